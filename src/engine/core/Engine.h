@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Ref.h"
+#include "engine/routines/Scheduler.h"
+#include "engine/time/Time.h"
+#include "engine/util/Clock.h"
+#include "engine/util/Log.h"
+#include "engine/util/MainThreadQueue.h"
+#include "engine/util/Random.h"
+
+namespace engine {
+
+class Behaviour;
+class SceneManager;
+class SettingsStore;
+
+struct EngineOptions {
+    std::unique_ptr<SettingsStore> settings;  // in memory when not given
+    std::unique_ptr<Clock> clock;             // the system clock when not given
+    std::uint64_t seed = 1;
+};
+
+// Owns the scene graph and runs the frame. One Engine is one running game; tests make
+// as many as they like.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return *scenes_; }
+    SettingsStore& settings() { return *settings_; }
+    Random& random() { return random_; }
+    Clock& clock() { return *clock_; }
+    Log& log() { return log_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    TemplateLibrary& templates() { return templates_; }
+
+    // One frame: callbacks, scene activation, Start, fixed steps, Update, routines,
+    // LateUpdate, UI, OnGUI, destruction and scene change.
+    void Step(float unscaledDelta);
+
+    GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+    // Builds a template at a place; null (with a log line) when the template is missing.
+    GameObject* Instantiate(const std::string& templateName, glm::vec3 position, glm::quat rotation,
+                            GameObject* parent = nullptr);
+    GameObject& Instantiate(const ObjectTemplate& tmpl, glm::vec3 position, glm::quat rotation,
+                            GameObject* parent = nullptr);
+    // Removes at the end of this frame, or after `delay` seconds of scaled time.
+    void Destroy(GameObject& object, float delay = 0);
+    void Destroy(Component& component, float delay = 0);
+    // Removes at once, with OnDisable and OnDestroy. Not for use inside the object's own calls.
+    void DestroyImmediate(GameObject& object);
+    // Keeps a root object (and so its children) across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Active objects only, in scene order.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // An active object by path from a root, "Canvas/Panel/Button".
+    GameObject* Find(std::string_view path) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& root : roots_) {
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // While a scope is open, new objects and components wait; when the outermost scope
+    // closes they all get Awake and OnEnable, as a loaded scene does.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(Engine& engine) : engine_(engine) { ++engine_.constructionDepth_; }
+        ~ConstructionScope() { engine_.EndConstruction(); }
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
+    // Gets the system, creating it on first use; S is constructed from Engine&.
+    template <typename S>
+    S& System() {
+        if (S* s = FindSystem<S>()) return *s;
+        auto owned = std::make_unique<S>(*this);
+        S& s = *owned;
+        systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
+        return s;
+    }
+    template <typename S>
+    S* FindSystem() const {
+        for (const auto& entry : systems_) {
+            if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(entry.system.get());
+        }
+        return nullptr;
+    }
+
+    // Scene changes, for the SceneManager.
+    void DestroySceneObjects();
+    void NotifySceneLoaded();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Behaviour;
+
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<EngineSystem> system;
+    };
+
+    // Lifecycle.
+    void OnComponentAttached(Component& component);
+    void RefreshHierarchy(GameObject& object);
+    void Sync(Component& component);
+    void EndConstruction();
+    void RunStarts();
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void MarkDestroying(GameObject& object);
+    void SyncTree(GameObject& object);
+    void CallOnDestroy(GameObject& object);
+    void ForgetBehaviour(Component& component);
+    void ReleaseObject(GameObject& object);
+    void DestroyMarked();
+    template <typename Fn>
+    void ForEachBehaviour(Fn&& fn);
+
+    Time time_;
+    Log log_;
+    Random random_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<SettingsStore> settings_;
+    MainThreadQueue mainThread_;
+    TemplateLibrary templates_;
+    Scheduler scheduler_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<SystemEntry> systems_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Behaviour*> behaviours_;  // frame order; null where one has gone
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> pendingSync_;  // attached inside a construction scope
+    std::vector<Ref<GameObject>> pendingHierarchy_;
+    std::vector<Ref<GameObject>> markedObjects_;
+    std::vector<Ref<Component>> markedComponents_;
+    int constructionDepth_ = 0;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace engine

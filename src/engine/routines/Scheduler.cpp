@@ -1,0 +1,226 @@
+#include "engine/routines/Scheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/time/Time.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+Scheduler::~Scheduler() {
+    for (Slot& slot : slots_) {
+        if (slot.inUse && slot.root) slot.root.destroy();
+    }
+}
+
+RoutineId Scheduler::Start(Routine routine, const void* owner) {
+    Routine::Handle root = routine.Release();
+    if (!root) return {};
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.root = root;
+    slot.leaf = root;
+    slot.owner = owner;
+    slot.inUse = true;
+    slot.running = false;
+    slot.stopRequested = false;
+    const RoutineId id{index, slot.generation};
+    root.promise().scheduler = this;
+    root.promise().id = id;
+    Resume(id);
+    return id;
+}
+
+Scheduler::Slot* Scheduler::Find(RoutineId id) {
+    if (id.index >= slots_.size()) return nullptr;
+    Slot& slot = slots_[id.index];
+    return slot.inUse && slot.generation == id.generation ? &slot : nullptr;
+}
+
+const Scheduler::Slot* Scheduler::Find(RoutineId id) const {
+    return const_cast<Scheduler*>(this)->Find(id);
+}
+
+bool Scheduler::IsRunning(RoutineId id) const { return Find(id) != nullptr; }
+
+void Scheduler::Resume(RoutineId id) {
+    Slot* slot = Find(id);
+    if (!slot || slot->running) return;
+    slot->running = true;
+    std::coroutine_handle<> leaf = slot->leaf;
+    leaf.resume();
+    // The routine may have started others, so the slot vector may have moved.
+    Slot& after = slots_[id.index];
+    after.running = false;
+    if (after.root.done() || after.stopRequested) {
+        if (after.root.done() && after.root.promise().error) {
+            try {
+                std::rethrow_exception(after.root.promise().error);
+            } catch (const std::exception& e) {
+                log_.Error(std::string("routine ended by an exception: ") + e.what());
+            } catch (...) {
+                log_.Error("routine ended by an unknown exception");
+            }
+        }
+        Finish(id.index);
+    }
+}
+
+void Scheduler::Finish(std::uint32_t index) {
+    Slot& slot = slots_[index];
+    Routine::Handle root = slot.root;
+    slot.root = {};
+    slot.leaf = {};
+    slot.owner = nullptr;
+    slot.inUse = false;
+    slot.stopRequested = false;
+    ++slot.generation;  // queued wake-ups for this routine are now stale
+    freeSlots_.push_back(index);
+    if (root) root.destroy();
+}
+
+void Scheduler::Stop(RoutineId id) {
+    Slot* slot = Find(id);
+    if (!slot) return;
+    if (slot->running) {
+        // A routine that stops itself ends at its next wait; its frame cannot go while it runs.
+        slot->stopRequested = true;
+        return;
+    }
+    Finish(id.index);
+}
+
+void Scheduler::StopOwnedBy(const void* owner) {
+    if (!owner) return;
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].inUse && slots_[i].owner == owner) Stop({i, slots_[i].generation});
+    }
+}
+
+void Scheduler::SetLeaf(RoutineId id, std::coroutine_handle<> leaf) {
+    if (Slot* slot = Find(id)) slot->leaf = leaf;
+}
+
+void Scheduler::WaitFrame(RoutineId id, std::coroutine_handle<> leaf) {
+    SetLeaf(id, leaf);
+    nextFrame_.push_back(id);
+}
+
+void Scheduler::WaitScaled(RoutineId id, std::coroutine_handle<> leaf, double seconds) {
+    if (seconds <= 0) return WaitFrame(id, leaf);
+    SetLeaf(id, leaf);
+    scaledSleepers_.push_back({time_.scaledClock() + seconds, sequence_++, id});
+    std::push_heap(scaledSleepers_.begin(), scaledSleepers_.end(), Later<Sleeper>);
+}
+
+void Scheduler::WaitReal(RoutineId id, std::coroutine_handle<> leaf, double seconds) {
+    if (seconds <= 0) return WaitFrame(id, leaf);
+    SetLeaf(id, leaf);
+    realSleepers_.push_back({time_.realClock() + seconds, sequence_++, id});
+    std::push_heap(realSleepers_.begin(), realSleepers_.end(), Later<Sleeper>);
+}
+
+void Scheduler::BeginFrame() {
+    // What waited for "the next frame" during the last one is due in this one.
+    thisFrame_.swap(nextFrame_);
+    nextFrame_.clear();
+}
+
+void Scheduler::WakeHeap(std::vector<Sleeper>& heap, double now) {
+    while (!heap.empty() && heap.front().wake <= now + 1e-9) {
+        std::pop_heap(heap.begin(), heap.end(), Later<Sleeper>);
+        const RoutineId id = heap.back().id;
+        heap.pop_back();
+        Resume(id);
+    }
+}
+
+void Scheduler::ResumeDue() {
+    // Resumed routines queue their next frame waits in nextFrame_, never here.
+    for (std::size_t i = 0; i < thisFrame_.size(); ++i) Resume(thisFrame_[i]);
+    thisFrame_.clear();
+    WakeHeap(scaledSleepers_, time_.scaledClock());
+    WakeHeap(realSleepers_, time_.realClock());
+    RunTimers(time_.scaledClock());
+}
+
+InvokeId Scheduler::Invoke(std::function<void()> call, float scaledSeconds, const void* owner, std::string name) {
+    std::uint32_t index;
+    if (!freeTimers_.empty()) {
+        index = freeTimers_.back();
+        freeTimers_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(timers_.size());
+        timers_.emplace_back();
+    }
+    Timer& timer = timers_[index];
+    timer.call = std::move(call);
+    timer.name = std::move(name);
+    timer.owner = owner;
+    timer.inUse = true;
+    const InvokeId id{index, timer.generation};
+    // Like a zero wait, a zero delay fires at the next frame's routine step at the earliest.
+    const double wake = time_.scaledClock() + std::max(0.0f, scaledSeconds);
+    timerHeap_.push_back({wake, sequence_++, time_.frameCount(), id});
+    std::push_heap(timerHeap_.begin(), timerHeap_.end(), Later<TimerEntry>);
+    return id;
+}
+
+void Scheduler::CancelInvoke(InvokeId id) {
+    if (id.index >= timers_.size()) return;
+    Timer& timer = timers_[id.index];
+    if (!timer.inUse || timer.generation != id.generation) return;
+    timer.call = nullptr;
+    timer.name.clear();
+    timer.owner = nullptr;
+    timer.inUse = false;
+    ++timer.generation;
+    freeTimers_.push_back(id.index);
+}
+
+void Scheduler::CancelInvokesOwnedBy(const void* owner, std::string_view name, bool anyName) {
+    for (std::uint32_t i = 0; i < timers_.size(); ++i) {
+        const Timer& t = timers_[i];
+        if (t.inUse && t.owner == owner && (anyName || t.name == name)) CancelInvoke({i, t.generation});
+    }
+}
+
+bool Scheduler::IsInvoking(const void* owner, std::string_view name, bool anyName) const {
+    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+        return t.inUse && t.owner == owner && (anyName || t.name == name);
+    });
+}
+
+void Scheduler::RunTimers(double now) {
+    const std::int64_t frame = time_.frameCount();
+    std::vector<TimerEntry> laterFrame;
+    while (!timerHeap_.empty() && timerHeap_.front().wake <= now + 1e-9) {
+        std::pop_heap(timerHeap_.begin(), timerHeap_.end(), Later<TimerEntry>);
+        const TimerEntry entry = timerHeap_.back();
+        timerHeap_.pop_back();
+        if (entry.frame == frame) {
+            laterFrame.push_back(entry);  // set this frame with no delay: due next frame
+            continue;
+        }
+        if (entry.id.index >= timers_.size()) continue;
+        Timer& timer = timers_[entry.id.index];
+        if (!timer.inUse || timer.generation != entry.id.generation) continue;
+        std::function<void()> call = std::move(timer.call);
+        CancelInvoke(entry.id);
+        call();
+    }
+    for (const TimerEntry& entry : laterFrame) {
+        timerHeap_.push_back(entry);
+        std::push_heap(timerHeap_.begin(), timerHeap_.end(), Later<TimerEntry>);
+    }
+}
+
+}  // namespace engine

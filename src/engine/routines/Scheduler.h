@@ -1,0 +1,111 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/routines/Routine.h"
+
+namespace engine {
+
+class Time;
+class Log;
+
+// Identifies a pending timed call.
+struct InvokeId {
+    std::uint32_t index = UINT32_MAX;
+    std::uint32_t generation = 0;
+    bool valid() const { return index != UINT32_MAX; }
+    friend bool operator==(const InvokeId&, const InvokeId&) = default;
+};
+
+// Runs routines and timed calls. Sleepers wait in time-ordered heaps, so a frame costs
+// only the wake-ups that are due, however many routines are waiting.
+class Scheduler {
+public:
+    Scheduler(const Time& time, Log& log) : time_(time), log_(log) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Runs the routine at once up to its first wait. `owner` tags it for StopOwnedBy.
+    RoutineId Start(Routine routine, const void* owner);
+    void Stop(RoutineId id);
+    void StopOwnedBy(const void* owner);
+    bool IsRunning(RoutineId id) const;
+    std::size_t runningCount() const { return slots_.size() - freeSlots_.size(); }
+
+    InvokeId Invoke(std::function<void()> call, float scaledSeconds, const void* owner, std::string name = {});
+    void CancelInvoke(InvokeId id);
+    void CancelInvokesOwnedBy(const void* owner, std::string_view name = {}, bool anyName = true);
+    bool IsInvoking(const void* owner, std::string_view name, bool anyName) const;
+
+    // Frame loop: call BeginFrame right after the clock advances, ResumeDue at the
+    // routine step of the frame.
+    void BeginFrame();
+    void ResumeDue();
+
+    // Used by the awaiters.
+    void WaitFrame(RoutineId id, std::coroutine_handle<> leaf);
+    void WaitScaled(RoutineId id, std::coroutine_handle<> leaf, double seconds);
+    void WaitReal(RoutineId id, std::coroutine_handle<> leaf, double seconds);
+    void SetLeaf(RoutineId id, std::coroutine_handle<> leaf);
+
+private:
+    struct Slot {
+        Routine::Handle root;
+        std::coroutine_handle<> leaf;
+        const void* owner = nullptr;
+        std::uint32_t generation = 0;
+        bool inUse = false;
+        bool running = false;
+        bool stopRequested = false;
+    };
+    struct Sleeper {
+        double wake;
+        std::uint64_t sequence;
+        RoutineId id;
+    };
+    struct Timer {
+        std::function<void()> call;
+        std::string name;
+        const void* owner = nullptr;
+        std::uint32_t generation = 0;
+        bool inUse = false;
+    };
+    struct TimerEntry {
+        double wake;
+        std::uint64_t sequence;
+        std::int64_t frame;
+        InvokeId id;
+    };
+
+    template <typename Entry>
+    static bool Later(const Entry& a, const Entry& b) {
+        return a.wake != b.wake ? a.wake > b.wake : a.sequence > b.sequence;
+    }
+
+    Slot* Find(RoutineId id);
+    const Slot* Find(RoutineId id) const;
+    void Resume(RoutineId id);
+    void Finish(std::uint32_t index);
+    void WakeHeap(std::vector<Sleeper>& heap, double now);
+    void RunTimers(double now);
+
+    const Time& time_;
+    Log& log_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Sleeper> scaledSleepers_;
+    std::vector<Sleeper> realSleepers_;
+    std::vector<RoutineId> nextFrame_;   // registered this frame: resume next frame
+    std::vector<RoutineId> thisFrame_;   // registered before this frame: resume now
+    std::vector<Timer> timers_;
+    std::vector<std::uint32_t> freeTimers_;
+    std::vector<TimerEntry> timerHeap_;
+    std::uint64_t sequence_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldTraits.h"
+
+namespace engine {
+
+// Builds one ComponentType entry; see SC_REGISTER_COMPONENT.
+template <typename T>
+class Registration {
+public:
+    explicit Registration(std::string name) {
+        type_.name = std::move(name);
+        type_.type = std::type_index(typeid(T));
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            type_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        }
+    }
+
+    // Fields of a base class are registered by naming the base's member.
+    template <typename C, typename F>
+    Registration& Field(std::string name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the field belongs to another class");
+        using Traits = FieldTraits<F>;
+        FieldInfo info;
+        info.name = std::move(name);
+        info.kind = Traits::kind;
+        info.detail = Traits::Detail();
+        info.check = [](const nlohmann::json& j, const FieldContext& ctx) { return Traits::Check(j, ctx); };
+        info.read = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
+            Traits::Read(static_cast<T&>(c).*member, j, ctx);
+        };
+        info.write = [member](const Component& c, const FieldWriteContext& ctx) {
+            return Traits::Write(static_cast<const T&>(c).*member, ctx);
+        };
+        type_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    // A field stored through a setter, for values that must be kept in range (fill amounts).
+    template <typename F, typename Get, typename Set>
+    Registration& Property(std::string name, Get get, Set set) {
+        using Traits = FieldTraits<F>;
+        FieldInfo info;
+        info.name = std::move(name);
+        info.kind = Traits::kind;
+        info.detail = Traits::Detail();
+        info.check = [](const nlohmann::json& j, const FieldContext& ctx) { return Traits::Check(j, ctx); };
+        info.read = [set](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
+            F value{};
+            Traits::Read(value, j, ctx);
+            set(static_cast<T&>(c), value);
+        };
+        info.write = [get](const Component& c, const FieldWriteContext& ctx) {
+            return Traits::Write(static_cast<F>(get(static_cast<const T&>(c))), ctx);
+        };
+        type_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    template <typename C>
+    Registration& Method(std::string name, void (C::*fn)()) {
+        return Add(std::move(name), ArgKind::None, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); });
+    }
+    template <typename C>
+    Registration& Method(std::string name, void (C::*fn)(int)) {
+        return Add(std::move(name), ArgKind::Int,
+                   [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(AsInt(a)); });
+    }
+    template <typename C>
+    Registration& Method(std::string name, void (C::*fn)(float)) {
+        return Add(std::move(name), ArgKind::Float,
+                   [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(AsFloat(a)); });
+    }
+    template <typename C>
+    Registration& Method(std::string name, void (C::*fn)(bool)) {
+        return Add(std::move(name), ArgKind::Bool,
+                   [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(AsBool(a)); });
+    }
+    template <typename C>
+    Registration& Method(std::string name, void (C::*fn)(std::string)) {
+        return Add(std::move(name), ArgKind::String,
+                   [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(AsString(a)); });
+    }
+    template <typename C>
+    Registration& Method(std::string name, void (C::*fn)(const std::string&)) {
+        return Add(std::move(name), ArgKind::String,
+                   [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(AsString(a)); });
+    }
+
+    void Commit() { ComponentRegistry::Instance().Add(std::move(type_)); }
+
+private:
+    Registration& Add(std::string name, ArgKind arg, std::function<void(Component&, const MethodArg&)> call) {
+        type_.methods.push_back({std::move(name), arg, std::move(call)});
+        return *this;
+    }
+    static int AsInt(const MethodArg& a) { return std::holds_alternative<int>(a) ? std::get<int>(a) : 0; }
+    static float AsFloat(const MethodArg& a) {
+        if (std::holds_alternative<float>(a)) return std::get<float>(a);
+        return std::holds_alternative<int>(a) ? static_cast<float>(std::get<int>(a)) : 0.0f;
+    }
+    static bool AsBool(const MethodArg& a) { return std::holds_alternative<bool>(a) && std::get<bool>(a); }
+    static std::string AsString(const MethodArg& a) {
+        return std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : std::string();
+    }
+
+    ComponentType type_;
+};
+
+}  // namespace engine
+
+#define SC_REG_CONCAT_(a, b) a##b
+#define SC_REG_CONCAT(a, b) SC_REG_CONCAT_(a, b)
+
+// Registers a component type for scene files, in the type's own source file:
+//   SC_REGISTER_COMPONENT(totalcoins, "totalcoins") {
+//       r.Field("TotalCurrencytext", &totalcoins::TotalCurrencytext);
+//       r.Method("AddCurrency", &totalcoins::AddCurrency);
+//   }
+#define SC_REGISTER_COMPONENT(Type, Name)                                                        \
+    static void SC_REG_CONCAT(sc_register_, __LINE__)(::engine::Registration<Type> & r);         \
+    [[maybe_unused]] static const bool SC_REG_CONCAT(sc_registered_, __LINE__) = [] {            \
+        ::engine::Registration<Type> registration(Name);                                         \
+        SC_REG_CONCAT(sc_register_, __LINE__)(registration);                                     \
+        registration.Commit();                                                                   \
+        return true;                                                                             \
+    }();                                                                                         \
+    static void SC_REG_CONCAT(sc_register_, __LINE__)([[maybe_unused]] ::engine::Registration<Type> & r)

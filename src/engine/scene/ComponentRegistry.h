@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/FieldContext.h"
+
+namespace engine {
+
+class Component;
+
+enum class FieldKind {
+    Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Enum, Array,
+    ObjectRef, ComponentRef, TemplateRef, AudioClip, Event
+};
+
+// The argument a bound method gets: none, or a fixed int, float, string or bool.
+using MethodArg = std::variant<std::monostate, int, float, std::string, bool>;
+enum class ArgKind { None, Int, Float, String, Bool };
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind;
+    std::string detail;  // what the value must be, for error messages ("one of: A, B", "a Text")
+    // An empty string when the value is acceptable, else the problem.
+    std::function<std::string(const nlohmann::json&, const FieldContext&)> check;
+    std::function<void(Component&, const nlohmann::json&, const FieldContext&)> read;
+    std::function<nlohmann::json(const Component&, const FieldWriteContext&)> write;
+};
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg;
+    std::function<void(Component&, const MethodArg&)> call;
+};
+
+// A component type known to scene files: its name, how to make one, its fields and the
+// methods that buttons, toggles and scene events may call.
+class ComponentType {
+public:
+    std::string name;
+    std::type_index type = std::type_index(typeid(void));
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+    // Whether a component of this type is also a T (a subclass counts).
+    template <typename T>
+    bool IsA() const { return dynamic_cast<const T*>(&Prototype()) != nullptr; }
+
+private:
+    const Component& Prototype() const;
+    mutable std::shared_ptr<Component> prototype_;
+};
+
+// Every component type a scene file may name, registered once next to its class.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Instance();
+
+    ComponentType& Add(ComponentType type);
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::type_index type) const;
+    std::vector<const ComponentType*> All() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+    std::unordered_map<std::type_index, ComponentType*> byType_;
+};
+
+}  // namespace engine

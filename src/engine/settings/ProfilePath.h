@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+// The folder that holds the player's data: $XDG_DATA_HOME/sectorclear, or
+// ~/.local/share/sectorclear when XDG_DATA_HOME is unset, empty or relative.
+// Throws SettingsStoreError when no home folder can be found at all.
+std::filesystem::path DefaultDataDir();
+
+// The profile database inside DefaultDataDir().
+std::filesystem::path DefaultProfilePath();
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/SettingsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The player's profile on disk: one SQLite file, marked with its own application_id so that
+// it is never confused with, or written over, anybody else's database.
+//
+// Every set is written through in autocommit before it returns, so a crash or a kill right
+// after it keeps the value. Reads come from an in-memory copy loaded at open, which makes a
+// Get a hash lookup. The store assumes it is the only writer of its file while open.
+//
+// Not thread-safe: use one store from one thread at a time.
+class SqliteSettingsStore final : public SettingsStore {
+public:
+    static constexpr std::int32_t kApplicationId = 0x53435046;  // "SCPF"
+    static constexpr std::int32_t kSchemaVersion = 1;
+
+    // Opens the profile at `file`, creating it (and its folder) when missing. Throws
+    // SettingsStoreError when the file cannot be opened or created, is not a SQLite
+    // database, is some other program's database, or holds a value this game cannot read.
+    // A file that is refused is left exactly as it was.
+    static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& file);
+
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+    ~SqliteSettingsStore() override;
+
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
+    bool HasKey(std::string_view key) const override;
+
+    // Throw SettingsStoreError when SQLite refuses the write; the value read back is then
+    // still the one from before the call.
+    void SetInt(std::string_view key, std::int32_t value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const noexcept;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const noexcept;
+    };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    SqliteSettingsStore(std::filesystem::path file, Database db, Statement upsertInt, Statement upsertText,
+                        MemorySettingsStore values);
+
+    void Execute(sqlite3_stmt* statement, std::string_view key);
+
+    // Declared before the statements: members are destroyed in reverse order, and every
+    // statement must be finalized before the connection closes.
+    std::filesystem::path file_;
+    Database db_;
+    Statement upsertInt_;
+    Statement upsertText_;
+    MemorySettingsStore values_;
+};
+
+}  // namespace engine
