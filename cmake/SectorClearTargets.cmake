@@ -1,6 +1,8 @@
 # Compile options shared by every target built from our own sources.
 add_library(sc_options INTERFACE)
 target_compile_options(sc_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict overlaps inside std::string concatenation when optimising.
+target_compile_options(sc_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(SC_WARNINGS_AS_ERRORS)
   target_compile_options(sc_options INTERFACE -Werror)
 endif()

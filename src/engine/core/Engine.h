@@ -16,6 +16,8 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Scheduler.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
@@ -25,8 +27,6 @@
 namespace engine {
 
 class Behaviour;
-class SceneManager;
-class SettingsStore;
 
 struct EngineOptions {
     std::unique_ptr<SettingsStore> settings;  // in memory when not given

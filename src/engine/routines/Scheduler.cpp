@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+// Frame deltas arrive as floats, so 50 frames of 0.02 s add up to a hair under 1 s. A wait
+// that is due within this margin is due now.
+constexpr double kWakeTolerance = 1e-5;
+}  // namespace
+
 Scheduler::~Scheduler() {
     for (Slot& slot : slots_) {
         if (slot.inUse && slot.root) slot.root.destroy();
@@ -135,7 +141,7 @@ void Scheduler::BeginFrame() {
 }
 
 void Scheduler::WakeHeap(std::vector<Sleeper>& heap, double now) {
-    while (!heap.empty() && heap.front().wake <= now + 1e-9) {
+    while (!heap.empty() && heap.front().wake <= now + kWakeTolerance) {
         std::pop_heap(heap.begin(), heap.end(), Later<Sleeper>);
         const RoutineId id = heap.back().id;
         heap.pop_back();
@@ -202,7 +208,7 @@ bool Scheduler::IsInvoking(const void* owner, std::string_view name, bool anyNam
 void Scheduler::RunTimers(double now) {
     const std::int64_t frame = time_.frameCount();
     std::vector<TimerEntry> laterFrame;
-    while (!timerHeap_.empty() && timerHeap_.front().wake <= now + 1e-9) {
+    while (!timerHeap_.empty() && timerHeap_.front().wake <= now + kWakeTolerance) {
         std::pop_heap(timerHeap_.begin(), timerHeap_.end(), Later<TimerEntry>);
         const TimerEntry entry = timerHeap_.back();
         timerHeap_.pop_back();

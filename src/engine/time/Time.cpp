@@ -12,8 +12,8 @@ void Time::BeginFrame(float unscaledDelta) {
 }
 
 bool Time::NextFixedStep() {
-    // A small tolerance so that 50 frames of 0.02 s give exactly 50 fixed steps.
-    if (fixedTime_ + kFixedDeltaTime > time_ + 1e-9) {
+    // Float frame deltas: a small tolerance so that 50 frames of 0.02 s give 50 fixed steps.
+    if (fixedTime_ + kFixedDeltaTime > time_ + 1e-5) {
         inFixedStep_ = false;
         return false;
     }

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+using engine::Engine;
+using engine::NextFrame;
+using engine::Routine;
+using engine::WaitRealSeconds;
+using engine::WaitSeconds;
+
+// A behaviour that runs whatever routine a test hands it and notes frame numbers.
+class Runner : public engine::Behaviour {
+public:
+    std::vector<std::int64_t> marks;
+    void Mark() { marks.push_back(time().frameCount()); }
+
+    Routine OneFrame() {
+        Mark();
+        co_await NextFrame();
+        Mark();
+    }
+    Routine Scaled(float seconds) {
+        co_await WaitSeconds(seconds);
+        Mark();
+    }
+    Routine Real(float seconds) {
+        co_await WaitRealSeconds(seconds);
+        Mark();
+    }
+    Routine Outer() {
+        Mark();
+        co_await Inner();
+        Mark();
+    }
+    Routine Inner() {
+        co_await NextFrame();
+        Mark();
+    }
+    Routine SelfDisabling() {
+        Mark();
+        co_await NextFrame();
+        SetEnabled(false);
+        Mark();  // runs on to the next wait, then ends
+        co_await NextFrame();
+        Mark();
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    RoutineTest() : runner(engine.CreateGameObject("runner").AddComponent<Runner>()) { engine.Step(kFrame); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+    }
+    static constexpr float kFrame = 0.02f;  // 50 frames a second: whole numbers of frames per second
+    Engine engine;
+    Runner& runner;
+};
+
+TEST_F(RoutineTest, RunsAtOnceToTheFirstWaitAndResumesNextFrame) {
+    const auto started = engine.time().frameCount();
+    runner.StartRoutine(runner.OneFrame());
+    ASSERT_EQ(runner.marks.size(), 1u);
+    EXPECT_EQ(runner.marks[0], started);
+    Frames(1);
+    ASSERT_EQ(runner.marks.size(), 2u);
+    EXPECT_EQ(runner.marks[1], started + 1);
+}
+
+struct ScaledCase {
+    float scale;
+    int framesBefore;  // frames after which it has not yet woken
+    int framesUntil;   // frames after which it has woken (-1: never)
+};
+
+class ScaledWaitTest : public RoutineTest, public ::testing::WithParamInterface<ScaledCase> {};
+
+TEST_P(ScaledWaitTest, WakesAfterScaledSeconds) {
+    const ScaledCase c = GetParam();
+    engine.time().SetScale(c.scale);
+    runner.StartRoutine(runner.Scaled(1.0f));
+    Frames(c.framesBefore);
+    EXPECT_TRUE(runner.marks.empty());
+    if (c.framesUntil < 0) {
+        Frames(500);
+        EXPECT_TRUE(runner.marks.empty()) << "scaled waits never end while time stands still";
+        return;
+    }
+    Frames(c.framesUntil - c.framesBefore);
+    EXPECT_EQ(runner.marks.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledWaitTest,
+                         ::testing::Values(ScaledCase{1.0f, 49, 50},    // 1 s = 50 frames of 0.02 s
+                                           ScaledCase{0.3f, 166, 167},  // 1 s / 0.3 = 166.7 frames
+                                           ScaledCase{0.0f, 50, -1}));
+
+TEST_F(RoutineTest, RealSecondsRunWhileTimeIsFrozen) {
+    engine.time().SetScale(0);
+    runner.StartRoutine(runner.Real(1.0f));
+    Frames(49);
+    EXPECT_TRUE(runner.marks.empty());
+    Frames(1);
+    EXPECT_EQ(runner.marks.size(), 1u);
+}
+
+TEST_F(RoutineTest, ZeroWaitResumesOnTheNextFrame) {
+    runner.StartRoutine(runner.Scaled(0.0f));
+    EXPECT_TRUE(runner.marks.empty());
+    Frames(1);
+    EXPECT_EQ(runner.marks.size(), 1u);
+}
+
+TEST_F(RoutineTest, AwaitedRoutineRunsAsASubStep) {
+    const auto started = engine.time().frameCount();
+    runner.StartRoutine(runner.Outer());
+    Frames(1);
+    EXPECT_EQ(runner.marks, (std::vector<std::int64_t>{started, started + 1, started + 1}));
+}
+
+TEST_F(RoutineTest, EndsWithItsOwner) {
+    runner.StartRoutine(runner.Scaled(0.1f));
+    runner.gameObject().SetActive(false);
+    EXPECT_EQ(engine.scheduler().runningCount(), 0u);
+    runner.gameObject().SetActive(true);
+    Frames(20);
+    EXPECT_TRUE(runner.marks.empty()) << "a stopped routine does not come back with its owner";
+
+    runner.StartRoutine(runner.Scaled(0.1f));
+    engine.Destroy(runner.gameObject());
+    Frames(1);
+    EXPECT_EQ(engine.scheduler().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, RoutineThatDisablesItsOwnerEndsAtItsNextWait) {
+    runner.StartRoutine(runner.SelfDisabling());
+    Frames(3);
+    EXPECT_EQ(runner.marks.size(), 2u);
+    EXPECT_EQ(engine.scheduler().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, StartIsRefusedOnAnInactiveBehaviour) {
+    runner.SetEnabled(false);
+    EXPECT_FALSE(runner.StartRoutine(runner.OneFrame()).valid());
+    EXPECT_TRUE(runner.marks.empty());
+    EXPECT_TRUE(engine.log().Contains("cannot start"));
+}
+
+TEST_F(RoutineTest, StopAllRoutinesEndsEveryOne) {
+    runner.StartRoutine(runner.Scaled(0.5f));
+    runner.StartRoutine(runner.Real(0.5f));
+    runner.StopAllRoutines();
+    Frames(60);
+    EXPECT_TRUE(runner.marks.empty());
+}
+
+TEST_F(RoutineTest, InvokeFiresOnceAfterScaledDelayAndCanBeCancelled) {
+    int fired = 0;
+    runner.Invoke([&] { ++fired; }, 0.5f, "boom");
+    EXPECT_TRUE(runner.IsInvoking("boom"));
+    Frames(24);
+    EXPECT_EQ(fired, 0);
+    Frames(1);
+    EXPECT_EQ(fired, 1);
+    Frames(50);
+    EXPECT_EQ(fired, 1);
+
+    runner.Invoke([&] { ++fired; }, 0.5f, "boom");
+    runner.Invoke([&] { fired += 10; }, 0.5f, "other");
+    runner.CancelInvoke("boom");
+    Frames(30);
+    EXPECT_EQ(fired, 11);
+
+    runner.Invoke([&] { ++fired; }, 0.5f);
+    runner.CancelInvoke();
+    Frames(30);
+    EXPECT_EQ(fired, 11);
+}
+
+TEST_F(RoutineTest, ZeroDelayInvokeWaitsForTheNextFrame) {
+    int fired = 0;
+    runner.Invoke([&] { ++fired; }, 0.0f);
+    EXPECT_EQ(fired, 0);
+    Frames(1);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
+    struct Thrower : engine::Behaviour {
+        Routine Boom() {
+            co_await NextFrame();
+            throw std::runtime_error("kaput");
+        }
+    };
+    auto& t = engine.CreateGameObject("t").AddComponent<Thrower>();
+    t.StartRoutine(t.Boom());
+    runner.StartRoutine(runner.Scaled(0.1f));
+    Frames(10);
+    EXPECT_TRUE(engine.log().Contains("kaput"));
+    EXPECT_EQ(runner.marks.size(), 1u);
+}
+
+}  // namespace
