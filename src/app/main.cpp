@@ -1,1 +1,59 @@
-int main() { return 0; }
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/BuiltInScenes.h"
+#include "app/HeadlessRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/settings/ProfilePath.h"
+#include "engine/settings/SettingsStoreError.h"
+#include "engine/settings/SqliteSettingsStore.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::filesystem::path profile;
+    std::uint64_t seed = 1;
+    app::HeadlessOptions run;
+};
+
+// The profile store; a file that is not ours, or cannot be opened, stops the program
+// before anything could overwrite it.
+std::unique_ptr<engine::SettingsStore> OpenProfile(const std::filesystem::path& requested) {
+    const std::filesystem::path file = requested.empty() ? engine::DefaultProfilePath() : requested;
+    return engine::SqliteSettingsStore::Open(file);
+}
+
+int RunGame(const Options& options) {
+    engine::EngineOptions engineOptions;
+    try {
+        engineOptions.settings = OpenProfile(options.profile);
+    } catch (const engine::SettingsStoreError& e) {
+        std::cerr << "sectorclear: " << e.what() << "\n";
+        return 1;
+    }
+    engineOptions.seed = options.seed;
+    engine::Engine engine(std::move(engineOptions));
+    app::RegisterBuiltInScenes(engine);
+    if (!options.headless) {
+        std::cerr << "sectorclear: the window front-end is not built yet; running headless\n";
+    }
+    return app::HeadlessRunner(engine, std::cout).Run(options.run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Sector Clear, a third-person shooter"};
+    Options options;
+    cli.add_flag("--headless", options.headless, "Run without a window, printing the debug log");
+    cli.add_option("--profile", options.profile, "The profile store file (default: the XDG data folder)");
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    cli.add_option("--seconds", options.run.seconds, "Headless: game seconds to run")->check(CLI::PositiveNumber);
+    cli.add_option("--scene", options.run.scene, "Headless: the scene to start in");
+    CLI11_PARSE(cli, argc, argv);
+    return RunGame(options);
+}

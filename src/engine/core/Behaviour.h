@@ -7,16 +7,16 @@
 #include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/Scheduler.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/time/Time.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
 
 namespace engine {
 
 class Collider;
 struct Collision;
-class Time;
-class Log;
-class Random;
-class SettingsStore;
-class SceneManager;
 
 // A component with per-frame calls, routines, timed calls and physics messages.
 class Behaviour : public Component {

@@ -1,0 +1,20 @@
+#include "engine/ui/Button.h"
+
+#include "engine/scene/ComponentRegistration.h"
+
+namespace engine {
+
+bool Button::Press() {
+    if (!IsInteractable()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+TapOutcome Button::OnTap() { return Press() ? TapOutcome::Pressed : TapOutcome::NotInteractable; }
+
+}  // namespace engine
+
+SC_REGISTER_COMPONENT(engine::Button, "Button") {
+    engine::Button::RegisterFields(r);
+    r.Field("onClick", &engine::Button::onClick);
+}

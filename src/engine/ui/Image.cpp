@@ -1,0 +1,37 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/ComponentRegistration.h"
+
+namespace engine {
+
+void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+
+Rect Image::FillRect(const Rect& rect) const {
+    if (type != ImageType::Filled) return rect;
+    switch (fillMethod) {
+        case FillMethod::Horizontal: return {rect.x, rect.y, rect.width * fillAmount_, rect.height};
+        case FillMethod::Vertical: {
+            const float filled = rect.height * fillAmount_;
+            return {rect.x, rect.y + rect.height - filled, rect.width, filled};
+        }
+        case FillMethod::Radial360: break;
+    }
+    return rect;
+}
+
+}  // namespace engine
+
+SC_REGISTER_COMPONENT(engine::Image, "Image") {
+    using engine::Image;
+    Image::RegisterFields(r);
+    r.Field("sprite", &Image::sprite);
+    r.Field("type", &Image::type);
+    r.Field("fillMethod", &Image::fillMethod);
+    r.Field("preserveAspect", &Image::preserveAspect);
+    r.Property<float>("fillAmount", [](const Image& i) { return i.fillAmount(); },
+                      [](Image& i, float v) { i.SetFillAmount(v); });
+    r.Method("SetFillAmount", &Image::SetFillAmount);
+}

@@ -1,0 +1,37 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/scene/ComponentRegistration.h"
+
+namespace engine {
+
+void Toggle::SetIsOn(bool on) {
+    if (isOn == on) return;
+    isOn = on;
+    ShowGraphic();
+    onValueChanged.Invoke(on);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn = on;
+    ShowGraphic();
+}
+
+TapOutcome Toggle::OnTap() {
+    SetIsOn(!isOn);
+    return TapOutcome::Toggled;
+}
+
+void Toggle::ShowGraphic() {
+    if (Graphic* mark = graphic.get(); mark && mark->enabled() != isOn) mark->SetEnabled(isOn);
+}
+
+}  // namespace engine
+
+SC_REGISTER_COMPONENT(engine::Toggle, "Toggle") {
+    using engine::Toggle;
+    Toggle::RegisterFields(r);
+    r.Field("isOn", &Toggle::isOn);
+    r.Field("graphic", &Toggle::graphic);
+    r.Field("onValueChanged", &Toggle::onValueChanged);
+    r.Method("SetIsOn", &Toggle::SetIsOn);
+}

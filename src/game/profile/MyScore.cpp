@@ -1,0 +1,23 @@
+#include "game/profile/MyScore.h"
+
+#include <string>
+
+#include "engine/scene/ComponentRegistration.h"
+#include "game/profile/PlayerProfile.h"
+
+namespace game {
+
+void MyScore::Start() {
+    Show();
+    log().Debug("coins: " + std::to_string(PlayerProfile(settings()).Coins()));
+}
+
+void MyScore::Update() { Show(); }
+
+void MyScore::Show() {
+    if (coinText) coinText->text = std::to_string(PlayerProfile(settings()).Coins());
+}
+
+SC_REGISTER_COMPONENT(MyScore, "MyScore") { r.Field("coinText", &MyScore::coinText); }
+
+}  // namespace game

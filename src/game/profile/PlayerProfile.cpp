@@ -1,0 +1,44 @@
+#include "game/profile/PlayerProfile.h"
+
+#include <charconv>
+
+namespace game {
+
+namespace keys {
+std::string LevelsUnlocked(int chapter) { return "LevelsUnlocked" + std::to_string(chapter); }
+std::string Stars(int level, int chapter) {
+    return "LevelNo" + std::to_string(level) + "Chapter" + std::to_string(chapter) + "Stars";
+}
+std::string GunUnlocked(int gun) { return "GunUnlocked" + std::to_string(gun); }
+std::string PlayerUnlocked(int character) { return "PlayerUnlocked" + std::to_string(character); }
+}  // namespace keys
+
+namespace claim_time {
+
+namespace {
+// 100 ns ticks from 0001-01-01 to 1970-01-01.
+constexpr std::int64_t kTicksAtUnixEpoch = 621'355'968'000'000'000;
+constexpr std::uint64_t kTickMask = (std::uint64_t{1} << 62) - 1;
+constexpr std::uint64_t kLocalKind = std::uint64_t{1} << 63;
+using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+}  // namespace
+
+std::string Encode(engine::Clock::TimePoint utc) {
+    const std::int64_t ticks =
+        std::chrono::duration_cast<Ticks>(utc.time_since_epoch()).count() + kTicksAtUnixEpoch;
+    const std::uint64_t bits = (static_cast<std::uint64_t>(ticks) & kTickMask) | kLocalKind;
+    return std::to_string(static_cast<std::int64_t>(bits));
+}
+
+std::optional<engine::Clock::TimePoint> Decode(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    const auto ticks = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) & kTickMask);
+    return engine::Clock::TimePoint(
+        std::chrono::duration_cast<engine::Clock::TimePoint::duration>(Ticks(ticks - kTicksAtUnixEpoch)));
+}
+
+}  // namespace claim_time
+
+}  // namespace game

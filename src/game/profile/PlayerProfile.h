@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/settings/SettingsStore.h"
+#include "engine/util/Clock.h"
+
+namespace game {
+
+// The keys everything the player owns or has reached is stored under, with the default
+// each read passes. Nothing is cached: every read goes to the store and every write goes
+// to it at once, so what one behaviour writes the next one sees.
+namespace keys {
+inline constexpr std::string_view Chapter = "Chapter";
+inline constexpr std::string_view LevelNo = "LevelNo";
+inline constexpr std::string_view ChapterUnlocked = "ChapterUnlocked";
+inline constexpr std::string_view FirstTime = "FirstTime";  // any level completed
+inline constexpr std::string_view Revieve = "Revieve";
+inline constexpr std::string_view TotalCash = "TotalCash";
+inline constexpr std::string_view firsttime = "firsttime";  // welcome cash given; not FirstTime
+inline constexpr std::string_view coins = "coins";          // not TotalCash
+inline constexpr std::string_view unlock_level = "unlock_level";
+inline constexpr std::string_view Grenades = "Grenades";
+inline constexpr std::string_view AmmoRefill = "AmmoRefill";
+inline constexpr std::string_view HealthKits = "HealthKits";
+inline constexpr std::string_view SelectedPlayer = "SelectedPlayer";
+inline constexpr std::string_view SelectedGun = "SelectedGun";
+inline constexpr std::string_view Sound = "Sound";
+inline constexpr std::string_view Music = "Music";
+inline constexpr std::string_view AutoShoot = "AutoShoot";
+inline constexpr std::string_view ClaimedDays = "ClaimedDays";
+inline constexpr std::string_view sysString = "sysString";
+inline constexpr std::string_view PrivacyChecked = "PrivacyChecked";
+inline constexpr std::string_view SplashScreeen = "SplashScreeen";
+inline constexpr std::string_view Rated = "Rated";
+
+// Built keys: literal parts and plain decimal indices, in this order.
+std::string LevelsUnlocked(int chapter);        // "LevelsUnlocked" + chapter
+std::string Stars(int level, int chapter);      // "LevelNo" + level + "Chapter" + chapter + "Stars"
+std::string GunUnlocked(int gun);               // "GunUnlocked" + gun
+std::string PlayerUnlocked(int character);      // "PlayerUnlocked" + character
+}  // namespace keys
+
+// Named reads and writes of the profile keys over the engine's settings store.
+class PlayerProfile {
+public:
+    explicit PlayerProfile(engine::SettingsStore& store) : store_(store) {}
+
+    engine::SettingsStore& store() const { return store_; }
+
+    // Level progress.
+    int Chapter() const { return Get(keys::Chapter, 0); }
+    void SetChapter(int chapter) { Set(keys::Chapter, chapter); }
+    int LevelNo() const { return Get(keys::LevelNo, 0); }
+    void SetLevelNo(int level) { Set(keys::LevelNo, level); }
+    int LevelsUnlocked(int chapter) const { return store_.GetInt(keys::LevelsUnlocked(chapter), 1); }
+    void SetLevelsUnlocked(int chapter, int count) { store_.SetInt(keys::LevelsUnlocked(chapter), count); }
+    int ChapterUnlocked() const { return Get(keys::ChapterUnlocked, 1); }
+    void SetChapterUnlocked(int count) { Set(keys::ChapterUnlocked, count); }
+    int Stars(int level, int chapter) const { return store_.GetInt(keys::Stars(level, chapter), 0); }
+    void SetStars(int level, int chapter, int stars) { store_.SetInt(keys::Stars(level, chapter), stars); }
+    void SetFirstTime(int value) { Set(keys::FirstTime, value); }
+    int Revieve() const { return Get(keys::Revieve, 0); }
+    void SetRevieve(int value) { Set(keys::Revieve, value); }
+
+    // Cash and counters. AddCash is the read-modify-write every cash change is.
+    int TotalCash() const { return Get(keys::TotalCash, 0); }
+    void SetTotalCash(int cash) { Set(keys::TotalCash, cash); }
+    void AddCash(int amount) { SetTotalCash(amount + TotalCash()); }
+    int firsttime() const { return Get(keys::firsttime, 0); }
+    void Setfirsttime(int value) { Set(keys::firsttime, value); }
+    int Coins() const { return Get(keys::coins, 0); }
+    void SetCoins(int value) { Set(keys::coins, value); }
+    int UnlockLevel() const { return Get(keys::unlock_level, 0); }
+    void SetUnlockLevel(int value) { Set(keys::unlock_level, value); }
+
+    // Supplies carried from level to level. A stored 0 counts as present.
+    bool HasGrenades() const { return store_.HasKey(keys::Grenades); }
+    int Grenades() const { return Get(keys::Grenades, 0); }
+    void SetGrenades(int count) { Set(keys::Grenades, count); }
+    int AmmoRefill() const { return Get(keys::AmmoRefill, 0); }
+    void SetAmmoRefill(int count) { Set(keys::AmmoRefill, count); }
+    int HealthKits() const { return Get(keys::HealthKits, 0); }
+    void SetHealthKits(int count) { Set(keys::HealthKits, count); }
+
+    // Loadout. Owned means stored as exactly 1.
+    int SelectedPlayer() const { return Get(keys::SelectedPlayer, 0); }
+    void SetSelectedPlayer(int index) { Set(keys::SelectedPlayer, index); }
+    int PlayerUnlocked(int index) const { return store_.GetInt(keys::PlayerUnlocked(index), 0); }
+    bool IsPlayerOwned(int index) const { return PlayerUnlocked(index) == 1; }
+    void SetPlayerUnlocked(int index, int value) { store_.SetInt(keys::PlayerUnlocked(index), value); }
+    int SelectedGun() const { return Get(keys::SelectedGun, 0); }
+    void SetSelectedGun(int index) { Set(keys::SelectedGun, index); }
+    int GunUnlocked(int index) const { return store_.GetInt(keys::GunUnlocked(index), 0); }
+    bool IsGunOwned(int index) const { return GunUnlocked(index) == 1; }
+    void SetGunUnlocked(int index, int value) { store_.SetInt(keys::GunUnlocked(index), value); }
+
+    // Settings. Effects and music play only when their value is exactly 1.
+    int Sound() const { return Get(keys::Sound, 1); }
+    void SetSound(int value) { Set(keys::Sound, value); }
+    bool SoundOn() const { return Sound() == 1; }
+    int Music() const { return Get(keys::Music, 1); }
+    void SetMusic(int value) { Set(keys::Music, value); }
+    bool MusicOn() const { return Music() == 1; }
+    int AutoShoot() const { return Get(keys::AutoShoot, 0); }
+    void SetAutoShoot(int value) { Set(keys::AutoShoot, value); }
+
+    // Menu and start-up.
+    int ClaimedDays() const { return Get(keys::ClaimedDays, 0); }
+    void SetClaimedDays(int days) { Set(keys::ClaimedDays, days); }
+    bool HassysString() const { return store_.HasKey(keys::sysString); }
+    std::string sysString(std::string_view fallback) const { return store_.GetString(keys::sysString, fallback); }
+    void SetsysString(std::string_view text) { store_.SetString(keys::sysString, text); }
+    bool HasPrivacyChecked() const { return store_.HasKey(keys::PrivacyChecked); }
+    int PrivacyChecked() const { return Get(keys::PrivacyChecked, 0); }
+    void SetPrivacyChecked(int value) { Set(keys::PrivacyChecked, value); }
+    void SetSplashScreeen(int value) { Set(keys::SplashScreeen, value); }
+    void SetRated(int value) { Set(keys::Rated, value); }
+
+private:
+    int Get(std::string_view key, int fallback) const { return store_.GetInt(key, fallback); }
+    void Set(std::string_view key, int value) { store_.SetInt(key, value); }
+
+    engine::SettingsStore& store_;
+};
+
+// The daily claim time as "sysString" holds it: a signed 64-bit date-time whose bits 0 to 61
+// count 100 ns ticks of UTC since 0001-01-01 and whose top bits carry the local-time kind
+// marker (bit 63 set), written in decimal.
+namespace claim_time {
+std::string Encode(engine::Clock::TimePoint utc);
+// The UTC instant, or nothing when the text is not such a value.
+std::optional<engine::Clock::TimePoint> Decode(std::string_view text);
+}  // namespace claim_time
+
+}  // namespace game

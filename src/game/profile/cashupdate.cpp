@@ -1,0 +1,16 @@
+#include "game/profile/cashupdate.h"
+
+#include <string>
+
+#include "engine/scene/ComponentRegistration.h"
+#include "game/profile/PlayerProfile.h"
+
+namespace game {
+
+void cashupdate::Update() {
+    if (TotalCurrencytext) TotalCurrencytext->text = std::to_string(PlayerProfile(settings()).TotalCash());
+}
+
+SC_REGISTER_COMPONENT(cashupdate, "cashupdate") { r.Field("TotalCurrencytext", &cashupdate::TotalCurrencytext); }
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#include "game/profile/totalcoins.h"
+
+#include <string>
+
+#include "engine/scene/ComponentRegistration.h"
+#include "engine/time/Time.h"
+#include "game/profile/PlayerProfile.h"
+
+namespace game {
+
+void totalcoins::Start() {
+    PlayerProfile profile(settings());
+    if (profile.firsttime() == 0) {
+        AddCurrency(50);  // welcome cash, once per installation
+        profile.Setfirsttime(1);
+    }
+    UpdateCurrency();
+    Static = this;
+    time().SetScale(1);
+}
+
+void totalcoins::AddCurrency(int AddingCurrency) {
+    PlayerProfile(settings()).AddCash(AddingCurrency);
+    UpdateCurrency();
+}
+
+void totalcoins::UpdateCurrency() {
+    if (TotalCurrencytext) TotalCurrencytext->text = std::to_string(PlayerProfile(settings()).TotalCash());
+}
+
+SC_REGISTER_COMPONENT(totalcoins, "totalcoins") {
+    r.Field("TotalCurrencytext", &totalcoins::TotalCurrencytext);
+    r.Method("AddCurrency", &totalcoins::AddCurrency);
+    r.Method("UpdateCurrency", &totalcoins::UpdateCurrency);
+}
+
+}  // namespace game

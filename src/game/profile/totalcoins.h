@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+// Shows the cash balance, gives the one-time welcome cash and adds cash on request.
+class totalcoins : public engine::Behaviour {
+public:
+    static inline engine::Ref<totalcoins> Static;  // the last one started
+
+    engine::Ref<engine::Text> TotalCurrencytext;
+
+    void AddCurrency(int AddingCurrency);
+    void UpdateCurrency();
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game

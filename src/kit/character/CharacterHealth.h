@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/scene/SceneEvent.h"
+#include "kit/combat/HitReceiver.h"
+
+namespace kit {
+
+class CharacterMotor;
+
+// What a health listener (a health bar, a sound) is told.
+struct HealthListener {
+    std::function<void(float health)> changed;
+    std::function<void()> died;
+};
+
+// A character's health: current and maximum value, a damage multiplier and a switch for
+// taking damage at all. Hits arrive as "OnHit"; hazards arrive as trigger volumes.
+class CharacterHealth : public engine::Behaviour, public HitReceiver {
+public:
+    // Damage of one entry into a laser beam, and of one physics step inside gas.
+    static constexpr float kLaserDamage = 10.0f;
+    static constexpr float kGasDamagePerStep = 0.2f;
+    static constexpr float kHazardShakeIntensity = 0.5f;
+    static constexpr float kHazardShakeSeconds = 0.2f;
+
+    float maxHealth = 100;
+    float damageMultiplier = 1;
+    bool damageEnabled = true;
+    // Raised whenever a hit reaction plays (animation, grunt).
+    engine::SceneEvent onHitReaction;
+    // This character's own zero-health rule; when empty the engine-wide KitHooks one runs.
+    std::function<void(CharacterHealth&)> onZeroHealth;
+
+    float health() const { return health_; }
+    // Sets the value as it stands, above the maximum if asked (a health kit may do that).
+    void SetHealth(float value);
+
+    // The deal rule: nothing once at zero or while damage is off; otherwise subtract the
+    // scaled amount, keep within 0..maximum, tell listeners of a change, and hand a
+    // character that reached zero to the zero-health rule.
+    void Deal(float amount);
+
+    // A hit reaction spaced by the record's delay plus a deal of its damage, unless the
+    // character is throwing a grenade or blocks a melee hit.
+    void OnHit(const HitRecord& hit) override;
+
+    // `owner`, when given, bounds the listener's life: once it is destroyed the listener
+    // is dropped. Returns an id for RemoveListener.
+    int AddListener(HealthListener listener, const engine::Object* owner = nullptr);
+    void RemoveListener(int id);
+    // Tells the listeners that the character died (the motor's death operation).
+    void NotifyDied();
+
+    int hitReactionCount() const { return hitReactionCount_; }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+
+private:
+    struct Entry {
+        int id;
+        HealthListener listener;
+        std::shared_ptr<engine::LifeToken> owner;  // null: lives until removed
+        bool bounded;
+    };
+
+    CharacterMotor* motor() const;
+    bool CanTakeDamage() const;
+    void NotifyIfChanged();
+    void RunZeroHealthRule();
+    bool IgnoresHit(const HitRecord& hit) const;
+    void PlayHitReaction(const HitRecord& hit);
+    bool IsPlayer() const;
+    void ShakePlayerCamera();
+    std::vector<Entry> LiveListeners();
+
+    float health_ = 100;
+    float lastNotified_ = 100;
+    double nextReactionTime_ = 0;
+    int hitReactionCount_ = 0;
+    int nextListenerId_ = 1;
+    std::vector<Entry> listeners_;
+};
+
+}  // namespace kit

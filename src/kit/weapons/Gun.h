@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Behaviour.h"
+#include "engine/scene/SceneEvent.h"
+#include "kit/combat/HitRecord.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace kit {
+
+struct AimRay;
+
+// A hitscan gun on a weapon's right-hand item: every round goes straight along the aim
+// ray, and what it strikes hears "OnHit". Rounds come from the clip; a reload refills the
+// clip from the reserve.
+class Gun : public engine::Behaviour {
+public:
+    float damage = 10.0f;          // per round
+    float fireRate = 8.0f;         // rounds per second
+    std::int32_t clipSize = 30;
+    std::int32_t clip = 30;        // rounds loaded
+    std::int32_t reserve = 90;     // rounds carried besides the clip
+    float reloadTime = 1.5f;       // seconds
+    float range = 100.0f;
+    HitType hitType = HitType::Rifle;
+    float reactionDelay = 0.5f;    // spacing of the reactions its hits cause
+    bool autoReload = true;        // an empty clip starts a reload on the next pull
+    engine::SceneEvent onFire;     // muzzle flash, sound
+    engine::SceneEvent onReload;
+
+    // One pull of the trigger: fires a round when the gun is ready and loaded. `shooter`
+    // is the character's root: its own colliders never stop its rounds.
+    bool Fire(const AimRay& ray, engine::GameObject* shooter);
+    void Reload();
+    bool isReloading() const { return reloading_; }
+    bool CanFire() const;
+    std::int32_t shotsFired() const { return shotsFired_; }
+
+protected:
+    void OnDisable() override;
+
+private:
+    engine::Routine ReloadRoutine();
+    void Hitscan(const AimRay& ray, engine::GameObject* shooter);
+
+    bool reloading_ = false;
+    double nextShotTime_ = 0;
+    std::int32_t shotsFired_ = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,22 @@
+#include "kit/weapons/Weapon.h"
+
+#include "engine/scene/ComponentRegistration.h"
+#include "kit/weapons/Gun.h"
+
+namespace kit {
+
+Gun* Weapon::gun() const {
+    return rightHandItem ? rightHandItem->GetComponent<Gun>() : nullptr;
+}
+
+void Weapon::SetHeld(bool held) {
+    if (rightHandItem) rightHandItem->SetActive(held);
+    if (leftHandItem) leftHandItem->SetActive(held);
+}
+
+}  // namespace kit
+
+SC_REGISTER_COMPONENT(kit::Weapon, "Weapon") {
+    r.Field("rightHandItem", &kit::Weapon::rightHandItem);
+    r.Field("leftHandItem", &kit::Weapon::leftHandItem);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace kit {
+
+class Gun;
+
+// One entry of a character's weapon list: the items it puts into the character's hands.
+// The items stay inactive while the weapon is put away.
+class Weapon : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> rightHandItem;
+    engine::Ref<engine::GameObject> leftHandItem;
+
+    // The gun carried by the right-hand item, or null for a weapon without one.
+    Gun* gun() const;
+    // Shows or hides the weapon's items in the character's hands.
+    void SetHeld(bool held);
+};
+
+}  // namespace kit
