@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/scene/SceneEvent.h"
@@ -32,7 +33,9 @@ public:
     float maxHealth = 100;
     float damageMultiplier = 1;
     bool damageEnabled = true;
-    // Raised whenever a hit reaction plays (animation, grunt).
+    // A hit reaction plays this sound, sets the animator's "Hit" trigger when it has one,
+    // and raises the event.
+    engine::AudioClip hitSound;
     engine::SceneEvent onHitReaction;
     // This character's own zero-health rule; when empty the engine-wide KitHooks one runs.
     std::function<void(CharacterHealth&)> onZeroHealth;

@@ -67,6 +67,8 @@ public:
     bool hasView() const { return hasView_; }
     // The camera's rotation, or the character's own without a camera.
     glm::quat viewRotation() const;
+    // The view's heading alone, level with the ground: the frame that walking input uses.
+    glm::quat viewHeading() const;
     AimRay aimRay() const;
 
     // ---- weapons ----
@@ -98,6 +100,10 @@ private:
     engine::Routine ThrowGrenade();
     void ReleaseGrenade();
     void TurnTowards(glm::vec3 flatDirection);
+    // Animator parameters the character's controller may have: "Moving", "Aiming", "Dead"
+    // and the "Throw" trigger. Ones it lacks are left alone.
+    void Animate(const char* name, bool value);
+    void AnimateTrigger(const char* name);
     glm::vec3 KeepOnWalkableArea(glm::vec3 from, glm::vec3 to);
 
     engine::Ref<Weapon> weapon_;

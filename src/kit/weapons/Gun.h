@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/scene/SceneEvent.h"
 #include "kit/combat/HitRecord.h"
@@ -29,7 +30,9 @@ public:
     HitType hitType = HitType::Rifle;
     float reactionDelay = 0.5f;    // spacing of the reactions its hits cause
     bool autoReload = true;        // an empty clip starts a reload on the next pull
-    engine::SceneEvent onFire;     // muzzle flash, sound
+    engine::AudioClip fireSound;   // on the item's audio source
+    engine::AudioClip reloadSound;
+    engine::SceneEvent onFire;     // muzzle flash
     engine::SceneEvent onReload;
 
     // One pull of the trigger: fires a round when the gun is ready and loaded. `shooter`

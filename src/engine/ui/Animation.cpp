@@ -1,0 +1,70 @@
+#include "engine/ui/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/scene/ComponentRegistration.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void Animation::Play() {
+    playing_ = true;
+    elapsed_ = 0;
+}
+
+void Animation::Stop() {
+    playing_ = false;
+    elapsed_ = 0;
+}
+
+void Animation::OnEnable() {
+    if (playAutomatically) Play();
+}
+
+void Animation::Update() {
+    if (!playing_) return;
+    elapsed_ += unscaledTime ? time().unscaledDeltaTime() : time().deltaTime();
+    if (!loop && elapsed_ >= duration) Stop();
+}
+
+float Animation::Phase() const {
+    const float t = elapsed_ / duration;
+    return loop ? t - std::floor(t) : std::min(t, 1.0f);
+}
+
+UIEffect Animation::Sample() const {
+    UIEffect at;
+    if (!playing_ || !(duration > 0)) return at;
+    const float phase = Phase();
+    switch (effect) {
+        case AnimationEffect::None: break;
+        case AnimationEffect::Pulse: at.scale = 1 + (pulseScale - 1) * std::sin(glm::pi<float>() * phase); break;
+        case AnimationEffect::Blink: at.alpha = phase < 0.5f ? 1.0f : 0.0f; break;
+        case AnimationEffect::Slide: {
+            const float remaining = 1 - phase;
+            at.offset = slideFrom * (remaining * remaining);
+            break;
+        }
+        case AnimationEffect::Fade: at.alpha = phase; break;
+    }
+    return at;
+}
+
+}  // namespace engine
+
+SC_REGISTER_COMPONENT(engine::Animation, "Animation") {
+    using engine::Animation;
+    r.Field("clip", &Animation::clip);
+    r.Field("effect", &Animation::effect);
+    r.Field("duration", &Animation::duration);
+    r.Field("loop", &Animation::loop);
+    r.Field("playAutomatically", &Animation::playAutomatically);
+    r.Field("unscaledTime", &Animation::unscaledTime);
+    r.Field("pulseScale", &Animation::pulseScale);
+    r.Field("slideFrom", &Animation::slideFrom);
+    r.Method("Play", &Animation::Play);
+    r.Method("Stop", &Animation::Stop);
+}

@@ -1,0 +1,16 @@
+#include "kit/KitAudio.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace kit {
+
+void PlayEffect(const engine::Component& on, const engine::AudioClip& clip) {
+    if (!clip) return;
+    if (on.engine().settings().GetInt("Sound", 1) != 1) return;
+    auto* source = on.GetComponent<engine::AudioSource>();
+    if (source && source->isActiveAndEnabled()) source->PlayOneShot(clip);
+}
+
+}  // namespace kit

@@ -1,0 +1,18 @@
+#include "kit/audio/RandomStartAudio.h"
+
+#include "engine/scene/ComponentRegistration.h"
+#include "engine/util/Random.h"
+#include "kit/KitAudio.h"
+
+namespace kit {
+
+void RandomStartAudio::Start() {
+    if (clips.empty()) return;
+    PlayEffect(*this, clips[static_cast<std::size_t>(random().Range(0, static_cast<int>(clips.size())))]);
+}
+
+}  // namespace kit
+
+SC_REGISTER_COMPONENT(kit::RandomStartAudio, "RandomStartAudio") {
+    r.Field("clips", &kit::RandomStartAudio::clips);
+}

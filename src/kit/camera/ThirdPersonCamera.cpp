@@ -1,0 +1,156 @@
+#include "kit/camera/ThirdPersonCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "engine/settings/SettingsStore.h"
+#include "kit/LiveSet.h"
+#include "kit/character/CharacterMotor.h"
+
+namespace kit {
+
+namespace {
+constexpr const char* kAutoShootKey = "AutoShoot";
+
+bool IsEnemyTag(const engine::GameObject& object) {
+    return object.CompareTag("Enemy") || object.CompareTag("Head");
+}
+}  // namespace
+
+void ThirdPersonCamera::OnEnable() {
+    LiveSet<ThirdPersonCamera>::Of(engine()).Add(*this);
+}
+
+void ThirdPersonCamera::OnDisable() {
+    if (auto* set = engine().FindSystem<LiveSet<ThirdPersonCamera>>()) set->Remove(*this);
+}
+
+void ThirdPersonCamera::LateUpdate() {
+    if (!target) return;
+    TakeBaseRotation();
+    ApplyLook();
+    Follow();
+    CastAimRay();
+}
+
+// ---- view ----
+
+void ThirdPersonCamera::TakeBaseRotation() {
+    // Someone else turned this object since the last update (or this is the first one):
+    // that is the new base the look input turns from.
+    const glm::quat current = transform().rotation();
+    if (!lastWritten_ || current != *lastWritten_) baseRotation_ = current;
+}
+
+void ThirdPersonCamera::ApplyLook() {
+    const glm::vec2 look = target->TakeLook();
+    yaw_ = std::fmod(yaw_ + look.x, 360.0f);
+    pitch_ = std::clamp(pitch_ + look.y, minPitch, maxPitch);
+    // Pitching up is a negative turn about the right axis.
+    viewRotation_ = baseRotation_ * engine::EulerDegrees({-pitch_, yaw_, 0});
+}
+
+void ThirdPersonCamera::Follow() {
+    const glm::vec3 pivot = target->transform().position() + pivotOffset;
+    const glm::vec3 wanted = pivot + viewRotation_ * (target->isAiming() ? aimOffset : offset);
+    viewPosition_ = PullInFromWalls(pivot, wanted);
+    transform().SetPositionAndRotation(viewPosition_ + ShakeOffset(), viewRotation_);
+    lastWritten_ = transform().rotation();
+}
+
+// Keeps a wall from coming between the character and the camera.
+glm::vec3 ThirdPersonCamera::PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted) const {
+    const glm::vec3 span = wanted - pivot;
+    const float length = glm::length(span);
+    if (length < 1e-4f) return wanted;
+    engine::RaycastHit hit;
+    const glm::vec3 direction = span / length;
+    if (!engine().System<engine::Physics>().Raycast(pivot, direction, length, hit, false, &target->gameObject()))
+        return wanted;
+    return pivot + direction * std::max(hit.distance - wallMargin, 0.0f);
+}
+
+// ---- aim ----
+
+void ThirdPersonCamera::CastAimRay() {
+    const glm::vec3 origin = viewPosition_;
+    glm::vec3 direction = AimPoint() - origin;
+    direction = glm::length(direction) > 1e-5f ? glm::normalize(direction) : viewRotation_ * engine::axis::forward;
+    target->SetView(viewRotation_, {origin, direction});
+
+    engine::RaycastHit hit;
+    bool struck = engine().System<engine::Physics>().Raycast(origin, direction, aimDistance, hit, false,
+                                                             &target->gameObject());
+    if (struck && !target->isAiming() && hit.distance < kNearHitIgnoreDistance) struck = false;
+    if (!struck || !hit.gameObject()) return;
+    if (!IsEnemyTag(*hit.gameObject())) {
+        enemyInSight_ = false;
+        return;
+    }
+    enemyInSight_ = true;
+    if (settings().GetInt(kAutoShootKey, 0) == 1) target->Fire();
+}
+
+glm::vec3 ThirdPersonCamera::AimPoint() const {
+    if (target->aimPoint()) return *target->aimPoint();
+    if (aimTarget) return aimTarget->transform().position();
+    return viewPosition_ + viewRotation_ * engine::axis::forward * aimDistance;
+}
+
+ThirdPersonCamera::ScreenPoint ThirdPersonCamera::WorldToCanvas(glm::vec3 world, glm::vec2 canvasSize) const {
+    const glm::vec3 local = glm::inverse(viewRotation_) * (world - viewPosition_);
+    const float depth = std::max(std::abs(local.z), 1e-4f);
+    const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float aspect = canvasSize.y > 0 ? canvasSize.x / canvasSize.y : 1.0f;
+    const glm::vec2 ndc(local.x / (depth * halfHeight * aspect), local.y / (depth * halfHeight));
+    return {{(ndc.x + 1) * 0.5f * canvasSize.x, (1 - ndc.y) * 0.5f * canvasSize.y}, local.z > 0};
+}
+
+// ---- shake ----
+
+void ThirdPersonCamera::Shake(float intensity, float seconds) {
+    if (intensity <= 0 || seconds <= 0) return;
+    if (intensity < shakeIntensity()) return;
+    shakeStrength_ = intensity;
+    shakeDuration_ = seconds;
+    shakeLeft_ = seconds;
+}
+
+void ThirdPersonCamera::Shake(CharacterMotor& motor, float intensity, float seconds) {
+    auto* set = motor.engine().FindSystem<LiveSet<ThirdPersonCamera>>();
+    if (!set) return;
+    for (ThirdPersonCamera* camera : set->items()) {
+        if (camera->target.get() == &motor) camera->Shake(intensity, seconds);
+    }
+}
+
+float ThirdPersonCamera::shakeIntensity() const {
+    return shakeLeft_ > 0 && shakeDuration_ > 0 ? shakeStrength_ * (shakeLeft_ / shakeDuration_) : 0.0f;
+}
+
+// A jolt that fades out over the shake's time.
+glm::vec3 ThirdPersonCamera::ShakeOffset() {
+    const float strength = shakeIntensity();
+    shakeLeft_ = std::max(shakeLeft_ - time().deltaTime(), 0.0f);
+    if (strength <= 0) return glm::vec3(0);
+    return viewRotation_ * glm::vec3(random().Range(-1.0f, 1.0f), random().Range(-1.0f, 1.0f), 0) * strength * 0.25f;
+}
+
+}  // namespace kit
+
+SC_REGISTER_COMPONENT(kit::ThirdPersonCamera, "ThirdPersonCamera") {
+    r.Field("target", &kit::ThirdPersonCamera::target);
+    r.Field("aimTarget", &kit::ThirdPersonCamera::aimTarget);
+    r.Field("pivotOffset", &kit::ThirdPersonCamera::pivotOffset);
+    r.Field("offset", &kit::ThirdPersonCamera::offset);
+    r.Field("aimOffset", &kit::ThirdPersonCamera::aimOffset);
+    r.Field("aimDistance", &kit::ThirdPersonCamera::aimDistance);
+    r.Field("minPitch", &kit::ThirdPersonCamera::minPitch);
+    r.Field("maxPitch", &kit::ThirdPersonCamera::maxPitch);
+    r.Field("fieldOfView", &kit::ThirdPersonCamera::fieldOfView);
+    r.Field("wallMargin", &kit::ThirdPersonCamera::wallMargin);
+}

@@ -1,0 +1,144 @@
+#include "kit/character/CharacterHealth.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "kit/KitAudio.h"
+#include "kit/KitHooks.h"
+#include "kit/camera/ThirdPersonCamera.h"
+#include "kit/character/CharacterMotor.h"
+
+namespace kit {
+
+namespace {
+constexpr const char* kPlayerTag = "Player";
+constexpr const char* kLaserTag = "Lazer";
+constexpr const char* kGasTag = "gass";
+}  // namespace
+
+void CharacterHealth::SetHealth(float value) {
+    health_ = value;
+    NotifyIfChanged();
+}
+
+void CharacterHealth::Deal(float amount) {
+    if (!CanTakeDamage()) return;
+    health_ = std::clamp(health_ - amount * damageMultiplier, 0.0f, std::max(maxHealth, 0.0f));
+    NotifyIfChanged();
+    if (health_ <= 0 && motor()) RunZeroHealthRule();
+}
+
+bool CharacterHealth::CanTakeDamage() const {
+    if (health_ <= 0 || !damageEnabled) return false;
+    // A character killed outright (its death operation) keeps whatever health it had;
+    // it must not die, or be counted, a second time.
+    const CharacterMotor* m = motor();
+    return !(m && m->isDead());
+}
+
+void CharacterHealth::NotifyIfChanged() {
+    if (health_ == lastNotified_) return;
+    lastNotified_ = health_;
+    for (const Entry& e : LiveListeners()) {
+        if (e.listener.changed) e.listener.changed(health_);
+    }
+}
+
+void CharacterHealth::RunZeroHealthRule() {
+    if (onZeroHealth) {
+        onZeroHealth(*this);
+    } else if (const auto& hook = engine().System<KitHooks>().zeroHealth) {
+        hook(*this);
+    }
+}
+
+void CharacterHealth::OnHit(const HitRecord& hit) {
+    if (IgnoresHit(hit)) return;
+    PlayHitReaction(hit);
+    Deal(hit.Damage);
+}
+
+bool CharacterHealth::IgnoresHit(const HitRecord& hit) const {
+    const CharacterMotor* m = motor();
+    if (!m) return false;
+    // Mid-throw the character is committed to the animation; a raised guard stops blows.
+    return m->isThrowing() || (m->isBlocking() && hit.IsMelee());
+}
+
+void CharacterHealth::PlayHitReaction(const HitRecord& hit) {
+    if (health_ <= 0) return;
+    const double now = time().time();
+    if (now < nextReactionTime_) return;
+    nextReactionTime_ = now + std::max(hit.ReactionDelay, 0.0f);
+    ++hitReactionCount_;
+    PlayEffect(*this, hitSound);
+    if (auto* animator = GetComponent<engine::Animator>(); animator && animator->HasParameter("Hit"))
+        animator->SetTrigger("Hit");
+    onHitReaction.Invoke();
+}
+
+int CharacterHealth::AddListener(HealthListener listener, const engine::Object* owner) {
+    const int id = nextListenerId_++;
+    listeners_.push_back({id, std::move(listener), owner ? owner->lifeToken() : nullptr, owner != nullptr});
+    return id;
+}
+
+void CharacterHealth::RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+}
+
+void CharacterHealth::NotifyDied() {
+    for (const Entry& e : LiveListeners()) {
+        if (e.listener.died) e.listener.died();
+    }
+}
+
+// A copy, pruned of listeners whose owner has gone, so that a listener may add or remove
+// listeners while being told.
+std::vector<CharacterHealth::Entry> CharacterHealth::LiveListeners() {
+    std::erase_if(listeners_, [](const Entry& e) { return e.bounded && !(e.owner && e.owner->alive); });
+    return listeners_;
+}
+
+void CharacterHealth::OnTriggerEnter(engine::Collider& other) {
+    if (!IsPlayer() || !other.CompareTag(kLaserTag)) return;
+    Deal(kLaserDamage);
+    ShakePlayerCamera();
+}
+
+void CharacterHealth::OnTriggerStay(engine::Collider& other) {
+    if (!IsPlayer() || !other.CompareTag(kGasTag)) return;
+    ShakePlayerCamera();
+    OnHit(HitRecord(glm::vec3(0), glm::vec3(0), kGasDamagePerStep, &gameObject(), nullptr, HitType::Rifle, 1.0f));
+}
+
+bool CharacterHealth::IsPlayer() const {
+    return CompareTag(kPlayerTag);
+}
+
+void CharacterHealth::ShakePlayerCamera() {
+    if (CharacterMotor* m = motor()) ThirdPersonCamera::Shake(*m, kHazardShakeIntensity, kHazardShakeSeconds);
+}
+
+CharacterMotor* CharacterHealth::motor() const {
+    return GetComponent<CharacterMotor>();
+}
+
+}  // namespace kit
+
+SC_REGISTER_COMPONENT(kit::CharacterHealth, "CharacterHealth") {
+    r.Property<float>(
+        "health", [](const kit::CharacterHealth& h) { return h.health(); },
+        [](kit::CharacterHealth& h, float v) { h.SetHealth(v); });
+    r.Field("maxHealth", &kit::CharacterHealth::maxHealth);
+    r.Field("damageMultiplier", &kit::CharacterHealth::damageMultiplier);
+    r.Field("damageEnabled", &kit::CharacterHealth::damageEnabled);
+    r.Field("hitSound", &kit::CharacterHealth::hitSound);
+    r.Field("onHitReaction", &kit::CharacterHealth::onHitReaction);
+    r.Method("SetHealth", &kit::CharacterHealth::SetHealth);
+    r.Method("Deal", &kit::CharacterHealth::Deal);
+}

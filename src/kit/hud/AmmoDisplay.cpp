@@ -1,0 +1,33 @@
+#include "kit/hud/AmmoDisplay.h"
+
+#include <string>
+
+#include "engine/scene/ComponentRegistration.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "kit/character/CharacterMotor.h"
+#include "kit/weapons/Gun.h"
+
+namespace kit {
+
+std::string AmmoDisplay::Format(const Gun* gun) {
+    if (!gun) return "";
+    return std::to_string(gun->clip) + "/" + std::to_string(gun->reserve);
+}
+
+void AmmoDisplay::OnGUI() {
+    const Gun* gun = motor ? motor->rightHandGun() : nullptr;
+    if (engine::Text* text = ammoText ? ammoText.get() : GetComponent<engine::Text>()) text->text = Format(gun);
+    if (clipFill) {
+        const bool gauged = gun && gun->clipSize > 0;
+        clipFill->SetFillAmount(gauged ? static_cast<float>(gun->clip) / static_cast<float>(gun->clipSize) : 0.0f);
+    }
+}
+
+}  // namespace kit
+
+SC_REGISTER_COMPONENT(kit::AmmoDisplay, "AmmoDisplay") {
+    r.Field("motor", &kit::AmmoDisplay::motor);
+    r.Field("ammoText", &kit::AmmoDisplay::ammoText);
+    r.Field("clipFill", &kit::AmmoDisplay::clipFill);
+}

@@ -1,0 +1,57 @@
+#include "kit/hud/HealthBar.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/scene/ComponentRegistration.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "kit/character/CharacterHealth.h"
+
+namespace kit {
+
+void HealthBar::OnEnable() {
+    BindToTarget();
+}
+
+void HealthBar::OnDisable() {
+    Unbind();
+}
+
+// A changed target is noticed here, once a frame; changes of health arrive as they happen.
+void HealthBar::LateUpdate() {
+    if (target != boundTarget_ || (target && !bound_)) BindToTarget();
+}
+
+void HealthBar::BindToTarget() {
+    Unbind();
+    boundTarget_ = target;
+    CharacterHealth* health = target ? target->GetComponent<CharacterHealth>() : nullptr;
+    if (!health) return;
+    bound_ = health;
+    listenerId_ = health->AddListener({[this](float value) { Show(value); }, {}}, this);
+    Show(health->health());
+}
+
+void HealthBar::Unbind() {
+    if (bound_ && listenerId_ != 0) bound_->RemoveListener(listenerId_);
+    bound_.Reset();
+    boundTarget_.Reset();
+    listenerId_ = 0;
+}
+
+void HealthBar::Show(float health) {
+    const float maximum = bound_ ? bound_->maxHealth : 0.0f;
+    if (engine::Image* image = fill ? fill.get() : GetComponent<engine::Image>()) {
+        image->SetFillAmount(maximum > 0 ? health / maximum : 0.0f);
+    }
+    if (healthText) healthText->text = std::to_string(static_cast<int>(std::ceil(health)));
+}
+
+}  // namespace kit
+
+SC_REGISTER_COMPONENT(kit::HealthBar, "HealthBar") {
+    r.Field("target", &kit::HealthBar::target);
+    r.Field("fill", &kit::HealthBar::fill);
+    r.Field("healthText", &kit::HealthBar::healthText);
+}

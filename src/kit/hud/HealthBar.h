@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace kit {
+
+class CharacterHealth;
+
+// Fills with the health of its target object's character, as the health tells it. The
+// target may change at any time (the level picks the character at start-up).
+class HealthBar : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> target;
+    engine::Ref<engine::Image> fill;  // the image on this object when empty
+    engine::Ref<engine::Text> healthText;
+
+    void LateUpdate() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void BindToTarget();
+    void Unbind();
+    void Show(float health);
+
+    engine::Ref<engine::GameObject> boundTarget_;
+    engine::Ref<CharacterHealth> bound_;
+    int listenerId_ = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,25 @@
+#include "kit/hud/NavigationMarker.h"
+
+#include "engine/core/Engine.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "kit/LiveSet.h"
+
+namespace kit {
+
+glm::vec3 NavigationMarker::point() const {
+    return transform().position() + offset;
+}
+
+void NavigationMarker::OnEnable() {
+    LiveSet<NavigationMarker>::Of(engine()).Add(*this);
+}
+
+void NavigationMarker::OnDisable() {
+    if (auto* set = engine().FindSystem<LiveSet<NavigationMarker>>()) set->Remove(*this);
+}
+
+}  // namespace kit
+
+SC_REGISTER_COMPONENT(kit::NavigationMarker, "NavigationMarker") {
+    r.Field("offset", &kit::NavigationMarker::offset);
+}

@@ -1,0 +1,83 @@
+#include "kit/weapons/Grenade.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "kit/combat/HitReceiver.h"
+
+namespace kit {
+
+namespace {
+
+template <typename T>
+void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
+    if (!item) return;
+    if (std::none_of(list.begin(), list.end(), [item](const engine::Ref<T>& r) { return r.get() == item; }))
+        list.emplace_back(item);
+}
+
+}  // namespace
+
+void Grenade::Throw(engine::GameObject& thrower, glm::vec3 velocity) {
+    thrower_ = &thrower;
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(velocity);
+}
+
+void Grenade::Start() {
+    Invoke([this] { Explode(); }, fuse, "Explode");
+}
+
+void Grenade::Explode() {
+    if (exploded_) return;
+    exploded_ = true;
+    CancelInvoke("Explode");
+    const glm::vec3 centre = transform().position();
+    HurtWhatIsInRange(centre);
+    PushBodiesInRange(centre);
+    if (explosionEffect) engine().Instantiate(explosionEffect.name, centre, glm::quat(1, 0, 0, 0));
+    engine().Destroy(gameObject());
+}
+
+// Each object in range is hit once, however many of its colliders the blast touches.
+void Grenade::HurtWhatIsInRange(glm::vec3 centre) {
+    std::vector<engine::Ref<engine::GameObject>> struck;
+    for (engine::Collider* c : engine().System<engine::Physics>().OverlapSphere(centre, radius, false)) {
+        if (&c->gameObject() != &gameObject()) AddOnce(struck, &c->gameObject());
+    }
+    for (const auto& object : struck) {
+        if (!object) continue;
+        const glm::vec3 away = object->transform().position() - centre;
+        const glm::vec3 normal = glm::length(away) > 1e-5f ? glm::normalize(away) : glm::vec3(0);
+        SendHit(*object, HitRecord(centre, normal, damage, thrower_, object, HitType::Explosion, reactionDelay));
+    }
+}
+
+void Grenade::PushBodiesInRange(glm::vec3 centre) {
+    std::vector<engine::Ref<engine::Rigidbody>> bodies;
+    for (engine::Collider* c : engine().System<engine::Physics>().OverlapSphere(centre, radius, false)) {
+        engine::Rigidbody* body = c->attachedRigidbody();
+        if (body && &body->gameObject() != &gameObject()) AddOnce(bodies, body);
+    }
+    for (const auto& body : bodies) {
+        if (body && !body->isKinematic)
+            body->AddExplosionForce(explosionForce, centre, radius, upwardsModifier, engine::ForceMode::Impulse);
+    }
+}
+
+}  // namespace kit
+
+SC_REGISTER_COMPONENT(kit::Grenade, "Grenade") {
+    r.Field("fuse", &kit::Grenade::fuse);
+    r.Field("radius", &kit::Grenade::radius);
+    r.Field("damage", &kit::Grenade::damage);
+    r.Field("explosionForce", &kit::Grenade::explosionForce);
+    r.Field("upwardsModifier", &kit::Grenade::upwardsModifier);
+    r.Field("reactionDelay", &kit::Grenade::reactionDelay);
+    r.Field("explosionEffect", &kit::Grenade::explosionEffect);
+    r.Method("Explode", &kit::Grenade::Explode);
+}

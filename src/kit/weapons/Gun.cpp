@@ -1,0 +1,90 @@
+#include "kit/weapons/Gun.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "kit/KitAudio.h"
+#include "kit/character/CharacterMotor.h"
+#include "kit/combat/HitReceiver.h"
+
+namespace kit {
+
+namespace {
+// Frame times are floats: without some slack a 10-a-second gun at 50 frames a second would
+// wait six frames between rounds instead of five.
+constexpr double kShotTimeSlack = 1e-4;
+}  // namespace
+
+bool Gun::CanFire() const {
+    return isActiveAndEnabled() && !reloading_ && clip > 0 && time().time() + kShotTimeSlack >= nextShotTime_;
+}
+
+bool Gun::Fire(const AimRay& ray, engine::GameObject* shooter) {
+    if (!CanFire()) {
+        if (clip <= 0 && autoReload) Reload();
+        return false;
+    }
+    --clip;
+    ++shotsFired_;
+    // A rate of zero or less is a content mistake; a round a second keeps the gun usable.
+    nextShotTime_ = time().time() + (fireRate > 0 ? 1.0 / fireRate : 1.0);
+    PlayEffect(*this, fireSound);
+    onFire.Invoke();
+    Hitscan(ray, shooter);
+    if (clip <= 0 && autoReload) Reload();
+    return true;
+}
+
+void Gun::Hitscan(const AimRay& ray, engine::GameObject* shooter) {
+    if (glm::length(ray.direction) < 1e-5f) return;
+    engine::RaycastHit hit;
+    if (!engine().System<engine::Physics>().Raycast(ray.origin, glm::normalize(ray.direction), range, hit, false,
+                                                    shooter))
+        return;
+    engine::GameObject* struck = hit.gameObject();
+    if (!struck) return;
+    SendHit(*struck, HitRecord(hit.point, hit.normal, damage, shooter, struck, hitType, reactionDelay));
+}
+
+void Gun::Reload() {
+    if (reloading_ || clip >= clipSize || reserve <= 0 || !isActiveAndEnabled()) return;
+    StartRoutine(ReloadRoutine());
+}
+
+engine::Routine Gun::ReloadRoutine() {
+    reloading_ = true;
+    PlayEffect(*this, reloadSound);
+    onReload.Invoke();
+    co_await engine::WaitSeconds(reloadTime);
+    const std::int32_t moved = std::min(clipSize - std::max(clip, 0), reserve);
+    clip += moved;
+    reserve -= moved;
+    reloading_ = false;
+}
+
+void Gun::OnDisable() {
+    // Putting the weapon away ends the reload routine; the rounds stay where they were.
+    reloading_ = false;
+}
+
+}  // namespace kit
+
+SC_REGISTER_COMPONENT(kit::Gun, "Gun") {
+    r.Field("damage", &kit::Gun::damage);
+    r.Field("fireRate", &kit::Gun::fireRate);
+    r.Field("clipSize", &kit::Gun::clipSize);
+    r.Field("clip", &kit::Gun::clip);
+    r.Field("reserve", &kit::Gun::reserve);
+    r.Field("reloadTime", &kit::Gun::reloadTime);
+    r.Field("range", &kit::Gun::range);
+    r.Field("hitType", &kit::Gun::hitType);
+    r.Field("reactionDelay", &kit::Gun::reactionDelay);
+    r.Field("autoReload", &kit::Gun::autoReload);
+    r.Field("fireSound", &kit::Gun::fireSound);
+    r.Field("reloadSound", &kit::Gun::reloadSound);
+    r.Field("onFire", &kit::Gun::onFire);
+    r.Field("onReload", &kit::Gun::onReload);
+    r.Method("Reload", &kit::Gun::Reload);
+}

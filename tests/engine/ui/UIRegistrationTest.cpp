@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ObjectActivator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace {
+
+using engine::ComponentRegistry;
+using engine::ComponentType;
+
+struct TypeCase {
+    const char* name;
+    std::type_index type;
+    std::vector<std::string> fields;
+    std::vector<std::string> methods;
+};
+
+// The names scene files and bound calls use; a rename here breaks every scene.
+class UIRegistration : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(UIRegistration, SceneFilesKnowTheTypeByName) {
+    const TypeCase& c = GetParam();
+    const ComponentType* type = ComponentRegistry::Instance().Find(c.name);
+    ASSERT_NE(type, nullptr) << c.name;
+    EXPECT_EQ(type->type, c.type);
+    for (const std::string& field : c.fields) EXPECT_NE(type->FindField(field), nullptr) << c.name << "." << field;
+    for (const std::string& method : c.methods) EXPECT_NE(type->FindMethod(method), nullptr) << c.name << "." << method;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, UIRegistration,
+    ::testing::Values(
+        TypeCase{"RectTransform", typeid(engine::RectTransform),
+                 {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}, {}},
+        TypeCase{"Canvas", typeid(engine::Canvas), {"renderMode", "sortingOrder"}, {}},
+        TypeCase{"Text", typeid(engine::Text), {"text", "color", "fontSize", "bold", "alignment", "raycastTarget"},
+                 {"SetText"}},
+        TypeCase{"Image", typeid(engine::Image),
+                 {"color", "fillAmount", "type", "fillMethod", "sprite", "preserveAspect", "raycastTarget"},
+                 {"SetFillAmount"}},
+        TypeCase{"Button", typeid(engine::Button), {"interactable", "onClick"}, {"Select"}},
+        TypeCase{"Toggle", typeid(engine::Toggle), {"interactable", "isOn", "graphic", "onValueChanged"},
+                 {"SetIsOn", "Select"}},
+        TypeCase{"Animation", typeid(engine::Animation), {"clip", "effect", "duration", "loop"}, {"Play", "Stop"}},
+        TypeCase{"ObjectActivator", typeid(engine::ObjectActivator), {}, {"SetActive"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reads fields outside a scene: these fields hold no references.
+class NoReferences : public engine::FieldContext {
+public:
+    bool HasObject(std::string_view) const override { return false; }
+    std::vector<std::string> ComponentTypesOf(std::string_view) const override { return {}; }
+    bool HasTemplate(std::string_view) const override { return false; }
+    engine::GameObject* ResolveObject(std::string_view) const override { return nullptr; }
+};
+
+TEST(UIFieldsFromSceneFiles, FillAmountIsClampedAndEnumsReadByName) {
+    const NoReferences ctx;
+    const ComponentType& imageType = *ComponentRegistry::Instance().Find("Image");
+    engine::Image image;
+    imageType.FindField("fillAmount")->read(image, nlohmann::json(1.75), ctx);
+    EXPECT_EQ(image.fillAmount(), 1.0f);
+    imageType.FindField("fillMethod")->read(image, nlohmann::json("Radial360"), ctx);
+    EXPECT_EQ(image.fillMethod, engine::FillMethod::Radial360);
+
+    const engine::FieldInfo& mode = *ComponentRegistry::Instance().Find("Canvas")->FindField("renderMode");
+    EXPECT_EQ(mode.check(nlohmann::json("ScreenSpaceCamera"), ctx), "");
+    EXPECT_NE(mode.check(nlohmann::json("Overlay"), ctx), "") << "only the scene-file names are accepted";
+    engine::Canvas canvas;
+    mode.read(canvas, nlohmann::json("WorldSpace"), ctx);
+    EXPECT_EQ(canvas.renderMode, engine::RenderMode::WorldSpace);
+}
+
+}  // namespace

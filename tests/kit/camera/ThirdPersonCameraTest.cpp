@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/SupportKitScene.h"
+#include "engine/settings/SettingsStore.h"
+#include "kit/camera/ThirdPersonCamera.h"
+#include "kit/character/CharacterMotor.h"
+#include "kit/input/ScriptedInput.h"
+#include "kit/weapons/Gun.h"
+#include "kit/weapons/Weapon.h"
+
+namespace {
+
+// The player at the origin facing +Z with a rifle in hand; the camera behind it looks
+// straight ahead along +Z at the height of the pivot.
+class ThirdPersonCameraTest : public ::testing::Test, protected kit_test::KitScene {
+protected:
+    void SetUp() override {
+        player = MakeCharacter();
+        kit::Weapon& rifle = AddWeapon(player, "rifle");
+        player.input->weapons.emplace_back(&rifle);
+        camera = &MakeCamera(*player.motor);
+        camera->offset = {0, 0, -3};
+        camera->aimOffset = {0, 0, -1.5f};
+        Step();
+        player.motor->TakeWeapon(rifle);
+        gun = rifle.gun();
+    }
+
+    // A target straight ahead of the camera, `distance` from it.
+    engine::GameObject& Ahead(const std::string& tag, float distance) {
+        const float cameraZ = camera->viewPosition().z;
+        return MakeBox("target " + tag, tag, {0, 1.6f, cameraZ + distance}, glm::vec3(1, 1, 0.2f));
+    }
+
+    kit_test::Character player;
+    kit::ThirdPersonCamera* camera = nullptr;
+    kit::Gun* gun = nullptr;
+};
+
+TEST_F(ThirdPersonCameraTest, FollowsItsTargetOverTheShoulder) {
+    player.object->transform().SetPosition({5, 0, 5});
+    Step();
+    EXPECT_NEAR(glm::distance(camera->transform().position(), glm::vec3(5, 1.6f, 2)), 0, 1e-3);
+}
+
+TEST_F(ThirdPersonCameraTest, AutoFireNeedsTheSettingAndAnEnemyTag) {
+    struct Case {
+        int autoShoot;  // -1: key absent
+        std::string tag;
+        bool fires;
+        bool inSight;
+    };
+    const Case cases[] = {
+        {1, "Enemy", true, true},     {1, "Head", true, true},    {0, "Enemy", false, true},
+        {-1, "Head", false, true},    {2, "Enemy", false, true},  {1, "Untagged", false, false},
+        {1, "Player", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("AutoShoot " + std::to_string(c.autoShoot) + " on " + c.tag);
+        if (c.autoShoot >= 0) engine.settings().SetInt("AutoShoot", c.autoShoot);
+        engine::GameObject& target = Ahead(c.tag, 10);
+        gun->clip = 30;
+        const int before = gun->shotsFired();
+        Step(2);
+        EXPECT_EQ(gun->shotsFired() > before, c.fires);
+        EXPECT_EQ(camera->enemyInSight(), c.inSight);
+        engine.Destroy(target);
+        Step(10);  // past the gun's fire interval
+        engine.settings().SetInt("AutoShoot", 0);
+    }
+}
+
+TEST_F(ThirdPersonCameraTest, TheFlagStaysWhenTheRayHitsNothing) {
+    engine::GameObject& enemy = Ahead("Enemy", 10);
+    Step();
+    ASSERT_TRUE(camera->enemyInSight());
+    engine.Destroy(enemy);
+    Step(3);
+    EXPECT_TRUE(camera->enemyInSight());
+    Ahead("Untagged", 10);
+    Step();
+    EXPECT_FALSE(camera->enemyInSight());
+}
+
+TEST_F(ThirdPersonCameraTest, NearHitsCountOnlyWhileAiming) {
+    engine.settings().SetInt("AutoShoot", 1);
+    // The camera off to the side, so that a box 1.5 ahead of it is not between it and
+    // the character.
+    camera->offset = camera->aimOffset = {1.5f, 0, -3};
+    Step();
+    MakeBox("close enemy", "Enemy", {1.5f, 1.6f, -1.5f}, glm::vec3(1, 1, 0.2f));
+    Step(2);
+    EXPECT_FALSE(camera->enemyInSight());
+    EXPECT_EQ(gun->shotsFired(), 0);
+
+    player.script->held.aim = true;
+    Step(2);
+    EXPECT_TRUE(camera->enemyInSight());
+    EXPECT_GT(gun->shotsFired(), 0);
+}
+
+TEST_F(ThirdPersonCameraTest, ShakeReachesOnlyTheCamerasFollowingTheCharacter) {
+    kit_test::Character other = MakeCharacter("Enemy", {20, 0, 0});
+    kit::ThirdPersonCamera& otherCamera = MakeCamera(*other.motor);
+    Step();
+    kit::ThirdPersonCamera::Shake(*player.motor, 0.5f, 1.0f);
+    EXPECT_FLOAT_EQ(camera->shakeIntensity(), 0.5f);
+    EXPECT_FLOAT_EQ(otherCamera.shakeIntensity(), 0);
+    Step(25);
+    EXPECT_NEAR(camera->shakeIntensity(), 0.25f, 0.02f);
+    Step(30);
+    EXPECT_FLOAT_EQ(camera->shakeIntensity(), 0);
+}
+
+}  // namespace
