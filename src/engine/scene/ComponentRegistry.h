@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -20,7 +21,8 @@ class Component;
 
 enum class FieldKind {
     Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Enum, Array,
-    ObjectRef, ComponentRef, TemplateRef, AudioClip, Event
+    ObjectRef, ComponentRef, TemplateRef, AudioClip, Event,
+    Asset  // a named content asset: a material, an animator controller
 };
 
 // The argument a bound method gets: none, or a fixed int, float, string or bool.
@@ -60,11 +62,18 @@ public:
     bool IsA() const { return dynamic_cast<const T*>(&Prototype()) != nullptr; }
 
 private:
+    // Made on first use; loaders ask from worker threads, so it is made exactly once.
+    struct PrototypeSlot {
+        std::once_flag once;
+        std::shared_ptr<Component> instance;  // shared: Component is incomplete here
+    };
     const Component& Prototype() const;
-    mutable std::shared_ptr<Component> prototype_;
+    std::shared_ptr<PrototypeSlot> prototype_ = std::make_shared<PrototypeSlot>();
 };
 
-// Every component type a scene file may name, registered once next to its class.
+// Every component type a scene file may name, registered once next to its class. Filled
+// during static initialisation and only read afterwards, so loaders on worker threads may
+// read it without locks.
 class ComponentRegistry {
 public:
     static ComponentRegistry& Instance();

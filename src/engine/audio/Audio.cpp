@@ -1,0 +1,39 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+float ClampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+Audio::Audio(Engine& engine) : engine_(engine), backend_(std::make_unique<RecordingAudioBackend>()) {}
+
+Audio::~Audio() = default;
+
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
+}
+
+RecordingAudioBackend* Audio::recorder() { return dynamic_cast<RecordingAudioBackend*>(backend_.get()); }
+
+void Audio::SetListenerVolume(float volume) {
+    volume = ClampVolume(volume);
+    if (volume == listenerVolume_) return;
+    listenerVolume_ = volume;
+    AudioEvent event{AudioEventKind::ListenerVolume};
+    event.volume = volume;
+    Send(std::move(event));
+}
+
+double Audio::now() const { return engine_.time().realClock(); }
+
+void Audio::Send(AudioEvent event) {
+    event.time = now();
+    backend_->Execute(event);
+}
+
+}  // namespace engine

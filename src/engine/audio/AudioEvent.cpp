@@ -1,0 +1,20 @@
+#include "engine/audio/AudioEvent.h"
+
+namespace engine {
+
+std::string_view ToString(AudioEventKind kind) {
+    switch (kind) {
+        case AudioEventKind::Play: return "Play";
+        case AudioEventKind::PlayOneShot: return "PlayOneShot";
+        case AudioEventKind::Stop: return "Stop";
+        case AudioEventKind::Pause: return "Pause";
+        case AudioEventKind::UnPause: return "UnPause";
+        case AudioEventKind::SetVolume: return "SetVolume";
+        case AudioEventKind::SetLoop: return "SetLoop";
+        case AudioEventKind::ListenerVolume: return "ListenerVolume";
+        case AudioEventKind::Release: return "Release";
+    }
+    return "Play";
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class AudioEventKind {
+    Play,            // a source starts its clip from the beginning
+    PlayOneShot,     // a source starts an extra sound that runs to its end
+    Stop,            // a source falls silent: its clip and its one-shots
+    Pause,           // a source holds its clip and one-shots where they are
+    UnPause,         // and goes on from there
+    SetVolume,       // a source's heard volume changes (volume or mute)
+    SetLoop,         // a source's clip starts or stops looping; turned off, it ends with this pass
+    ListenerVolume,  // the global volume changes
+    Release          // a source is gone; the back-end may forget it
+};
+std::string_view ToString(AudioEventKind kind);
+
+// One thing the audio back-end is told to do. Volumes are what the source plays at
+// (its volume, times the one-shot's scale, 0 while muted); the global listener volume
+// comes on top and is sent on its own. Times are real seconds since the game started:
+// sound runs on while the game's time is frozen.
+struct AudioEvent {
+    AudioEventKind kind;
+    std::uint64_t source = 0;  // 0 for the listener
+    std::string object;        // the source's object name, for transcripts
+    std::string clip;
+    float clipLength = 0;
+    float volume = 1;
+    bool loop = false;
+    float offset = 0;  // where UnPause carries on, in seconds into the clip
+    double time = 0;
+};
+
+}  // namespace engine

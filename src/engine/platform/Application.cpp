@@ -1,0 +1,69 @@
+#include "engine/platform/Application.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/RecordingUrlOpener.h"
+#include "engine/platform/WebAddress.h"
+
+namespace engine {
+
+std::string_view ToString(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+        case RuntimePlatform::LinuxEditor: return "LinuxEditor";
+    }
+    return "Android";
+}
+
+Application::Application(Engine& engine) : engine_(engine), opener_(std::make_unique<RecordingUrlOpener>()) {}
+
+Application::~Application() = default;
+
+bool Application::OpenURL(std::string_view url) {
+    const std::string problem = CheckWebAddress(url);
+    if (!problem.empty()) {
+        engine_.log().Warning("OpenURL refused " + fields::Quote(url) + ": " + problem);
+        return false;
+    }
+    std::string error;
+    if (!opener_->Open(std::string(url), error)) {
+        engine_.log().Warning("OpenURL failed for " + fields::Quote(url) + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void Application::SetUrlOpener(std::unique_ptr<UrlOpener> opener) {
+    opener_ = opener ? std::move(opener) : std::make_unique<RecordingUrlOpener>();
+}
+
+void Application::ShareText(std::string subject, std::string text) {
+    shares_.push_back({std::move(subject), std::move(text)});
+}
+
+void Application::SetInForeground(bool inForeground) {
+    if (inForeground == inForeground_) return;
+    inForeground_ = inForeground;
+    // A copy, so a listener may add or remove listeners while it is told.
+    const auto listeners = focusListeners_;
+    for (const auto& [id, listener] : listeners) {
+        const bool stillThere = std::any_of(focusListeners_.begin(), focusListeners_.end(),
+                                            [&](const auto& entry) { return entry.first == id; });
+        if (stillThere) listener(inForeground);
+    }
+}
+
+std::uint64_t Application::AddFocusListener(FocusListener listener) {
+    const std::uint64_t id = nextListener_++;
+    focusListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Application::RemoveFocusListener(std::uint64_t id) {
+    std::erase_if(focusListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+}  // namespace engine

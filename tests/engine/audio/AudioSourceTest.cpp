@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioEventKind;
+using engine::AudioSource;
+using Kind = engine::AudioEventKind;
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSourceTest() {
+        auto& clips = engine::AudioClipCatalog::Instance();
+        clips.Clear();
+        clips.Add("Music", 2.0f);
+        clips.Add("Click", 0.1f);
+        object = &engine.CreateGameObject("Speaker");
+        source = &object->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->clip = AudioClip("Music");
+    }
+    ~AudioSourceTest() override { engine::AudioClipCatalog::Instance().Clear(); }
+
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) engine.Step(1.0f / 60);
+    }
+    engine::RecordingAudioBackend& recorded() { return *engine.System<engine::Audio>().recorder(); }
+    const engine::AudioEvent& last() { return recorded().events().back(); }
+
+    engine::Engine engine;
+    engine::GameObject* object = nullptr;
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, ClipPlaysForItsLengthInRealTime) {
+    Run(0.5f);
+    source->SetVolume(0.8f);
+    source->Play();
+    ASSERT_EQ(recorded().events().size(), 1u);
+    EXPECT_EQ(last().kind, Kind::Play);
+    EXPECT_EQ(last().object, "Speaker");
+    EXPECT_EQ(last().clip, "Music");
+    EXPECT_FLOAT_EQ(last().volume, 0.8f);
+    EXPECT_FLOAT_EQ(last().clipLength, 2.0f);
+    EXPECT_NEAR(last().time, 0.5, 1e-6);
+    EXPECT_TRUE(source->isPlaying());
+
+    // Sound runs on real time: freezing the game does not hold the clip back.
+    engine.time().SetScale(0);
+    Run(1.9f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 1.9f, 0.02f);
+    Run(0.2f);
+    EXPECT_FALSE(source->isPlaying()) << "a clip that does not loop ends after its length";
+    EXPECT_EQ(recorded().events().size(), 1u);
+
+    source->Stop();
+    EXPECT_EQ(recorded().events().size(), 1u) << "stopping a finished clip has nothing to silence";
+}
+
+TEST_F(AudioSourceTest, LoopingRunsOnUntilTheLoopIsTurnedOff) {
+    source->SetLoop(true);
+    source->Play();
+    EXPECT_TRUE(last().loop);
+    Run(5.0f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 1.0f, 0.02f);
+
+    source->SetLoop(false);  // half-way through the third pass
+    EXPECT_EQ(last().kind, Kind::SetLoop);
+    EXPECT_FALSE(last().loop);
+    Run(0.9f);
+    EXPECT_TRUE(source->isPlaying()) << "the current pass plays to its end";
+    Run(0.2f);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsRunBesideTheClipAndStopSilencesThemToo) {
+    source->SetVolume(0.5f);
+    source->PlayOneShot(AudioClip("Click"), 0.5f);
+    EXPECT_EQ(last().kind, Kind::PlayOneShot);
+    EXPECT_EQ(last().clip, "Click");
+    EXPECT_FLOAT_EQ(last().volume, 0.25f) << "source volume times the one-shot's scale";
+    EXPECT_FALSE(source->isPlaying()) << "a one-shot is not the source's clip";
+
+    source->Stop();
+    EXPECT_EQ(last().kind, Kind::Stop) << "the one-shot was still sounding";
+
+    source->PlayOneShot(AudioClip("Click"));
+    Run(0.2f);
+    const std::size_t before = recorded().events().size();
+    source->Stop();
+    EXPECT_EQ(recorded().events().size(), before) << "the one-shot had ended";
+}
+
+TEST_F(AudioSourceTest, VolumeAndMuteChangesReachTheBackEndWhileSounding) {
+    source->SetVolume(1.5f);
+    EXPECT_FLOAT_EQ(source->volume(), 1.0f);
+    EXPECT_TRUE(recorded().events().empty()) << "nothing is sounding yet";
+
+    source->Play();
+    source->SetVolume(0.4f);
+    EXPECT_EQ(last().kind, Kind::SetVolume);
+    EXPECT_FLOAT_EQ(last().volume, 0.4f);
+    source->SetMute(true);
+    EXPECT_FLOAT_EQ(last().volume, 0.0f);
+    EXPECT_TRUE(source->isPlaying()) << "a muted source plays on silently";
+    source->SetMute(false);
+    EXPECT_FLOAT_EQ(last().volume, 0.4f);
+}
+
+TEST_F(AudioSourceTest, ListenerVolumeIsGlobalAndClamped) {
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(engine), 1.0f);
+    engine::AudioListener::SetVolume(engine, 0.3f);
+    EXPECT_EQ(last().kind, Kind::ListenerVolume);
+    EXPECT_FLOAT_EQ(last().volume, 0.3f);
+    engine::AudioListener::SetVolume(engine, -2.0f);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(engine), 0.0f);
+    engine::AudioListener::SetVolume(engine, 1.0f);
+    EXPECT_FLOAT_EQ(last().volume, 1.0f);
+}
+
+TEST_F(AudioSourceTest, PlaysWhateverTheGameSettingsSay) {
+    // Whether to play is the behaviour's decision; the engine never reads "Sound" or "Music".
+    engine.settings().SetInt("Sound", 0);
+    engine.settings().SetInt("Music", 0);
+    source->Play();
+    source->PlayOneShot(AudioClip("Click"));
+    EXPECT_EQ(recorded().Count(Kind::Play, "Music"), 1u);
+    EXPECT_EQ(recorded().Count(Kind::PlayOneShot, "Click"), 1u);
+}
+
+TEST_F(AudioSourceTest, PauseHoldsTheClipWhereItIs) {
+    source->Play();
+    Run(1.0f);
+    source->Pause();
+    EXPECT_EQ(last().kind, Kind::Pause);
+    EXPECT_NEAR(last().offset, 1.0f, 0.02f);
+    EXPECT_FALSE(source->isPlaying());
+    source->PlayOneShot(AudioClip("Click"));
+    EXPECT_EQ(last().kind, Kind::Pause) << "a paused source plays no one-shot";
+    EXPECT_TRUE(engine.log().Contains("is paused"));
+
+    Run(3.0f);
+    source->UnPause();
+    EXPECT_EQ(last().kind, Kind::UnPause);
+    EXPECT_TRUE(source->isPlaying());
+    Run(0.9f);
+    EXPECT_TRUE(source->isPlaying());
+    Run(0.2f);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, FollowsItsObjectsLife) {
+    engine::GameObject& other = engine.CreateGameObject("Ambient");
+    auto& ambient = other.AddComponent<AudioSource>();
+    ambient.clip = AudioClip("Music");
+    ambient.SetLoop(true);
+    other.SetActive(false);
+    recorded().Clear();
+
+    other.SetActive(true);
+    EXPECT_EQ(last().kind, Kind::Play) << "playOnAwake plays whenever the source comes alive";
+    other.SetActive(false);
+    EXPECT_EQ(last().kind, Kind::Stop);
+    EXPECT_FALSE(ambient.isPlaying());
+    other.SetActive(true);
+    EXPECT_TRUE(ambient.isPlaying());
+
+    engine.Destroy(other);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(recorded().events()[recorded().events().size() - 2].kind, Kind::Stop);
+    EXPECT_EQ(last().kind, Kind::Release);
+}
+
+TEST_F(AudioSourceTest, RefusedPlaysLeaveALogLineAndNoSound) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"unknown clip", [&] { source->clip = AudioClip("Nope"); source->Play(); }, "unknown audio clip \"Nope\""},
+        {"unknown one-shot", [&] { source->PlayOneShot(AudioClip("Nope")); }, "unknown audio clip \"Nope\""},
+        {"one-shot without clip", [&] { source->PlayOneShot(AudioClip()); }, "PlayOneShot without a clip"},
+        {"disabled source", [&] { source->clip = AudioClip("Music"); source->SetEnabled(false); source->Play(); },
+         "is disabled and cannot play"},
+    };
+    for (const Case& c : cases) {
+        engine.log().Clear();
+        c.act();
+        EXPECT_TRUE(engine.log().Contains(c.logged)) << c.what;
+        EXPECT_TRUE(recorded().events().empty()) << c.what;
+        EXPECT_FALSE(source->isPlaying()) << c.what;
+    }
+}
+
+TEST_F(AudioSourceTest, ABackEndOtherThanTheRecorderGetsTheEvents) {
+    struct Counting : engine::AudioBackend {
+        int* count;
+        explicit Counting(int* c) : count(c) {}
+        void Execute(const engine::AudioEvent&) override { ++*count; }
+    };
+    int count = 0;
+    engine.System<engine::Audio>().SetBackend(std::make_unique<Counting>(&count));
+    EXPECT_EQ(engine.System<engine::Audio>().recorder(), nullptr);
+    source->Play();
+    source->Stop();
+    EXPECT_EQ(count, 2);
+}
+
+}  // namespace
