@@ -1,0 +1,324 @@
+#include "services/config/ServicesConfig.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "services/config/ServicesConfigError.h"
+#include "services/core/AdIds.h"
+
+namespace services {
+
+namespace {
+
+using nlohmann::json;
+
+// Longer than any ad or fetch should take; a bigger number is a typo.
+constexpr double kMaxSeconds = 3600 * 24;
+
+// One settings key: how to read it (checking the value) and how to write it back.
+struct Field {
+    std::string path;
+    std::function<void(const json&)> read;  // throws a plain message; the caller adds where
+    std::function<json()> write;
+};
+
+class FieldProblem : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string Shown(const json& value) { return value.dump(); }
+
+Field Flag(std::string path, bool& out) {
+    return {std::move(path),
+            [&out](const json& v) {
+                if (!v.is_boolean()) throw FieldProblem("must be true or false, got " + Shown(v));
+                out = v.get<bool>();
+            },
+            [&out] { return json(out); }};
+}
+
+template <typename Int>
+Field Integer(std::string path, Int& out, std::int64_t min, std::int64_t max) {
+    return {std::move(path),
+            [&out, min, max](const json& v) {
+                if (!v.is_number_integer()) throw FieldProblem("must be a whole number, got " + Shown(v));
+                // Parsed positive numbers are unsigned; compare each kind in its own type.
+                const bool inRange = v.is_number_unsigned()
+                                         ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                                               (min <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
+                                         : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+                if (!inRange) throw FieldProblem(fmt::format("must be from {} to {}, got {}", min, max, Shown(v)));
+                out = static_cast<Int>(v.get<std::int64_t>());
+            },
+            [&out] { return json(out); }};
+}
+
+Field Seed(std::string path, std::uint64_t& out) {
+    return {std::move(path),
+            [&out](const json& v) {
+                if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<std::int64_t>() < 0)) {
+                    throw FieldProblem("must be a whole number of 0 or more, got " + Shown(v));
+                }
+                out = v.get<std::uint64_t>();
+            },
+            [&out] { return json(out); }};
+}
+
+Field Number(std::string path, double& out, double min, double max, bool minExcluded = false) {
+    return {std::move(path),
+            [&out, min, max, minExcluded](const json& v) {
+                if (!v.is_number()) throw FieldProblem("must be a number, got " + Shown(v));
+                const double n = v.get<double>();
+                const bool low = minExcluded ? n <= min : n < min;
+                if (!std::isfinite(n) || low || n > max) {
+                    throw FieldProblem(fmt::format("must be {} {} and at most {}, got {}",
+                                                   minExcluded ? "above" : "from", min, max, Shown(v)));
+                }
+                out = n;
+            },
+            [&out] { return json(out); }};
+}
+
+Field Seconds(std::string path, double& out) { return Number(std::move(path), out, 0, kMaxSeconds); }
+Field Rate(std::string path, double& out) { return Number(std::move(path), out, 0, 1); }
+
+Field Text(std::string path, std::string& out, std::function<bool(std::string_view)> valid, std::string expected) {
+    return {std::move(path),
+            [&out, valid = std::move(valid), expected = std::move(expected)](const json& v) {
+                if (!v.is_string()) throw FieldProblem("must be text, got " + Shown(v));
+                const auto text = v.get<std::string>();
+                if (!valid(text)) throw FieldProblem(fmt::format("must be {}, got {}", expected, Shown(v)));
+                out = text;
+            },
+            [&out] { return json(out); }};
+}
+
+template <typename Enum, std::size_t N>
+Field Choice(std::string path, Enum& out, const std::array<std::pair<Enum, std::string_view>, N>& names) {
+    return {std::move(path),
+            [&out, names](const json& v) {
+                std::string allowed;
+                for (const auto& [value, name] : names) {
+                    if (v.is_string() && v.get<std::string>() == name) {
+                        out = value;
+                        return;
+                    }
+                    allowed += (allowed.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+                }
+                throw FieldProblem(fmt::format("must be one of {}, got {}", allowed, Shown(v)));
+            },
+            [&out, names] {
+                for (const auto& [value, name] : names) {
+                    if (value == out) return json(std::string(name));
+                }
+                return json(std::string(names.front().second));
+            }};
+}
+
+Field Status(std::string path, DependencyStatus& out) {
+    return {std::move(path),
+            [&out](const json& v) {
+                const auto status = v.is_string() ? DependencyStatusFromString(v.get<std::string>()) : std::nullopt;
+                if (!status) throw FieldProblem("must be a dependency status such as \"Available\", got " + Shown(v));
+                out = *status;
+            },
+            [&out] { return json(std::string(ToString(out))); }};
+}
+
+constexpr std::array<std::pair<ServiceTiming, std::string_view>, 2> kTimingNames{{
+    {ServiceTiming::Worker, "worker"},
+    {ServiceTiming::Frame, "frame"},
+}};
+constexpr std::array<std::pair<InternetSetting, std::string_view>, 3> kInternetNames{{
+    {InternetSetting::Platform, "platform"},
+    {InternetSetting::Reachable, "reachable"},
+    {InternetSetting::Unreachable, "unreachable"},
+}};
+
+bool NotEmpty(std::string_view text) { return !text.empty(); }
+bool IsCurrencyCode(std::string_view text) {
+    return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+bool AppId(std::string_view text) { return IsWellFormedAppId(text); }
+bool UnitId(std::string_view text) { return IsWellFormedAdUnitId(text); }
+
+constexpr const char* kAppIdShape = "an application id like \"ca-app-pub-0000000000000000~0000000000\"";
+constexpr const char* kUnitIdShape = "an ad unit id like \"ca-app-pub-0000000000000000/0000000000\"";
+
+// The schema: every key once, with its check. Fields refer into `c`.
+std::vector<Field> Fields(ServicesConfig& c) {
+    auto& p = c.primary;
+    auto& s = c.second;
+    auto& r = c.remoteConfig;
+    std::vector<Field> f;
+    f.push_back(Seed("seed", c.seed));
+    f.push_back(Choice("timing", c.timing, kTimingNames));
+    f.push_back(Choice("internet", c.internet, kInternetNames));
+
+    f.push_back(Seconds("primary.initSeconds", p.initSeconds));
+    f.push_back(Seconds("primary.loadSeconds", p.loadSeconds));
+    f.push_back(Rate("primary.loadSuccessRate", p.loadSuccessRate));
+    f.push_back(Seconds("primary.showSeconds.interstitial", p.showSeconds.interstitial));
+    f.push_back(Seconds("primary.showSeconds.rewarded", p.showSeconds.rewarded));
+    f.push_back(Seconds("primary.showSeconds.rewardedInterstitial", p.showSeconds.rewardedInterstitial));
+    f.push_back(Seconds("primary.showSeconds.appOpen", p.showSeconds.appOpen));
+    f.push_back(Rate("primary.rewardedCompletionRate", p.rewardedCompletionRate));
+    f.push_back(Text("primary.reward.type", p.rewardType, NotEmpty, "a non-empty text"));
+    f.push_back(Number("primary.reward.amount", p.rewardAmount, 0, 1e9));
+    f.push_back(Text("primary.paidEvent.currencyCode", p.paidCurrencyCode, IsCurrencyCode,
+                     "a three-letter currency code such as \"USD\""));
+    f.push_back(Integer("primary.paidEvent.valueMicros", p.paidValueMicros, 0, std::int64_t{1} << 50));
+    f.push_back(Seconds("primary.bannerClickSeconds", p.bannerClickSeconds));
+    f.push_back(Text("primary.testIds.app", p.testIds.app, AppId, kAppIdShape));
+    f.push_back(Text("primary.testIds.banner", p.testIds.banner, UnitId, kUnitIdShape));
+    f.push_back(Text("primary.testIds.interstitial", p.testIds.interstitial, UnitId, kUnitIdShape));
+    f.push_back(Text("primary.testIds.rewarded", p.testIds.rewarded, UnitId, kUnitIdShape));
+    f.push_back(Text("primary.testIds.appOpen", p.testIds.appOpen, UnitId, kUnitIdShape));
+
+    f.push_back(Flag("second.supported", s.supported));
+    f.push_back(Seconds("second.initSeconds", s.initSeconds));
+    f.push_back(Seconds("second.loadSeconds", s.loadSeconds));
+    f.push_back(Rate("second.loadSuccessRate", s.loadSuccessRate));
+    f.push_back(Seconds("second.showSeconds", s.showSeconds));
+    f.push_back(Rate("second.completionRate", s.completionRate));
+
+    f.push_back(Seconds("remoteConfig.latencySeconds", r.latencySeconds));
+    f.push_back(Rate("remoteConfig.failureRate", r.failureRate));
+    f.push_back(Integer("remoteConfig.throttle.maxFetches", r.throttleMaxFetches, 0, 1000000));
+    f.push_back(Number("remoteConfig.throttle.windowSeconds", r.throttleWindowSeconds, 0, kMaxSeconds, true));
+
+    f.push_back(Status("analytics.dependencyStatus", c.analytics.dependencyStatus));
+    f.push_back(Seconds("analytics.dependencyCheckSeconds", c.analytics.dependencyCheckSeconds));
+    return f;
+}
+
+json::json_pointer Pointer(std::string_view dotted) {
+    std::string path = "/" + std::string(dotted);
+    std::replace(path.begin(), path.end(), '.', '/');
+    return json::json_pointer(path);
+}
+
+bool IsObjectPath(const std::vector<Field>& fields, const std::string& path) {
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const Field& f) { return f.path.size() > path.size() && f.path.starts_with(path + "."); });
+}
+
+const Field* FindField(const std::vector<Field>& fields, std::string_view path) {
+    for (const Field& f : fields) {
+        if (f.path == path) return &f;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void Fail(std::string_view source, std::string_view key, std::string_view problem) {
+    throw ServicesConfigError(fmt::format("{}: {}: {}", source, key.empty() ? "(top level)" : key, problem));
+}
+
+// Walks the document: every key must be a setting or a group of settings.
+void ReadObject(const json& object, const std::string& prefix, const std::vector<Field>& fields,
+                std::string_view source) {
+    if (!object.is_object()) Fail(source, prefix, "must be an object of settings, got " + Shown(object));
+    for (const auto& [key, value] : object.items()) {
+        const std::string path = prefix.empty() ? key : prefix + "." + key;
+        if (const Field* field = FindField(fields, path)) {
+            try {
+                field->read(value);
+            } catch (const FieldProblem& problem) {
+                Fail(source, path, problem.what());
+            }
+        } else if (IsObjectPath(fields, path)) {
+            ReadObject(value, path, fields, source);
+        } else {
+            Fail(source, path, "unknown key");
+        }
+    }
+}
+
+json ParseOverrideValue(std::string_view text) {
+    // Numbers, true/false and quoted text read as JSON; anything else is plain text.
+    json value = json::parse(text.begin(), text.end(), nullptr, false);
+    if (value.is_discarded()) return json(std::string(text));
+    return value;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+ServicesConfig ServicesConfig::Load(const std::filesystem::path& file) {
+    const std::string source = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) Fail(source, "", "cannot open the file");
+    json document = json::parse(in, nullptr, false);
+    if (document.is_discarded()) Fail(source, "", "is not valid JSON");
+    return FromJson(document, source);
+}
+
+ServicesConfig ServicesConfig::FromJson(const json& document, std::string_view source) {
+    ServicesConfig config;
+    const std::vector<Field> fields = Fields(config);
+    ReadObject(document, "", fields, source);
+    return config;
+}
+
+json ServicesConfig::ToJson() const {
+    ServicesConfig copy = *this;
+    json document = json::object();
+    for (const Field& field : Fields(copy)) document[Pointer(field.path)] = field.write();
+    return document;
+}
+
+void ServicesConfig::ApplyOverride(std::string_view assignment) {
+    const std::string source = fmt::format("--service {}", assignment);
+    const auto equals = assignment.find('=');
+    if (equals == std::string_view::npos) Fail(source, "", "must be written key=value");
+    const std::string key(Trim(assignment.substr(0, equals)));
+    const std::string_view valueText = Trim(assignment.substr(equals + 1));
+
+    ServicesConfig changed = *this;
+    const std::vector<Field> fields = Fields(changed);
+    const Field* field = FindField(fields, key);
+    if (!field) Fail(source, key, "unknown key");
+    try {
+        field->read(ParseOverrideValue(valueText));
+    } catch (const FieldProblem& problem) {
+        Fail(source, key, problem.what());
+    }
+    *this = std::move(changed);
+}
+
+std::vector<std::string> ServicesConfig::Keys() {
+    ServicesConfig scratch;
+    std::vector<std::string> keys;
+    for (const Field& field : Fields(scratch)) keys.push_back(field.path);
+    return keys;
+}
+
+std::string_view ToString(ServiceTiming timing) {
+    for (const auto& [value, name] : kTimingNames) {
+        if (value == timing) return name;
+    }
+    return "frame";
+}
+
+std::string_view ToString(InternetSetting internet) {
+    for (const auto& [value, name] : kInternetNames) {
+        if (value == internet) return name;
+    }
+    return "platform";
+}
+
+}  // namespace services

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "services/analytics/DependencyStatus.h"
+
+namespace services {
+
+// How the local back-ends keep time. Worker: real seconds on a worker thread, as a
+// real network answers. Frame: the engine's unscaled frame time, so that a headless run
+// with the same inputs repeats exactly.
+enum class ServiceTiming { Worker, Frame };
+
+// Where internet reachability comes from: the platform, or forced for a test run.
+enum class InternetSetting { Platform, Reachable, Unreachable };
+
+// The primary network's published test ids: one application id, one banner unit for
+// every banner kind, one interstitial unit for both interstitials, one rewarded and one
+// app-open unit.
+struct PrimaryTestIds {
+    std::string app;
+    std::string banner;
+    std::string interstitial;
+    std::string rewarded;
+    std::string appOpen;
+};
+
+struct FullScreenSeconds {
+    double interstitial = 3;
+    double rewarded = 6;
+    double rewardedInterstitial = 6;
+    double appOpen = 3;
+};
+
+struct PrimaryNetworkSettings {
+    double initSeconds = 0.5;
+    double loadSeconds = 1;
+    double loadSuccessRate = 1;
+    FullScreenSeconds showSeconds;
+    double rewardedCompletionRate = 1;  // share of rewarded views watched to the end
+    std::string rewardType = "Reward";
+    double rewardAmount = 1;
+    std::string paidCurrencyCode = "USD";
+    std::int64_t paidValueMicros = 1000;
+    double bannerClickSeconds = 2;  // a clicked banner's landing page stays this long
+    PrimaryTestIds testIds;
+};
+
+struct SecondNetworkSettings {
+    bool supported = true;
+    double initSeconds = 0.5;
+    double loadSeconds = 1;
+    double loadSuccessRate = 1;
+    double showSeconds = 5;
+    double completionRate = 1;  // share of views watched to the end
+};
+
+struct RemoteConfigSettings {
+    double latencySeconds = 0.5;
+    double failureRate = 0;
+    int throttleMaxFetches = 5;  // server fetches allowed per window; 0: never throttled
+    double throttleWindowSeconds = 3600;
+};
+
+struct AnalyticsSettings {
+    DependencyStatus dependencyStatus = DependencyStatus::Available;
+    double dependencyCheckSeconds = 0.1;
+};
+
+// Everything the local back-ends can be told, read from content/services.json and
+// overridable key by key from the command line. Missing keys keep the defaults below;
+// unknown keys and bad values are refused.
+struct ServicesConfig {
+    std::uint64_t seed = 1;
+    ServiceTiming timing = ServiceTiming::Frame;
+    InternetSetting internet = InternetSetting::Platform;
+    PrimaryNetworkSettings primary;
+    SecondNetworkSettings second;
+    RemoteConfigSettings remoteConfig;
+    AnalyticsSettings analytics;
+
+    // Throws ServicesConfigError naming the file and the key.
+    static ServicesConfig Load(const std::filesystem::path& file);
+    // `source` names where the JSON came from, for the error messages.
+    static ServicesConfig FromJson(const nlohmann::json& json, std::string_view source);
+    nlohmann::json ToJson() const;
+
+    // "primary.loadSuccessRate=0.5": the value is read as JSON when it parses, else as
+    // text. Throws ServicesConfigError and leaves the settings as they were.
+    void ApplyOverride(std::string_view assignment);
+    // Every key that ApplyOverride and the file accept, dotted.
+    static std::vector<std::string> Keys();
+};
+
+std::string_view ToString(ServiceTiming timing);
+std::string_view ToString(InternetSetting internet);
+
+}  // namespace services

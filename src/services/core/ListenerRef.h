@@ -1,0 +1,41 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/Object.h"
+
+namespace services {
+
+// A listener handed to a network that answers later. When the listener is a scene
+// component (or any engine::Object) the network notices that it has gone and drops the
+// answer instead of calling into freed memory; a plain pointer is the caller's promise
+// that the listener outlives the request.
+template <typename Listener>
+class ListenerRef {
+public:
+    ListenerRef() = default;
+    ListenerRef(std::nullptr_t) {}
+    ListenerRef(Listener* listener) : listener_(listener) {}
+    template <typename T>
+        requires std::derived_from<T, engine::Object> && std::convertible_to<T*, Listener*>
+    ListenerRef(T* object)
+        : listener_(object),
+          token_(object ? static_cast<const engine::Object*>(object)->lifeToken() : nullptr),
+          guarded_(object != nullptr) {}
+
+    // Null once a guarded listener has been destroyed.
+    Listener* get() const {
+        if (guarded_ && !(token_ && token_->alive)) return nullptr;
+        return listener_;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    Listener* listener_ = nullptr;
+    std::shared_ptr<engine::LifeToken> token_;
+    bool guarded_ = false;
+};
+
+}  // namespace services

@@ -1,0 +1,15 @@
+#include "services/primary/local/LocalAppOpenAd.h"
+
+#include <utility>
+
+namespace services {
+
+LocalAppOpenAd::LocalAppOpenAd(std::shared_ptr<LocalPrimaryShared> shared, std::string adUnitId,
+                               ScreenOrientation orientation, engine::Clock::TimePoint loadTime)
+    : core_(shared, *this, AdFormat::AppOpen, std::move(adUnitId), shared->settings.showSeconds.appOpen),
+      orientation_(orientation),
+      loadTime_(loadTime) {}
+
+void LocalAppOpenAd::Show() { core_.Present({}); }
+
+}  // namespace services

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "services/primary/AppOpenAd.h"
+#include "services/primary/local/LocalFullScreenCore.h"
+
+namespace services {
+
+class LocalAppOpenAd final : public AppOpenAd {
+public:
+    LocalAppOpenAd(std::shared_ptr<LocalPrimaryShared> shared, std::string adUnitId, ScreenOrientation orientation,
+                   engine::Clock::TimePoint loadTime);
+
+    const std::string& adUnitId() const override { return core_.adUnitId(); }
+    bool CanShowAd() const override { return core_.CanShow(); }
+    void Show() override;
+    engine::Clock::TimePoint loadTime() const override { return loadTime_; }
+    ScreenOrientation orientation() const override { return orientation_; }
+
+private:
+    LocalFullScreenCore core_;
+    ScreenOrientation orientation_;
+    engine::Clock::TimePoint loadTime_;
+};
+
+}  // namespace services

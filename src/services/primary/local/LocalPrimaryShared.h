@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/util/Random.h"
+#include "services/config/ServicesConfig.h"
+#include "services/core/AdTypes.h"
+#include "services/core/LocalServiceContext.h"
+#include "services/primary/AdSize.h"
+
+namespace services {
+
+// The local primary network's state that its ads share with it: an ad handle may
+// outlive the network that loaded it. Main thread only.
+struct LocalPrimaryShared {
+    LocalPrimaryShared(LocalServiceContext context, PrimaryNetworkSettings settings, std::uint64_t seed)
+        : context(std::move(context)), settings(std::move(settings)), random(seed) {}
+
+    LocalServiceContext context;
+    PrimaryNetworkSettings settings;
+    engine::Random random;
+    bool initialized = false;
+
+    // True with probability `rate`; draws only when the answer is in doubt, so that a
+    // rate of 0 or 1 leaves the sequence of the others untouched.
+    bool Draw(double rate);
+    // Decided when the request is made: why the load will fail, or nothing.
+    std::optional<AdError> DecideLoad(const std::string& adUnitId);
+    std::optional<AdError> DecideBannerLoad(const std::string& adUnitId, AdSize size);
+    float Pixels(int units) const;
+    double now() const { return context.now(); }
+};
+
+}  // namespace services

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "services/primary/RewardedAd.h"
+#include "services/primary/local/LocalFullScreenCore.h"
+
+namespace services {
+
+class LocalRewardedAd final : public RewardedAd {
+public:
+    LocalRewardedAd(std::shared_ptr<LocalPrimaryShared> shared, std::string adUnitId);
+
+    const std::string& adUnitId() const override { return core_.adUnitId(); }
+    bool CanShowAd() const override { return core_.CanShow(); }
+    void Show(std::function<void(const Reward&)> onUserEarnedReward) override;
+
+private:
+    LocalFullScreenCore core_;
+};
+
+}  // namespace services

@@ -1,0 +1,18 @@
+#include "services/primary/local/LocalRewardedInterstitialAd.h"
+
+#include <utility>
+
+namespace services {
+
+LocalRewardedInterstitialAd::LocalRewardedInterstitialAd(std::shared_ptr<LocalPrimaryShared> shared,
+                                                         std::string adUnitId)
+    : core_(shared, *this, AdFormat::RewardedInterstitial, std::move(adUnitId),
+            shared->settings.showSeconds.rewardedInterstitial) {}
+
+void LocalRewardedInterstitialAd::Show(std::function<void(const Reward&)> onUserEarnedReward) {
+    // Still a rewarded view when no one listens for the grant.
+    if (!onUserEarnedReward) onUserEarnedReward = [](const Reward&) {};
+    core_.Present(std::move(onUserEarnedReward));
+}
+
+}  // namespace services

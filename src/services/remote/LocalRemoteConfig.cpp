@@ -1,0 +1,185 @@
+#include "services/remote/LocalRemoteConfig.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace services {
+
+namespace {
+
+using nlohmann::json;
+using TimePoint = engine::Clock::TimePoint;
+
+class ServerFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string AsText(const RemoteConfig::DefaultValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                return v ? "true" : "false";
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return v;
+            } else if constexpr (std::is_same_v<T, double>) {
+                return json(v).dump();
+            } else {
+                return std::to_string(v);
+            }
+        },
+        value);
+}
+
+std::map<std::string, std::string, std::less<>> ReadServerValues(const std::filesystem::path& file) {
+    std::map<std::string, std::string, std::less<>> values;
+    if (file.empty()) return values;
+    const std::string name = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ServerFileError(fmt::format("{}: cannot open the file", name));
+    const json document = json::parse(in, nullptr, false);
+    if (document.is_discarded()) throw ServerFileError(fmt::format("{}: is not valid JSON", name));
+    if (!document.is_object()) throw ServerFileError(fmt::format("{}: must be an object of keys and values", name));
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_boolean()) {
+            values[key] = value.get<bool>() ? "true" : "false";
+        } else if (value.is_string()) {
+            values[key] = value.get<std::string>();
+        } else if (value.is_number()) {
+            values[key] = value.dump();
+        } else {
+            throw ServerFileError(
+                fmt::format("{}: {}: must be true, false, a number or text, got {}", name, key, value.dump()));
+        }
+    }
+    return values;
+}
+
+TimePoint::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds));
+}
+
+void Deliver(const std::function<void(const TaskResult&)>& onDone, TaskResult result) {
+    if (onDone) onDone(result);
+}
+
+}  // namespace
+
+LocalRemoteConfig::LocalRemoteConfig(LocalServiceContext context, RemoteConfigSettings settings,
+                                     std::filesystem::path serverFile, std::uint64_t seed)
+    : state_(
+          std::make_shared<State>(State{std::move(context), settings, std::move(serverFile), engine::Random(seed)})) {}
+
+void LocalRemoteConfig::SetDefaults(const std::map<std::string, DefaultValue>& defaults) {
+    state_->defaults.clear();
+    for (const auto& [key, value] : defaults) state_->defaults[key] = AsText(value);
+}
+
+ConfigValue LocalRemoteConfig::GetValue(std::string_view key) const {
+    if (auto it = state_->active.find(key); it != state_->active.end()) return {it->second, ValueSource::RemoteValue};
+    if (auto it = state_->defaults.find(key); it != state_->defaults.end()) {
+        return {it->second, ValueSource::DefaultValue};
+    }
+    return {};
+}
+
+bool LocalRemoteConfig::UseCache(std::chrono::seconds cacheExpiration, TimePoint now) const {
+    return cacheExpiration.count() > 0 && state_->lastSuccess &&
+           state_->info.lastFetchStatus == LastFetchStatus::Success && now - *state_->lastSuccess < cacheExpiration;
+}
+
+// Too many server fetches inside the window: refused until the oldest leaves it.
+bool LocalRemoteConfig::Throttle(TimePoint now) {
+    const auto window = Seconds(state_->settings.throttleWindowSeconds);
+    auto& fetches = state_->serverFetches;
+    while (!fetches.empty() && now - fetches.front() >= window) fetches.pop_front();
+    const auto limit = static_cast<std::size_t>(state_->settings.throttleMaxFetches);
+    if (limit == 0 || fetches.size() < limit) {
+        fetches.push_back(now);
+        return false;
+    }
+    state_->info.throttledEndTime = fetches.front() + window;
+    return true;
+}
+
+void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration,
+                                   std::function<void(const TaskResult&)> onDone) {
+    State& state = *state_;
+    const LocalServiceContext& host = state.context;
+    const TimePoint now = state.context.clock.UtcNow();
+    if (UseCache(cacheExpiration, now)) {
+        host.After(0, [onDone = std::move(onDone)] { Deliver(onDone, {}); });
+        return;
+    }
+    if (Throttle(now)) {
+        Fail(state, FetchFailureReason::Throttled, "", {});
+        host.After(0, [onDone = std::move(onDone)] {
+            Deliver(onDone, {TaskResult::Status::Faulted, "The fetch was throttled."});
+        });
+        return;
+    }
+    state.info.lastFetchStatus = LastFetchStatus::Pending;
+    Outcome outcome = Outcome::Answered;
+    if (!state.context.reachability->IsReachable()) {
+        outcome = Outcome::Unreachable;
+    } else if (state.settings.failureRate > 0 &&
+               (state.settings.failureRate >= 1 || state.random.value() < state.settings.failureRate)) {
+        outcome = Outcome::ServerError;
+    }
+    host.After(state.settings.latencySeconds, [weak = std::weak_ptr(state_), outcome, onDone = std::move(onDone)] {
+        if (auto s = weak.lock()) Complete(*s, outcome, onDone);
+    });
+}
+
+void LocalRemoteConfig::Complete(State& state, Outcome outcome, const std::function<void(const TaskResult&)>& onDone) {
+    switch (outcome) {
+        case Outcome::Unreachable:
+            Fail(state, FetchFailureReason::Error, "The internet is not reachable.", onDone);
+            return;
+        case Outcome::ServerError:
+            Fail(state, FetchFailureReason::Error, "The server answered with an error.", onDone);
+            return;
+        case Outcome::Answered: break;
+    }
+    try {
+        state.fetched = ReadServerValues(state.serverFile);
+    } catch (const ServerFileError& error) {
+        state.context.log.Error(fmt::format("Remote config server: {}", error.what()));
+        Fail(state, FetchFailureReason::Error, error.what(), onDone);
+        return;
+    }
+    ++state.fetchedVersion;
+    const TimePoint now = state.context.clock.UtcNow();
+    state.lastSuccess = now;
+    state.info.lastFetchStatus = LastFetchStatus::Success;
+    state.info.lastFetchFailureReason = FetchFailureReason::NoReason;
+    state.info.fetchTime = now;
+    Deliver(onDone, {});
+}
+
+void LocalRemoteConfig::Fail(State& state, FetchFailureReason reason, const std::string& why,
+                             const std::function<void(const TaskResult&)>& onDone) {
+    state.info.lastFetchStatus = LastFetchStatus::Failure;
+    state.info.lastFetchFailureReason = reason;
+    if (onDone) Deliver(onDone, {TaskResult::Status::Faulted, why});
+}
+
+void LocalRemoteConfig::ActivateAsync(std::function<void(bool activated)> onDone) {
+    state_->context.After(0, [weak = std::weak_ptr(state_), onDone = std::move(onDone)] {
+        auto s = weak.lock();
+        if (!s) return;
+        const bool changed = s->fetchedVersion > s->activeVersion;
+        if (changed) {
+            s->active = s->fetched;
+            s->activeVersion = s->fetchedVersion;
+        }
+        if (onDone) onDone(changed);
+    });
+}
+
+}  // namespace services

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/util/Random.h"
+#include "services/config/ServicesConfig.h"
+#include "services/core/LocalServiceContext.h"
+#include "services/remote/RemoteConfig.h"
+
+namespace services {
+
+// The remote configuration with a local file standing for the server. A fetch takes the
+// configured latency, fails with the configured (seeded) probability or without
+// internet, and is throttled past the configured number of server fetches per window.
+// The file is read when a fetch reaches the "server", so editing it between fetches
+// changes what the next fetch brings. Its top level maps keys to true/false, numbers
+// or text; anything else fails the fetch with an error naming the file and key. The
+// local server never cancels a fetch.
+class LocalRemoteConfig final : public RemoteConfig {
+public:
+    // An empty `serverFile` stands for a server that defines no keys.
+    LocalRemoteConfig(LocalServiceContext context, RemoteConfigSettings settings, std::filesystem::path serverFile,
+                      std::uint64_t seed);
+
+    void SetDefaults(const std::map<std::string, DefaultValue>& defaults) override;
+    void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void(const TaskResult&)> onDone) override;
+    void ActivateAsync(std::function<void(bool activated)> onDone) override;
+    ConfigInfo Info() const override { return state_->info; }
+    ConfigValue GetValue(std::string_view key) const override;
+
+private:
+    struct State {
+        LocalServiceContext context;
+        RemoteConfigSettings settings;
+        std::filesystem::path serverFile;
+        engine::Random random;
+        std::map<std::string, std::string, std::less<>> defaults;
+        std::map<std::string, std::string, std::less<>> fetched;
+        std::map<std::string, std::string, std::less<>> active;
+        std::uint64_t fetchedVersion = 0;
+        std::uint64_t activeVersion = 0;
+        ConfigInfo info;
+        std::deque<engine::Clock::TimePoint> serverFetches;  // inside the throttle window
+        std::optional<engine::Clock::TimePoint> lastSuccess;
+    };
+    enum class Outcome { Answered, Unreachable, ServerError };
+
+    bool UseCache(std::chrono::seconds cacheExpiration, engine::Clock::TimePoint now) const;
+    bool Throttle(engine::Clock::TimePoint now);
+    static void Complete(State& state, Outcome outcome, const std::function<void(const TaskResult&)>& onDone);
+    static void Fail(State& state, FetchFailureReason reason, const std::string& why,
+                     const std::function<void(const TaskResult&)>& onDone);
+
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace services

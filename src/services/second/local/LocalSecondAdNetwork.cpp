@@ -1,0 +1,227 @@
+#include "services/second/local/LocalSecondAdNetwork.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace services {
+
+LocalSecondAdNetwork::LocalSecondAdNetwork(LocalServiceContext context, SecondNetworkSettings settings,
+                                           std::uint64_t seed)
+    : shared_(std::make_shared<Shared>(std::move(context), settings, seed)), banner_(shared_) {}
+
+bool LocalSecondAdNetwork::isReady(const std::string& placementId) const {
+    const auto it = shared_->placements.find(placementId);
+    return it != shared_->placements.end() && it->second.state == Shared::LoadState::Ready;
+}
+
+// ---- initialisation ----
+
+std::optional<std::pair<InitializationError, std::string>> LocalSecondAdNetwork::DecideInitialize(
+    const std::string& gameId) const {
+    if (!shared_->settings.supported) {
+        return std::pair{InitializationError::INTERNAL_ERROR,
+                         std::string("The network is not supported on this platform.")};
+    }
+    const bool numeric = !gameId.empty() && std::all_of(gameId.begin(), gameId.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+    if (!numeric) return std::pair{InitializationError::INVALID_ARGUMENT, fmt::format("Invalid game id '{}'.", gameId)};
+    if (!shared_->context.reachability->IsReachable()) {
+        return std::pair{InitializationError::INTERNAL_ERROR, std::string("The internet is not reachable.")};
+    }
+    return std::nullopt;
+}
+
+void LocalSecondAdNetwork::Initialize(const std::string& gameId, bool testMode,
+                                      ListenerRef<SecondInitializationListener> listener) {
+    switch (shared_->init) {
+        case Shared::Init::Ready:
+            shared_->context.After(0, [listener] {
+                if (auto* l = listener.get()) l->OnInitializationComplete();
+            });
+            return;
+        case Shared::Init::Initializing: shared_->initListeners.push_back(listener); return;
+        case Shared::Init::NotStarted:
+        case Shared::Init::Failed:  // a failed start may be tried again
+            break;
+    }
+    shared_->init = Shared::Init::Initializing;
+    shared_->testMode = testMode;
+    shared_->initListeners.push_back(listener);
+    shared_->context.After(shared_->settings.initSeconds,
+                           [weak = std::weak_ptr(shared_), failure = DecideInitialize(gameId)] {
+                               if (auto shared = weak.lock()) FinishInitialize(shared, failure);
+                           });
+}
+
+void LocalSecondAdNetwork::FinishInitialize(const std::shared_ptr<Shared>& shared,
+                                            std::optional<std::pair<InitializationError, std::string>> failure) {
+    shared->init = failure ? Shared::Init::Failed : Shared::Init::Ready;
+    const auto listeners = std::exchange(shared->initListeners, {});
+    for (const auto& listener : listeners) {
+        auto* l = listener.get();
+        if (!l) continue;
+        if (failure) {
+            l->OnInitializationFailed(failure->first, failure->second);
+        } else {
+            l->OnInitializationComplete();
+        }
+    }
+    const auto waiting = std::exchange(shared->loadsBeforeInit, {});
+    for (const auto& load : waiting) {
+        if (failure) {
+            FailLoad(shared, load.placementId, load.listener, LoadError::INITIALIZE_FAILED,
+                     "The network failed to initialise: " + failure->second);
+        } else {
+            StartLoad(shared, load.placementId, load.listener);
+        }
+    }
+}
+
+// ---- loading ----
+
+void LocalSecondAdNetwork::Load(const std::string& placementId, ListenerRef<SecondLoadListener> listener) {
+    if (placementId.empty()) {
+        FailLoad(shared_, placementId, listener, LoadError::INVALID_ARGUMENT, "The placement is empty.");
+        return;
+    }
+    switch (shared_->init) {
+        case Shared::Init::Ready: StartLoad(shared_, placementId, listener); return;
+        case Shared::Init::Failed:
+            FailLoad(shared_, placementId, listener, LoadError::INITIALIZE_FAILED, "The network failed to initialise.");
+            return;
+        case Shared::Init::NotStarted:
+        case Shared::Init::Initializing: shared_->loadsBeforeInit.push_back({placementId, listener}); return;
+    }
+}
+
+void LocalSecondAdNetwork::StartLoad(const std::shared_ptr<Shared>& shared, const std::string& placementId,
+                                     ListenerRef<SecondLoadListener> listener) {
+    Shared::Placement& placement = shared->placements[placementId];
+    if (placement.state == Shared::LoadState::Ready) {
+        shared->context.After(0, [listener, placementId] {
+            if (auto* l = listener.get()) l->OnAdLoaded(placementId);
+        });
+        return;
+    }
+    placement.waiting.push_back(listener);
+    if (placement.state == Shared::LoadState::Loading) return;  // joins the load in flight
+    placement.state = Shared::LoadState::Loading;
+    shared->context.After(shared->settings.loadSeconds,
+                          [weak = std::weak_ptr(shared), placementId, error = shared->DecideLoad(placementId)] {
+                              if (auto s = weak.lock()) FinishLoad(s, placementId, error);
+                          });
+}
+
+void LocalSecondAdNetwork::FinishLoad(const std::shared_ptr<Shared>& shared, const std::string& placementId,
+                                      std::optional<std::pair<LoadError, std::string>> error) {
+    Shared::Placement& placement = shared->placements[placementId];
+    placement.state = error ? Shared::LoadState::Idle : Shared::LoadState::Ready;
+    const auto listeners = std::exchange(placement.waiting, {});
+    for (const auto& listener : listeners) {
+        auto* l = listener.get();
+        if (!l) continue;
+        if (error) {
+            l->OnAdFailedToLoad(placementId, error->first, error->second);
+        } else {
+            l->OnAdLoaded(placementId);
+        }
+    }
+}
+
+void LocalSecondAdNetwork::FailLoad(const std::shared_ptr<Shared>& shared, const std::string& placementId,
+                                    ListenerRef<SecondLoadListener> listener, LoadError error, std::string message) {
+    shared->context.After(0, [listener, placementId, error, message = std::move(message)] {
+        if (auto* l = listener.get()) l->OnAdFailedToLoad(placementId, error, message);
+    });
+}
+
+// ---- showing ----
+
+void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<SecondShowListener> listener) {
+    if (placementId.empty()) {
+        FailShow(placementId, listener, ShowError::INVALID_ARGUMENT, "The placement is empty.");
+        return;
+    }
+    if (!isInitialized()) {
+        FailShow(placementId, listener, ShowError::NOT_INITIALIZED, "The network is not initialised.");
+        return;
+    }
+    if (!isReady(placementId)) {
+        FailShow(placementId, listener, ShowError::NOT_READY, fmt::format("Placement '{}' is not ready.", placementId));
+        return;
+    }
+    AdScreen& screen = *shared_->context.screen;
+    if (screen.IsFullScreenShowing()) {
+        FailShow(placementId, listener, ShowError::ALREADY_SHOWING, "Another full-screen ad is on screen.");
+        return;
+    }
+    // One view per load: the placement must load again before it can show again.
+    shared_->placements[placementId].state = Shared::LoadState::Idle;
+
+    struct View {
+        std::shared_ptr<Shared> shared;
+        std::string placementId;
+        ListenerRef<SecondShowListener> listener;
+        bool completes = false;
+        int screenItem = 0;
+        bool finished = false;
+    };
+    auto view = std::make_shared<View>(View{shared_, placementId, listener});
+    view->completes = shared_->Draw(shared_->settings.completionRate);
+
+    auto finish = [](const std::shared_ptr<View>& v, ShowCompletionState state) {
+        if (v->finished) return;
+        v->finished = true;
+        v->shared->context.screen->Remove(v->screenItem);
+        if (auto* l = v->listener.get()) l->OnShowComplete(v->placementId, state);
+    };
+
+    AdScreenItem item;
+    item.network = "second";
+    item.format = AdFormat::Video;
+    item.adUnitId = placementId;
+    item.fullScreen = true;
+    item.shownAt = shared_->now();
+    item.closesAt = item.shownAt + shared_->settings.showSeconds;
+    const LocalServiceContext& host = shared_->context;
+    const std::weak_ptr<ServiceScheduler> timer = shared_->context.scheduler;
+    const std::weak_ptr<View> weak = view;
+    auto onClick = [timer, weak] {
+        if (auto t = timer.lock()) {
+            t->After(0, [weak] {
+                auto v = weak.lock();
+                if (!v || v->finished) return;
+                if (auto* l = v->listener.get()) l->OnShowClick(v->placementId);
+            });
+        }
+    };
+    auto onClose = [timer, weak, finish] {
+        if (auto t = timer.lock()) {
+            t->After(0, [weak, finish] {
+                if (auto v = weak.lock()) finish(v, ShowCompletionState::SKIPPED);
+            });
+        }
+    };
+    view->screenItem = screen.Add(item, onClick, onClose);
+
+    host.After(0, [view] {
+        if (view->finished) return;
+        if (auto* l = view->listener.get()) l->OnShowStart(view->placementId);
+    });
+    host.After(shared_->settings.showSeconds, [view, finish] {
+        finish(view, view->completes ? ShowCompletionState::COMPLETED : ShowCompletionState::SKIPPED);
+    });
+}
+
+void LocalSecondAdNetwork::FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener,
+                                    ShowError error, std::string message) {
+    shared_->context.After(0, [listener, placementId, error, message = std::move(message)] {
+        if (auto* l = listener.get()) l->OnShowFailure(placementId, error, message);
+    });
+}
+
+}  // namespace services

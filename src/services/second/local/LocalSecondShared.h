@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/util/Random.h"
+#include "services/config/ServicesConfig.h"
+#include "services/core/ListenerRef.h"
+#include "services/core/LocalServiceContext.h"
+#include "services/second/SecondAdListeners.h"
+
+namespace services {
+
+// The local second network's state, shared with its banner and with the timed answers
+// in flight. Main thread only.
+struct LocalSecondShared {
+    enum class Init { NotStarted, Initializing, Ready, Failed };
+    enum class LoadState { Idle, Loading, Ready };
+
+    struct Placement {
+        LoadState state = LoadState::Idle;
+        std::vector<ListenerRef<SecondLoadListener>> waiting;  // hear the current load
+    };
+    struct PendingLoad {
+        std::string placementId;
+        ListenerRef<SecondLoadListener> listener;
+    };
+
+    LocalSecondShared(LocalServiceContext context, SecondNetworkSettings settings, std::uint64_t seed)
+        : context(std::move(context)), settings(settings), random(seed) {}
+
+    LocalServiceContext context;
+    SecondNetworkSettings settings;
+    engine::Random random;
+
+    Init init = Init::NotStarted;
+    bool testMode = false;
+    std::vector<ListenerRef<SecondInitializationListener>> initListeners;
+    std::vector<PendingLoad> loadsBeforeInit;
+    std::map<std::string, Placement> placements;
+
+    bool Draw(double rate);
+    // Why a load asked for now will fail, or nothing.
+    std::optional<std::pair<LoadError, std::string>> DecideLoad(const std::string& placementId);
+    double now() const { return context.now(); }
+};
+
+}  // namespace services

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "services/ServiceRig.h"
+#include "services/Services.h"
+#include "services/analytics/JsonlAnalytics.h"
+#include "services/primary/PrimaryAdNetwork.h"
+#include "services/remote/RemoteConfig.h"
+
+namespace services {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kUnit = "ca-app-pub-1234567890123456/1234567890";
+const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
+
+// Steps frames of 1/60 s until `done`, at most `frames` of them; the number stepped.
+template <typename Done>
+int StepUntil(engine::Engine& engine, int frames, Done done) {
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return i;
+        engine.Step(1.0f / 60);
+    }
+    return done() ? frames : -1;
+}
+
+TEST(ServicesTest, UntilInstalledTheBackEndsRunOnFrameTime) {
+    engine::Engine engine;
+    auto& services = engine.System<Services>();
+    ASSERT_NE(services.frameScheduler(), nullptr);
+    std::unique_ptr<InterstitialAd> ad;
+    services.primaryAds().LoadInterstitial(kUnit, {},
+                                           [&](std::unique_ptr<InterstitialAd> a, auto) { ad = std::move(a); });
+    // One second of frames, plus the frame that delivers it.
+    const int frames = StepUntil(engine, 200, [&] { return ad != nullptr; });
+    EXPECT_GE(frames, 60);
+    EXPECT_LE(frames, 62);
+}
+
+TEST(ServicesTest, TheShippedSetupReadsTheServerFileAndWritesEventsOnAWorker) {
+    testing::TempDir data;
+    engine::Engine engine;
+    auto& services = engine.System<Services>();
+    ServicesSetup setup = ServicesSetup::FromContent(kContent);
+    setup.config.ApplyOverride("remoteConfig.latencySeconds=0.005");
+    setup.dataDir = data.path();
+    services.Install(std::move(setup));
+    EXPECT_EQ(services.frameScheduler(), nullptr);
+
+    std::optional<bool> activated;
+    services.remoteConfig().FetchAsync(0s, [&](const TaskResult& r) {
+        ASSERT_TRUE(r.IsCompleted()) << r.error;
+        services.remoteConfig().ActivateAsync([&](bool a) { activated = a; });
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!activated && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+        engine.Step(1.0f / 60);
+    }
+    ASSERT_TRUE(activated);
+    RemoteConfig& remote = services.remoteConfig();
+    EXPECT_TRUE(remote.GetValue("Home_inter_ad_active_fps_shooting_qx").BooleanValue());
+    EXPECT_TRUE(remote.GetValue("Exit_inter_ad_active_fps_shooting_qx").BooleanValue());
+    EXPECT_TRUE(remote.GetValue("Select_episode_inter_ad_active_fps_shooting_qx").BooleanValue());
+    EXPECT_FALSE(remote.GetValue("gameplay_banner_ad_active").BooleanValue());
+    EXPECT_FALSE(remote.GetValue("not_on_the_server").BooleanValue());
+
+    services.analytics().LogEvent("level selection", "level no.", std::int64_t{2});
+    EXPECT_TRUE(std::filesystem::exists(data.path() / JsonlAnalytics::kFileName));
+}
+
+TEST(ServicesTest, ForcedOfflineFailsLoadsWhateverThePlatformSays) {
+    engine::Engine engine;
+    auto& services = engine.System<Services>();
+    ServicesSetup setup;
+    setup.config.internet = InternetSetting::Unreachable;
+    setup.platformReachability = std::make_shared<FixedReachability>(true);
+    services.Install(std::move(setup));
+    EXPECT_FALSE(services.reachability().IsReachable());
+    std::optional<AdError> error;
+    services.primaryAds().LoadRewarded(kUnit, {}, [&](auto, std::optional<AdError> e) { error = e; });
+    StepUntil(engine, 100, [&] { return error.has_value(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, AdErrorCode::NetworkError);
+}
+
+TEST(ServicesTest, ReachabilityScreenAndFocusComeFromTheEngineByDefault) {
+    engine::Engine engine;
+    auto& services = engine.System<Services>();
+    auto& app = engine.System<engine::Application>();
+    EXPECT_TRUE(services.reachability().IsReachable());
+    app.SetInternetReachability(engine::NetworkReachability::NotReachable);
+    EXPECT_FALSE(services.reachability().IsReachable());
+
+    engine.System<engine::Screen>().SetDpi(320);
+    auto banner = services.primaryAds().CreateBanner(kUnit, AdSize::Banner(), AdPosition::Bottom);
+    EXPECT_FLOAT_EQ(banner->GetWidthInPixels(), 640);
+
+    std::vector<AppState> seen;
+    services.appState().OnAppStateChanged.Subscribe([&](AppState s) { seen.push_back(s); });
+    app.SetInForeground(false);
+    app.SetInForeground(true);
+    EXPECT_TRUE(seen.empty());  // heard on the next frame
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(seen, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+
+    services.Install({});  // the new network hears the focus, the old one no longer
+    std::vector<AppState> after;
+    services.appState().OnAppStateChanged.Subscribe([&](AppState s) { after.push_back(s); });
+    app.SetInForeground(false);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(after, (std::vector<AppState>{AppState::Background}));
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(ServicesTest, ReinstallingSilencesTheOldBackEnds) {
+    engine::Engine engine;
+    auto& services = engine.System<Services>();
+    int answers = 0;
+    services.primaryAds().LoadInterstitial(kUnit, {}, [&](auto, auto) { ++answers; });
+    services.Install({});
+    StepUntil(engine, 120, [] { return false; });
+    EXPECT_EQ(answers, 0);
+}
+
+}  // namespace
+}  // namespace services

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "services/ServiceRig.h"
+#include "services/config/ServicesConfig.h"
+#include "services/config/ServicesConfigError.h"
+#include "services/core/AdIds.h"
+
+namespace services {
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path kContentFile = std::filesystem::path(SC_SOURCE_DIR) / "content" / "services.json";
+
+// The error a document gets, or "" when it is accepted.
+std::string ErrorOf(const std::string& text) {
+    try {
+        ServicesConfig::FromJson(json::parse(text), "test.json");
+        return "";
+    } catch (const ServicesConfigError& e) {
+        return e.what();
+    }
+}
+
+TEST(ServicesConfigTest, TheShippedFileLoadsAndRoundTrips) {
+    const ServicesConfig config = ServicesConfig::Load(kContentFile);
+    EXPECT_EQ(config.timing, ServiceTiming::Worker);
+    EXPECT_TRUE(IsWellFormedAppId(config.primary.testIds.app));
+    for (const std::string* id : {&config.primary.testIds.banner, &config.primary.testIds.interstitial,
+                                  &config.primary.testIds.rewarded, &config.primary.testIds.appOpen}) {
+        EXPECT_TRUE(IsWellFormedAdUnitId(*id)) << *id;
+    }
+    const json written = config.ToJson();
+    EXPECT_EQ(ServicesConfig::FromJson(written, "round trip").ToJson(), written);
+    // Every key the file may hold is written back.
+    for (const std::string& key : ServicesConfig::Keys()) {
+        std::string pointer = "/" + key;
+        std::replace(pointer.begin(), pointer.end(), '.', '/');
+        EXPECT_TRUE(written.contains(json::json_pointer(pointer))) << key;
+    }
+}
+
+TEST(ServicesConfigTest, BadDocumentsAreRefusedNamingTheFileAndKey) {
+    struct Case {
+        const char* document;
+        const char* key;
+    };
+    const Case cases[] = {
+        {R"({"primary": {"loadSuccessRate": 1.5}})", "primary.loadSuccessRate"},
+        {R"({"primary": {"loadSeconds": -1}})", "primary.loadSeconds"},
+        {R"({"primary": {"loadSeconds": "1"}})", "primary.loadSeconds"},
+        {R"({"primary": {"loadSucessRate": 0.5}})", "primary.loadSucessRate"},
+        {R"({"primary": {"testIds": {"banner": "ca-app-pub-1/2"}}})", "primary.testIds.banner"},
+        {R"({"primary": {"testIds": {"app": "ca-app-pub-1111111111111111/1000000000"}}})", "primary.testIds.app"},
+        {R"({"primary": {"paidEvent": {"currencyCode": "usd"}}})", "primary.paidEvent.currencyCode"},
+        {R"({"primary": 5})", "primary"},
+        {R"({"timing": "fast"})", "timing"},
+        {R"({"seed": -1})", "seed"},
+        {R"({"seed": 1.5})", "seed"},
+        {R"({"display": {"dpi": 160}})", "display"},
+        {R"({"second": {"supported": 1}})", "second.supported"},
+        {R"({"remoteConfig": {"throttle": {"maxFetches": 2.5}}})", "remoteConfig.throttle.maxFetches"},
+        {R"({"remoteConfig": {"throttle": {"windowSeconds": 0}}})", "remoteConfig.throttle.windowSeconds"},
+        {R"({"analytics": {"dependencyStatus": "Fine"}})", "analytics.dependencyStatus"},
+        {R"({"extra": true})", "extra"},
+        {R"([1, 2])", "(top level)"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = ErrorOf(c.document);
+        EXPECT_NE(error.find(std::string("test.json: ") + c.key + ":"), std::string::npos)
+            << c.document << " gave: " << error;
+    }
+    EXPECT_EQ(ErrorOf(R"({"primary": {"loadSuccessRate": 0}})"), "");
+}
+
+TEST(ServicesConfigTest, FileProblemsNameTheFile) {
+    services::testing::TempDir dir;
+    const auto missing = dir.path() / "missing.json";
+    EXPECT_THROW(
+        {
+            try {
+                ServicesConfig::Load(missing);
+            } catch (const ServicesConfigError& e) {
+                EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos);
+                throw;
+            }
+        },
+        ServicesConfigError);
+    const auto broken = dir.path() / "broken.json";
+    std::ofstream(broken) << "{\"seed\": ";
+    EXPECT_THROW(ServicesConfig::Load(broken), ServicesConfigError);
+}
+
+TEST(ServicesConfigTest, CommandLineOverridesApplyOneKeyAndRefuseBadOnes) {
+    ServicesConfig config = ServicesConfig::Load(kContentFile);
+    config.ApplyOverride("primary.loadSuccessRate=0.5");
+    config.ApplyOverride("timing=frame");
+    config.ApplyOverride(" internet = unreachable ");
+    config.ApplyOverride("primary.testIds.banner=ca-app-pub-2222222222222222/3333333333");
+    config.ApplyOverride("primary.reward.type=\"123\"");
+    config.ApplyOverride("second.supported=false");
+    EXPECT_DOUBLE_EQ(config.primary.loadSuccessRate, 0.5);
+    EXPECT_EQ(config.timing, ServiceTiming::Frame);
+    EXPECT_EQ(config.internet, InternetSetting::Unreachable);
+    EXPECT_EQ(config.primary.testIds.banner, "ca-app-pub-2222222222222222/3333333333");
+    EXPECT_EQ(config.primary.rewardType, "123");
+    EXPECT_FALSE(config.second.supported);
+
+    const json before = config.ToJson();
+    struct Case {
+        const char* assignment;
+        const char* fragment;
+    };
+    const Case bad[] = {
+        {"primary.loadSuccessRate=abc",
+         "--service primary.loadSuccessRate=abc: primary.loadSuccessRate: must be a number"},
+        {"primary.loadSuccessRate=2", "primary.loadSuccessRate: must be from 0"},
+        {"primary=1", "primary: unknown key"},
+        {"nosuch.key=1", "nosuch.key: unknown key"},
+        {"seed", "must be written key=value"},
+        {"=1", "unknown key"},
+    };
+    for (const Case& c : bad) {
+        try {
+            config.ApplyOverride(c.assignment);
+            ADD_FAILURE() << c.assignment << " was accepted";
+        } catch (const ServicesConfigError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(config.ToJson(), before);
+}
+
+}  // namespace
+}  // namespace services

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/util/MainThreadQueue.h"
+#include "services/core/ManualServiceScheduler.h"
+#include "services/core/WorkerServiceScheduler.h"
+
+namespace services {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ManualServiceSchedulerTest, PostsDueTasksInOrderAndRunsNothingItself) {
+    engine::MainThreadQueue queue;
+    ManualServiceScheduler scheduler(queue);
+    std::string order;
+    scheduler.After(2, [&] { order += 'c'; });
+    scheduler.After(1, [&] { order += 'a'; });
+    scheduler.After(1, [&] { order += 'b'; });  // same moment: in the order asked
+    scheduler.After(0, [&] { order += '0'; });  // at once
+    EXPECT_EQ(queue.pending(), 1u);
+
+    scheduler.Advance(0.5);
+    EXPECT_EQ(queue.pending(), 1u);
+    scheduler.Advance(0.5);
+    EXPECT_TRUE(order.empty());  // posted, not run
+    queue.Drain();
+    EXPECT_EQ(order, "0ab");
+    // Sixty frames of 1/60 s reach a one-second delay despite float steps.
+    scheduler.After(1, [&] { order += 'd'; });
+    for (int i = 0; i < 60; ++i) scheduler.Advance(1.0f / 60.0f);
+    queue.Drain();
+    EXPECT_EQ(order, "0abcd");
+
+    scheduler.After(1, [&] { order += 'x'; });
+    scheduler.Stop();
+    scheduler.After(0, [&] { order += 'y'; });
+    scheduler.Advance(5);
+    queue.Drain();
+    EXPECT_EQ(order, "0abcd");
+}
+
+// Waits, a millisecond at a time, until the worker has posted `count` tasks.
+bool WaitForPosts(const engine::MainThreadQueue& queue, std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (queue.pending() < count) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+TEST(WorkerServiceSchedulerTest, TheWorkerPostsDueTasksForTheFrameLoopToRun) {
+    engine::MainThreadQueue queue;
+    WorkerServiceScheduler scheduler(queue);
+    const auto caller = std::this_thread::get_id();
+    std::vector<std::string> ran;
+    const double asked = scheduler.now();
+    scheduler.After(0.004, [&] { ran.push_back("later"); });
+    scheduler.After(0.002, [&] { ran.push_back(std::this_thread::get_id() == caller ? "sooner" : "wrong thread"); });
+    ASSERT_TRUE(WaitForPosts(queue, 2));  // nothing here posted them
+    EXPECT_GE(scheduler.now() - asked, 0.004);
+    EXPECT_TRUE(ran.empty());
+    queue.Drain();
+    EXPECT_EQ(ran, (std::vector<std::string>{"sooner", "later"}));
+}
+
+TEST(WorkerServiceSchedulerTest, StoppingDropsWaitingTasksAndReturnsAtOnce) {
+    engine::MainThreadQueue queue;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        WorkerServiceScheduler scheduler(queue);
+        scheduler.After(60, [] {});
+        scheduler.Stop();
+        scheduler.After(0, [] {});
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(queue.pending(), 0u);
+}
+
+}  // namespace
+}  // namespace services

@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/ServiceRig.h"
+#include "services/primary/local/LocalPrimaryAdNetwork.h"
+
+namespace services {
+namespace {
+
+using testing::ServiceRig;
+
+constexpr const char* kUnit = "ca-app-pub-1234567890123456/1234567890";
+constexpr const char* kOtherUnit = "ca-app-pub-1234567890123456/0987654321";
+
+PrimaryNetworkSettings Settings() {
+    PrimaryNetworkSettings s;
+    s.initSeconds = 0.5;
+    s.loadSeconds = 1;
+    s.loadSuccessRate = 1;
+    s.showSeconds = {3, 5, 6, 2};
+    s.rewardedCompletionRate = 1;
+    s.rewardType = "coins";
+    s.rewardAmount = 25;
+    s.paidCurrencyCode = "EUR";
+    s.paidValueMicros = 1234;
+    s.bannerClickSeconds = 2;
+    return s;
+}
+
+// Keeps what a load handed back.
+template <typename Ad>
+struct Loaded {
+    std::unique_ptr<Ad> ad;
+    std::optional<AdError> error;
+    int calls = 0;
+    AdLoadCallback<Ad> callback() {
+        return [this](std::unique_ptr<Ad> a, std::optional<AdError> e) {
+            ad = std::move(a);
+            error = std::move(e);
+            ++calls;
+        };
+    }
+};
+
+// Writes every event of a full-screen ad into one ordered list.
+void Record(FullScreenAd& ad, std::vector<std::string>& events) {
+    ad.OnAdFullScreenContentOpened.Subscribe([&] { events.push_back("opened"); });
+    ad.OnAdImpressionRecorded.Subscribe([&] { events.push_back("impression"); });
+    ad.OnAdPaid.Subscribe(
+        [&](const AdValue& v) { events.push_back("paid " + v.CurrencyCode + " " + std::to_string(v.Value)); });
+    ad.OnAdClicked.Subscribe([&] { events.push_back("clicked"); });
+    ad.OnAdFullScreenContentFailed.Subscribe(
+        [&](const AdError& e) { events.push_back("failed " + std::string(ToString(e.code))); });
+    ad.OnAdFullScreenContentClosed.Subscribe([&] { events.push_back("closed"); });
+}
+
+class PrimaryNetworkTest : public ::testing::Test {
+protected:
+    std::unique_ptr<LocalPrimaryAdNetwork> Make(PrimaryNetworkSettings settings = Settings(), std::uint64_t seed = 7) {
+        return std::make_unique<LocalPrimaryAdNetwork>(rig.context(), settings, seed);
+    }
+    template <typename Ad>
+    std::unique_ptr<Ad> LoadNow(LocalPrimaryAdNetwork& network);
+
+    ServiceRig rig;
+};
+
+template <>
+std::unique_ptr<InterstitialAd> PrimaryNetworkTest::LoadNow(LocalPrimaryAdNetwork& network) {
+    Loaded<InterstitialAd> loaded;
+    network.LoadInterstitial(kUnit, {}, loaded.callback());
+    rig.Run(1);
+    return std::move(loaded.ad);
+}
+
+template <>
+std::unique_ptr<RewardedAd> PrimaryNetworkTest::LoadNow(LocalPrimaryAdNetwork& network) {
+    Loaded<RewardedAd> loaded;
+    network.LoadRewarded(kUnit, {}, loaded.callback());
+    rig.Run(1);
+    return std::move(loaded.ad);
+}
+
+TEST_F(PrimaryNetworkTest, LoadAnswersAfterItsDelayAndOnlyWhenTheFrameLoopRuns) {
+    auto network = Make();
+    Loaded<InterstitialAd> loaded;
+    network->LoadInterstitial(kUnit, {}, loaded.callback());
+
+    rig.Run(0.99);
+    EXPECT_EQ(loaded.calls, 0);
+    rig.scheduler->Advance(0.01);  // due now, but only posted to the frame queue
+    EXPECT_EQ(loaded.calls, 0);
+    EXPECT_EQ(rig.queue.pending(), 1u);
+    rig.queue.Drain();
+    ASSERT_EQ(loaded.calls, 1);
+    ASSERT_TRUE(loaded.ad);
+    EXPECT_FALSE(loaded.error);
+    EXPECT_EQ(loaded.ad->adUnitId(), kUnit);
+    EXPECT_TRUE(loaded.ad->CanShowAd());
+}
+
+TEST_F(PrimaryNetworkTest, LoadFailsForEachReason) {
+    struct Case {
+        const char* name;
+        std::string unit;
+        bool online;
+        double successRate;
+        AdErrorCode expected;
+    };
+    const Case cases[] = {
+        {"offline", kUnit, false, 1, AdErrorCode::NetworkError},
+        {"empty unit", "", true, 1, AdErrorCode::InvalidRequest},
+        {"malformed unit", "ca-app-pub-123/456", true, 1, AdErrorCode::InvalidRequest},
+        {"app id as unit", "ca-app-pub-1234567890123456~1234567890", true, 1, AdErrorCode::InvalidRequest},
+        {"no fill", kUnit, true, 0, AdErrorCode::NoFill},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.internet->Set(c.online);
+        auto settings = Settings();
+        settings.loadSuccessRate = c.successRate;
+        auto network = Make(settings);
+        Loaded<RewardedAd> loaded;
+        network->LoadRewarded(c.unit, {}, loaded.callback());
+        rig.Run(1);
+        ASSERT_EQ(loaded.calls, 1);
+        EXPECT_FALSE(loaded.ad);
+        ASSERT_TRUE(loaded.error);
+        EXPECT_EQ(loaded.error->code, c.expected);
+        EXPECT_FALSE(loaded.error->GetMessage().empty());
+    }
+}
+
+TEST_F(PrimaryNetworkTest, SuccessRateIsSeededAndHonoured) {
+    auto outcomes = [&](std::uint64_t seed) {
+        auto settings = Settings();
+        settings.loadSuccessRate = 0.5;
+        auto network = Make(settings, seed);
+        std::vector<Loaded<InterstitialAd>> loads(60);
+        for (auto& l : loads) network->LoadInterstitial(kUnit, {}, l.callback());
+        rig.Run(1);
+        std::string pattern;
+        for (const auto& l : loads) pattern += l.ad ? '1' : '0';
+        return pattern;
+    };
+    const std::string first = outcomes(42);
+    EXPECT_EQ(outcomes(42), first);
+    EXPECT_NE(outcomes(43), first);
+    const auto successes = std::count(first.begin(), first.end(), '1');
+    EXPECT_GT(successes, 15);
+    EXPECT_LT(successes, 45);
+}
+
+TEST_F(PrimaryNetworkTest, InterstitialOpensStaysForItsShowTimeAndClosesOnce) {
+    auto network = Make();
+    auto ad = LoadNow<InterstitialAd>(*network);
+    ASSERT_TRUE(ad);
+    std::vector<std::string> events;
+    Record(*ad, events);
+
+    ad->Show();
+    ASSERT_NE(rig.screen->fullScreen(), nullptr);
+    EXPECT_EQ(rig.screen->fullScreen()->format, AdFormat::Interstitial);
+    EXPECT_EQ(rig.screen->fullScreen()->adUnitId, kUnit);
+    EXPECT_FALSE(ad->CanShowAd());
+    rig.Settle();
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid EUR 1234"}));
+
+    rig.Run(2.9);
+    EXPECT_TRUE(rig.screen->IsFullScreenShowing());
+    rig.Run(0.1);
+    EXPECT_FALSE(rig.screen->IsFullScreenShowing());
+    EXPECT_EQ(events.back(), "closed");
+
+    ad->Show();  // an ad shows once
+    rig.Settle();
+    EXPECT_EQ(events.back(), "failed AdAlreadyUsed");
+    EXPECT_FALSE(rig.screen->IsFullScreenShowing());
+}
+
+TEST_F(PrimaryNetworkTest, RewardedViewGrantsBeforeClosingOnlyWhenWatchedToTheEnd) {
+    for (double completion : {1.0, 0.0}) {
+        SCOPED_TRACE(completion);
+        auto settings = Settings();
+        settings.rewardedCompletionRate = completion;
+        auto network = Make(settings);
+        auto ad = LoadNow<RewardedAd>(*network);
+        ASSERT_TRUE(ad);
+        std::vector<std::string> events;
+        Record(*ad, events);
+        ad->Show([&](const Reward& r) { events.push_back("reward " + r.Type + " " + std::to_string(int(r.Amount))); });
+        rig.Run(5);
+        ASSERT_GE(events.size(), 2u);
+        if (completion == 1.0) {
+            EXPECT_EQ(events[events.size() - 2], "reward coins 25");
+        } else {
+            EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.starts_with("reward"); }), 0);
+        }
+        EXPECT_EQ(events.back(), "closed");
+    }
+}
+
+TEST_F(PrimaryNetworkTest, ClosingEarlySkipsTheRewardAndAClickIsReported) {
+    auto network = Make();
+    auto ad = LoadNow<RewardedAd>(*network);
+    std::vector<std::string> events;
+    Record(*ad, events);
+    bool rewarded = false;
+    ad->Show([&](const Reward&) { rewarded = true; });
+    rig.Run(1);
+    const int id = rig.screen->fullScreen()->id;
+    EXPECT_TRUE(rig.screen->Click(id));
+    EXPECT_TRUE(rig.screen->Close(id));
+    rig.Settle();
+    EXPECT_FALSE(rig.screen->IsFullScreenShowing());
+    EXPECT_EQ(events.back(), "closed");
+    EXPECT_NE(std::find(events.begin(), events.end(), "clicked"), events.end());
+    rig.Run(10);  // the timed close finds it already closed
+    EXPECT_FALSE(rewarded);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "closed"), 1);
+}
+
+TEST_F(PrimaryNetworkTest, OnlyOneFullScreenAdAtATime) {
+    auto network = Make();
+    auto first = LoadNow<InterstitialAd>(*network);
+    auto second = LoadNow<InterstitialAd>(*network);
+    std::vector<std::string> events;
+    Record(*second, events);
+    first->Show();
+    second->Show();
+    rig.Settle();
+    EXPECT_EQ(events, (std::vector<std::string>{"failed AnotherAdShowing"}));
+    EXPECT_TRUE(second->CanShowAd());  // it may still be shown later
+    rig.Run(3);
+    second->Show();
+    EXPECT_TRUE(rig.screen->IsFullScreenShowing());
+}
+
+TEST_F(PrimaryNetworkTest, ADroppedOrDestroyedAdGoesQuietButLeavesTheScreenOnTime) {
+    auto network = Make();
+    auto ad = LoadNow<RewardedAd>(*network);
+    int calls = 0;
+    ad->OnAdFullScreenContentClosed.Subscribe([&] { ++calls; });
+    ad->Show([&](const Reward&) { ++calls; });
+    ad.reset();
+    rig.Run(4.9);
+    EXPECT_TRUE(rig.screen->IsFullScreenShowing());
+    rig.Run(0.1);
+    EXPECT_FALSE(rig.screen->IsFullScreenShowing());
+    EXPECT_EQ(calls, 0);
+
+    auto destroyed = LoadNow<InterstitialAd>(*network);
+    destroyed->Destroy();
+    EXPECT_FALSE(destroyed->CanShowAd());
+    destroyed->Show();
+    EXPECT_FALSE(rig.screen->IsFullScreenShowing());
+}
+
+TEST_F(PrimaryNetworkTest, CallbacksOutliveTheNetwork) {
+    auto network = Make();
+    Loaded<InterstitialAd> loaded;
+    network->LoadInterstitial(kUnit, {}, loaded.callback());
+    network.reset();
+    rig.Run(1);
+    ASSERT_TRUE(loaded.ad);
+    loaded.ad->Show();
+    rig.Run(3);
+    EXPECT_FALSE(rig.screen->IsFullScreenShowing());
+}
+
+TEST_F(PrimaryNetworkTest, AppOpenAdCarriesItsLoadTimeAndOrientation) {
+    auto network = Make();
+    Loaded<AppOpenAd> loaded;
+    network->LoadAppOpen(kUnit, ScreenOrientation::LandscapeLeft, {}, loaded.callback());
+    rig.clock.Advance(std::chrono::minutes(3));  // the answer is stamped when it arrives
+    const auto arrival = rig.clock.UtcNow();
+    rig.Run(1);
+    ASSERT_TRUE(loaded.ad);
+    EXPECT_EQ(loaded.ad->loadTime(), arrival);
+    EXPECT_EQ(loaded.ad->orientation(), ScreenOrientation::LandscapeLeft);
+    loaded.ad->Show();
+    EXPECT_EQ(rig.screen->fullScreen()->format, AdFormat::AppOpen);
+}
+
+TEST_F(PrimaryNetworkTest, InitializeCompletesAfterItsDelay) {
+    auto network = Make();
+    int completions = 0;
+    network->Initialize([&](const InitializationStatus& s) { completions += s.ready ? 1 : 0; });
+    rig.Run(0.4);
+    EXPECT_FALSE(network->isInitialized());
+    rig.Run(0.1);
+    EXPECT_TRUE(network->isInitialized());
+    network->Initialize([&](const InitializationStatus&) { ++completions; });
+    rig.Settle();
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(PrimaryNetworkTest, BannerSizesFollowDensityAndOrientation) {
+    struct Case {
+        const char* name;
+        DisplayInfo screen;
+        AdSize size;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"standard at 320 dpi", {1280, 720, 320}, AdSize::Banner(), 640, 100},
+        {"medium rectangle at 320 dpi", {1280, 720, 320}, AdSize::MediumRectangle(), 600, 500},
+        {"smart banner takes the width", {1280, 720, 320}, AdSize::SmartBanner(), 1280, 100},
+        {"standard at 160 dpi", {1280, 720, 160}, AdSize::Banner(), 320, 50},
+        {"adaptive landscape", {1280, 720, 320}, {AdSize::Type::AnchoredAdaptive, AdSize::kFullWidth, 0}, 1280, 108},
+        {"adaptive portrait", {720, 1280, 320}, {AdSize::Type::AnchoredAdaptive, AdSize::kFullWidth, 0}, 720, 108},
+        {"adaptive wide portrait caps",
+         {2400, 3000, 160},
+         {AdSize::Type::AnchoredAdaptive, AdSize::kFullWidth, 0},
+         2400,
+         90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.display->Set(c.screen);
+        auto network = Make();
+        auto banner = network->CreateBanner(kUnit, c.size, AdPosition::Bottom);
+        EXPECT_FLOAT_EQ(banner->GetWidthInPixels(), c.width);
+        EXPECT_FLOAT_EQ(banner->GetHeightInPixels(), c.height);
+    }
+    rig.display->Set({1280, 720, 320});
+    const AdSize adaptive = Make()->CurrentOrientationAnchoredAdaptiveBannerSize(400);
+    EXPECT_EQ(adaptive.type, AdSize::Type::AnchoredAdaptive);
+    EXPECT_EQ(adaptive.width, 400);
+}
+
+TEST_F(PrimaryNetworkTest, BannerIsOnScreenWhileLoadedShownAndAlive) {
+    auto network = Make();
+    auto banner = network->CreateBanner(kUnit, AdSize::Banner(), AdPosition::TopLeft);
+    std::vector<std::string> events;
+    banner->OnBannerAdLoaded.Subscribe([&] { events.push_back("loaded"); });
+    banner->OnAdImpressionRecorded.Subscribe([&] { events.push_back("impression"); });
+    banner->OnAdPaid.Subscribe([&](const AdValue&) { events.push_back("paid"); });
+    banner->LoadAd({});
+    EXPECT_TRUE(rig.screen->banners().empty());
+    rig.Run(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "paid"}));
+    ASSERT_EQ(rig.screen->banners().size(), 1u);
+    EXPECT_EQ(rig.screen->banners()[0].position, AdPosition::TopLeft);
+    EXPECT_FLOAT_EQ(rig.screen->banners()[0].widthPixels, 640);
+
+    banner->SetPosition(AdPosition::Center);
+    EXPECT_EQ(rig.screen->banners()[0].position, AdPosition::Center);
+    banner->Hide();
+    EXPECT_TRUE(rig.screen->banners().empty());
+    banner->Show();
+    EXPECT_EQ(rig.screen->banners().size(), 1u);
+    banner->Destroy();
+    EXPECT_TRUE(rig.screen->banners().empty());
+    banner->LoadAd({});
+    rig.Run(1);
+    EXPECT_TRUE(rig.screen->banners().empty());
+
+    auto dropped = network->CreateBanner(kOtherUnit, AdSize::Banner(), AdPosition::Top);
+    dropped->LoadAd({});
+    rig.Run(1);
+    EXPECT_EQ(rig.screen->banners().size(), 1u);
+    dropped.reset();
+    EXPECT_TRUE(rig.screen->banners().empty());
+}
+
+TEST_F(PrimaryNetworkTest, BannerLoadFailureAndClickThrough) {
+    rig.internet->Set(false);
+    auto network = Make();
+    auto banner = network->CreateBanner(kUnit, AdSize::Banner(), AdPosition::Top);
+    std::vector<std::string> events;
+    banner->OnBannerAdLoadFailed.Subscribe([&](const AdError& e) { events.push_back(std::string(ToString(e.code))); });
+    banner->OnAdClicked.Subscribe([&] { events.push_back("clicked"); });
+    banner->OnAdFullScreenContentOpened.Subscribe([&] { events.push_back("opened"); });
+    banner->OnAdFullScreenContentClosed.Subscribe([&] { events.push_back("closed"); });
+    banner->LoadAd({});
+    rig.Run(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"NetworkError"}));
+    EXPECT_FALSE(banner->isLoaded());
+    EXPECT_TRUE(rig.screen->banners().empty());
+
+    rig.internet->Set(true);
+    banner->LoadAd({});
+    rig.Run(1);
+    events.clear();
+    ASSERT_TRUE(rig.screen->Click(rig.screen->banners()[0].id));
+    rig.Settle();
+    EXPECT_EQ(events, (std::vector<std::string>{"clicked", "opened"}));
+    rig.Run(2);
+    EXPECT_EQ(events.back(), "closed");
+}
+
+TEST_F(PrimaryNetworkTest, AppStateChangesFromAnyThreadArriveOnTheFrameLoop) {
+    auto network = Make();
+    std::vector<AppState> seen;
+    network->appStateNotifier().OnAppStateChanged.Subscribe([&](AppState s) { seen.push_back(s); });
+    std::thread platform([&] {
+        network->appStateNotifier().Notify(AppState::Background);
+        network->appStateNotifier().Notify(AppState::Foreground);
+    });
+    platform.join();
+    EXPECT_TRUE(seen.empty());
+    rig.queue.Drain();
+    EXPECT_EQ(seen, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+}
+
+}  // namespace
+}  // namespace services

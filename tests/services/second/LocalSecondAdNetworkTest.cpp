@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Object.h"
+#include "services/ServiceRig.h"
+#include "services/second/local/LocalSecondAdNetwork.h"
+
+namespace services {
+namespace {
+
+using testing::ServiceRig;
+
+constexpr const char* kGameId = "1234567";
+
+SecondNetworkSettings Settings() {
+    SecondNetworkSettings s;
+    s.supported = true;
+    s.initSeconds = 0.5;
+    s.loadSeconds = 1;
+    s.loadSuccessRate = 1;
+    s.showSeconds = 4;
+    s.completionRate = 1;
+    return s;
+}
+
+// Every answer as one line, in order of arrival. An engine::Object, so the network can
+// tell when it has gone.
+class Listener final : public engine::Object,
+                       public SecondInitializationListener,
+                       public SecondLoadListener,
+                       public SecondShowListener {
+public:
+    explicit Listener(std::vector<std::string>& lines) : lines_(lines) {}
+    void OnInitializationComplete() override { lines_.push_back("init ok"); }
+    void OnInitializationFailed(InitializationError e, const std::string&) override {
+        lines_.push_back(fmt::format("init failed {}", ToString(e)));
+    }
+    void OnAdLoaded(const std::string& p) override { lines_.push_back("loaded " + p); }
+    void OnAdFailedToLoad(const std::string& p, LoadError e, const std::string&) override {
+        lines_.push_back(fmt::format("load failed {} {}", p, ToString(e)));
+    }
+    void OnShowFailure(const std::string& p, ShowError e, const std::string&) override {
+        lines_.push_back(fmt::format("show failed {} {}", p, ToString(e)));
+    }
+    void OnShowStart(const std::string& p) override { lines_.push_back("start " + p); }
+    void OnShowClick(const std::string& p) override { lines_.push_back("click " + p); }
+    void OnShowComplete(const std::string& p, ShowCompletionState s) override {
+        lines_.push_back(fmt::format("complete {} {}", p, ToString(s)));
+    }
+
+private:
+    std::vector<std::string>& lines_;
+};
+
+class SecondNetworkTest : public ::testing::Test {
+protected:
+    void Make(SecondNetworkSettings settings = Settings()) {
+        network = std::make_unique<LocalSecondAdNetwork>(rig.context(), settings, 11);
+    }
+    void Ready() {
+        network->Initialize(kGameId, true, listener.get());
+        rig.Run(0.5);
+    }
+    void LoadNow(const std::string& placement) {
+        network->Load(placement, listener.get());
+        rig.Run(1);
+    }
+
+    ServiceRig rig;
+    std::vector<std::string> lines;
+    std::unique_ptr<Listener> listener = std::make_unique<Listener>(lines);
+    std::unique_ptr<LocalSecondAdNetwork> network;
+};
+
+TEST_F(SecondNetworkTest, LoadAskedBeforeInitialisationWaitsThenAViewCompletes) {
+    Make();
+    network->Load("Rewarded_Android", listener.get());  // before anyone initialises
+    network->Initialize(kGameId, true, listener.get());
+    EXPECT_TRUE(network->testMode());
+    rig.Run(0.5);
+    EXPECT_TRUE(network->isInitialized());
+    EXPECT_EQ(lines, (std::vector<std::string>{"init ok"}));
+    rig.Run(1);
+    EXPECT_EQ(lines.back(), "loaded Rewarded_Android");
+    EXPECT_TRUE(network->isReady("Rewarded_Android"));
+
+    network->Show("Rewarded_Android", listener.get());
+    EXPECT_FALSE(network->isReady("Rewarded_Android"));  // one view per load
+    ASSERT_NE(rig.screen->fullScreen(), nullptr);
+    EXPECT_EQ(rig.screen->fullScreen()->network, "second");
+    rig.Settle();
+    EXPECT_EQ(lines.back(), "start Rewarded_Android");
+    rig.Run(3.9);
+    EXPECT_TRUE(rig.screen->IsFullScreenShowing());
+    rig.Run(0.1);
+    EXPECT_EQ(lines.back(), "complete Rewarded_Android COMPLETED");
+    EXPECT_FALSE(rig.screen->IsFullScreenShowing());
+}
+
+TEST_F(SecondNetworkTest, InitialisationFailsForEachReasonAndFailsWaitingLoads) {
+    struct Case {
+        const char* name;
+        std::string gameId;
+        bool supported;
+        bool online;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"empty game id", "", true, true, "init failed INVALID_ARGUMENT"},
+        {"non-numeric game id", "12a4", true, true, "init failed INVALID_ARGUMENT"},
+        {"unsupported platform", kGameId, false, true, "init failed INTERNAL_ERROR"},
+        {"offline", kGameId, true, false, "init failed INTERNAL_ERROR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        rig.internet->Set(c.online);
+        auto settings = Settings();
+        settings.supported = c.supported;
+        Make(settings);
+        EXPECT_EQ(network->isSupported(), c.supported);
+        network->Load("Interstitial_Android", listener.get());
+        network->Initialize(c.gameId, false, listener.get());
+        rig.Run(0.5);
+        EXPECT_FALSE(network->isInitialized());
+        EXPECT_EQ(lines, (std::vector<std::string>{c.expected, "load failed Interstitial_Android INITIALIZE_FAILED"}));
+    }
+    // A failed start may be tried again.
+    rig.internet->Set(true);
+    lines.clear();
+    network->Initialize(kGameId, false, listener.get());
+    rig.Run(0.5);
+    EXPECT_TRUE(network->isInitialized());
+}
+
+TEST_F(SecondNetworkTest, ShowIsRefusedUntilThePlacementCanShow) {
+    Make();
+    network->Show("Interstitial_Android", listener.get());
+    rig.Settle();
+    EXPECT_EQ(lines.back(), "show failed Interstitial_Android NOT_INITIALIZED");
+    Ready();
+    network->Show("Interstitial_Android", listener.get());
+    rig.Settle();
+    EXPECT_EQ(lines.back(), "show failed Interstitial_Android NOT_READY");
+
+    LoadNow("Interstitial_Android");
+    LoadNow("Rewarded_Android");
+    network->Show("Interstitial_Android", listener.get());
+    network->Show("Rewarded_Android", listener.get());
+    rig.Settle();
+    EXPECT_EQ(lines.back(), "show failed Rewarded_Android ALREADY_SHOWING");
+    EXPECT_TRUE(network->isReady("Rewarded_Android"));
+}
+
+TEST_F(SecondNetworkTest, ViewsEndSkippedWhenConfiguredOrClosedEarly) {
+    auto settings = Settings();
+    settings.completionRate = 0;
+    Make(settings);
+    Ready();
+    LoadNow("Rewarded_Android");
+    network->Show("Rewarded_Android", listener.get());
+    rig.Run(4);
+    EXPECT_EQ(lines.back(), "complete Rewarded_Android SKIPPED");
+
+    lines.clear();
+    Make();
+    Ready();
+    LoadNow("Rewarded_Android");
+    network->Show("Rewarded_Android", listener.get());
+    rig.Run(1);
+    const int id = rig.screen->fullScreen()->id;
+    rig.screen->Click(id);
+    rig.screen->Close(id);
+    rig.Settle();
+    EXPECT_EQ(lines[lines.size() - 2], "click Rewarded_Android");
+    EXPECT_EQ(lines.back(), "complete Rewarded_Android SKIPPED");
+    rig.Run(5);
+    EXPECT_EQ(lines.back(), "complete Rewarded_Android SKIPPED");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "complete Rewarded_Android SKIPPED"), 1);
+}
+
+TEST_F(SecondNetworkTest, LoadsJoinTheOneInFlightAndFailuresAreReported) {
+    Make();
+    Ready();
+    std::vector<std::string> otherLines;
+    Listener other(otherLines);
+    network->Load("Interstitial_Android", listener.get());
+    rig.Run(0.5);
+    network->Load("Interstitial_Android", &other);
+    rig.Run(0.5);  // both hear the first load's answer
+    EXPECT_EQ(lines.back(), "loaded Interstitial_Android");
+    EXPECT_EQ(otherLines, (std::vector<std::string>{"loaded Interstitial_Android"}));
+
+    network->Load("", listener.get());
+    rig.Settle();
+    EXPECT_EQ(lines.back(), "load failed  INVALID_ARGUMENT");
+
+    rig.internet->Set(false);
+    LoadNow("Rewarded_Android");
+    EXPECT_EQ(lines.back(), "load failed Rewarded_Android NO_CONNECTION");
+
+    rig.internet->Set(true);
+    auto settings = Settings();
+    settings.loadSuccessRate = 0;
+    Make(settings);
+    Ready();
+    LoadNow("Rewarded_Android");
+    EXPECT_EQ(lines.back(), "load failed Rewarded_Android NO_FILL");
+}
+
+TEST_F(SecondNetworkTest, AListenerThatHasGoneIsNotCalled) {
+    Make();
+    Ready();
+    network->Load("Rewarded_Android", listener.get());
+    const auto before = lines.size();
+    listener.reset();
+    rig.Run(1);
+    EXPECT_EQ(lines.size(), before);
+    EXPECT_TRUE(network->isReady("Rewarded_Android"));
+    network->Show("Rewarded_Android", nullptr);  // a view nobody listens to
+    rig.Run(4);
+    EXPECT_FALSE(rig.screen->IsFullScreenShowing());
+}
+
+TEST_F(SecondNetworkTest, BannerShowsAfterLoadingAndHides) {
+    Make();
+    SecondNetworkBanner& banner = network->Banner();
+    banner.Show("Banner_Android");  // not initialised: nothing appears
+    rig.Run(1);
+    EXPECT_TRUE(rig.log.Contains("Banner_Android"));
+    EXPECT_TRUE(rig.screen->banners().empty());
+
+    Ready();
+    banner.SetPosition(BannerPosition::TOP_CENTER);
+    banner.Show("Banner_Android");
+    EXPECT_TRUE(rig.screen->banners().empty());
+    rig.Run(1);
+    ASSERT_EQ(rig.screen->banners().size(), 1u);
+    EXPECT_EQ(rig.screen->banners()[0].position, AdPosition::Top);
+    EXPECT_FLOAT_EQ(rig.screen->banners()[0].widthPixels, 640);
+    EXPECT_TRUE(banner.isLoaded());
+
+    banner.Hide(false);
+    EXPECT_TRUE(rig.screen->banners().empty());
+    banner.Show("Banner_Android");  // still loaded: back at once
+    EXPECT_EQ(rig.screen->banners().size(), 1u);
+    banner.Hide(true);
+    EXPECT_FALSE(banner.isLoaded());
+    EXPECT_TRUE(rig.screen->banners().empty());
+}
+
+}  // namespace
+}  // namespace services
