@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "app/BuiltInScenes.h"
+#include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
+#include "app/ValidateCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/settings/ProfilePath.h"
 #include "engine/settings/SettingsStoreError.h"
@@ -17,6 +20,8 @@ struct Options {
     bool headless = false;
     std::filesystem::path profile;
     std::uint64_t seed = 1;
+    std::filesystem::path contentDir;
+    std::vector<std::string> serviceOverrides;
     app::HeadlessOptions run;
 };
 
@@ -37,7 +42,15 @@ int RunGame(const Options& options) {
     }
     engineOptions.seed = options.seed;
     engine::Engine engine(std::move(engineOptions));
-    app::RegisterBuiltInScenes(engine);
+    app::GameSetupOptions setup;
+    setup.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    setup.dataDir = options.profile.empty() ? engine::DefaultDataDir() : options.profile.parent_path();
+    setup.serviceOverrides = options.serviceOverrides;
+    setup.headless = options.headless;
+    if (std::string problem = app::SetUpGame(engine, setup); !problem.empty()) {
+        std::cerr << "sectorclear: " << problem << "\n";
+        return 1;
+    }
     if (!options.headless) {
         std::cerr << "sectorclear: the window front-end is not built yet; running headless\n";
     }
@@ -54,6 +67,15 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
     cli.add_option("--seconds", options.run.seconds, "Headless: game seconds to run")->check(CLI::PositiveNumber);
     cli.add_option("--scene", options.run.scene, "Headless: the scene to start in");
+    cli.add_option("--content", options.contentDir, "The content folder (default: the project's content/)");
+    cli.add_option("--service", options.serviceOverrides,
+                   "Override a service setting, e.g. primary.loadSuccessRate=0.5 (repeatable)");
+
+    std::filesystem::path validateDir;
+    CLI::App* validate = cli.add_subcommand("validate", "Check every scene and template file and exit");
+    validate->add_option("CONTENT_DIR", validateDir, "The content folder (default: the project's content/)");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, std::cout);
     return RunGame(options);
 }

@@ -19,11 +19,9 @@ const MethodInfo* ComponentType::FindMethod(std::string_view method) const {
 
 const Component& ComponentType::Prototype() const {
     // A detached instance, made once, only to answer "is this type also a T".
-    if (!prototype_) {
-        if (!create) throw std::logic_error("component type \"" + name + "\" cannot be created");
-        prototype_ = create();
-    }
-    return *prototype_;
+    if (!create) throw std::logic_error("component type \"" + name + "\" cannot be created");
+    std::call_once(prototype_->once, [this] { prototype_->instance = create(); });
+    return *prototype_->instance;
 }
 
 ComponentRegistry& ComponentRegistry::Instance() {

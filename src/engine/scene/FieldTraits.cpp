@@ -13,11 +13,21 @@ std::string Describe(const nlohmann::json& value) {
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
         case nlohmann::json::value_t::number_float: return "the number " + value.dump();
-        case nlohmann::json::value_t::string: return "the text " + value.dump();
-        case nlohmann::json::value_t::array: return "a list of " + std::to_string(value.size());
+        case nlohmann::json::value_t::string: return "the text " + Quote(value.get_ref<const std::string&>());
+        case nlohmann::json::value_t::array:
+            return "a list of " + std::to_string(value.size()) + (value.size() == 1 ? " value" : " values");
         case nlohmann::json::value_t::object: return "an object";
         default: return "an unreadable value";
     }
+}
+
+std::string Quote(std::string_view text) {
+    constexpr std::size_t kLongest = 80;
+    std::string shown(text.substr(0, kLongest));
+    // Replacing keeps a cut through a multi-byte character from making the text unprintable.
+    std::string quoted = nlohmann::json(shown).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kLongest) quoted.insert(quoted.size() - 1, "...");
+    return quoted;
 }
 
 bool ParseReference(std::string_view text, std::string_view& id, std::string_view& type) {
@@ -94,7 +104,7 @@ std::string FieldTraits<Ref<GameObject>>::Check(const nlohmann::json& j, const F
     std::string_view id, type;
     if (!j.is_string() || !fields::ParseReference(j.get_ref<const std::string&>(), id, type) || !type.empty())
         return "expected " + Detail() + ", found " + fields::Describe(j);
-    if (!ctx.HasObject(id)) return "reference to unknown object \"@" + std::string(id) + "\"";
+    if (!ctx.HasObject(id)) return "reference to unknown object " + fields::Quote("@" + std::string(id));
     return "";
 }
 
@@ -116,7 +126,7 @@ std::string FieldTraits<TemplateRef>::Check(const nlohmann::json& j, const Field
     if (j.is_null()) return "";
     if (!j.is_string() || j.get_ref<const std::string&>().empty())
         return "expected " + Detail() + ", found " + fields::Describe(j);
-    if (!ctx.HasTemplate(j.get_ref<const std::string&>())) return "missing template \"" + j.get<std::string>() + "\"";
+    if (!ctx.HasTemplate(j.get_ref<const std::string&>())) return "missing template " + fields::Quote(j.get_ref<const std::string&>());
     return "";
 }
 

@@ -31,6 +31,13 @@ struct EnumNames;
 
 namespace fields {
 std::string Describe(const nlohmann::json& value);
+// Text from a file, quoted and escaped for an error message, and cut short when long.
+std::string Quote(std::string_view text);
+// Whether a number from a file fits a float (a double beyond its range does not convert).
+inline bool FitsFloat(const nlohmann::json& j) {
+    const double v = j.get<double>();
+    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 // "@id" or "@id/Type": splits into id and type; false when the text is not a reference.
 bool ParseReference(std::string_view text, std::string_view& id, std::string_view& type);
 std::string ReferenceTo(const GameObject* object, const Component* component, const FieldWriteContext& ctx);
@@ -77,7 +84,11 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Detail() { return "a number"; }
     static std::string Check(const nlohmann::json& j, const FieldContext&) {
         if (!j.is_number()) return "expected a number, found " + fields::Describe(j);
-        if (!std::isfinite(j.get<double>())) return "expected a finite number";
+        if constexpr (std::is_same_v<T, float>) {
+            if (!fields::FitsFloat(j)) return "number " + j.dump() + " is out of range";
+        } else if (!std::isfinite(j.get<double>())) {
+            return "expected a finite number";
+        }
         return "";
     }
     static void Read(T& out, const nlohmann::json& j, const FieldContext&) { out = j.get<T>(); }
@@ -101,7 +112,7 @@ struct VectorFieldTraits {
     static std::string Check(const nlohmann::json& j, const FieldContext&) {
         if (!j.is_array() || j.size() != N) return "expected " + Detail() + ", found " + fields::Describe(j);
         for (const auto& e : j) {
-            if (!e.is_number() || !std::isfinite(e.get<double>())) return "expected " + Detail();
+            if (!e.is_number() || !fields::FitsFloat(e)) return "expected " + Detail() + ", found " + fields::Describe(j);
         }
         return "";
     }
@@ -211,13 +222,13 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         std::string_view id, type;
         if (!j.is_string() || !fields::ParseReference(j.get_ref<const std::string&>(), id, type))
             return "expected " + Detail() + ", found " + fields::Describe(j);
-        if (!ctx.HasObject(id)) return "reference to unknown object \"@" + std::string(id) + "\"";
+        if (!ctx.HasObject(id)) return "reference to unknown object " + fields::Quote("@" + std::string(id));
         for (const std::string& present : ctx.ComponentTypesOf(id)) {
             if (!type.empty() && present != type) continue;
             const ComponentType* registered = ComponentRegistry::Instance().Find(present);
             if (registered && registered->IsA<T>()) return "";
         }
-        return "object \"@" + std::string(id) + "\" has no " + (type.empty() ? TypeLabel() : std::string(type)) +
+        return "object " + fields::Quote("@" + std::string(id)) + " has no " + (type.empty() ? TypeLabel() : fields::Quote(type)) +
                (type.empty() || type == TypeLabel() ? "" : " that is a " + TypeLabel());
     }
     static void Read(Ref<T>& out, const nlohmann::json& j, const FieldContext& ctx) {

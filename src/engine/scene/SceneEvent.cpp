@@ -1,6 +1,8 @@
 #include "engine/scene/SceneEvent.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Engine.h"
 
@@ -47,8 +49,16 @@ namespace {
 std::string CheckArgument(const nlohmann::json& arg, ArgKind kind) {
     switch (kind) {
         case ArgKind::None: return arg.is_null() ? "" : "method takes no argument";
-        case ArgKind::Int: return arg.is_number_integer() ? "" : "method takes a whole number";
-        case ArgKind::Float: return arg.is_number() ? "" : "method takes a number";
+        case ArgKind::Int:
+            if (!arg.is_number_integer()) return "method takes a whole number";
+            if (arg.is_number_unsigned() ? arg.get<std::uint64_t>() > std::numeric_limits<int>::max()
+                                         : arg.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                               arg.get<std::int64_t>() > std::numeric_limits<int>::max())
+                return "number " + arg.dump() + " is out of range";
+            return "";
+        case ArgKind::Float:
+            if (!arg.is_number()) return "method takes a number";
+            return fields::FitsFloat(arg) ? "" : "number " + arg.dump() + " is out of range";
         case ArgKind::String: return arg.is_string() ? "" : "method takes text";
         case ArgKind::Bool: return arg.is_null() || arg.is_boolean() ? "" : "method takes true or false";
     }
@@ -84,7 +94,7 @@ std::string FieldTraits<SceneEvent>::Check(const nlohmann::json& j, const FieldC
         const std::string at = "[" + std::to_string(i) + "]: ";
         if (!call.is_object()) return at + "expected a call object, found " + fields::Describe(call);
         for (const auto& [key, value] : call.items()) {
-            if (key != "target" && key != "method" && key != "arg") return at + "unknown key \"" + key + "\"";
+            if (key != "target" && key != "method" && key != "arg") return at + "unknown key " + fields::Quote(key);
         }
         if (!call.contains("target") || !call["target"].is_string())
             return at + "\"target\" must be a reference \"@id/Type\"";
@@ -92,14 +102,14 @@ std::string FieldTraits<SceneEvent>::Check(const nlohmann::json& j, const FieldC
         std::string_view id, type;
         if (!fields::ParseReference(call["target"].get_ref<const std::string&>(), id, type) || type.empty())
             return at + "\"target\" must be a reference \"@id/Type\"";
-        if (!ctx.HasObject(id)) return at + "reference to unknown object \"@" + std::string(id) + "\"";
+        if (!ctx.HasObject(id)) return at + "reference to unknown object " + fields::Quote("@" + std::string(id));
         const auto present = ctx.ComponentTypesOf(id);
         if (std::find(present.begin(), present.end(), type) == present.end())
-            return at + "object \"@" + std::string(id) + "\" has no " + std::string(type);
+            return at + "object " + fields::Quote("@" + std::string(id)) + " has no " + fields::Quote(type);
         const ComponentType* registered = ComponentRegistry::Instance().Find(type);
         const std::string& methodName = call["method"].get_ref<const std::string&>();
         const MethodInfo* method = registered ? registered->FindMethod(methodName) : nullptr;
-        if (!method) return at + std::string(type) + " has no method \"" + methodName + "\"";
+        if (!method) return at + std::string(type) + " has no method " + fields::Quote(methodName);
         const std::string problem = CheckArgument(call.contains("arg") ? call["arg"] : nlohmann::json(), method->arg);
         if (!problem.empty()) return at + problem;
     }

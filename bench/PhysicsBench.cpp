@@ -1,0 +1,113 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+using engine::GameObject;
+
+// A 100 m arena with 200 static boxes, as a level's cover and walls.
+struct Arena {
+    engine::Engine engine;
+    engine::Physics& physics = engine.System<engine::Physics>();
+
+    Arena() {
+        Box({0, -0.5f, 0}, {100, 1, 100});
+        for (int i = 0; i < 200; ++i) {
+            Box({engine.random().Range(-45.0f, 45.0f), 1.5f, engine.random().Range(-45.0f, 45.0f)},
+                {engine.random().Range(0.5f, 4.0f), 3, engine.random().Range(0.5f, 4.0f)});
+        }
+    }
+    void Box(glm::vec3 at, glm::vec3 size) {
+        GameObject& o = engine.CreateGameObject("Box");
+        o.transform().SetPosition(at);
+        engine::Engine::ConstructionScope scope(engine);
+        o.AddComponent<engine::BoxCollider>().size = size;
+    }
+    glm::vec3 RandomPoint(float y) {
+        return {engine.random().Range(-48.0f, 48.0f), y, engine.random().Range(-48.0f, 48.0f)};
+    }
+};
+
+// Bullets at 20 to 200 m/s across the arena; each iteration is one fixed step. Between
+// steps (untimed) every bullet that has struck something or left the arena is fired again
+// from a clear spot, so that all of them are always in flight, as a firefight's are.
+void BM_PhysicsStep(benchmark::State& state) {
+    Arena arena;
+    std::vector<engine::Rigidbody*> bullets;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject& o = arena.engine.CreateGameObject("Bullet");
+        o.transform().SetPosition({0, 50 + static_cast<float>(i), 0});
+        engine::Engine::ConstructionScope scope(arena.engine);
+        o.AddComponent<engine::SphereCollider>().radius = 0.05f;
+        auto& rb = o.AddComponent<engine::Rigidbody>();
+        rb.useGravity = false;
+        bullets.push_back(&rb);
+    }
+    auto fire = [&](engine::Rigidbody& rb) {
+        glm::vec3 at;
+        do {
+            at = arena.RandomPoint(arena.engine.random().Range(0.5f, 2.5f));
+        } while (!arena.physics.OverlapSphere(at, 0.1f, false).empty());
+        rb.transform().SetPosition(at);
+        const float angle = arena.engine.random().Range(0.0f, 6.2831853f);
+        rb.SetVelocity(glm::vec3(std::cos(angle), 0, std::sin(angle)) * arena.engine.random().Range(20.0f, 200.0f));
+    };
+    for (engine::Rigidbody* rb : bullets) fire(*rb);
+    for (auto _ : state) {
+        arena.physics.OnFixedStep(engine::Time::kFixedDeltaTime);
+        state.PauseTiming();
+        for (engine::Rigidbody* rb : bullets) {
+            const glm::vec3 p = rb->transform().position();
+            if (glm::length(rb->velocity()) < 15 || std::abs(p.x) > 50 || std::abs(p.z) > 50) fire(*rb);
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PhysicsStep)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A populated level: the arena plus 2,000 small props.
+struct PropArena : Arena {
+    PropArena() {
+        for (int i = 0; i < 2000; ++i) {
+            GameObject& o = engine.CreateGameObject("Prop");
+            o.transform().SetPosition(RandomPoint(engine.random().Range(0.3f, 2.0f)));
+            engine::Engine::ConstructionScope scope(engine);
+            o.AddComponent<engine::SphereCollider>().radius = 0.3f;
+        }
+        physics.OnFixedStep(engine::Time::kFixedDeltaTime);
+    }
+};
+
+// A blast's reach: everything within 5 m of a random point.
+void BM_OverlapSphere(benchmark::State& state) {
+    PropArena arena;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found += arena.physics.OverlapSphere(arena.RandomPoint(1.0f), 5.0f).size();
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["colliders/query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMicrosecond);
+
+// A gun's or camera's ray: 100 m in a random level direction.
+void BM_Raycast(benchmark::State& state) {
+    PropArena arena;
+    int hits = 0;
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        const float angle = arena.engine.random().Range(0.0f, 6.2831853f);
+        hits += arena.physics.Raycast(arena.RandomPoint(1.2f), {std::cos(angle), -0.01f, std::sin(angle)}, 100, hit) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

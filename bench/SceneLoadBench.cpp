@@ -1,0 +1,208 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "engine/scene/ContentLibrary.h"
+
+namespace scenebench {
+
+enum class Align { Left, Centre, Right };
+
+// Three components of the size gameplay objects have: tuning numbers, a label, links.
+class Mover : public engine::Behaviour {
+public:
+    float speed = 0;
+    glm::vec3 direction{0, 0, 1};
+    bool loop = false;
+};
+
+class Label : public engine::Behaviour {
+public:
+    std::string text;
+    engine::Color colour;
+    Align align = Align::Left;
+};
+
+class Link : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> next;
+    engine::Ref<Mover> mover;
+    std::vector<float> weights;
+};
+
+}  // namespace scenebench
+
+SC_ENUM_NAMES(scenebench::Align, {scenebench::Align::Left, "Left"}, {scenebench::Align::Centre, "Centre"},
+              {scenebench::Align::Right, "Right"});
+
+SC_REGISTER_COMPONENT(scenebench::Mover, "BenchMover") {
+    r.Field("speed", &scenebench::Mover::speed);
+    r.Field("direction", &scenebench::Mover::direction);
+    r.Field("loop", &scenebench::Mover::loop);
+}
+SC_REGISTER_COMPONENT(scenebench::Label, "BenchLabel") {
+    r.Field("text", &scenebench::Label::text);
+    r.Field("colour", &scenebench::Label::colour);
+    r.Field("align", &scenebench::Label::align);
+}
+SC_REGISTER_COMPONENT(scenebench::Link, "BenchLink") {
+    r.Field("next", &scenebench::Link::next);
+    r.Field("mover", &scenebench::Link::mover);
+    r.Field("weights", &scenebench::Link::weights);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A scene of `count` objects, in groups of ten under a root, each with the three
+// components above; every object links to the next one.
+std::string GeneratedScene(int count) {
+    json objects = json::array();
+    json* group = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "o" + std::to_string(i);
+        json object = {
+            {"id", id},
+            {"name", "Object " + std::to_string(i)},
+            {"transform", {{"position", {i % 50, 0, i / 50}}, {"rotation", {0, i % 360, 0}}}},
+            {"components",
+             {{{"type", "BenchMover"}, {"fields", {{"speed", 1.5 + i % 7}, {"direction", {0, 0, 1}}, {"loop", i % 2 == 0}}}},
+              {{"type", "BenchLabel"}, {"fields", {{"text", "label " + id}, {"colour", "#ff8800"}, {"align", "Centre"}}}},
+              {{"type", "BenchLink"},
+               {"fields",
+                {{"next", "@o" + std::to_string((i + 1) % count)},
+                 {"mover", "@" + id + "/BenchMover"},
+                 {"weights", {0.25, 0.5}}}}}}},
+        };
+        if (i % 10 == 0) {
+            objects.push_back(std::move(object));
+            group = &objects.back();
+            (*group)["children"] = json::array();
+        } else {
+            (*group)["children"].push_back(std::move(object));
+        }
+    }
+    return json{{"version", 1}, {"objects", std::move(objects)}}.dump(1);
+}
+
+// A content folder with generated scenes, removed at exit.
+class BenchContent {
+public:
+    static BenchContent& Get() {
+        static BenchContent content;
+        return content;
+    }
+    const engine::ContentLibrary& library() const { return *library_; }
+    std::string Scene(int count) {
+        const std::string name = "Bench" + std::to_string(count);
+        if (!written_[count]) {
+            std::ofstream(dir_ / "scenes" / (name + ".json")) << GeneratedScene(count);
+            written_[count] = true;
+        }
+        return name;
+    }
+
+private:
+    BenchContent() {
+        std::string pattern = (fs::temp_directory_path() / "sectorclear-scenebench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temp folder");
+        dir_ = pattern;
+        fs::create_directories(dir_ / "scenes");
+        fs::create_directories(dir_ / "templates");
+        std::ofstream(dir_ / "templates" / "Bullet.json") << R"({"version": 1, "objects": [{"id": "bullet",
+            "components": [{"type": "BenchMover", "fields": {"speed": 40}}, {"type": "BenchLink", "fields": {"next": "@trail"}}],
+            "children": [{"id": "trail", "components": [{"type": "BenchLabel"}]}]}]})";
+        library_ = std::make_unique<engine::ContentLibrary>(dir_);
+    }
+    ~BenchContent() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    fs::path dir_;
+    std::unique_ptr<engine::ContentLibrary> library_;
+    std::map<int, bool> written_;
+};
+
+void RequireLoaded(benchmark::State& state, const engine::LoadResult<engine::SceneFile>& scene) {
+    if (!scene) state.SkipWithError(scene.error->ToString().c_str());
+}
+
+// Reading, checking and building a scene file, as LoadScene does.
+void BM_LoadScene(benchmark::State& state) {
+    BenchContent& content = BenchContent::Get();
+    const std::string name = content.Scene(static_cast<int>(state.range(0)));
+    engine::Engine engine;
+    engine.log().SetKeepLines(false);
+    for (auto _ : state) {
+        auto scene = content.library().LoadScene(name);
+        RequireLoaded(state, scene);
+        if (!scene) break;
+        scene.value->Build(engine);
+        state.PauseTiming();
+        engine.DestroySceneObjects();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadScene)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Only the part that may run on a loader thread: read, parse and check.
+void BM_ParseScene(benchmark::State& state) {
+    BenchContent& content = BenchContent::Get();
+    const std::string name = content.Scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto scene = content.library().LoadScene(name);
+        RequireLoaded(state, scene);
+        benchmark::DoNotOptimize(scene);
+    }
+}
+BENCHMARK(BM_ParseScene)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Only the main-thread part: building a checked scene.
+void BM_BuildScene(benchmark::State& state) {
+    BenchContent& content = BenchContent::Get();
+    auto scene = content.library().LoadScene(content.Scene(static_cast<int>(state.range(0))));
+    RequireLoaded(state, scene);
+    engine::Engine engine;
+    engine.log().SetKeepLines(false);
+    for (auto _ : state) {
+        if (!scene) break;
+        scene.value->Build(engine);
+        state.PauseTiming();
+        engine.DestroySceneObjects();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildScene)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A small template built at a place, as a gun fires a bullet.
+void BM_InstantiateTemplate(benchmark::State& state) {
+    engine::Engine engine;
+    engine.log().SetKeepLines(false);
+    BenchContent::Get().library().Install(engine);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine.Instantiate("Bullet", {0, 1, 0}, glm::quat(1, 0, 0, 0)));
+        if (state.iterations() % 1000 == 0) {
+            state.PauseTiming();
+            engine.DestroySceneObjects();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+// `sectorclear validate [CONTENT_DIR]`: checks every scene and template file of the folder,
+// prints each error on its own line and a summary. 0 when all are valid, 1 otherwise.
+int RunValidate(const std::filesystem::path& contentDir, std::ostream& out);
+
+// The project's content folder: ./content when there is one, else the first content/
+// found beside the program or above it (a build folder sits inside the project).
+std::filesystem::path DefaultContentDir();

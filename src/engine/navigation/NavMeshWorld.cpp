@@ -1,0 +1,605 @@
+#include "engine/navigation/NavMeshWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshGeometry.h"
+#include "engine/navigation/NavMeshTileBuilder.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxQueryNodes = 2048;
+constexpr int kAvoidanceQuality = 0;     // of the four presets below: medium
+constexpr float kArriveDistance = 0.05f;  // closer than this to the end counts as there
+constexpr float kSameDestination = 0.1f;  // asking again for about the same place changes nothing
+constexpr float kTeleportDistance = 1e-3f;
+const glm::vec3 kPlaceExtents{2.0f, 4.0f, 2.0f};  // how far an agent or a target may be snapped
+
+unsigned int NextPow2(unsigned int v) {
+    v--;
+    v |= v >> 1;
+    v |= v >> 2;
+    v |= v >> 4;
+    v |= v >> 8;
+    v |= v >> 16;
+    return v + 1;
+}
+
+unsigned int Log2(unsigned int v) {
+    unsigned int r = 0;
+    while (v >>= 1) ++r;
+    return r;
+}
+
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof(p));
+    p.radius = std::max(a.radius, 0.05f);
+    p.height = std::max(a.height, 0.1f);
+    p.maxAcceleration = std::max(a.acceleration, 0.0f);
+    p.maxSpeed = std::max(a.speed, 0.0f);
+    p.collisionQueryRange = p.radius * 8;
+    p.pathOptimizationRange = p.radius * 30;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = kAvoidanceQuality;
+    p.separationWeight = 2;
+    return p;
+}
+
+glm::vec3 ToGlm(const float* v) { return {v[0], v[1], v[2]}; }
+
+void ZeroVelocity(dtCrowdAgent& ag) {
+    std::fill(std::begin(ag.vel), std::end(ag.vel), 0.0f);
+    std::fill(std::begin(ag.nvel), std::end(ag.nvel), 0.0f);
+    std::fill(std::begin(ag.dvel), std::end(ag.dvel), 0.0f);
+}
+
+bool Pending(unsigned char state) {
+    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+struct TileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+};
+
+// Runs Recast over the given tiles on several threads (tiles share nothing but the
+// geometry, which is only read) and returns their data in the order asked for, so the mesh
+// is the same however the work was split.
+std::vector<TileData> BuildTiles(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                                 glm::vec3 origin, float minY, float maxY, const std::vector<std::pair<int, int>>& tiles) {
+    std::vector<TileData> out(tiles.size());
+    const unsigned int cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers = std::min<std::size_t>({tiles.size(), cores, 8});
+    auto work = [&](std::size_t first) {
+        NavMeshTileBuilder builder(geometry, settings, origin, minY, maxY);
+        for (std::size_t i = first; i < tiles.size(); i += workers) {
+            out[i].data = builder.Build(tiles[i].first, tiles[i].second, out[i].size);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < workers; ++w) threads.emplace_back(work, w);
+    if (workers > 0) work(0);
+    for (std::thread& t : threads) t.join();
+    return out;
+}
+
+}  // namespace
+
+NavMeshWorld::NavMeshWorld(Engine& engine)
+    : engine_(engine),
+      mesh_(nullptr, dtFreeNavMesh),
+      query_(nullptr, dtFreeNavMeshQuery),
+      crowd_(nullptr, dtFreeCrowd),
+      filter_(std::make_unique<dtQueryFilter>()) {}
+
+NavMeshWorld::~NavMeshWorld() {
+    for (auto& e : agents_) {
+        if (NavMeshAgent* a = e->ref.get()) a->entry_ = nullptr;
+    }
+    crowd_.reset();
+    query_.reset();
+    mesh_.reset();
+}
+
+// ---- building ----
+
+bool NavMeshWorld::Bakeable(const Collider& c) const {
+    // Movers carry their own colliders; baking them would cut holes where they stand.
+    return !c.isTrigger && !c.attachedRigidbody() && !c.gameObject().GetComponentInParent<NavMeshAgent>();
+}
+
+NavMeshGeometry NavMeshWorld::CollectGeometry() {
+    NavMeshGeometry geometry;
+    baked_.clear();
+    for (const auto& root : engine_.roots()) {
+        for (Collider* c : root->GetComponentsInChildren<Collider>()) {
+            if (!c->isActiveAndEnabled() || !Bakeable(*c)) continue;
+            const ColliderShape shape = c->WorldShape();
+            geometry.Add(shape);
+            Baked bounds;
+            shape.Bounds(bounds.min, bounds.max);
+            baked_[c] = bounds;
+        }
+    }
+    return geometry;
+}
+
+bool NavMeshWorld::Build(const NavMeshBuildSettings& settings) {
+    built_ = settings;
+    for (auto& e : agents_) Unplace(*e);
+    crowd_.reset();
+    query_.reset();
+    mesh_.reset();
+    const NavMeshGeometry geometry = CollectGeometry();
+    added_.clear();
+    dirty_.clear();
+    changed_ = false;
+    if (geometry.empty()) return false;
+
+    const float tile = static_cast<float>(settings.tileCells) * settings.cellSize;
+    origin_ = geometry.min - glm::vec3(settings.cellSize);
+    minY_ = geometry.min.y - settings.cellHeight;
+    maxY_ = geometry.max.y + settings.agentHeight;
+    tilesX_ = std::max(1, static_cast<int>(std::ceil((geometry.max.x - origin_.x) / tile)));
+    tilesZ_ = std::max(1, static_cast<int>(std::ceil((geometry.max.z - origin_.z) / tile)));
+    const unsigned int tileBits = std::min(Log2(NextPow2(static_cast<unsigned int>(tilesX_ * tilesZ_))), 14u);
+    if (static_cast<unsigned int>(tilesX_ * tilesZ_) > (1u << tileBits)) {
+        engine_.log().Error("navigation: the level is too large for one mesh (" + std::to_string(tilesX_ * tilesZ_) +
+                            " tiles)");
+        return false;
+    }
+    dtNavMeshParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.orig[0] = origin_.x;
+    params.orig[1] = origin_.y;
+    params.orig[2] = origin_.z;
+    params.tileWidth = tile;
+    params.tileHeight = tile;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << (22 - tileBits);
+    mesh_.reset(dtAllocNavMesh());
+    if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
+        mesh_.reset();
+        return false;
+    }
+    std::vector<std::pair<int, int>> all;
+    for (int z = 0; z < tilesZ_; ++z) {
+        for (int x = 0; x < tilesX_; ++x) all.emplace_back(x, z);
+    }
+    int tiles = 0;
+    for (const TileData& t : BuildTiles(geometry, settings, origin_, minY_, maxY_, all)) {
+        if (!t.data) continue;
+        if (dtStatusFailed(mesh_->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(t.data);
+            continue;
+        }
+        ++tiles;
+    }
+    if (tiles == 0) {
+        mesh_.reset();
+        return false;
+    }
+    query_.reset(dtAllocNavMeshQuery());
+    if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kMaxQueryNodes))) {
+        query_.reset();
+        mesh_.reset();
+        return false;
+    }
+    ResetCrowd(std::max(64, static_cast<int>(agents_.size()) * 2));
+    return true;
+}
+
+void NavMeshWorld::BuildIfChanged(const NavMeshBuildSettings& settings, bool forQuery) {
+    if (!changed_ || (agents_.empty() && !forQuery)) return;
+    if (!mesh_) {
+        Build(settings);
+        return;
+    }
+    for (const Ref<Collider>& ref : added_) {
+        Collider* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || !Bakeable(*c) || baked_.count(c)) continue;
+        Baked bounds;
+        c->WorldShape().Bounds(bounds.min, bounds.max);
+        dirty_.push_back(bounds);
+    }
+    added_.clear();
+    changed_ = false;
+    if (!dirty_.empty()) RebuildTiles(settings);
+}
+
+void NavMeshWorld::RebuildTiles(const NavMeshBuildSettings& settings) {
+    const NavMeshGeometry geometry = CollectGeometry();
+    std::vector<Baked> dirty;
+    dirty.swap(dirty_);
+    if (geometry.empty()) {
+        Build(settings);
+        return;
+    }
+    const float tile = static_cast<float>(built_.tileCells) * built_.cellSize;
+    const bool outside = geometry.min.x < origin_.x || geometry.min.z < origin_.z ||
+                         geometry.max.x > origin_.x + static_cast<float>(tilesX_) * tile ||
+                         geometry.max.z > origin_.z + static_cast<float>(tilesZ_) * tile ||
+                         geometry.min.y < minY_ || geometry.max.y + built_.agentHeight > maxY_ + 1e-3f;
+    if (outside) {  // the grid no longer covers the level
+        Build(settings);
+        return;
+    }
+    // A change reaches as far as the agent's radius beyond it, plus the tile border.
+    const float reach = built_.agentRadius + 4 * built_.cellSize;
+    std::vector<bool> redo(static_cast<std::size_t>(tilesX_ * tilesZ_), false);
+    for (const Baked& b : dirty) {
+        const int x0 = std::clamp(static_cast<int>(std::floor((b.min.x - reach - origin_.x) / tile)), 0, tilesX_ - 1);
+        const int x1 = std::clamp(static_cast<int>(std::floor((b.max.x + reach - origin_.x) / tile)), 0, tilesX_ - 1);
+        const int z0 = std::clamp(static_cast<int>(std::floor((b.min.z - reach - origin_.z) / tile)), 0, tilesZ_ - 1);
+        const int z1 = std::clamp(static_cast<int>(std::floor((b.max.z + reach - origin_.z) / tile)), 0, tilesZ_ - 1);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) redo[static_cast<std::size_t>(z * tilesX_ + x)] = true;
+        }
+    }
+    std::vector<std::pair<int, int>> tiles;
+    for (int z = 0; z < tilesZ_; ++z) {
+        for (int x = 0; x < tilesX_; ++x) {
+            if (redo[static_cast<std::size_t>(z * tilesX_ + x)]) tiles.emplace_back(x, z);
+        }
+    }
+    const std::vector<TileData> built = BuildTiles(geometry, built_, origin_, minY_, maxY_, tiles);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (dtTileRef old = mesh_->getTileRefAt(tiles[i].first, tiles[i].second, 0)) {
+            mesh_->removeTile(old, nullptr, nullptr);
+        }
+        if (built[i].data && dtStatusFailed(mesh_->addTile(built[i].data, built[i].size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(built[i].data);
+        }
+    }
+    // Agents whose polygons went are found again by the crowd's own validity checks.
+}
+
+void NavMeshWorld::StaticChanged(Collider& collider, bool added) {
+    if (added) {
+        added_.emplace_back(collider);
+        changed_ = true;
+        return;
+    }
+    auto it = baked_.find(&collider);
+    if (it == baked_.end()) return;
+    dirty_.push_back(it->second);
+    baked_.erase(it);
+    changed_ = true;
+}
+
+// ---- queries ----
+
+bool NavMeshWorld::Nearest(glm::vec3 point, glm::vec3 halfExtents, unsigned int& ref, glm::vec3& onMesh) const {
+    ref = 0;
+    if (!query_) return false;
+    float nearest[3];
+    dtPolyRef found = 0;
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, &halfExtents.x, filter_.get(), &found, nearest)) || !found) {
+        return false;
+    }
+    ref = found;
+    onMesh = ToGlm(nearest);
+    return true;
+}
+
+bool NavMeshWorld::SamplePosition(glm::vec3 near, float maxDistance, glm::vec3& onMesh) const {
+    if (!(maxDistance > 0)) return false;
+    unsigned int ref = 0;
+    glm::vec3 found;
+    if (!Nearest(near, glm::vec3(maxDistance), ref, found) || glm::length(found - near) > maxDistance) return false;
+    onMesh = found;
+    return true;
+}
+
+glm::vec3 NavMeshWorld::MoveAlongSurface(glm::vec3 from, glm::vec3 to) const {
+    unsigned int ref = 0;
+    glm::vec3 start;
+    const glm::vec3 extents(built_.agentRadius * 2, built_.agentHeight, built_.agentRadius * 2);
+    if (!Nearest(from, extents, ref, start)) return to;
+    constexpr int kMaxVisited = 16;
+    dtPolyRef visited[kMaxVisited];
+    int count = 0;
+    float result[3];
+    if (dtStatusFailed(query_->moveAlongSurface(ref, &start.x, &to.x, filter_.get(), result, visited, &count,
+                                                kMaxVisited))) {
+        return from;
+    }
+    float h = 0;
+    if (count > 0 && dtStatusSucceed(query_->getPolyHeight(visited[count - 1], result, &h))) result[1] = h;
+    return ToGlm(result);
+}
+
+// ---- the crowd ----
+
+bool NavMeshWorld::ResetCrowd(int capacity) {
+    for (auto& e : agents_) e->crowdIndex = -1;
+    crowd_.reset(dtAllocCrowd());
+    float maxRadius = built_.agentRadius;
+    for (const auto& e : agents_) maxRadius = std::max(maxRadius, e->agent->radius);
+    if (!crowd_ || !crowd_->init(capacity, std::max(maxRadius, 1.0f), mesh_.get())) {
+        crowd_.reset();
+        return false;
+    }
+    crowdCapacity_ = capacity;
+    dtObstacleAvoidanceParams params;
+    std::memcpy(&params, crowd_->getObstacleAvoidanceParams(0), sizeof(params));
+    const unsigned char presets[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};  // divisions, rings, depth
+    for (int i = 0; i < 4; ++i) {
+        params.velBias = 0.5f;
+        params.adaptiveDivs = presets[i][0];
+        params.adaptiveRings = presets[i][1];
+        params.adaptiveDepth = presets[i][2];
+        crowd_->setObstacleAvoidanceParams(i, &params);
+    }
+    for (auto& e : agents_) Place(*e, e->agent->transform().position());
+    return true;
+}
+
+void NavMeshWorld::Place(AgentEntry& e, glm::vec3 position) {
+    if (!crowd_) return;
+    NavMeshAgent& a = *e.agent;
+    const glm::vec3 offset(0, a.baseOffset, 0);
+    unsigned int ref = 0;
+    glm::vec3 on;
+    if (!Nearest(position - offset, kPlaceExtents, ref, on)) {
+        e.crowdIndex = -1;
+        e.written = position;
+        return;
+    }
+    const dtCrowdAgentParams params = ParamsOf(a);
+    const int index = crowd_->addAgent(&on.x, &params);
+    if (index < 0) {
+        ResetCrowd(crowdCapacity_ * 2);  // places everyone, this one included
+        return;
+    }
+    e.crowdIndex = index;
+    e.requested = false;
+    e.hold = on;
+    a.transform().SetPosition(on + offset);
+    e.written = a.transform().position();
+    if (e.hasDestination && !e.stopped && !e.arrived) RequestMove(e);
+}
+
+void NavMeshWorld::Unplace(AgentEntry& e) {
+    if (e.crowdIndex >= 0 && crowd_) crowd_->removeAgent(e.crowdIndex);
+    e.crowdIndex = -1;
+    e.requested = false;
+}
+
+void NavMeshWorld::RequestMove(AgentEntry& e) {
+    e.requested = false;
+    if (e.crowdIndex < 0 || !e.hasDestination) return;
+    unsigned int ref = 0;
+    glm::vec3 on;
+    if (!Nearest(e.destination, kPlaceExtents, ref, on)) return;
+    e.target = on;
+    e.requested = crowd_->requestMoveTarget(e.crowdIndex, ref, &on.x);
+    e.arrived = false;
+}
+
+float NavMeshWorld::CornerDistance(const AgentEntry& e, bool& reachesEnd) const {
+    const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
+    glm::vec3 previous = ToGlm(ag->npos);
+    if (ag->ncorners == 0) {
+        reachesEnd = true;
+        return glm::length(e.target - previous);
+    }
+    float d = 0;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        const glm::vec3 corner = ToGlm(&ag->cornerVerts[i * 3]);
+        d += glm::length(corner - previous);
+        previous = corner;
+    }
+    reachesEnd = (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    return d;
+}
+
+void NavMeshWorld::ApplyParameters(AgentEntry& e) {
+    const NavMeshAgent& a = *e.agent;
+    dtCrowdAgentParams params = ParamsOf(a);
+    const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
+    if (e.requested && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        // Brake so as to come to rest at the stopping distance rather than past it.
+        bool reachesEnd = false;
+        const float remaining = CornerDistance(e, reachesEnd);
+        if (reachesEnd) {
+            const float left = std::max(0.0f, remaining - std::max(a.stoppingDistance, 0.0f));
+            params.maxSpeed = std::min(params.maxSpeed, std::max(0.2f, std::sqrt(2 * params.maxAcceleration * left)));
+        }
+    }
+    const dtCrowdAgentParams& now = ag->params;
+    if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
+        now.radius != params.radius || now.height != params.height) {
+        crowd_->updateAgentParameters(e.crowdIndex, &params);
+    }
+}
+
+void NavMeshWorld::Update(float dt) {
+    if (!crowd_ || !(dt > 0)) return;
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        AgentEntry& e = *agents_[i];
+        const glm::vec3 position = e.agent->transform().position();
+        // Moved by something else (a spawn point, a teleport): the agent goes with it.
+        if (glm::length(position - e.written) > kTeleportDistance) {
+            Unplace(e);
+            Place(e, position);
+            if (e.stopped && e.crowdIndex >= 0) e.hold = ToGlm(crowd_->getAgent(e.crowdIndex)->npos);
+        }
+        if (e.crowdIndex >= 0) ApplyParameters(e);
+    }
+    crowd_->update(dt, nullptr);
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        AgentEntry& e = *agents_[i];
+        if (e.crowdIndex < 0) continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(e.crowdIndex);
+        if (e.stopped) {
+            std::memcpy(ag->npos, &e.hold.x, sizeof(ag->npos));
+            ZeroVelocity(*ag);
+        } else if (e.requested && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            bool reachesEnd = false;
+            const float remaining = CornerDistance(e, reachesEnd);
+            if (reachesEnd && remaining <= std::max(e.agent->stoppingDistance, kArriveDistance)) {
+                crowd_->resetMoveTarget(e.crowdIndex);
+                ZeroVelocity(*ag);
+                e.requested = false;
+                e.arrived = true;
+            }
+        }
+        WriteBack(e, dt);
+    }
+}
+
+void NavMeshWorld::WriteBack(AgentEntry& e, float dt) {
+    const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
+    NavMeshAgent& a = *e.agent;
+    Transform& t = a.transform();
+    t.SetPosition(ToGlm(ag->npos) + glm::vec3(0, a.baseOffset, 0));
+    e.written = t.position();
+    if (!a.updateRotation) return;
+    const glm::vec3 flat(ag->vel[0], 0, ag->vel[2]);
+    if (glm::dot(flat, flat) < 0.01f) return;
+    t.SetRotation(RotateTowards(t.rotation(), LookRotation(flat), a.angularSpeed * dt));
+}
+
+// ---- agents ----
+
+void NavMeshWorld::Add(NavMeshAgent& agent) {
+    if (agent.entry_) return;
+    auto owned = std::make_unique<AgentEntry>();
+    AgentEntry& e = *owned;
+    e.agent = &agent;
+    e.ref = Ref<NavMeshAgent>(agent);
+    e.written = agent.transform().position();
+    agent.entry_ = &e;
+    agents_.push_back(std::move(owned));
+    if (!crowd_ && mesh_) {
+        ResetCrowd(std::max(64, static_cast<int>(agents_.size()) * 2));
+    } else {
+        Place(e, agent.transform().position());
+    }
+}
+
+void NavMeshWorld::Remove(NavMeshAgent& agent) {
+    AgentEntry* e = agent.entry_;
+    if (!e) return;
+    Unplace(*e);
+    agent.entry_ = nullptr;
+    std::erase_if(agents_, [e](const auto& owned) { return owned.get() == e; });
+}
+
+bool NavMeshWorld::SetDestination(AgentEntry& e, glm::vec3 target) {
+    const bool same = e.hasDestination && glm::length(target - e.destination) < kSameDestination;
+    e.destination = target;
+    e.hasDestination = true;
+    if (e.crowdIndex < 0) return false;
+    if (same && (e.requested || e.arrived)) return true;
+    e.arrived = false;
+    if (e.stopped) {
+        unsigned int ref = 0;
+        glm::vec3 on;
+        if (!Nearest(target, kPlaceExtents, ref, on)) return false;
+        e.target = on;
+        return true;
+    }
+    RequestMove(e);
+    return e.requested;
+}
+
+void NavMeshWorld::SetStopped(AgentEntry& e, bool stopped) {
+    if (stopped == e.stopped) return;
+    e.stopped = stopped;
+    if (e.crowdIndex < 0) return;
+    if (stopped) {
+        dtCrowdAgent* ag = crowd_->getEditableAgent(e.crowdIndex);
+        e.hold = ToGlm(ag->npos);
+        ZeroVelocity(*ag);
+        crowd_->resetMoveTarget(e.crowdIndex);
+        e.requested = false;
+    } else if (e.hasDestination && !e.arrived) {
+        RequestMove(e);
+    }
+}
+
+float NavMeshWorld::RemainingDistance(const AgentEntry& e) const {
+    if (!e.hasDestination || e.crowdIndex < 0) return 0;
+    const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
+    const glm::vec3 position = ToGlm(ag->npos);
+    if (!e.requested || Pending(ag->targetState) || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+        return glm::length(e.target - position);
+    }
+    bool reachesEnd = false;
+    const float near = CornerDistance(e, reachesEnd);
+    if (reachesEnd) return near;
+    // The path runs on past the corners the crowd keeps: measure all of it.
+    constexpr int kMaxStraight = 256;
+    float straight[kMaxStraight * 3];
+    int count = 0;
+    const dtPathCorridor& corridor = ag->corridor;
+    if (dtStatusFailed(query_->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(),
+                                                corridor.getPathCount(), straight, nullptr, nullptr, &count,
+                                                kMaxStraight))) {
+        return near;
+    }
+    float d = 0;
+    glm::vec3 previous = position;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 p = ToGlm(&straight[i * 3]);
+        d += glm::length(p - previous);
+        previous = p;
+    }
+    return d;
+}
+
+bool NavMeshWorld::HasPath(const AgentEntry& e) const {
+    return e.hasDestination && !e.arrived && e.crowdIndex >= 0 && (e.requested || e.stopped);
+}
+
+bool NavMeshWorld::PathPending(const AgentEntry& e) const {
+    return e.requested && e.crowdIndex >= 0 && Pending(crowd_->getAgent(e.crowdIndex)->targetState);
+}
+
+glm::vec3 NavMeshWorld::Velocity(const AgentEntry& e) const {
+    if (e.crowdIndex < 0) return glm::vec3(0);
+    return ToGlm(crowd_->getAgent(e.crowdIndex)->vel);
+}
+
+bool NavMeshWorld::Warp(AgentEntry& e, glm::vec3 position) {
+    Unplace(e);
+    if (!crowd_) {
+        e.agent->transform().SetPosition(position);
+        e.written = e.agent->transform().position();
+        return false;
+    }
+    Place(e, position);
+    if (e.crowdIndex >= 0) e.hold = ToGlm(crowd_->getAgent(e.crowdIndex)->npos);
+    return e.crowdIndex >= 0;
+}
+
+void NavMeshWorld::ResetPath(AgentEntry& e) {
+    e.hasDestination = false;
+    e.requested = false;
+    e.arrived = false;
+    if (e.crowdIndex >= 0) crowd_->resetMoveTarget(e.crowdIndex);
+}
+
+bool NavMeshWorld::OnMesh(const AgentEntry& e) const {
+    return e.crowdIndex >= 0 && crowd_->getAgent(e.crowdIndex)->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+}  // namespace engine

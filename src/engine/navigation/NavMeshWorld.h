@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+
+class dtCrowd;
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+class Collider;
+class Engine;
+class NavMeshAgent;
+struct NavMeshGeometry;
+
+struct AgentEntry {
+    NavMeshAgent* agent = nullptr;
+    Ref<NavMeshAgent> ref;
+    int crowdIndex = -1;        // -1 while it is not on the mesh
+    bool hasDestination = false;
+    glm::vec3 destination{0};   // as asked
+    glm::vec3 target{0};        // the mesh point last requested
+    bool requested = false;     // a move toward `target` is under way
+    bool arrived = false;
+    bool stopped = false;
+    glm::vec3 hold{0};          // where a stopped agent stays
+    glm::vec3 written{0};       // the transform position last written
+};
+
+// The Detour side of Navigation: mesh, queries, crowd and agents.
+class NavMeshWorld {
+public:
+    explicit NavMeshWorld(Engine& engine);
+    ~NavMeshWorld();
+    NavMeshWorld(const NavMeshWorld&) = delete;
+    NavMeshWorld& operator=(const NavMeshWorld&) = delete;
+
+    bool Build(const NavMeshBuildSettings& settings);
+    // Before agents move, or before a query (`forQuery`) even with no agents about.
+    void BuildIfChanged(const NavMeshBuildSettings& settings, bool forQuery = false);
+    bool hasMesh() const { return mesh_ != nullptr; }
+    bool SamplePosition(glm::vec3 near, float maxDistance, glm::vec3& onMesh) const;
+    glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 to) const;
+    void Update(float dt);
+    void StaticChanged(Collider& collider, bool added);
+
+    // Agents.
+    void Add(NavMeshAgent& agent);
+    void Remove(NavMeshAgent& agent);
+    bool SetDestination(AgentEntry& e, glm::vec3 target);
+    void SetStopped(AgentEntry& e, bool stopped);
+    float RemainingDistance(const AgentEntry& e) const;
+    bool HasPath(const AgentEntry& e) const;
+    bool PathPending(const AgentEntry& e) const;
+    glm::vec3 Velocity(const AgentEntry& e) const;
+    bool Warp(AgentEntry& e, glm::vec3 position);
+    void ResetPath(AgentEntry& e);
+    bool OnMesh(const AgentEntry& e) const;
+    std::size_t agentCount() const { return agents_.size(); }
+
+private:
+    struct Baked {
+        glm::vec3 min;
+        glm::vec3 max;
+    };
+
+    NavMeshGeometry CollectGeometry();
+    bool Bakeable(const Collider& c) const;
+    void RebuildTiles(const NavMeshBuildSettings& settings);
+    bool ResetCrowd(int capacity);
+    void Place(AgentEntry& e, glm::vec3 position);
+    void Unplace(AgentEntry& e);
+    void RequestMove(AgentEntry& e);
+    void ApplyParameters(AgentEntry& e);
+    bool Nearest(glm::vec3 point, glm::vec3 halfExtents, unsigned int& ref, glm::vec3& onMesh) const;
+    float CornerDistance(const AgentEntry& e, bool& reachesEnd) const;
+    void WriteBack(AgentEntry& e, float dt);
+
+    Engine& engine_;
+    NavMeshBuildSettings built_;
+    std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh_;
+    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
+    std::unique_ptr<dtQueryFilter> filter_;
+    int crowdCapacity_ = 0;
+    glm::vec3 origin_{0};
+    float minY_ = 0;
+    float maxY_ = 0;
+    int tilesX_ = 0;
+    int tilesZ_ = 0;
+    std::vector<std::unique_ptr<AgentEntry>> agents_;
+    std::unordered_map<const Collider*, Baked> baked_;
+    std::vector<Ref<Collider>> added_;   // static colliders that appeared since the last build
+    std::vector<Baked> dirty_;           // places whose tiles need rebuilding
+    bool changed_ = true;                // static colliders came or went since the last build
+};
+
+}  // namespace engine

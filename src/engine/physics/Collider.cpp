@@ -1,0 +1,40 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Rigidbody* Collider::attachedRigidbody() const {
+    Rigidbody* body = gameObject().GetComponentInParent<Rigidbody>();
+    return body && body->enabled() ? body : nullptr;
+}
+
+ColliderShape Collider::WorldShape() const {
+    const Transform& t = transform();
+    const glm::vec3 scale = t.lossyScale();
+    ColliderShape shape = ScaledShape(glm::abs(scale));
+    const glm::quat rotation = t.rotation();
+    // The centre offset follows the signed scale, as the object's children do.
+    const glm::vec3 sign(scale.x < 0 ? -1 : 1, scale.y < 0 ? -1 : 1, scale.z < 0 ? -1 : 1);
+    shape.position = t.position() + rotation * (shape.position * sign);
+    shape.rotation = rotation;
+    return shape;
+}
+
+glm::vec3 Collider::ClosestPoint(glm::vec3 point) const { return WorldShape().ClosestPoint(point); }
+
+void Collider::OnEnable() { engine().System<Physics>().world().Register(*this); }
+
+void Collider::OnDisable() {
+    if (Physics* physics = engine().FindSystem<Physics>()) physics->world().Unregister(*this);
+}
+
+void Collider::OnDestroy() {
+    destroyed_ = true;
+    OnDisable();
+}
+
+}  // namespace engine

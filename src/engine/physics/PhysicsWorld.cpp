@@ -1,0 +1,987 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using bullet::ToBt;
+using bullet::ToGlm;
+
+namespace {
+
+// What a Bullet object's user pointer holds.
+constexpr int kColliderTag = 1;
+constexpr int kBodyTag = 2;
+// Triggers sit in the broadphase for queries but pair with nothing: their overlaps are
+// tested here, so that any trigger sees any collider.
+constexpr int kTriggerGroup = 64;
+// Box margins eat into tiny boxes; keep them well inside the shape.
+constexpr float kBoxMargin = 0.04f;
+constexpr float kMinExtent = 1e-3f;
+constexpr float kMinMass = 1e-4f;
+constexpr float kTouching = 1e-4f;
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
+    switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+        const glm::vec3 half = glm::max(s.halfExtents, glm::vec3(kMinExtent));
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
+        return box;
+    }
+    case ColliderShape::Kind::Sphere:
+        return std::make_unique<btSphereShape>(std::max(s.radius, kMinExtent));
+    case ColliderShape::Kind::Capsule: {
+        const float r = std::max(s.radius, kMinExtent);
+        if (s.halfSegment <= 0) return std::make_unique<btSphereShape>(r);
+        const float h = 2 * s.halfSegment;
+        if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+        if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+        return std::make_unique<btCapsuleShape>(r, h);
+    }
+    }
+    return nullptr;
+}
+
+// The radius of the largest sphere inside the shape: a body moving further than this in
+// one step is swept so it cannot pass through anything.
+float InnerRadius(const ColliderShape& s) {
+    if (s.kind == ColliderShape::Kind::Box) return std::max(kMinExtent, std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z}));
+    return std::max(kMinExtent, s.radius);
+}
+
+bool SamePose(glm::vec3 p1, const glm::quat& r1, glm::vec3 p2, const glm::quat& r2) {
+    const glm::vec3 d = p1 - p2;
+    return glm::dot(d, d) < 1e-10f && std::abs(glm::dot(r1, r2)) > 1 - 1e-7f;
+}
+
+bool InHierarchy(const GameObject& object, const GameObject* root) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (o == root) return true;
+    }
+    return false;
+}
+
+// A collider on its way out: its object deactivating or the component being destroyed.
+bool Going(const Collider& c) {
+    if (!c.enabled() || !c.gameObject().activeInHierarchy()) return true;
+    const auto live = c.gameObject().GetComponents<Collider>();
+    return std::find(live.begin(), live.end(), &c) == live.end();
+}
+
+bool CanGoLive(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+
+// Moves bodies as Bullet does, except that a body going further in one step than its
+// swept radius is stopped at its first hit along the way (the contact then stops it in the
+// next step). Bullet's own continuous mode would sweep against every body in the world
+// twice per step, and stretch every fast body's bounds over its whole path.
+class SweptWorld : public btDiscreteDynamicsWorld {
+public:
+    using Sweeper = std::function<bool(btRigidBody&, const btTransform&, float&)>;
+    SweptWorld(btCollisionDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c) {
+        getDispatchInfo().m_useContinuous = false;
+    }
+    void SetSweeper(Sweeper sweeper) { sweeper_ = std::move(sweeper); }
+
+protected:
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+
+    void integrateTransforms(btScalar timeStep) override {
+        btTransform predicted;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            body.setHitFraction(1);
+            if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+            body.predictIntegratedTransform(timeStep, predicted);
+            const btScalar motion = (predicted.getOrigin() - body.getWorldTransform().getOrigin()).length2();
+            float fraction = 1;
+            if (body.getCcdSquareMotionThreshold() > 0 && motion > body.getCcdSquareMotionThreshold() &&
+                sweeper_(body, predicted, fraction)) {
+                body.predictIntegratedTransform(timeStep * fraction, predicted);
+            }
+            body.proceedToTransform(predicted);
+        }
+    }
+
+private:
+    Sweeper sweeper_;
+};
+
+struct AabbCollector : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Which parts of `other` a trigger touches.
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* other = nullptr;
+    std::vector<int> parts;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > kTouching) return 0;
+        const int part = w0->getCollisionObject() == other ? index0 : index1;
+        if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+        (void)w1;
+        return 0;
+    }
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<SweptWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                          configuration_.get())),
+      sweepTargets_(std::make_unique<btDbvt>()),
+      sweepStack_(std::make_unique<btAlignedObjectArray<const btDbvtNode*>>()),
+      sweepManifolds_(std::make_unique<btAlignedObjectArray<btPersistentManifold*>>()) {
+    static_cast<SweptWorld&>(*world_).SetSweeper(
+        [this](btRigidBody& body, const btTransform& to, float& fraction) { return Sweep(body, to, fraction); });
+    // Bullets leave their bounds every step: finding all new pairs in one pass of the tree
+    // is cheaper than searching it again for each body that moved.
+    static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
+    world_->setGravity(ToBt(gravity_));
+    // Static colliders are moved (and their bounds refreshed) only when their transform moves.
+    world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& body : bodies_) {
+        DestroyBody(*body);
+        if (Rigidbody* rb = body->ref.get()) rb->entry_ = nullptr;
+    }
+    for (auto& entry : colliders_) {
+        DestroyOwnObject(*entry);
+        if (Collider* c = entry->ref.get()) c->entry_ = nullptr;
+    }
+}
+
+// ---- registration ----
+
+void PhysicsWorld::Register(Collider& collider) {
+    if (collider.entry_ || collider.destroyed_) return;
+    auto owned = std::make_unique<ColliderEntry>();
+    ColliderEntry& entry = *owned;
+    entry.collider = &collider;
+    entry.ref = Ref<Collider>(collider);
+    entry.trigger = collider.isTrigger;
+    entry.index = colliders_.size();
+    collider.entry_ = &entry;
+    colliders_.push_back(std::move(owned));
+    Attach(entry);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    ColliderEntry* entry = collider.entry_;
+    if (!entry) return;
+    std::vector<PhysicsEvent> exits;
+    ForgetPairs(collider, exits);
+    Detach(*entry);
+    collider.entry_ = nullptr;
+    RemoveColliderEntry(*entry);
+    if (!unloading_) DeliverPhysicsEvents(exits);
+}
+
+void PhysicsWorld::RemoveColliderEntry(ColliderEntry& entry) {
+    const std::size_t i = entry.index;
+    if (i + 1 != colliders_.size()) {
+        colliders_[i] = std::move(colliders_.back());
+        colliders_[i]->index = i;
+    }
+    colliders_.pop_back();
+}
+
+void PhysicsWorld::Register(Rigidbody& rigidbody) {
+    if (rigidbody.entry_ || rigidbody.destroyed_) return;
+    auto owned = std::make_unique<BodyEntry>();
+    BodyEntry& body = *owned;
+    body.rigidbody = &rigidbody;
+    body.ref = Ref<Rigidbody>(rigidbody);
+    body.index = bodies_.size();
+    rigidbody.entry_ = &body;
+    bodies_.push_back(std::move(owned));
+    anyDirty_ = true;
+    // Colliders below it now belong to it, including ones whose OnEnable is still to come.
+    for (Collider* c : rigidbody.gameObject().GetComponentsInChildren<Collider>()) {
+        if (c->attachedRigidbody() != &rigidbody) continue;
+        if (ColliderEntry* e = c->entry_) {
+            if (e->body == &body) continue;
+            Detach(*e);
+            Attach(*e);
+        } else if (CanGoLive(*c)) {
+            Register(*c);
+        }
+    }
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
+    BodyEntry* body = rigidbody.entry_;
+    if (!body) return;
+    rigidbody.entry_ = nullptr;
+    DestroyBody(*body);
+    std::vector<ColliderEntry*> members = body->parts;
+    members.insert(members.end(), body->triggers.begin(), body->triggers.end());
+    const std::size_t i = body->index;
+    std::unique_ptr<BodyEntry> owned = std::move(bodies_[i]);
+    if (i + 1 != bodies_.size()) {
+        bodies_[i] = std::move(bodies_.back());
+        bodies_[i]->index = i;
+    }
+    bodies_.pop_back();
+    // Its colliders stay: they join a body further up, or become static.
+    for (ColliderEntry* e : members) {
+        DestroyOwnObject(*e);
+        if (e->trigger) std::erase(triggers_, e);
+        e->body = nullptr;
+        e->part = -1;
+    }
+    for (ColliderEntry* e : members) {
+        Collider* c = e->collider;
+        if (Going(*c)) {
+            Unregister(*c);
+        } else {
+            Attach(*e);
+        }
+    }
+}
+
+void PhysicsWorld::Attach(ColliderEntry& entry) {
+    Rigidbody* rb = entry.collider->attachedRigidbody();
+    if (rb && !rb->entry_ && !rb->destroyed_ && CanGoLive(*rb)) Register(*rb);
+    if (entry.body || entry.object) return;  // registering the body attached it already
+    BodyEntry* body = rb ? rb->entry_ : nullptr;
+    entry.body = body;
+    if (body && !entry.trigger) {
+        DestroyBody(*body);  // it holds the old set of part shapes
+        entry.part = static_cast<int>(body->parts.size());
+        body->parts.push_back(&entry);
+        body->dirty = true;
+        anyDirty_ = true;
+        return;
+    }
+    BuildOwnObject(entry);
+    if (entry.trigger) triggers_.push_back(&entry);
+    if (body) {
+        body->triggers.push_back(&entry);
+    } else if (!entry.trigger) {
+        Notify(entry, true);
+    }
+}
+
+void PhysicsWorld::Detach(ColliderEntry& entry) {
+    BodyEntry* body = entry.body;
+    if (entry.part >= 0 && body) {
+        DestroyBody(*body);
+        auto& parts = body->parts;
+        parts.erase(parts.begin() + entry.part);
+        for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->part = static_cast<int>(i);
+        body->dirty = true;
+        anyDirty_ = true;
+    } else {
+        const bool wasStatic = entry.object && !body && !entry.trigger;
+        DestroyOwnObject(entry);
+        if (body) std::erase(body->triggers, &entry);
+        if (entry.trigger) std::erase(triggers_, &entry);
+        if (wasStatic) Notify(entry, false);
+    }
+    entry.body = nullptr;
+    entry.part = -1;
+}
+
+void PhysicsWorld::Notify(ColliderEntry& entry, bool added) {
+    if (staticListener_) staticListener_(*entry.collider, added);
+}
+
+void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
+    const ColliderShape s = entry.collider->WorldShape();
+    entry.shape = MakeShape(s);
+    entry.builtScale = entry.collider->transform().lossyScale();
+    entry.syncedPosition = s.position;
+    entry.syncedRotation = s.rotation;
+    entry.movedAt = stepCount_;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(entry.shape.get());
+    object->setWorldTransform(ToBt(s.position, s.rotation));
+    object->setUserPointer(&entry);
+    object->setUserIndex(kColliderTag);
+    if (entry.trigger) {
+        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                  btCollisionObject::CF_STATIC_OBJECT);
+        world_->addCollisionObject(object.get(), kTriggerGroup, 0);
+    } else {
+        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        world_->addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+    // Asleep, so the world leaves its bounds alone until we move it.
+    object->setActivationState(ISLAND_SLEEPING);
+    entry.object = std::move(object);
+    if (!entry.trigger) PlaceSweepTarget(entry.sweepLeaf, *entry.object);
+}
+
+void PhysicsWorld::DestroyOwnObject(ColliderEntry& entry) {
+    RemoveSweepTarget(entry.sweepLeaf);
+    if (entry.object) world_->removeCollisionObject(entry.object.get());
+    entry.object.reset();
+    if (entry.part < 0) entry.shape.reset();
+}
+
+void PhysicsWorld::DestroyBody(BodyEntry& body) {
+    RemoveSweepTarget(body.sweepLeaf);
+    if (!body.body) return;
+    body.savedVelocity = ToGlm(body.body->getLinearVelocity());
+    body.savedAngularVelocity = ToGlm(body.body->getAngularVelocity());
+    world_->removeRigidBody(body.body.get());
+    body.body.reset();
+    body.compound.reset();
+    body.dirty = true;
+    anyDirty_ = true;
+}
+
+void PhysicsWorld::BuildBody(BodyEntry& body) {
+    DestroyBody(body);
+    Rigidbody& rb = *body.rigidbody;
+    const Transform& t = rb.transform();
+    const glm::vec3 position = t.position();
+    const glm::quat rotation = t.rotation();
+    const glm::quat inverse = glm::inverse(rotation);
+    float innerRadius = 0;
+    for (ColliderEntry* part : body.parts) {
+        const ColliderShape s = part->collider->WorldShape();
+        part->shape = MakeShape(s);
+        part->builtScale = part->collider->transform().lossyScale();
+        part->localPosition = inverse * (s.position - position);
+        part->localRotation = inverse * s.rotation;
+        innerRadius = InnerRadius(s);
+    }
+
+    btCollisionShape* shape = nullptr;
+    body.offsetPosition = glm::vec3(0);
+    body.offsetRotation = glm::quat(1, 0, 0, 0);
+    if (body.parts.size() == 1) {
+        shape = body.parts[0]->shape.get();
+        body.offsetPosition = body.parts[0]->localPosition;
+        body.offsetRotation = body.parts[0]->localRotation;
+    } else if (body.parts.size() > 1) {
+        body.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.parts.size()));
+        for (ColliderEntry* part : body.parts) {
+            body.compound->addChildShape(ToBt(part->localPosition, part->localRotation), part->shape.get());
+        }
+        shape = body.compound.get();
+    } else {
+        if (!body.empty) body.empty = std::make_unique<btEmptyShape>();
+        shape = body.empty.get();
+    }
+
+    body.kinematic = rb.isKinematic;
+    body.mass = std::max(rb.mass, kMinMass);
+    btVector3 inertia(0, 0, 0);
+    if (!body.kinematic) shape->calculateLocalInertia(body.mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(body.kinematic ? 0 : body.mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = ToBt(position, rotation) * ToBt(body.offsetPosition, body.offsetRotation);
+    body.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& b = *body.body;
+    b.setUserPointer(&body);
+    b.setUserIndex(kBodyTag);
+    if (body.kinematic) {
+        b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setActivationState(DISABLE_DEACTIVATION);
+    } else if (body.parts.size() == 1) {
+        b.setCcdMotionThreshold(innerRadius);
+        b.setCcdSweptSphereRadius(innerRadius);
+    }
+    body.gravity = rb.useGravity;
+    if (!body.gravity) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    world_->addRigidBody(&b);
+    if (body.kinematic) PlaceSweepTarget(body.sweepLeaf, b);
+    if (!body.gravity) b.setGravity(btVector3(0, 0, 0));
+    body.drag = -1;  // applied below
+    body.angularDrag = -1;
+    if (!body.kinematic) {
+        b.setLinearVelocity(ToBt(body.savedVelocity));
+        b.setAngularVelocity(ToBt(body.savedAngularVelocity));
+    }
+    body.writtenPosition = position;
+    body.writtenRotation = rotation;
+    body.dirty = false;
+    ApplyFields(body);
+}
+
+void PhysicsWorld::ApplyFields(BodyEntry& body) {
+    Rigidbody& rb = *body.rigidbody;
+    if (rb.isKinematic != body.kinematic) {
+        if (rb.isKinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
+        DestroyBody(body);
+        if (rb.isKinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
+        BuildBody(body);
+        return;
+    }
+    btRigidBody& b = *body.body;
+    const float mass = std::max(rb.mass, kMinMass);
+    if (!body.kinematic && mass != body.mass) {
+        body.mass = mass;
+        btVector3 inertia(0, 0, 0);
+        b.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        b.setMassProps(mass, inertia);
+        b.updateInertiaTensor();
+    }
+    if (rb.useGravity != body.gravity) {
+        body.gravity = rb.useGravity;
+        if (body.gravity) {
+            b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            b.setGravity(ToBt(gravity_));
+        } else {
+            b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            b.setGravity(btVector3(0, 0, 0));
+        }
+        b.activate(true);
+    }
+    if (rb.drag != body.drag || rb.angularDrag != body.angularDrag) {
+        body.drag = rb.drag;
+        body.angularDrag = rb.angularDrag;
+        // Drag takes the same share of velocity per fixed step as v *= 1 - drag * dt;
+        // Bullet's damping is the share lost per second.
+        auto damping = [](float drag) {
+            const float keep = std::clamp(1.0f - std::max(drag, 0.0f) * 0.02f, 0.0f, 1.0f);
+            return std::clamp(1.0f - std::pow(keep, 50.0f), 0.0f, 1.0f);
+        };
+        b.setDamping(damping(rb.drag), damping(rb.angularDrag));
+    }
+}
+
+void PhysicsWorld::ForgetPairs(Collider& collider, std::vector<PhysicsEvent>& exits) {
+    std::vector<std::pair<std::uint64_t, PhysicsEvent>> ordered;
+    for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
+        if (it->first.first == &collider || it->first.second == &collider) {
+            PhysicsEvent e;
+            e.kind = PhysicsEvent::Kind::TriggerExit;
+            e.a = it->second.a;
+            e.b = it->second.b;
+            ordered.emplace_back(it->second.since, std::move(e));
+            it = triggerPairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [since, e] : ordered) exits.push_back(std::move(e));
+    std::erase_if(contacts_, [&](const Pair& p) { return p.first == &collider || p.second == &collider; });
+}
+
+// ---- body calls ----
+
+BodyEntry* PhysicsWorld::Ready(BodyEntry& body) {
+    if (body.dirty) BuildBody(body);
+    else ApplyFields(body);
+    return body.body ? &body : nullptr;
+}
+
+glm::vec3 PhysicsWorld::Velocity(BodyEntry& body) {
+    return Ready(body) ? ToGlm(body.body->getLinearVelocity()) : glm::vec3(0);
+}
+
+void PhysicsWorld::SetVelocity(BodyEntry& body, glm::vec3 velocity) {
+    if (!Ready(body) || body.kinematic) return;
+    body.body->setLinearVelocity(ToBt(velocity));
+    body.body->activate(true);
+}
+
+glm::vec3 PhysicsWorld::AngularVelocity(BodyEntry& body) {
+    return Ready(body) ? ToGlm(body.body->getAngularVelocity()) : glm::vec3(0);
+}
+
+void PhysicsWorld::SetAngularVelocity(BodyEntry& body, glm::vec3 velocity) {
+    if (!Ready(body) || body.kinematic) return;
+    body.body->setAngularVelocity(ToBt(velocity));
+    body.body->activate(true);
+}
+
+void PhysicsWorld::AddForce(BodyEntry& body, glm::vec3 force, ForceMode mode) {
+    if (!Ready(body) || body.kinematic) return;
+    btRigidBody& b = *body.body;
+    switch (mode) {
+    case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
+    case ForceMode::Acceleration: b.applyCentralForce(ToBt(force * body.mass)); break;
+    case ForceMode::Impulse: b.applyCentralImpulse(ToBt(force)); break;
+    case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + ToBt(force)); break;
+    }
+    b.activate(true);
+}
+
+void PhysicsWorld::AddTorque(BodyEntry& body, glm::vec3 torque, ForceMode mode) {
+    if (!Ready(body) || body.kinematic) return;
+    btRigidBody& b = *body.body;
+    const btVector3 t = ToBt(torque);
+    switch (mode) {
+    case ForceMode::Force: b.applyTorque(t); break;
+    case ForceMode::Acceleration: b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t); break;
+    case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
+    case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + t); break;
+    }
+    b.activate(true);
+}
+
+glm::vec3 PhysicsWorld::CentreOfMass(BodyEntry& body) {
+    if (!Ready(body)) return body.rigidbody->transform().position();
+    return ToGlm(body.body->getCenterOfMassPosition());
+}
+
+void PhysicsWorld::Teleport(BodyEntry& body) {
+    if (!Ready(body)) return;
+    const Transform& t = body.rigidbody->transform();
+    const glm::vec3 position = t.position();
+    const glm::quat rotation = t.rotation();
+    const btTransform pose = ToBt(position, rotation) * ToBt(body.offsetPosition, body.offsetRotation);
+    btRigidBody& b = *body.body;
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    b.activate(true);
+    world_->updateSingleAabb(&b);
+    body.writtenPosition = position;
+    body.writtenRotation = rotation;
+}
+
+void PhysicsWorld::Flush() {
+    if (!anyDirty_) return;
+    anyDirty_ = false;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (bodies_[i]->dirty) BuildBody(*bodies_[i]);
+    }
+}
+
+// ---- sweeping fast bodies ----
+
+void PhysicsWorld::PlaceSweepTarget(btDbvtNode*& leaf, const btCollisionObject& object) {
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
+    if (leaf) {
+        sweepTargets_->update(leaf, volume);
+    } else {
+        leaf = sweepTargets_->insert(volume, const_cast<btCollisionObject*>(&object));
+    }
+}
+
+void PhysicsWorld::RemoveSweepTarget(btDbvtNode*& leaf) {
+    if (leaf) sweepTargets_->remove(leaf);
+    leaf = nullptr;
+}
+
+bool PhysicsWorld::Sweep(btRigidBody& body, const btTransform& to, float& fraction) const {
+    const btScalar radius = body.getCcdSweptSphereRadius();
+    const btTransform from = body.getWorldTransform();
+    const btTransform end(from.getBasis(), to.getOrigin());
+    btVector3 min = from.getOrigin(), max = from.getOrigin();
+    min.setMin(end.getOrigin());
+    max.setMax(end.getOrigin());
+    const btVector3 r(radius, radius, radius);
+    struct Candidates : btDbvt::ICollide {
+        std::vector<btCollisionObject*>& found;
+        explicit Candidates(std::vector<btCollisionObject*>& out) : found(out) {}
+        void Process(const btDbvtNode* leaf) override { found.push_back(static_cast<btCollisionObject*>(leaf->data)); }
+    } candidates(sweepFound_);
+    sweepFound_.clear();
+    sweepTargets_->collideTVNoStackAlloc(sweepTargets_->m_root, btDbvtVolume::FromMM(min - r, max + r), *sweepStack_,
+                                         candidates);
+    if (sweepFound_.empty()) return false;
+
+    btSphereShape sphere(radius);
+    btCollisionWorld::ClosestConvexResultCallback closest(from.getOrigin(), end.getOrigin());
+    btOverlappingPairCache* pairs = broadphase_->getOverlappingPairCache();
+    btAlignedObjectArray<btPersistentManifold*>& manifolds = *sweepManifolds_;
+    for (btCollisionObject* target : sweepFound_) {
+        // Already touching it: the contact deals with that, and sweeping would pin the body.
+        if (btBroadphasePair* pair = pairs->findPair(body.getBroadphaseHandle(), target->getBroadphaseHandle());
+            pair && pair->m_algorithm) {
+            manifolds.resize(0);
+            pair->m_algorithm->getAllContactManifolds(manifolds);
+            bool touching = false;
+            for (int i = 0; i < manifolds.size() && !touching; ++i) touching = manifolds[i]->getNumContacts() > 0;
+            if (touching) continue;
+        }
+        btCollisionWorld::objectQuerySingle(&sphere, from, end, target, target->getCollisionShape(),
+                                            target->getWorldTransform(), closest, 0);
+    }
+    if (!closest.hasHit() || closest.m_closestHitFraction >= 1) return false;
+    fraction = closest.m_closestHitFraction;
+    return true;
+}
+
+// ---- the step ----
+
+void PhysicsWorld::Step(float dt, glm::vec3 gravity) {
+    ++stepCount_;
+    unloading_ = false;
+    if (gravity != gravity_) {
+        gravity_ = gravity;
+        world_->setGravity(ToBt(gravity));
+    }
+    Flush();
+    SyncStatics();
+    SyncBodiesIn(dt);
+    world_->stepSimulation(dt, 0);
+    WriteBodiesBack();
+    SyncRidingTriggers();
+    std::vector<PhysicsEvent> events;
+    CollectContacts(events);
+    CollectTriggers(events);
+    DeliverPhysicsEvents(events);
+}
+
+void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
+    Collider& c = *entry.collider;
+    const Transform& t = c.transform();
+    const glm::vec3 scale = t.lossyScale();
+    if (glm::any(glm::greaterThan(glm::abs(scale - entry.builtScale), glm::vec3(1e-6f)))) {
+        // A new size needs a new shape; pairs and registration stay as they are.
+        RemoveSweepTarget(entry.sweepLeaf);
+        world_->removeCollisionObject(entry.object.get());
+        entry.object.reset();
+        entry.shape.reset();
+        BuildOwnObject(entry);
+        return;
+    }
+    const ColliderShape s = c.WorldShape();
+    if (!force && SamePose(s.position, s.rotation, entry.syncedPosition, entry.syncedRotation)) return;
+    entry.movedAt = stepCount_;
+    entry.syncedPosition = s.position;
+    entry.syncedRotation = s.rotation;
+    entry.object->setWorldTransform(ToBt(s.position, s.rotation));
+    world_->updateSingleAabb(entry.object.get());
+    if (entry.sweepLeaf) PlaceSweepTarget(entry.sweepLeaf, *entry.object);
+}
+
+void PhysicsWorld::SyncStatics() {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderEntry& e = *colliders_[i];
+        if (e.object && !e.body) SyncOwnObject(e, false);
+    }
+}
+
+void PhysicsWorld::SyncRidingTriggers() {
+    for (ColliderEntry* e : triggers_) {
+        if (e->body) SyncOwnObject(*e, false);
+    }
+}
+
+void PhysicsWorld::SyncBodiesIn(float /*dt*/) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        BodyEntry& body = *bodies_[i];
+        if (!Ready(body)) continue;
+        btRigidBody& b = *body.body;
+        const Transform& t = body.rigidbody->transform();
+        const glm::vec3 position = t.position();
+        const glm::quat rotation = t.rotation();
+        if (body.kinematic) {
+            // Bullet derives the kinematic velocity from the move, so pushes feel right.
+            b.setWorldTransform(ToBt(position, rotation) * ToBt(body.offsetPosition, body.offsetRotation));
+            PlaceSweepTarget(body.sweepLeaf, b);
+            body.velocityBeforeStep = glm::vec3(0);
+            continue;
+        }
+        if (!SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) Teleport(body);
+        body.velocityBeforeStep = ToGlm(b.getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::WriteBodiesBack() {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        BodyEntry& body = *bodies_[i];
+        if (!body.body || body.kinematic || !body.body->isActive()) continue;
+        const btTransform pose =
+            body.body->getWorldTransform() * ToBt(body.offsetPosition, body.offsetRotation).inverse();
+        Transform& t = body.rigidbody->transform();
+        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        if (t.parent()) {
+            body.writtenPosition = t.position();
+            body.writtenRotation = t.rotation();
+        } else {
+            body.writtenPosition = t.localPosition();
+            body.writtenRotation = t.localRotation();
+        }
+    }
+}
+
+Collider* PhysicsWorld::PartAt(BodyEntry& body, int index) const {
+    if (body.parts.empty()) return nullptr;
+    if (body.parts.size() == 1 || index < 0 || index >= static_cast<int>(body.parts.size())) {
+        return body.parts[0]->collider;
+    }
+    return body.parts[static_cast<std::size_t>(index)]->collider;
+}
+
+void PhysicsWorld::CollectContacts(std::vector<PhysicsEvent>& events) {
+    contactsNow_.clear();
+    auto colliderOf = [this](const btCollisionObject* o, int index) -> Collider* {
+        if (o->getUserIndex() == kColliderTag) return static_cast<ColliderEntry*>(o->getUserPointer())->collider;
+        if (o->getUserIndex() == kBodyTag) return PartAt(*static_cast<BodyEntry*>(o->getUserPointer()), index);
+        return nullptr;
+    };
+    auto velocityOf = [](const btCollisionObject* o) -> glm::vec3 {
+        if (o->getUserIndex() != kBodyTag) return glm::vec3(0);
+        const BodyEntry& body = *static_cast<const BodyEntry*>(o->getUserPointer());
+        return body.kinematic ? ToGlm(body.body->getLinearVelocity()) : body.velocityBeforeStep;
+    };
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btManifoldPoint* deepest = nullptr;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > m->getContactBreakingThreshold()) continue;
+            if (!deepest || p.getDistance() < deepest->getDistance()) deepest = &p;
+        }
+        if (!deepest) continue;
+        Collider* a = colliderOf(m->getBody0(), deepest->m_index0);
+        Collider* b = colliderOf(m->getBody1(), deepest->m_index1);
+        if (!a || !b || a == b) continue;
+        const Pair key = Key(a, b);
+        if (!contactsNow_.insert(key).second || contacts_.count(key)) continue;
+        PhysicsEvent e;
+        e.kind = PhysicsEvent::Kind::CollisionEnter;
+        e.a = Ref<Collider>(a);
+        e.b = Ref<Collider>(b);
+        e.point = (ToGlm(deepest->getPositionWorldOnA()) + ToGlm(deepest->getPositionWorldOnB())) * 0.5f;
+        e.normalOnB = ToGlm(deepest->m_normalWorldOnB);
+        e.velocityA = velocityOf(m->getBody0());
+        e.velocityB = velocityOf(m->getBody1());
+        events.push_back(std::move(e));
+    }
+    contacts_.swap(contactsNow_);
+}
+
+void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {
+    if (triggers_.empty() && triggerPairs_.empty()) return;
+    triggersNow_.clear();
+    auto emit = [&](PhysicsEvent::Kind kind, const TrackedPair& pair) {
+        PhysicsEvent e;
+        e.kind = kind;
+        e.a = pair.a;
+        e.b = pair.b;
+        events.push_back(std::move(e));
+    };
+    auto touch = [&](ColliderEntry& trigger, Collider* other) {
+        Collider* self = trigger.collider;
+        if (!other || other == self || &other->gameObject() == &self->gameObject()) return;
+        if (trigger.body && other->entry_ && other->entry_->body == trigger.body) return;
+        const Pair key = Key(self, other);
+        if (!triggersNow_.insert(key).second) return;
+        auto [it, entered] = triggerPairs_.try_emplace(key);
+        if (entered) {
+            it->second = TrackedPair{Ref<Collider>(self), Ref<Collider>(other), ++pairCounter_};
+            emit(PhysicsEvent::Kind::TriggerEnter, it->second);
+        }
+        // Stay comes in every step of the overlap, the first included, so "per step inside"
+        // handlers never miss the step of entry.
+        emit(PhysicsEvent::Kind::TriggerStay, it->second);
+    };
+
+    AabbCollector candidates;
+    for (std::size_t t = 0; t < triggers_.size(); ++t) {
+        ColliderEntry& trigger = *triggers_[t];
+        btCollisionObject* self = trigger.object.get();
+        btVector3 min, max;
+        self->getCollisionShape()->getAabb(self->getWorldTransform(), min, max);
+        candidates.found.clear();
+        broadphase_->aabbTest(min, max, candidates);
+        for (btCollisionObject* other : candidates.found) {
+            if (other == self) continue;
+            // Two static colliders that both stayed put overlap as they did last step: a
+            // trigger resting in the level's geometry costs no narrowphase test.
+            if (other->getUserIndex() == kColliderTag && !trigger.body) {
+                auto& o = *static_cast<ColliderEntry*>(other->getUserPointer());
+                if (!o.body && o.movedAt < stepCount_ && trigger.movedAt < stepCount_ &&
+                    triggerPairs_.count(Key(trigger.collider, o.collider))) {
+                    touch(trigger, o.collider);
+                    continue;
+                }
+            }
+            OverlapCollector overlap;
+            overlap.other = other;
+            world_->contactPairTest(self, other, overlap);
+            if (overlap.parts.empty()) continue;
+            if (other->getUserIndex() == kColliderTag) {
+                touch(trigger, static_cast<ColliderEntry*>(other->getUserPointer())->collider);
+            } else if (other->getUserIndex() == kBodyTag) {
+                auto& body = *static_cast<BodyEntry*>(other->getUserPointer());
+                for (int part : overlap.parts) touch(trigger, PartAt(body, part));
+            }
+        }
+    }
+
+    std::vector<std::pair<std::uint64_t, TrackedPair>> ended;
+    for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
+        if (triggersNow_.count(it->first)) {
+            ++it;
+            continue;
+        }
+        ended.emplace_back(it->second.since, it->second);
+        it = triggerPairs_.erase(it);
+    }
+    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [since, pair] : ended) emit(PhysicsEvent::Kind::TriggerExit, pair);
+}
+
+// ---- queries ----
+
+namespace {
+
+struct QueryFilter {
+    bool hitTriggers = false;
+    const GameObject* ignore = nullptr;
+
+    bool Accepts(const Collider* c, bool trigger) const {
+        if (!c) return false;
+        if (trigger && !hitTriggers) return false;
+        return !ignore || !InHierarchy(c->gameObject(), ignore);
+    }
+};
+
+class RayCollector : public btCollisionWorld::RayResultCallback {
+public:
+    RayCollector(QueryFilter filter, bool all, std::function<Collider*(const btCollisionObject*, int)> colliderOf)
+        : filter_(filter), all_(all), colliderOf_(std::move(colliderOf)) {}
+
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        glm::vec3 normal;
+    };
+    std::vector<Hit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kColliderTag) {
+            const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
+            return filter_.Accepts(e->collider, e->trigger);
+        }
+        return o->getUserIndex() == kBodyTag;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        Collider* c = colliderOf_(r.m_collisionObject, part);
+        const bool trigger = r.m_collisionObject->getUserIndex() == kColliderTag &&
+                             static_cast<const ColliderEntry*>(r.m_collisionObject->getUserPointer())->trigger;
+        if (!filter_.Accepts(c, trigger)) return m_closestHitFraction;
+        btVector3 n = r.m_hitNormalLocal;
+        if (!normalInWorldSpace) n = r.m_collisionObject->getWorldTransform().getBasis() * n;
+        if (all_) {
+            hits.push_back({c, static_cast<float>(r.m_hitFraction), ToGlm(n)});
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            hits.assign(1, {c, static_cast<float>(r.m_hitFraction), ToGlm(n)});
+        }
+        return m_closestHitFraction;
+    }
+
+private:
+    QueryFilter filter_;
+    bool all_;
+    std::function<Collider*(const btCollisionObject*, int)> colliderOf_;
+};
+
+// Rays longer than this are cut: a level is far smaller, and Bullet's ray tree works in floats.
+constexpr float kMaxRayLength = 1e5f;
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 bool hitTriggers, const GameObject* ignore) {
+    std::vector<RaycastHit> result;
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0)) return result;
+    Flush();
+    const glm::vec3 dir = direction / len;
+    const float range = std::min(maxDistance, kMaxRayLength);
+    RayCollector collector(QueryFilter{hitTriggers, ignore}, true,
+                           [this](const btCollisionObject* o, int part) -> Collider* {
+                               if (o->getUserIndex() == kColliderTag)
+                                   return static_cast<const ColliderEntry*>(o->getUserPointer())->collider;
+                               return PartAt(*static_cast<BodyEntry*>(o->getUserPointer()), part);
+                           });
+    world_->rayTest(ToBt(origin), ToBt(origin + dir * range), collector);
+    std::sort(collector.hits.begin(), collector.hits.end(),
+              [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
+    std::vector<const Collider*> seen;
+    for (const auto& h : collector.hits) {
+        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
+        seen.push_back(h.collider);
+        RaycastHit hit;
+        hit.collider = h.collider;
+        hit.distance = h.fraction * range;
+        hit.point = origin + dir * hit.distance;
+        hit.normal = glm::normalize(h.normal);
+        result.push_back(hit);
+    }
+    return result;
+}
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                           bool hitTriggers, const GameObject* ignore) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
+    Flush();
+    const glm::vec3 dir = direction / len;
+    const float range = std::min(maxDistance, kMaxRayLength);
+    RayCollector collector(QueryFilter{hitTriggers, ignore}, false,
+                           [this](const btCollisionObject* o, int part) -> Collider* {
+                               if (o->getUserIndex() == kColliderTag)
+                                   return static_cast<const ColliderEntry*>(o->getUserPointer())->collider;
+                               return PartAt(*static_cast<BodyEntry*>(o->getUserPointer()), part);
+                           });
+    world_->rayTest(ToBt(origin), ToBt(origin + dir * range), collector);
+    if (collector.hits.empty()) return false;
+    const auto& h = collector.hits.front();
+    hit.collider = h.collider;
+    hit.distance = h.fraction * range;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = glm::normalize(h.normal);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, bool includeTriggers) {
+    std::vector<Collider*> result;
+    if (!(radius >= 0)) return result;
+    Flush();
+    AabbCollector candidates;
+    broadphase_->aabbTest(ToBt(centre - glm::vec3(radius)), ToBt(centre + glm::vec3(radius)), candidates);
+    const float r2 = radius * radius;
+    auto test = [&](Collider* c) {
+        const glm::vec3 d = c->ClosestPoint(centre) - centre;
+        if (glm::dot(d, d) <= r2) result.push_back(c);
+    };
+    for (const btCollisionObject* o : candidates.found) {
+        if (o->getUserIndex() == kColliderTag) {
+            const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
+            if (e->trigger && !includeTriggers) continue;
+            test(e->collider);
+        } else if (o->getUserIndex() == kBodyTag) {
+            for (ColliderEntry* part : static_cast<const BodyEntry*>(o->getUserPointer())->parts) test(part->collider);
+        }
+    }
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+
+#include "engine/scene/ComponentRegistration.h"
+
+namespace engine {
+
+ColliderShape SphereCollider::ScaledShape(glm::vec3 scale) const {
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::Sphere;
+    shape.position = center * scale;
+    shape.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    return shape;
+}
+
+}  // namespace engine
+
+SC_REGISTER_COMPONENT(engine::SphereCollider, "SphereCollider") {
+    r.Field("isTrigger", &engine::Collider::isTrigger);
+    r.Field("center", &engine::SphereCollider::center);
+    r.Field("radius", &engine::SphereCollider::radius);
+}

@@ -1,0 +1,183 @@
+#include "engine/scene/ContentLibrary.h"
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/ContentName.h"
+#include "engine/scene/ContentParser.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateSource.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How files are named in errors: from the content folder's own name down, so messages read
+// "content/scenes/Level.json" wherever the folder is.
+std::string DisplayRoot(const fs::path& dir) {
+    fs::path normal = fs::absolute(dir).lexically_normal();
+    if (normal.filename().empty()) normal = normal.parent_path();
+    const std::string name = normal.filename().string();
+    return name.empty() ? "content" : name;
+}
+
+std::optional<LoadError> ReadFile(const fs::path& path, const std::string& shown, std::string& text) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return LoadError{shown, "", "no such file"};
+    if (!fs::is_regular_file(status)) return LoadError{shown, "", "not a file"};
+    const auto size = fs::file_size(path, ec);
+    if (ec) return LoadError{shown, "", "cannot read the file: " + ec.message()};
+    if (size > ContentParser::kMaxFileBytes) return LoadError{shown, "", "the file is larger than 16 MiB"};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return LoadError{shown, "", "cannot read the file"};
+    // Read no more than the limit allows, even if the file grew since it was measured.
+    text.resize(static_cast<std::size_t>(size) + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return LoadError{shown, "", "cannot read the file"};
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return std::nullopt;
+}
+
+std::vector<std::string> JsonStems(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// What the library shares with the engine's providers and loader threads.
+class ContentLibrary::Store final : public TemplateSource {
+public:
+    explicit Store(fs::path dir) : dir_(std::move(dir)), shown_(DisplayRoot(dir_)) {}
+
+    const fs::path& dir() const { return dir_; }
+
+    fs::path ScenePath(const std::string& name) const { return dir_ / "scenes" / (name + ".json"); }
+    fs::path TemplatePath(const std::string& name) const { return dir_ / "templates" / (name + ".json"); }
+    std::string Shown(std::string_view folder, const std::string& name) const {
+        return shown_ + "/" + std::string(folder) + "/" + name + ".json";
+    }
+
+    bool HasScene(const std::string& name) const {
+        std::error_code ec;
+        return content_name::IsValid(name) && fs::is_regular_file(ScenePath(name), ec);
+    }
+
+    bool HasTemplate(const std::string& name) override {
+        std::error_code ec;
+        return content_name::IsValid(name) && fs::is_regular_file(TemplatePath(name), ec);
+    }
+
+    LoadResult<SceneFile> LoadScene(const std::string& name, const std::function<void(float)>& progress) {
+        if (std::string problem = content_name::Problem(name, "scene"); !problem.empty())
+            return LoadResult<SceneFile>::Fail({shown_ + "/scenes", "", problem});
+        const std::string shown = Shown("scenes", name);
+        std::string text;
+        if (auto error = ReadFile(ScenePath(name), shown, text)) return LoadResult<SceneFile>::Fail(*error);
+        if (progress) progress(0.2f);
+        LoadResult<SceneFile> scene = Guarded<SceneFile>(shown, [&] { return SceneFile::Parse(text, shown, *this); });
+        if (progress) progress(1.0f);
+        return scene;
+    }
+
+    LoadResult<TemplateFile> LoadTemplate(const std::string& name, const std::vector<std::string>& chain) override {
+        // Held across the templates this one includes, so a template is read once however
+        // many threads ask, and no one sees a half-read one.
+        std::lock_guard lock(mutex_);
+        if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+        LoadResult<TemplateFile> result = ReadTemplate(name, chain);
+        // A file that is not there yet may be written later; only what was read is kept.
+        if (HasTemplate(name)) templates_.emplace(name, result);
+        return result;
+    }
+
+private:
+    LoadResult<TemplateFile> ReadTemplate(const std::string& name, const std::vector<std::string>& chain) {
+        if (std::string problem = content_name::Problem(name, "template"); !problem.empty())
+            return LoadResult<TemplateFile>::Fail({shown_ + "/templates", "", problem});
+        const std::string shown = Shown("templates", name);
+        std::string text;
+        if (auto error = ReadFile(TemplatePath(name), shown, text)) return LoadResult<TemplateFile>::Fail(*error);
+        std::vector<std::string> inner = chain;
+        inner.push_back(name);
+        return Guarded<TemplateFile>(shown, [&] { return TemplateFile::Parse(text, shown, *this, std::move(inner)); });
+    }
+
+    // A fault in a component's field code refuses the file instead of ending the program.
+    template <typename T, typename Fn>
+    static LoadResult<T> Guarded(const std::string& shown, Fn&& parse) {
+        try {
+            return parse();
+        } catch (const std::exception& e) {
+            return LoadResult<T>::Fail({shown, "", std::string("internal error while checking the file: ") + e.what()});
+        }
+    }
+
+    fs::path dir_;
+    std::string shown_;
+    std::recursive_mutex mutex_;
+    std::unordered_map<std::string, LoadResult<TemplateFile>> templates_;
+};
+
+ContentLibrary::ContentLibrary(fs::path contentDir) : store_(std::make_shared<Store>(std::move(contentDir))) {}
+
+const fs::path& ContentLibrary::contentDir() const { return store_->dir(); }
+
+void ContentLibrary::Install(Engine& engine) const {
+    std::shared_ptr<Store> store = store_;
+    engine.scenes().SetProvider([store](const std::string& name) -> std::optional<SceneManager::Preparer> {
+        if (!store->HasScene(name)) return std::nullopt;
+        return SceneManager::Preparer([store, name](const std::function<void(float)>& progress) {
+            LoadResult<SceneFile> scene = store->LoadScene(name, progress);
+            if (!scene) return SceneManager::Prepared{{}, scene.error->ToString()};
+            return SceneManager::Prepared{[file = scene.value](Engine& e) { file->Build(e); }, {}};
+        });
+    });
+    engine.templates().SetProvider(
+        [store](const std::string& name, std::string& error) -> std::shared_ptr<const ObjectTemplate> {
+            LoadResult<TemplateFile> tmpl = store->LoadTemplate(name, {});
+            if (!tmpl) {
+                error = tmpl.error->ToString();
+                return nullptr;
+            }
+            return tmpl.value;
+        });
+}
+
+LoadResult<SceneFile> ContentLibrary::LoadScene(const std::string& name,
+                                                const std::function<void(float)>& progress) const {
+    return store_->LoadScene(name, progress);
+}
+
+LoadResult<TemplateFile> ContentLibrary::LoadTemplate(const std::string& name) const {
+    return store_->LoadTemplate(name, {});
+}
+
+bool ContentLibrary::HasScene(const std::string& name) const { return store_->HasScene(name); }
+bool ContentLibrary::HasTemplate(const std::string& name) const { return store_->HasTemplate(name); }
+
+std::vector<std::string> ContentLibrary::SceneNames() const { return JsonStems(store_->dir() / "scenes"); }
+std::vector<std::string> ContentLibrary::TemplateNames() const { return JsonStems(store_->dir() / "templates"); }
+
+std::vector<LoadError> ContentLibrary::ValidateAll() const {
+    std::vector<LoadError> errors;
+    auto note = [&](const std::optional<LoadError>& error) {
+        if (error && std::find(errors.begin(), errors.end(), *error) == errors.end()) errors.push_back(*error);
+    };
+    for (const std::string& name : TemplateNames()) note(CheckTemplate(name));
+    for (const std::string& name : SceneNames()) note(CheckScene(name));
+    return errors;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/ContentDocument.h"
+#include "engine/scene/LoadError.h"
+#include "engine/scene/ObjectTree.h"
+
+namespace engine {
+
+class TemplateSource;
+
+// Reads one scene or template file into a checked ObjectTree: first the structure
+// (objects, ids, components, field names, template instances and their overrides), then
+// every field value against the registry, once all ids of the file are known. Touches no
+// engine state, so it runs on any thread. The first problem found stops it.
+class ContentParser {
+public:
+    enum class Kind { Scene, Template };
+
+    static constexpr int kVersion = 1;
+    static constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
+    static constexpr std::uint32_t kMaxObjectDepth = 64;
+    // JSON nesting is bounded before parsing, so no input can exhaust the stack. Deep enough
+    // for 64 levels of objects with lists of lists in their fields.
+    static constexpr int kMaxJsonDepth = 200;
+    // Templates instancing templates multiply; this stops a small file from expanding into
+    // more objects than memory holds.
+    static constexpr std::size_t kMaxObjects = 200000;
+
+    // `file` is the name used in errors; `chain` names the templates being read around this
+    // file, this one last when it is a template.
+    ContentParser(std::string file, Kind kind, TemplateSource& templates, std::vector<std::string> chain = {});
+
+    // The checked tree, or the error.
+    std::optional<LoadError> Parse(std::string_view text, ObjectTree& out);
+
+private:
+    using Value = ContentDocument::Value;
+    struct PendingCheck {
+        const FieldInfo* field;
+        const nlohmann::json* value;
+        std::uint32_t objectPath;  // index into objectPaths_
+        std::int32_t component;    // index in the object's "components", or -1 for an override
+        std::string_view group;    // the override's key
+        std::string_view key;      // the field's key
+    };
+    class PathScope;
+    class CheckContext;
+
+    [[noreturn]] void Fail(std::string message) const;
+    [[noreturn]] void FailAt(std::string_view key, std::string message) const;
+    [[noreturn]] void FailTooDeep(std::string_view text) const;
+    template <std::size_t N>
+    void CheckKeys(Value object, const std::array<const char*, N>& allowed) const;
+    void ReadDocument(Value doc);
+    void ReadObject(Value entry, std::int32_t parent, std::uint32_t depth);
+    void ReadPlainObject(Value entry, std::optional<std::string_view> id, std::int32_t parent, std::uint32_t depth,
+                         std::uint32_t objectPath);
+    void ReadInstance(Value entry, std::optional<std::string_view> id, std::int32_t parent, std::uint32_t depth,
+                      std::uint32_t objectPath);
+    std::uint32_t Embed(const ObjectTree& tmpl, const std::string& prefix, std::int32_t parent, std::uint32_t depth,
+                        std::uint32_t objectPath);
+    void ReadChildren(Value entry, std::uint32_t node, std::uint32_t depth);
+    void ReadObjectProperties(Value entry, ObjectNode& node);
+    void ReadTransform(Value transform, ObjectNode& node);
+    glm::vec3 ReadVector(Value value);
+    void ReadComponents(Value entry, std::uint32_t node, std::uint32_t objectPath);
+    void ReadOverrides(Value overrides, const std::string& templateName, const std::string& prefix,
+                       std::uint32_t objectPath);
+    void RegisterId(std::string_view id, std::uint32_t node);
+    void SetField(ComponentNode& component, const FieldInfo* field, const nlohmann::json* value, std::uint32_t scope);
+    void CheckPendingValues();
+    std::string PathOf(const PendingCheck& check) const;
+
+    std::string file_;
+    Kind kind_;
+    TemplateSource& templates_;
+    std::vector<std::string> chain_;
+
+    ObjectTree tree_;
+    std::string path_;                        // JSON path of what is being read
+    std::vector<std::string> objectPaths_;    // path of every object entry read
+    std::vector<std::uint32_t> nodeObject_;   // object entry of every node, for messages
+    std::vector<PendingCheck> pending_;
+    std::shared_ptr<ContentDocument> doc_;
+    std::uint32_t anonymousInstances_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/scene/LoadError.h"
+
+namespace engine {
+
+std::string LoadError::ToString() const {
+    std::string text = file;
+    if (!path.empty()) text += ": " + path;
+    return text + ": " + message;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ContentDocument.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// One field value to set on a built component. The value lives in a parsed document that
+// the tree keeps alive; `scope` says which file's ids its references name.
+struct FieldValue {
+    const FieldInfo* field;
+    const nlohmann::json* value;
+    std::uint32_t scope;
+};
+
+struct ComponentNode {
+    const ComponentType* type = nullptr;
+    bool enabled = true;
+    std::vector<FieldValue> fields;  // in the type's registration order, one per field
+};
+
+struct ObjectNode {
+    std::string name;
+    std::string tag = "Untagged";
+    bool active = true;
+    glm::vec3 position{0, 0, 0};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1, 1, 1};
+    std::int32_t parent = -1;  // node index; -1 for a root
+    std::uint32_t depth = 1;   // a root is at depth 1
+    std::vector<ComponentNode> components;
+};
+
+// The checked, immutable description of a scene or template: every object with templates
+// already expanded, parents before children, and every field value known to be valid.
+// Building it cannot fail, so a scene is either built whole or not at all. Safe to share
+// between threads; only Build touches an engine.
+class ObjectTree {
+public:
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using IdMap = std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>>;
+
+    const std::vector<ObjectNode>& nodes() const { return nodes_; }
+    std::size_t size() const { return nodes_.size(); }
+    std::uint32_t maxDepth() const { return maxDepth_; }
+    // The node of an id as written in this file ("player", or "bot.muzzle" inside the
+    // instance "bot").
+    std::optional<std::uint32_t> Find(std::string_view id) const;
+    std::optional<std::uint32_t> Find(std::uint32_t scope, std::string_view id) const;
+
+    // Builds every object inside a construction scope, so Awake and OnEnable run once the
+    // whole tree exists with its fields set, as for a tree built in code. Roots go under
+    // `parent` (null: scene roots). Returns the built objects by node index.
+    std::vector<GameObject*> Build(Engine& engine, GameObject* parent) const;
+
+private:
+    friend class ContentParser;
+
+    std::vector<ObjectNode> nodes_;
+    IdMap ids_;
+    std::vector<std::string> scopes_{""};  // id prefixes; 0 is the file's own
+    std::vector<std::shared_ptr<const ContentDocument>> documents_;  // where the values live
+    std::uint32_t maxDepth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/scene/SceneFile.h"
+
+#include "engine/scene/ContentParser.h"
+
+namespace engine {
+
+LoadResult<SceneFile> SceneFile::Parse(std::string_view text, std::string file, TemplateSource& templates) {
+    ContentParser parser(std::move(file), ContentParser::Kind::Scene, templates);
+    ObjectTree tree;
+    if (auto error = parser.Parse(text, tree)) return LoadResult<SceneFile>::Fail(std::move(*error));
+    return {std::make_shared<const SceneFile>(std::move(tree)), std::nullopt};
+}
+
+std::vector<GameObject*> SceneFile::Build(Engine& engine) const {
+    const std::vector<GameObject*> built = tree_.Build(engine, nullptr);
+    std::vector<GameObject*> roots;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (tree_.nodes()[i].parent < 0) roots.push_back(built[i]);
+    }
+    return roots;
+}
+
+}  // namespace engine

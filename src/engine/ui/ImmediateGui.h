@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Texture2D.h"
+
+namespace engine {
+
+class Engine;
+
+struct GuiLabelStyle {
+    Color color = Color::White();
+    int fontSize = 14;
+    bool bold = false;
+};
+
+// One thing drawn by a behaviour's OnGUI, in screen pixels (origin top-left, y down).
+struct GuiItem {
+    enum class Kind { Texture, Label };
+    Kind kind = Kind::Texture;
+    Rect rect;
+    std::shared_ptr<const Texture2D> texture;  // Texture: stretched over `rect`
+    std::string text;                          // Label: drawn inside `rect`
+    GuiLabelStyle style;
+};
+
+// Immediate-mode drawing for OnGUI: what behaviours draw during this frame's GUI pass,
+// in call order (later on top), over the scene and its canvases. The list is emptied
+// right before each GUI pass, so after a frame it holds exactly that frame's drawing,
+// which is what the window paints and tests read.
+class ImmediateGui : public EngineSystem {
+public:
+    explicit ImmediateGui(Engine&) {}
+
+    void DrawTexture(const Rect& rect, std::shared_ptr<const Texture2D> texture);
+    void Label(const Rect& rect, std::string text, const GuiLabelStyle& style = {});
+
+    const std::vector<GuiItem>& items() const { return items_; }
+
+    void OnAfterLateUpdate() override { items_.clear(); }
+
+private:
+    std::vector<GuiItem> items_;
+};
+
+}  // namespace engine

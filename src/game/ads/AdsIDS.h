@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/platform/AssetFolder.h"
+
+namespace game {
+
+// The ads settings asset: every ad unit id and switch of the ads module, read from the
+// content file "Ad ids" (content/ads/Ad ids.json). Ids live here and nowhere in code.
+struct AdsIDS {
+    static constexpr const char* kResourceName = "Ad ids";
+    // The second network's default placement names, used until the asset says otherwise.
+    static constexpr const char* kDefaultBannerPlacement = "Banner_Android";
+    static constexpr const char* kDefaultInterstitialPlacement = "Interstitial_Android";
+    static constexpr const char* kDefaultRewardedPlacement = "Rewarded_Android";
+
+    // The asset once loaded; set whenever it is loaded.
+    static inline std::shared_ptr<const AdsIDS> instance;
+
+    bool adsEnabled = true;
+    bool TestAds = true;
+    bool OpenApp = true;
+    std::string appID;
+    std::string bannerID;
+    std::string bigBannerID;
+    std::string adeptiveBannerID;
+    std::string intertestialID;
+    std::string staticIntertestialID;
+    std::string rewadedAdId;
+    std::string appOpenID;
+    std::string SecondAdsID;
+    std::string InterstialPlaceMentID;
+    std::string RewardedPlacementId;
+    std::string placementIdBanner = kDefaultBannerPlacement;
+    bool SingelInterstialRequest = false;
+    // The revive offer's rewarded interstitial unit; it has no test id of its own.
+    std::string rewardedInterstitialID;
+
+    // `instance`, loading "Ad ids" from the resources when it is empty. Null when the asset
+    // is missing or bad; the reason is in `error`.
+    static std::shared_ptr<const AdsIDS> Instance(std::string& error);
+    // Loads an asset of this kind by name (and makes "Ad ids" the instance). Null, with the
+    // reason naming the file and key, when it is missing or bad.
+    static std::shared_ptr<const AdsIDS> Load(const std::string& name, std::string& error);
+    // Forgets the loaded instance, so the next Instance reads the resources again.
+    static void Unload() { instance.reset(); }
+
+    // The ads module's resource folder for this kind (content/ads).
+    static engine::AssetFolder<AdsIDS>& Resources();
+    // Null, with the reason in `error`, when the JSON is not a valid ads settings asset.
+    static std::shared_ptr<const AdsIDS> FromJson(const nlohmann::json& json, std::string& error);
+};
+
+}  // namespace game

@@ -1,0 +1,490 @@
+#include "game/ads/AdsManager.h"
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "game/ads/BannerBgManager.h"
+#include "game/ads/RewardManager.h"
+#include "game/ads/SecondNetworkScript.h"
+#include "services/Services.h"
+#include "services/primary/AppStateNotifier.h"
+#include "services/second/SecondAdNetwork.h"
+
+namespace game {
+
+using services::AdError;
+using services::AdPosition;
+using services::AdSize;
+
+// ---- creation ----
+
+void AdsManager::Awake() {
+    Instance = this;
+    std::string error;
+    adsIds = AdsIDS::Load(AdsIDS::kResourceName, error);
+    if (!adsIds) log().Error("Ads stay disabled: " + error);
+    engine().DontDestroyOnLoad(gameObject());
+}
+
+void AdsManager::OnEnable() {
+    if (adsIds) {
+        TakeIds();
+        adsEnabled = adsIds->adsEnabled;
+        showAppOpen = adsIds->OpenApp;
+    }
+    if (!adsEnabled) return;
+    Backends().primaryAds().Initialize({});
+    Backends().secondAds().Initialize(SecondAdsID, SecondTestAds, this);
+}
+
+void AdsManager::TakeIds() {
+    const AdsIDS& ids = *adsIds;
+    if (ids.TestAds) {
+        const services::PrimaryTestIds& test = Backends().config().primary.testIds;
+        appID = test.app;
+        bannerID = bigBannerID = adeptiveBannerID = test.banner;
+        intertestialID = staticIntertestialID = test.interstitial;
+        rewadedAdId = test.rewarded;
+        appOpenId = test.appOpen;
+    } else {
+        appID = ids.appID;
+        bannerID = ids.bannerID;
+        bigBannerID = ids.bigBannerID;
+        adeptiveBannerID = ids.adeptiveBannerID;
+        intertestialID = ids.intertestialID;
+        staticIntertestialID = ids.staticIntertestialID;
+        rewadedAdId = ids.rewadedAdId;
+        appOpenId = ids.appOpenID;
+    }
+    SecondAdsID = ids.SecondAdsID;
+    InterstialsAdsPlaceMentID = ids.InterstialPlaceMentID;
+    RewardedPlacementId = ids.RewardedPlacementId;
+    _adUnitId = RewardedPlacementId;
+    SecondTestAds = ids.TestAds;
+}
+
+void AdsManager::Start() {
+    if (!adsEnabled) return;
+    RequestInterstitial();
+    RequestStaticInterstitial();
+    services::SecondAdNetwork& second = Backends().secondAds();
+    second.Load(InterstialsAdsPlaceMentID, this);
+    second.Load(RewardedPlacementId, this);
+    if (showAppOpen) {
+        Backends().primaryAds().Initialize([self = engine::Ref<AdsManager>(this)](const services::InitializationStatus&) {
+            if (self) self->SubscribeAppState();
+        });
+    }
+}
+
+void AdsManager::Update() { shown_.Sweep(); }
+
+void AdsManager::OnDestroy() {
+    if (auto notifier = appState_.lock()) notifier->OnAppStateChanged.Unsubscribe(appStateSubscription_);
+    if (Instance == this) Instance = nullptr;
+}
+
+services::Services& AdsManager::Backends() const { return engine().System<services::Services>(); }
+
+bool AdsManager::Reachable() const { return Backends().reachability().IsReachable(); }
+
+// ---- foreground ----
+
+void AdsManager::SubscribeAppState() {
+    if (auto old = appState_.lock()) old->OnAppStateChanged.Unsubscribe(appStateSubscription_);
+    services::AppStateNotifier& notifier = Backends().appState();
+    appState_ = notifier.weak_from_this();
+    appStateSubscription_ = notifier.OnAppStateChanged.Subscribe([self = engine::Ref<AdsManager>(this)](
+                                                                     services::AppState state) {
+        if (self) self->OnAppStateChanged(state);
+    });
+}
+
+void AdsManager::OnAppStateChanged(services::AppState state) {
+    if (state == services::AppState::Foreground && Reachable()) ShowAppOpen();
+}
+
+// ---- overlays ----
+
+void AdsManager::ShowOverlay(const engine::Ref<engine::GameObject>& overlay, bool show) {
+    if (overlay) overlay->SetActive(show);
+}
+
+engine::Routine AdsManager::WaitForAd(int choice) {
+    ShowOverlay(AdsBreak, true);
+    co_await engine::WaitRealSeconds(kBreakSeconds);
+    if (choice == 0) {
+        MainInterstitial();
+    } else if (choice == 1 && SecondNetworkScript::Instance) {
+        SecondNetworkScript::Instance->ShowIntertitialSecond();
+    }
+    co_await engine::WaitRealSeconds(kBreakAfterSeconds);
+    ShowOverlay(AdsBreak, false);
+}
+
+engine::Routine AdsManager::WaitforRewardAds() {
+    ShowOverlay(Adsreward, true);
+    co_await engine::WaitRealSeconds(kRewardOverlaySeconds);
+    if (IsRewardedLoaded()) {
+        shown_.Keep(std::move(RewardVideo)).Show([self = engine::Ref<AdsManager>(this)](const services::Reward&) {
+            if (self && !self->OnUserEarnedReward.empty()) self->OnUserEarnedReward.Emit();
+        });
+    } else {
+        ShowSecondRewardedVideo();
+    }
+    co_await engine::WaitRealSeconds(kOverlayAfterSeconds);
+    ShowOverlay(Adsreward, false);
+}
+
+engine::Routine AdsManager::waitForFeature() {
+    ShowOverlay(Adsfeature, true);
+    co_await engine::WaitRealSeconds(kAppOpenOverlaySeconds);
+    if (IsAdAvailable()) ShowAdIfAvailable();
+    co_await engine::WaitRealSeconds(kOverlayAfterSeconds);
+    ShowOverlay(Adsfeature, false);
+}
+
+// ---- interstitials ----
+
+void AdsManager::ShowInterstialAds() {
+    if (!adsEnabled) return;
+    if (IsInterstitialLoaded()) {
+        StartRoutine(WaitForAd(0));
+    } else if (Backends().secondAds().isInitialized()) {
+        StartRoutine(WaitForAd(1));
+    }
+}
+
+void AdsManager::ShowIntertitialSecond() {
+    if (adsEnabled && Backends().secondAds().isInitialized()) StartRoutine(WaitForAd(1));
+}
+
+void AdsManager::RequestInterstitial() {
+    if (adsEnabled) RequestUnit(Unit::Normal);
+}
+
+void AdsManager::RequestStaticInterstitial() {
+    if (adsEnabled) RequestUnit(Unit::Static);
+}
+
+// A new request replaces the unit's handle; an answer to an older request is dropped.
+void AdsManager::RequestUnit(Unit unit) {
+    const bool normal = unit == Unit::Normal;
+    std::unique_ptr<services::InterstitialAd>& slot = normal ? interstitial : staticinterstitial;
+    const std::uint64_t request = ++(normal ? interstitialRequest_ : staticRequest_);
+    if (slot) slot->Destroy();
+    slot.reset();
+    Backends().primaryAds().LoadInterstitial(
+        normal ? intertestialID : staticIntertestialID, {},
+        [self = engine::Ref<AdsManager>(this), unit, request](std::unique_ptr<services::InterstitialAd> loaded,
+                                                              std::optional<AdError> error) {
+            if (self) self->OnUnitLoaded(unit, request, std::move(loaded), error);
+        });
+}
+
+void AdsManager::OnUnitLoaded(Unit unit, std::uint64_t request, std::unique_ptr<services::InterstitialAd> loaded,
+                              const std::optional<AdError>& error) {
+    const bool normal = unit == Unit::Normal;
+    if (request != (normal ? interstitialRequest_ : staticRequest_)) return;
+    if (error || !loaded) {
+        log().Debug("HandleFailedToReceiveAd event received with message: " + (error ? error->GetMessage() : ""));
+        return;
+    }
+    loaded->OnAdFullScreenContentOpened.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
+    loaded->OnAdFullScreenContentClosed.Subscribe([this, unit] { OnUnitClosed(unit); });
+    (normal ? interstitial : staticinterstitial) = std::move(loaded);
+    log().Debug("HandleAdLoaded event received");
+}
+
+void AdsManager::OnUnitClosed(Unit unit) {
+    if (adsIds && adsIds->SingelInterstialRequest) return;
+    RequestUnit(unit);
+    log().Debug("HandleAdClosed event received");
+}
+
+void AdsManager::ShowUnit(std::unique_ptr<services::InterstitialAd>& unit) {
+    if (!adsEnabled || !unit || !unit->CanShowAd()) return;
+    shown_.Keep(std::move(unit)).Show();
+}
+
+void AdsManager::MainInterstitial() { ShowUnit(interstitial); }
+void AdsManager::StaticMainInterstitial() { ShowUnit(staticinterstitial); }
+void AdsManager::ShowInterstialStaticAds() { ShowUnit(staticinterstitial); }
+
+// ---- rewarded ----
+
+void AdsManager::RequestRewardedVideo() {
+    if (!adsEnabled) return;
+    const std::uint64_t request = ++rewardedRequest_;
+    if (RewardVideo) RewardVideo->Destroy();
+    RewardVideo.reset();
+    Backends().primaryAds().LoadRewarded(
+        rewadedAdId, {},
+        [self = engine::Ref<AdsManager>(this), request](std::unique_ptr<services::RewardedAd> loaded,
+                                                        std::optional<AdError> error) {
+            if (self) self->OnRewardedLoaded(request, std::move(loaded), error);
+        });
+}
+
+void AdsManager::OnRewardedLoaded(std::uint64_t request, std::unique_ptr<services::RewardedAd> loaded,
+                                  const std::optional<AdError>& error) {
+    if (request != rewardedRequest_) return;
+    if (error || !loaded) {
+        Isloadrewarded = false;
+        log().Debug("HandleRewardedAdFailedToLoad event received with message: " + (error ? error->GetMessage() : ""));
+        return;
+    }
+    loaded->OnAdFullScreenContentOpened.Subscribe([this] { log().Debug("HandleRewardedAdOpening event received"); });
+    loaded->OnAdFullScreenContentFailed.Subscribe([this](const AdError& e) {
+        Isloadrewarded = false;
+        log().Debug("HandleRewardedAdFailedToShow event received with message: " + e.GetMessage());
+    });
+    loaded->OnAdFullScreenContentClosed.Subscribe([this] { log().Debug("HandleRewardedAdClosed event received"); });
+    RewardVideo = std::move(loaded);
+    Isloadrewarded = true;
+    log().Debug("HandleRewardedAdLoaded event received");
+}
+
+void AdsManager::ShowRewardedAds() {
+    if (!adsEnabled || !Reachable()) return;
+    // Decided before the fresh request: the flag tells how the last load went.
+    const bool lastLoadWorked = Isloadrewarded;
+    RequestRewardedVideo();
+    if (lastLoadWorked) StartRoutine(WaitforRewardAds());
+}
+
+void AdsManager::ShowPrimaryRewardAds() {
+    if (!adsEnabled || !IsRewardedLoaded()) return;
+    shown_.Keep(std::move(RewardVideo)).Show([self = engine::Ref<AdsManager>(this)](const services::Reward&) {
+        if (self && !self->OnUserEarnedReward.empty()) self->OnUserEarnedReward.Emit();
+    });
+}
+
+void AdsManager::ShowSecondRewardedVideo() {
+    if (adsEnabled) Backends().secondAds().Show(RewardedPlacementId, this);
+}
+
+// ---- the second network's answers ----
+
+void AdsManager::OnInitializationComplete() { log().Debug("Second ad network initialization complete."); }
+
+void AdsManager::OnInitializationFailed(services::InitializationError error, const std::string& message) {
+    log().Debug(fmt::format("Second ad network initialization failed: {} - {}", services::ToString(error), message));
+}
+
+void AdsManager::OnAdLoaded(const std::string& placementId) { log().Debug("Ad Unit loaded: " + placementId); }
+
+void AdsManager::OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+                                  const std::string& message) {
+    log().Debug(fmt::format("Error loading Ad Unit: {} - {} - {}", placementId, services::ToString(error), message));
+}
+
+void AdsManager::OnShowFailure(const std::string& placementId, services::ShowError error, const std::string& message) {
+    log().Debug(fmt::format("Error showing Ad Unit {}: {} - {}", placementId, services::ToString(error), message));
+}
+
+void AdsManager::OnShowStart(const std::string&) {}
+void AdsManager::OnShowClick(const std::string&) {}
+
+void AdsManager::OnShowComplete(const std::string& placementId, services::ShowCompletionState state) {
+    if (placementId != _adUnitId) return;
+    if (state == services::ShowCompletionState::COMPLETED && RewardManager::Instance) {
+        RewardManager::Instance->OnEndRewardedAds();
+    }
+    // Every view used the placement up, watched to the end or not: without a new load the
+    // fallback would be gone for the rest of the run.
+    Backends().secondAds().Load(_adUnitId, this);
+}
+
+// ---- app-open ad ----
+
+void AdsManager::ShowAppOpen() {
+    LoadAd();
+    StartRoutine(waitForFeature());
+}
+
+void AdsManager::LoadAd() {
+    Backends().primaryAds().LoadAppOpen(
+        appOpenId, services::ScreenOrientation::LandscapeLeft, {},
+        [self = engine::Ref<AdsManager>(this)](std::unique_ptr<services::AppOpenAd> loaded,
+                                               std::optional<AdError> error) {
+            if (self) self->OnAppOpenLoaded(std::move(loaded), error);
+        });
+}
+
+void AdsManager::OnAppOpenLoaded(std::unique_ptr<services::AppOpenAd> loaded, const std::optional<AdError>& error) {
+    if (error || !loaded) {
+        log().Debug(fmt::format("Failed to load the ad. (reason: {})", error ? error->GetMessage() : ""));
+        return;
+    }
+    ad = std::move(loaded);
+    log().Debug("App open ad loaded");
+    loadTime = engine().clock().UtcNow();
+}
+
+bool AdsManager::IsAdAvailable() const {
+    if (!ad) return false;
+    const std::chrono::duration<double, std::ratio<3600>> age = engine().clock().UtcNow() - loadTime;
+    return age.count() < kAppOpenExpiryHours;
+}
+
+void AdsManager::ShowAdIfAvailable() {
+    if (!IsAdAvailable() || isShowingAd) return;
+    services::AppOpenAd& showing = shown_.Keep(std::move(ad));
+    showing.OnAdFullScreenContentClosed.Subscribe([this] {
+        log().Debug("Closed app open ad");
+        isShowingAd = false;
+    });
+    showing.OnAdFullScreenContentFailed.Subscribe([this](const AdError& e) {
+        log().Debug(fmt::format("Failed to present the ad (reason: {})", e.GetMessage()));
+    });
+    showing.OnAdFullScreenContentOpened.Subscribe([this] {
+        log().Debug("Displayed app open ad");
+        isShowingAd = true;
+    });
+    showing.OnAdImpressionRecorded.Subscribe([this] { log().Debug("Recorded ad impression"); });
+    showing.OnAdPaid.Subscribe([this](const services::AdValue& value) {
+        log().Debug(fmt::format("Received paid event. (currency: {}, value: {}", value.CurrencyCode, value.Value));
+    });
+    showing.Show();
+}
+
+// ---- banners ----
+
+void AdsManager::SubscribeBanner(services::BannerView& banner) {
+    banner.OnBannerAdLoaded.Subscribe([this] { log().Debug("HandleAdLoaded event received"); });
+    banner.OnBannerAdLoadFailed.Subscribe([this](const AdError& e) {
+        log().Debug("HandleFailedToReceiveAd event received with message: " + e.GetMessage());
+    });
+    banner.OnAdFullScreenContentOpened.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
+    banner.OnAdFullScreenContentClosed.Subscribe([this] { log().Debug("HandleAdClosed event received"); });
+}
+
+void AdsManager::TopBannerPrimary() {
+    if (!adsEnabled) return;
+    DestoryBanner();
+    bannerView = Backends().primaryAds().CreateBanner(bannerID, AdSize::Banner(), smallBanneradPosition);
+    if (Reachable() && bannerBGScript) bannerBGScript->SetDefaultBannerSize();
+    SubscribeBanner(*bannerView);
+    bannerView->LoadAd({});
+}
+
+void AdsManager::RequestBanner(AdSize size, AdPosition position) {
+    if (!adsEnabled) return;
+    const std::string& unit = size == AdSize::Banner() ? bannerID : bigBannerID;
+    log().Debug(fmt::format("{} {}x{} {}", unit, size.width, size.height, services::ToString(position)));
+    DestoryBanner();
+    bannerView = Backends().primaryAds().CreateBanner(unit, size, position);
+    SubscribeBanner(*bannerView);
+    bannerView->LoadAd({});
+}
+
+void AdsManager::TopAdeptiveBanner() {
+    if (!adsEnabled) return;
+    DestoryBanner();
+    RequestAdeptiveBanner();
+}
+
+std::string AdsManager::TestOr(const std::string& testId, const std::string& id) const {
+    return adsIds && adsIds->TestAds ? testId : id;
+}
+
+void AdsManager::RequestAdeptiveBanner() {
+    const std::string unit =
+        TestOr(Backends().config().primary.testIds.banner, adsIds ? adsIds->adeptiveBannerID : adeptiveBannerID);
+    DestoryBanner();
+    services::PrimaryAdNetwork& primary = Backends().primaryAds();
+    const AdSize size = primary.CurrentOrientationAnchoredAdaptiveBannerSize(AdSize::kFullWidth);
+    bannerView = primary.CreateBanner(unit, size, adeptiveBanneradPosition);
+    services::BannerView& banner = *bannerView;
+    banner.OnBannerAdLoaded.Subscribe([this, &banner] {
+        log().Debug("HandleAdLoaded event received");
+        log().Debug(fmt::format("Ad Height: {}, width: {}", banner.GetHeightInPixels(), banner.GetWidthInPixels()));
+    });
+    banner.OnAdFullScreenContentOpened.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
+    banner.OnAdFullScreenContentClosed.Subscribe([this] { log().Debug("HandleAdClosed event received"); });
+    banner.LoadAd({});
+    if (Reachable() && bannerBGScript) bannerBGScript->SetAdaptivBannerSize(banner);
+}
+
+void AdsManager::Show_Big_Banner() {
+    if (Reachable() && bannerBGScript) bannerBGScript->SetDefaultNativeSize();
+    if (bigbannerview) bigbannerview->Destroy();
+    bigbannerview = Backends().primaryAds().CreateBanner(bigBannerID, AdSize::MediumRectangle(), bigBanneradPosition);
+    SubscribeBanner(*bigbannerview);
+    bigbannerview->LoadAd({});
+}
+
+void AdsManager::DestoryBanner() {
+    if (!bannerView) return;
+    bannerView->Destroy();
+    bannerView.reset();
+}
+
+void AdsManager::DestorySmallBanner() {
+    DestoryBanner();
+    if (bannerBGScript) {
+        bannerBGScript->DestroyBannerBG();
+        bannerBGScript->DestroyAdaptiveBannerBG();
+    }
+}
+
+void AdsManager::DestorybIGBanner() {
+    if (bigbannerview) {
+        bigbannerview->Destroy();
+        bigbannerview.reset();
+    }
+    if (bannerBGScript) bannerBGScript->DestroyNativeG();
+}
+
+void AdsManager::TopBannerSecond() {
+    services::SecondNetworkBanner& banner = Backends().secondAds().Banner();
+    banner.SetPosition(services::BannerPosition::TOP_CENTER);
+    banner.Show(adsIds ? adsIds->placementIdBanner : std::string(AdsIDS::kDefaultBannerPlacement));
+}
+
+void AdsManager::DestroyBannerSecond() {
+    services::SecondNetworkBanner& banner = Backends().secondAds().Banner();
+    if (banner.isLoaded()) banner.Hide(false);
+}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::AdsManager, "AdsManager") {
+    using game::AdsManager;
+    r.Field("AdsBreak", &AdsManager::AdsBreak);
+    r.Field("Adsfeature", &AdsManager::Adsfeature);
+    r.Field("Adsreward", &AdsManager::Adsreward);
+    r.Field("HasSmartbanner", &AdsManager::HasSmartbanner);
+    r.Field("showBannerBackground", &AdsManager::showBannerBackground);
+    r.Field("bannerBGScript", &AdsManager::bannerBGScript);
+    r.Field("smallBanneradPosition", &AdsManager::smallBanneradPosition);
+    r.Field("bigBanneradPosition", &AdsManager::bigBanneradPosition);
+    r.Field("adeptiveBanneradPosition", &AdsManager::adeptiveBanneradPosition);
+    r.Method("ShowInterstialAds", &AdsManager::ShowInterstialAds);
+    r.Method("ShowInterstialStaticAds", &AdsManager::ShowInterstialStaticAds);
+    r.Method("RequestInterstitial", &AdsManager::RequestInterstitial);
+    r.Method("RequestStaticInterstitial", &AdsManager::RequestStaticInterstitial);
+    r.Method("MainInterstitial", &AdsManager::MainInterstitial);
+    r.Method("StaticMainInterstitial", &AdsManager::StaticMainInterstitial);
+    r.Method("ShowIntertitialSecond", &AdsManager::ShowIntertitialSecond);
+    r.Method("ShowRewardedAds", &AdsManager::ShowRewardedAds);
+    r.Method("RequestRewardedVideo", &AdsManager::RequestRewardedVideo);
+    r.Method("ShowPrimaryRewardAds", &AdsManager::ShowPrimaryRewardAds);
+    r.Method("ShowSecondRewardedVideo", &AdsManager::ShowSecondRewardedVideo);
+    r.Method("ShowAppOpen", &AdsManager::ShowAppOpen);
+    r.Method("LoadAd", &AdsManager::LoadAd);
+    r.Method("ShowAdIfAvailable", &AdsManager::ShowAdIfAvailable);
+    r.Method("TopBannerPrimary", &AdsManager::TopBannerPrimary);
+    r.Method("TopAdeptiveBanner", &AdsManager::TopAdeptiveBanner);
+    r.Method("RequestAdeptiveBanner", &AdsManager::RequestAdeptiveBanner);
+    r.Method("Show_Big_Banner", &AdsManager::Show_Big_Banner);
+    r.Method("DestoryBanner", &AdsManager::DestoryBanner);
+    r.Method("DestorySmallBanner", &AdsManager::DestorySmallBanner);
+    r.Method("DestorybIGBanner", &AdsManager::DestorybIGBanner);
+    r.Method("TopBannerSecond", &AdsManager::TopBannerSecond);
+    r.Method("DestroyBannerSecond", &AdsManager::DestroyBannerSecond);
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/util/Clock.h"
+#include "game/ads/AdPositionNames.h"
+#include "game/ads/AdsIDS.h"
+#include "game/ads/ShownAds.h"
+#include "services/core/Signal.h"
+#include "services/primary/PrimaryAdNetwork.h"
+#include "services/second/SecondAdListeners.h"
+
+namespace services {
+class Services;
+}
+
+namespace game {
+
+class BannerBgManager;
+
+// The ads facade: one persistent object, made in the first scene, that shows the primary
+// network's banners, interstitials, rewarded and app-open ads and falls back to the second
+// network when the primary one has nothing loaded. Ids and switches come from the "Ad ids"
+// asset; without it the facade stays disabled for the whole run. A short overlay covers
+// the screen for a real-time delay before every full-screen ad, so it also runs while the
+// game is paused.
+class AdsManager : public engine::Behaviour,
+                   public services::SecondInitializationListener,
+                   public services::SecondLoadListener,
+                   public services::SecondShowListener {
+public:
+    static constexpr float kBreakSeconds = 1.0f;
+    static constexpr float kBreakAfterSeconds = 0.5f;
+    static constexpr float kRewardOverlaySeconds = 5.0f;
+    static constexpr float kAppOpenOverlaySeconds = 5.0f;
+    static constexpr float kOverlayAfterSeconds = 0.05f;
+    static constexpr double kAppOpenExpiryHours = 4.0;
+
+    static inline engine::Ref<AdsManager> Instance;
+
+    // Set in the scene.
+    engine::Ref<engine::GameObject> AdsBreak;    // around an interstitial
+    engine::Ref<engine::GameObject> Adsfeature;  // around an app-open ad
+    engine::Ref<engine::GameObject> Adsreward;   // around a rewarded ad
+    bool HasSmartbanner = false;
+    bool showBannerBackground = false;
+    engine::Ref<BannerBgManager> bannerBGScript;
+    services::AdPosition smallBanneradPosition = services::AdPosition::Top;
+    services::AdPosition bigBanneradPosition = services::AdPosition::Center;
+    services::AdPosition adeptiveBanneradPosition = services::AdPosition::Bottom;
+
+    // The ids in use: the asset's, or the primary network's published test ids.
+    std::string appID, bannerID, bigBannerID, adeptiveBannerID, intertestialID, staticIntertestialID, rewadedAdId,
+        appOpenId;
+    std::string SecondAdsID, InterstialsAdsPlaceMentID, RewardedPlacementId;
+    std::string _adUnitId;  // the second network's rewarded placement, to know its completion
+    bool SecondTestAds = false;
+
+    bool adsEnabled = false;
+    bool showAppOpen = false;
+    std::unique_ptr<services::BannerView> bannerView;     // the standard or adaptive banner
+    std::unique_ptr<services::BannerView> bigbannerview;  // the medium rectangle
+    std::unique_ptr<services::InterstitialAd> interstitial;
+    std::unique_ptr<services::InterstitialAd> staticinterstitial;
+    std::unique_ptr<services::RewardedAd> RewardVideo;
+    bool Isloadrewarded = true;
+    bool isShowingAd = false;
+    std::shared_ptr<const AdsIDS> adsIds;
+    engine::Clock::TimePoint loadTime{};
+    std::unique_ptr<services::AppOpenAd> ad;
+
+    // Raised when the primary network grants a reward (never for the second network's).
+    services::Signal<> OnUserEarnedReward;
+
+    // Interstitials.
+    void ShowInterstialAds();
+    void ShowInterstialStaticAds();
+    void RequestInterstitial();
+    void RequestStaticInterstitial();
+    void MainInterstitial();
+    void StaticMainInterstitial();
+    void ShowIntertitialSecond();
+
+    // Rewarded ads.
+    void ShowRewardedAds();
+    void RequestRewardedVideo();
+    void ShowPrimaryRewardAds();
+    void ShowSecondRewardedVideo();
+
+    // App-open ad.
+    void ShowAppOpen();
+    void LoadAd();
+    void ShowAdIfAvailable();
+    bool IsAdAvailable() const;
+
+    // Banners.
+    void TopBannerPrimary();
+    void RequestBanner(services::AdSize size, services::AdPosition position);
+    void TopAdeptiveBanner();
+    void RequestAdeptiveBanner();
+    void Show_Big_Banner();
+    void DestoryBanner();
+    void DestorySmallBanner();
+    void DestorybIGBanner();
+    void TopBannerSecond();
+    void DestroyBannerSecond();
+
+    bool IsInterstitialLoaded() const { return interstitial && interstitial->CanShowAd(); }
+    bool IsStaticInterstitialLoaded() const { return staticinterstitial && staticinterstitial->CanShowAd(); }
+    bool IsRewardedLoaded() const { return RewardVideo && RewardVideo->CanShowAd(); }
+
+    // The second network's answers.
+    void OnInitializationComplete() override;
+    void OnInitializationFailed(services::InitializationError error, const std::string& message) override;
+    void OnAdLoaded(const std::string& placementId) override;
+    void OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+                          const std::string& message) override;
+    void OnShowFailure(const std::string& placementId, services::ShowError error, const std::string& message) override;
+    void OnShowStart(const std::string& placementId) override;
+    void OnShowClick(const std::string& placementId) override;
+    void OnShowComplete(const std::string& placementId, services::ShowCompletionState state) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    enum class Unit { Normal, Static };
+
+    services::Services& Backends() const;
+    bool Reachable() const;
+    void TakeIds();
+    void SubscribeAppState();
+    void OnAppStateChanged(services::AppState state);
+    void RequestUnit(Unit unit);
+    void OnUnitLoaded(Unit unit, std::uint64_t request, std::unique_ptr<services::InterstitialAd> loaded,
+                      const std::optional<services::AdError>& error);
+    void OnUnitClosed(Unit unit);
+    void ShowUnit(std::unique_ptr<services::InterstitialAd>& unit);
+    void OnRewardedLoaded(std::uint64_t request, std::unique_ptr<services::RewardedAd> loaded,
+                          const std::optional<services::AdError>& error);
+    void OnAppOpenLoaded(std::unique_ptr<services::AppOpenAd> loaded, const std::optional<services::AdError>& error);
+    void SubscribeBanner(services::BannerView& banner);
+    std::string TestOr(const std::string& testId, const std::string& id) const;
+
+    engine::Routine WaitForAd(int choice);
+    engine::Routine WaitforRewardAds();
+    engine::Routine waitForFeature();
+    void ShowOverlay(const engine::Ref<engine::GameObject>& overlay, bool show);
+
+    std::uint64_t interstitialRequest_ = 0;
+    std::uint64_t staticRequest_ = 0;
+    std::uint64_t rewardedRequest_ = 0;
+    ShownAds shown_;
+    std::weak_ptr<services::AppStateNotifier> appState_;
+    services::Signal<services::AppState>::Subscription appStateSubscription_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/ads/ShownAds.h"
+
+#include <algorithm>
+
+namespace game {
+
+void ShownAds::Add(std::unique_ptr<services::FullScreenAd> ad) {
+    auto finished = std::make_shared<bool>(false);
+    ad->OnAdFullScreenContentClosed.Subscribe([finished] { *finished = true; });
+    ad->OnAdFullScreenContentFailed.Subscribe([finished](const services::AdError&) { *finished = true; });
+    entries_.push_back({std::move(ad), std::move(finished)});
+}
+
+void ShownAds::Sweep() {
+    std::erase_if(entries_, [](const Entry& e) { return *e.finished; });
+}
+
+}  // namespace game

@@ -1,0 +1,782 @@
+#include "game/level/GameManager.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/ads/AdsManager.h"
+#include "game/level/LevelKitHooks.h"
+#include "game/level/ObjectivePanelController.h"
+#include "game/menu/MainMenuController.h"
+#include "kit/camera/ThirdPersonCamera.h"
+#include "kit/character/CharacterHealth.h"
+#include "kit/character/CharacterInput.h"
+#include "kit/character/CharacterMotor.h"
+#include "kit/hud/AmmoDisplay.h"
+#include "kit/hud/HealthBar.h"
+#include "kit/weapons/Gun.h"
+#include "services/Services.h"
+#include "services/analytics/AnalyticsClient.h"
+#include "services/remote/RemoteConfig.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kMainMenuScene = "MainMenu";
+constexpr const char* kHomeInterstitialSwitch = "Home_inter_ad_active_fps_shooting_qx";
+constexpr const char* kTimechange = "timechange";
+constexpr float kSlowMotionScale = 0.3f;
+constexpr float kSlowMotionHoldSeconds = 1.0f;
+constexpr float kSlowMotionRampStart = 0.2f;
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+template <typename T>
+T* At(const std::vector<engine::Ref<T>>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(index)].get();
+}
+
+engine::GameObject* ChildAt(const engine::Ref<engine::GameObject>& parent, int index) {
+    if (!parent || index < 0 || static_cast<std::size_t>(index) >= parent->childCount()) return nullptr;
+    return &parent->GetChild(static_cast<std::size_t>(index));
+}
+
+}  // namespace
+
+// One supply: its count in the profile and its buttons.
+struct GameManager::Supply {
+    int (PlayerProfile::*count)() const;
+    void (PlayerProfile::*setCount)(int);
+    engine::Ref<engine::GameObject> GameManager::*watchVideoButton;
+    engine::Ref<engine::GameObject> GameManager::*useButton;
+    engine::Ref<engine::Text> GameManager::*countText;
+};
+
+// ---------------------------------------------------------------- set-up
+
+void GameManager::OnEnable() {
+    instance = this;
+    time().SetScale(1);
+    levelNo = profile().LevelNo();
+    thisSources.clear();
+    for (engine::AudioSource* source : gameObject().GetComponents<engine::AudioSource>()) thisSources.emplace_back(source);
+    if (thisSources.size() < 2) log().Warning(gameObject().path() + ": GameManager wants two audio sources (music, effects)");
+    SetAim(false);
+    PlayerProfile p = profile();
+    if (!p.HasGrenades()) {
+        // The first level ever played starts with a few supplies.
+        p.SetGrenades(3);
+        p.SetAmmoRefill(2);
+        p.SetHealthKits(2);
+    }
+    LevelKitHooks::Install(engine());
+    SelectPlayer();
+    SelectEnvironment();
+    StartLevelMusic();
+}
+
+void GameManager::SelectPlayer() {
+    const int index = profile().SelectedPlayer();
+    engine::GameObject* player = At(Players, index);
+    if (!player) {
+        log().Error("GameManager: no character " + std::to_string(index) + " in Players; nobody plays this level");
+        return;
+    }
+    player->SetActive(true);
+    kit::CharacterMotor* motor = player->GetComponent<kit::CharacterMotor>();
+    if (!motor) log().Error("GameManager: character \"" + player->name() + "\" has no CharacterMotor");
+    if (PlayerCamera) PlayerCamera->target = motor;
+    if (PlayerGunAmmo) PlayerGunAmmo->motor = motor;
+    if (PlayerHealthBar) PlayerHealthBar->target = player;
+    currentPlayer = player;
+    StartRoutine(TakeSelectedWeapon(player));
+}
+
+// The character draws its gun a moment after the level opens, as it walks in.
+engine::Routine GameManager::TakeSelectedWeapon(engine::Ref<engine::GameObject> player) {
+    co_await engine::WaitSeconds(kWeaponDelay);
+    if (!player) co_return;
+    auto* input = player->GetComponent<kit::CharacterInput>();
+    if (!input) {
+        log().Error("GameManager: character \"" + player->name() + "\" has no CharacterInput to take its gun");
+        co_return;
+    }
+    input->SelectWeapon(profile().SelectedGun() + 1);
+}
+
+void GameManager::SelectEnvironment() {
+    if (profile().Chapter() != 0) return;
+    engine::GameObject* first = At(LevelEnvironments, 0);
+    engine::GameObject* second = At(LevelEnvironments, 1);
+    if (!first || !second) LogMissing("LevelEnvironments (two environments)");
+    const bool late = levelNo > 2;
+    if (late) SetActive(RainEffect, false);
+    if (first) first->SetActive(!late);
+    if (second) second->SetActive(late);
+}
+
+void GameManager::StartLevelMusic() {
+    engine::AudioSource* music = Source(0);
+    if (!music) return;
+    if (profile().MusicOn()) {
+        music->Play();
+    } else {
+        music->Stop();
+    }
+}
+
+void GameManager::Start() {
+    UpdateAdons();
+    SelectRandomLevel();
+    ChechShootToggle();
+    profile().SetRevieve(0);  // the revive offer is available again
+    if (profile().Chapter() == 1 && levelNo == 8 && AlertEffectImage) AlertEffectImage->gameObject().SetActive(true);
+    ShowObjective();
+    engine().System<services::Services>().analytics().LogLevelUp(levelNo);
+}
+
+// Switches on the chosen level alone and puts the character at its start.
+void GameManager::SelectRandomLevel() {
+    if (!ChildAt(Levels, levelNo)) {
+        log().Error("GameManager: no level " + std::to_string(levelNo) + " under Levels; the levels are left as they are");
+    } else {
+        for (std::size_t i = 0; i < Levels->childCount(); ++i)
+            Levels->GetChild(i).SetActive(i == static_cast<std::size_t>(levelNo));
+    }
+    engine::GameObject* start = StartPoint();
+    if (!start) {
+        log().Error("GameManager: no start point " + std::to_string(levelNo) + " under PlayerPosition");
+        return;
+    }
+    if (currentPlayer)
+        currentPlayer->transform().SetPositionAndRotation(start->transform().position(), start->transform().rotation());
+}
+
+void GameManager::ShowObjective() {
+    ObjectivePanelController* panel = ObjectivePanelController::instance.get();
+    if (!panel) {
+        // Without the panel nothing would ever hand the player the aim.
+        log().Error("GameManager: no objective panel in the scene; the level starts at once");
+        SetAim(true);
+        return;
+    }
+    std::string message;
+    if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < ObjTexts.size()) {
+        message = ObjTexts[static_cast<std::size_t>(levelNo)];
+    } else {
+        log().Error("GameManager: no objective text for level " + std::to_string(levelNo));
+    }
+    panel->ShowObjectivePanel(message);
+}
+
+void GameManager::Update() {
+    engine::GameObject* start = StartPoint();
+    if (PlayerCamera && start) PlayerCamera->transform().SetRotation(start->transform().rotation());
+    gameplayTime += time().deltaTime();
+    // A quota that a checkpoint set below the kills already counted is met at once.
+    if (QuotaReached()) QuotaMet();
+}
+
+engine::GameObject* GameManager::StartPoint() const {
+    return ChildAt(PlayerPosition, levelNo);
+}
+
+// ---------------------------------------------------------------- route and kills
+
+engine::GameObject* GameManager::Route() const {
+    return At(LevelWayoints, levelNo);
+}
+
+std::optional<int> GameManager::RoutePointCount() const {
+    engine::GameObject* route = Route();
+    if (!route) return std::nullopt;
+    return static_cast<int>(route->childCount());
+}
+
+// Met when the kills reach the quota; kills past it (enemies outside the checkpoint's
+// group) must not leave the route stuck, so reaching or passing both count.
+bool GameManager::QuotaReached() const {
+    return TotalEnemies > 0 && enemyCount >= TotalEnemies;
+}
+
+void GameManager::CountDeadEnemies() {
+    enemyCount += 1;
+    if (QuotaReached()) QuotaMet();
+}
+
+void GameManager::QuotaMet() {
+    enemyCount = 0;
+    const std::optional<int> points = RoutePointCount();
+    if (!points) {
+        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo));
+        return;
+    }
+    if (*points == waypointsPointer + 2) {
+        LevelComplete();
+        return;
+    }
+    UpdateWaypoints();
+    PlayEffect(SectorClear);
+}
+
+void GameManager::UpdateWaypoints() {
+    const std::optional<int> points = RoutePointCount();
+    if (!points) {
+        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo));
+        return;
+    }
+    waypointsPointer += 1;
+    if (waypointsPointer == *points) {
+        LevelComplete();
+        return;
+    }
+    if (waypointsPointer > *points) {
+        log().Warning("GameManager: the route of level " + std::to_string(levelNo) + " has already ended");
+        return;
+    }
+    Route()->GetChild(static_cast<std::size_t>(waypointsPointer)).SetActive(true);
+}
+
+bool GameManager::checkLastPoint() const {
+    const std::optional<int> points = RoutePointCount();
+    return points && *points == waypointsPointer + 1;
+}
+
+void GameManager::PlayInPositionClip() {
+    if (!checkLastPoint()) PlayEffect(inPositionClip);
+}
+
+void GameManager::EnemyKillEffect() {
+    StartRoutine(KillSlowMotion());
+}
+
+// Drops to slow motion for a real second, then eases back to full speed. A freeze
+// (pause, objective) that comes meanwhile wins: the ramp leaves the scale at 0.
+engine::Routine GameManager::KillSlowMotion() {
+    if (time().timeScale() == 0) co_return;
+    time().SetScale(kSlowMotionScale);
+    co_await engine::WaitRealSeconds(kSlowMotionHoldSeconds);
+    for (float s = kSlowMotionRampStart; s < 1.0f; s += 2 * time().deltaTime()) {
+        if (time().timeScale() == 0) co_return;
+        time().SetScale(s);
+        co_await engine::NextFrame();
+    }
+    if (time().timeScale() == 0) co_return;
+    time().SetScale(1.0f);
+}
+
+// ---------------------------------------------------------------- results
+
+bool GameManager::BeginResults(const char* what) {
+    if (resultsStarted_) {
+        log().Warning(std::string("GameManager: ") + what + " ignored, the level already has its result");
+        return false;
+    }
+    resultsStarted_ = true;
+    return true;
+}
+
+void GameManager::LevelComplete() {
+    if (!BeginResults("LevelComplete")) return;
+    SetAim(false);
+    StartRoutine(LevelCompleteWait());
+}
+
+void GameManager::LevelFail() {
+    if (!BeginResults("LevelFail")) return;
+    SetAim(false);
+    StartRoutine(LevelFailWait());
+}
+
+engine::Routine GameManager::LevelCompleteWait() {
+    if (engine::AudioSource* music = Source(0); music && profile().MusicOn()) {
+        music->clip = MissionCompFailBGClip;
+        music->Play();
+    }
+    PlayEffect(MissionCompleteClip);
+    co_await engine::WaitSeconds(0.5f);
+
+    SetActive(MissionCompleteStartTag, true);
+    bool second = false;
+    bool third = false;
+    const int starCount = EarnedStars(second, third);
+    const int multiplier = profile().Chapter() + 1;
+    SaveProgress(starCount);
+    co_await engine::WaitSeconds(3.0f);
+
+    SetActive(MissionCompleteStartTag, false);
+    SetActive(MissionCompPanel, true);
+    AskForInterstitial();
+
+    const bool earned[3] = {true, second, third};
+    std::int32_t total = 0;
+    for (int i = 0; i < 3; ++i) {
+        engine::Ref<engine::Text> text = At(RewardTexts, i);
+        if (!earned[i]) {
+            if (text) {
+                text->color = engine::Color::Red();
+                text->text = "X";
+            }
+            continue;
+        }
+        total += kStarRewards[i] * multiplier;
+        if (engine::GameObject* star = At(Stars, i)) star->SetActive(true);
+        if (engine::Toggle* tick = At(ObjectiveToggles, i)) tick->SetIsOn(true);
+        // The rows count up the base figure; the total shows what the chapter pays.
+        co_await CountUp(text, kStarRewards[i]);
+    }
+    co_await CountUp(TotalReward, total);
+
+    PlayerProfile p = profile();
+    p.AddCash(total);
+    p.SetFirstTime(1);
+    LogAnalytics("level complete", "level no. ", levelNo);
+}
+
+int GameManager::EarnedStars(bool& second, bool& third) const {
+    const kit::CharacterHealth* health = playerHealth();
+    second = health && health->health() >= kSecondStarHealth;
+    if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < LevelTimeForStar3.size()) {
+        third = gameplayTime <= static_cast<float>(LevelTimeForStar3[static_cast<std::size_t>(levelNo)]);
+    } else {
+        log().Error("GameManager: no LevelTimeForStar3 for level " + std::to_string(levelNo) + "; no time star");
+        third = false;
+    }
+    return 1 + (second ? 1 : 0) + (third ? 1 : 0);
+}
+
+void GameManager::SaveProgress(int starCount) {
+    PlayerProfile p = profile();
+    const int chapter = p.Chapter();
+    // Only the highest playable level opens the next one.
+    if (levelNo + 1 == p.LevelsUnlocked(chapter)) p.SetLevelsUnlocked(chapter, levelNo + 2);
+    if (levelNo == 4 && chapter == 0) p.SetChapterUnlocked(2);
+    if (starCount > p.Stars(levelNo, chapter)) p.SetStars(levelNo, chapter, starCount);
+}
+
+// Shows 0, then the figure growing with game time for a second, then the figure.
+engine::Routine GameManager::CountUp(engine::Ref<engine::Text> text, std::int32_t amount) {
+    if (text) {
+        if (auto* animation = text->GetComponent<engine::Animation>()) animation->SetEnabled(true);
+        text->text = "0";
+    }
+    float j = 0;
+    while (true) {
+        co_await engine::NextFrame();
+        j += time().deltaTime();
+        if (j > 1.0f) break;
+        if (text) text->text = std::to_string(static_cast<std::int32_t>(static_cast<float>(amount) * j));
+    }
+    if (text) text->text = std::to_string(amount);
+}
+
+engine::Routine GameManager::LevelFailWait() {
+    if (engine::AudioSource* music = Source(0); music && profile().MusicOn()) {
+        music->clip = MissionCompFailBGClip;
+        music->Play();
+    }
+    if (ShowsGunWarning()) SetActive(GunWarningTextObj, true);
+    co_await engine::WaitSeconds(0.5f);
+    SetActive(MissionFailStartTag, true);
+    co_await engine::WaitSeconds(2.0f);
+    SetActive(MissionFailStartTag, false);
+    SetActive(MissionFailPanel, true);
+    AskForInterstitial();
+    LogAnalytics("level_failed", "level_no ", levelNo);
+}
+
+// The hint to buy a better gun, from the third level on, while the guns that would
+// help are not owned.
+bool GameManager::ShowsGunWarning() const {
+    const PlayerProfile p = profile();
+    switch (p.Chapter()) {
+        case 0:
+            return levelNo >= 2 && !p.IsGunOwned(1);
+        case 1:
+            if (p.IsGunOwned(2)) return false;
+            return (levelNo >= 2 && levelNo <= 5) || (levelNo >= 6 && !p.IsGunOwned(3));
+        default:
+            return false;
+    }
+}
+
+void GameManager::AskForInterstitial() {
+    if (AdsManager* ads = AdsManager::Instance.get()) {
+        ads->ShowInterstialAds();
+    } else {
+        log().Warning("GameManager: no ads facade in this run; no interstitial");
+    }
+}
+
+// ---------------------------------------------------------------- panels
+
+void GameManager::BtnAction(const std::string& name) {
+    ClickEffect();
+    if (name == "restart") {
+        time().SetScale(1);
+        CancelInvoke(kTimechange);
+        scenes().ReloadActiveScene();
+    } else if (name == "pause") {
+        SetAim(false);
+        CancelInvoke(kTimechange);
+        // The freeze waits so that the panel's entrance can play.
+        Invoke([this] { timechange(); }, kPauseFreezeDelay, kTimechange);
+        SetActive(PausePanel, true);
+        AskForInterstitial();
+    } else if (name == "resume") {
+        time().SetScale(1);
+        CancelInvoke(kTimechange);  // a freeze still pending would stop the resumed game
+        SetAim(true);
+        SetActive(PausePanel, false);
+    } else if (name == "home") {
+        time().SetScale(1);
+        CancelInvoke(kTimechange);
+        scenes().LoadScene(kMainMenuScene);
+        if (engine().System<services::Services>().remoteConfig().GetValue(kHomeInterstitialSwitch).BooleanValue()) {
+            log().Debug("Remote Ads");
+            if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstialAds();
+        }
+    } else if (name == "next") {
+        time().SetScale(1);
+        CancelInvoke(kTimechange);
+        levelNo += 1;
+        profile().SetLevelNo(levelNo);
+        if (Levels && static_cast<std::size_t>(levelNo) == Levels->childCount()) levelNo = 0;
+        MainMenuController::fromGameplay = true;
+        scenes().LoadScene(kMainMenuScene);
+    } else if (name == "rateus") {
+        profile().SetRated(1);
+        SetActive(RateUsPanel, false);
+    } else if (name == "later") {
+        SetActive(RateUsPanel, false);
+    }
+}
+
+void GameManager::timechange() {
+    time().SetScale(0);
+}
+
+void GameManager::AddonPanelBtnActions(const std::string& name) {
+    ClickEffect();
+    PlayerProfile p = profile();
+    if (name == "ammo") {
+        SetAim(false);
+        SetActive(AmmoAddonPanel, true);
+    } else if (name == "health") {
+        SetAim(false);
+        SetActive(HealthAddonPanel, true);
+    } else if (name == "grenade") {
+        SetAim(false);
+        SetActive(GrenadeAddonPanel, true);
+    } else if (name == "ok") {
+        SetAim(true);
+        SetActive(AmmoAddonPanel, false);
+        SetActive(HealthAddonPanel, false);
+        SetActive(GrenadeAddonPanel, false);
+    } else if (name == "ammoBuy") {
+        SetAim(true);
+        if (p.TotalCash() < kBuyPrice) return;
+        if (!playerGun()) {
+            log().Warning("GameManager: no gun in hand to take the ammunition; the offer stays open");
+            return;
+        }
+        SetActive(AmmoAddonPanel, false);
+        MessageShowWait("Ammo Added");
+        AddAmmo();
+        UpdateAdons();
+    } else if (name == "healthBuy") {
+        SetAim(true);
+        if (p.TotalCash() < kBuyPrice) return;
+        if (!playerHealth()) {
+            log().Warning("GameManager: no playing character to heal; the offer stays open");
+            return;
+        }
+        SetActive(HealthAddonPanel, false);
+        MessageShowWait("Health Added");
+        RestoreHealth();
+        UpdateAdons();
+    } else if (name == "grenadeBuy") {
+        SetAim(true);
+        if (p.TotalCash() < kBuyPrice) return;
+        SetActive(GrenadeAddonPanel, false);
+        MessageShowWait("Grenade Added");
+        p.SetGrenades(p.Grenades() + 1);
+        UpdateAdons();
+    }
+}
+
+void GameManager::ClickEffect() {
+    engine::AudioSource* effects = Source(1);
+    if (Click && effects && profile().SoundOn()) effects->PlayOneShot(Click);
+}
+
+void GameManager::ShootToggle(bool toggle) {
+    profile().SetAutoShoot(toggle ? 1 : 0);
+}
+
+void GameManager::ChechShootToggle() {
+    if (AutoShootToggle) AutoShootToggle->SetIsOnWithoutNotify(profile().AutoShoot() == 1);
+}
+
+void GameManager::MessageShowWait(const std::string& msg) {
+    StartRoutine(MessageRoutine(msg));
+}
+
+engine::Routine GameManager::MessageRoutine(std::string msg) {
+    if (!MessageText) {
+        log().Warning("GameManager: no MessageText for \"" + msg + "\"");
+        co_return;
+    }
+    // Switching the line off and on restarts its entrance animation.
+    engine::GameObject& line = MessageText->gameObject();
+    line.SetActive(false);
+    line.SetActive(true);
+    MessageText->text = msg;
+    co_await engine::WaitSeconds(kMessageSeconds);
+    if (MessageText) MessageText->text.clear();
+}
+
+// ---------------------------------------------------------------- supplies
+
+const GameManager::Supply* GameManager::Supplies() {
+    static const Supply table[3] = {
+        {&PlayerProfile::Grenades, &PlayerProfile::SetGrenades, &GameManager::GrenadeRewarded,
+         &GameManager::GrenadeBtn, &GameManager::GrenadeCountText},
+        {&PlayerProfile::AmmoRefill, &PlayerProfile::SetAmmoRefill, &GameManager::AmmoRefillRewarded,
+         &GameManager::AmmoRefillBtn, &GameManager::AmmoRefillText},
+        {&PlayerProfile::HealthKits, &PlayerProfile::SetHealthKits, &GameManager::HealthRewarded,
+         &GameManager::HealthKitBtn, &GameManager::HealthKitCountText},
+    };
+    return table;
+}
+
+void GameManager::UpdateAdons() {
+    for (int i = 0; i < 3; ++i) RefreshSupply(Supplies()[i]);
+}
+
+// A used-up supply offers a video instead of its button.
+void GameManager::RefreshSupply(const Supply& supply) {
+    PlayerProfile p = profile();
+    const int count = (p.*supply.count)();
+    const bool left = count > 0;
+    if (!left) (p.*supply.setCount)(0);
+    SetActive(this->*supply.watchVideoButton, !left);
+    SetActive(this->*supply.useButton, left);
+    if (left) {
+        if (engine::Text* text = (this->*supply.countText).get()) text->text = std::to_string(count);
+    }
+}
+
+void GameManager::Grenade() {
+    PlayerProfile p = profile();
+    p.SetGrenades(p.Grenades() - 1);
+    UpdateAdons();
+}
+
+void GameManager::ReFillHealth() {
+    // A kit is spent only on a character it can heal.
+    if (!RestoreHealth()) return;
+    PlayerProfile p = profile();
+    p.SetHealthKits(p.HealthKits() - 1);
+    UpdateAdons();
+}
+
+void GameManager::ReFillAmmo() {
+    if (!AddAmmo()) return;
+    PlayerProfile p = profile();
+    p.SetAmmoRefill(p.AmmoRefill() - 1);
+    UpdateAdons();
+}
+
+bool GameManager::AddAmmo() {
+    kit::Gun* gun = playerGun();
+    if (!gun) {
+        log().Warning("GameManager: the playing character holds no gun; no ammunition added");
+        return false;
+    }
+    gun->reserve += kAmmoPerRefill;
+    return true;
+}
+
+bool GameManager::RestoreHealth() {
+    kit::CharacterHealth* health = playerHealth();
+    if (!health) {
+        log().Warning("GameManager: no playing character with health; nothing healed");
+        return false;
+    }
+    health->SetHealth(kRefilledHealth);
+    return true;
+}
+
+kit::CharacterHealth* GameManager::playerHealth() const {
+    return currentPlayer ? currentPlayer->GetComponent<kit::CharacterHealth>() : nullptr;
+}
+
+kit::Gun* GameManager::playerGun() const {
+    if (!currentPlayer) return nullptr;
+    auto* motor = currentPlayer->GetComponent<kit::CharacterMotor>();
+    return motor ? motor->rightHandGun() : nullptr;
+}
+
+// ---------------------------------------------------------------- rewarded videos and revive
+
+void GameManager::ShowRewarded(const std::string& temp) {
+    if (!engine().System<engine::Application>().isNetworkReachable()) return;
+    option = temp;
+    rewardPending_ = true;
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowRewardedAds();
+}
+
+void GameManager::onRewardedVideoCompleted(const std::string& name) {
+    // The grant belongs to the video the player asked for, whatever the notification
+    // is called, and only once: a repeated notification for the same view gives nothing.
+    if (!rewardPending_) {
+        log().Debug("GameManager: reward notification \"" + name + "\" without a requested video; nothing granted");
+        return;
+    }
+    rewardPending_ = false;
+    GrantReward();
+}
+
+void GameManager::GrantReward() {
+    PlayerProfile p = profile();
+    p.SetGrenades(3);
+    p.SetAmmoRefill(2);
+    p.SetHealthKits(2);
+    SetAim(true);
+    if (option == "2x") {
+        p.AddCash(kDoubleRewardCash);
+        SetActive(rewardedBtn2X, false);
+    } else if (option == "ammo") {
+        p.SetAmmoRefill(p.AmmoRefill() + 1);
+        UpdateAdons();
+        SetActive(AmmoAddonPanel, false);
+        MessageShowWait("Ammo Added");
+    } else if (option == "health") {
+        p.SetHealthKits(p.HealthKits() + 1);
+        UpdateAdons();
+        MessageShowWait("Health Added");
+    } else if (option == "grenade") {
+        p.SetGrenades(p.Grenades() + 1);
+        UpdateAdons();
+        MessageShowWait("Grenade Added");
+    }
+}
+
+void GameManager::Refil() {
+    SetAim(false);
+    RestoreHealth();
+    UpdateAdons();
+}
+
+void GameManager::Nothanks() {
+    SetActive(RewardInterstitial, false);
+    if (currentPlayer) {
+        if (auto* motor = currentPlayer->GetComponent<kit::CharacterMotor>()) motor->Die();
+    }
+    LevelFail();
+}
+
+// ---------------------------------------------------------------- helpers
+
+engine::AudioSource* GameManager::Source(std::size_t index) const {
+    return index < thisSources.size() ? thisSources[index].get() : nullptr;
+}
+
+void GameManager::PlayEffect(const engine::AudioClip& clip) {
+    engine::AudioSource* effects = Source(1);
+    if (clip && effects && profile().SoundOn()) effects->PlayOneShot(clip);
+}
+
+void GameManager::LogMissing(const std::string& what) const {
+    log().Error("GameManager: " + what + " is not set in the scene");
+}
+
+void GameManager::LogAnalytics(const char* event, const char* parameter, std::int64_t value) {
+    engine().System<services::Services>().analytics().LogEvent(event, parameter, value);
+}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::GameManager, "GameManager") {
+    using game::GameManager;
+    r.Field("PausePanel", &GameManager::PausePanel);
+    r.Field("MissionCompPanel", &GameManager::MissionCompPanel);
+    r.Field("MissionFailPanel", &GameManager::MissionFailPanel);
+    r.Field("RateUsPanel", &GameManager::RateUsPanel);
+    r.Field("MissionCompleteStartTag", &GameManager::MissionCompleteStartTag);
+    r.Field("MissionFailStartTag", &GameManager::MissionFailStartTag);
+    r.Field("rewardedBtn2X", &GameManager::rewardedBtn2X);
+    r.Field("AmmoAddonPanel", &GameManager::AmmoAddonPanel);
+    r.Field("GrenadeAddonPanel", &GameManager::GrenadeAddonPanel);
+    r.Field("HealthAddonPanel", &GameManager::HealthAddonPanel);
+    r.Field("LevelTimeForStar3", &GameManager::LevelTimeForStar3);
+    r.Field("PlayerCamera", &GameManager::PlayerCamera);
+    r.Field("PlayerGunAmmo", &GameManager::PlayerGunAmmo);
+    r.Field("PlayerHealthBar", &GameManager::PlayerHealthBar);
+    r.Field("Players", &GameManager::Players);
+    r.Field("PlayerPosition", &GameManager::PlayerPosition);
+    r.Field("Levels", &GameManager::Levels);
+    r.Field("AutoShootToggle", &GameManager::AutoShootToggle);
+    r.Field("LevelEnvironments", &GameManager::LevelEnvironments);
+    r.Field("RainEffect", &GameManager::RainEffect);
+    r.Field("AlertEffectImage", &GameManager::AlertEffectImage);
+    r.Field("LevelWayoints", &GameManager::LevelWayoints);
+    r.Field("Stars", &GameManager::Stars);
+    r.Field("ObjectiveToggles", &GameManager::ObjectiveToggles);
+    r.Field("RewardTexts", &GameManager::RewardTexts);
+    r.Field("TotalReward", &GameManager::TotalReward);
+    r.Field("MissionCompleteClip", &GameManager::MissionCompleteClip);
+    r.Field("Click", &GameManager::Click);
+    r.Field("MissionCompFailBGClip", &GameManager::MissionCompFailBGClip);
+    r.Field("SectorClear", &GameManager::SectorClear);
+    r.Field("inPositionClip", &GameManager::inPositionClip);
+    r.Field("GrenadeRewarded", &GameManager::GrenadeRewarded);
+    r.Field("HealthRewarded", &GameManager::HealthRewarded);
+    r.Field("AmmoRefillRewarded", &GameManager::AmmoRefillRewarded);
+    r.Field("HealthKitBtn", &GameManager::HealthKitBtn);
+    r.Field("AmmoRefillBtn", &GameManager::AmmoRefillBtn);
+    r.Field("GrenadeBtn", &GameManager::GrenadeBtn);
+    r.Field("GrenadeCountText", &GameManager::GrenadeCountText);
+    r.Field("HealthKitCountText", &GameManager::HealthKitCountText);
+    r.Field("AmmoRefillText", &GameManager::AmmoRefillText);
+    r.Field("MessageText", &GameManager::MessageText);
+    r.Field("ObjTexts", &GameManager::ObjTexts);
+    r.Field("GunWarningTextObj", &GameManager::GunWarningTextObj);
+    r.Field("RewardInterstitial", &GameManager::RewardInterstitial);
+    r.Field("currentPlayer", &GameManager::currentPlayer);
+    r.Field("TotalEnemies", &GameManager::TotalEnemies);
+
+    r.Method("CountDeadEnemies", &GameManager::CountDeadEnemies);
+    r.Method("EnemyKillEffect", &GameManager::EnemyKillEffect);
+    r.Method("UpdateWaypoints", &GameManager::UpdateWaypoints);
+    r.Method("PlayInPositionClip", &GameManager::PlayInPositionClip);
+    r.Method("LevelComplete", &GameManager::LevelComplete);
+    r.Method("LevelFail", &GameManager::LevelFail);
+    r.Method("BtnAction", &GameManager::BtnAction);
+    r.Method("AddonPanelBtnActions", &GameManager::AddonPanelBtnActions);
+    r.Method("ReFillHealth", &GameManager::ReFillHealth);
+    r.Method("ReFillAmmo", &GameManager::ReFillAmmo);
+    r.Method("Grenade", &GameManager::Grenade);
+    r.Method("Refil", &GameManager::Refil);
+    r.Method("Nothanks", &GameManager::Nothanks);
+    r.Method("ShowRewarded", &GameManager::ShowRewarded);
+    r.Method("onRewardedVideoCompleted", &GameManager::onRewardedVideoCompleted);
+    r.Method("ShootToggle", &GameManager::ShootToggle);
+    r.Method("ChechShootToggle", &GameManager::ChechShootToggle);
+    r.Method("UpdateAdons", &GameManager::UpdateAdons);
+    r.Method("MessageShowWait", &GameManager::MessageShowWait);
+    r.Method("timechange", &GameManager::timechange);
+    r.Method("ClickEffect", &GameManager::ClickEffect);
+}

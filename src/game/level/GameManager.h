@@ -1,0 +1,202 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/profile/PlayerProfile.h"
+
+namespace engine {
+class AudioSource;
+class Image;
+class Text;
+class Toggle;
+}  // namespace engine
+
+namespace kit {
+class AmmoDisplay;
+class CharacterHealth;
+class CharacterMotor;
+class Gun;
+class HealthBar;
+class ThirdPersonCamera;
+}  // namespace kit
+
+namespace game {
+
+// Runs one level of the chapter that its gameplay scene holds: sets the level and the
+// selected character up, counts kills against the checkpoints' quotas, walks the route,
+// plays the kill slow-motion, grades the result and serves the in-level panels,
+// supplies and rewarded grants. The scene's other behaviours reach it through `instance`.
+class GameManager : public engine::Behaviour {
+public:
+    // Cash per star, before the chapter multiplier.
+    static constexpr std::int32_t kStarRewards[3] = {800, 100, 100};
+    // What one supply or a buy gives.
+    static constexpr std::int32_t kAmmoPerRefill = 120;
+    static constexpr float kRefilledHealth = 400;
+    static constexpr int kBuyPrice = 1000;  // the balance a buy needs (it is not charged)
+    static constexpr int kDoubleRewardCash = 500;
+    static constexpr float kSecondStarHealth = 200;
+    static constexpr float kWeaponDelay = 0.75f;
+    static constexpr float kPauseFreezeDelay = 1.6f;
+    static constexpr float kMessageSeconds = 5.0f;
+
+    // Shared across scene changes.
+    static inline engine::Ref<GameManager> instance;
+    static inline std::int32_t levelNo = 0;
+    static inline bool isAim = false;
+
+    // ---- scene fields ----
+    engine::Ref<engine::GameObject> PausePanel;
+    engine::Ref<engine::GameObject> MissionCompPanel;
+    engine::Ref<engine::GameObject> MissionFailPanel;
+    engine::Ref<engine::GameObject> RateUsPanel;
+    engine::Ref<engine::GameObject> MissionCompleteStartTag;
+    engine::Ref<engine::GameObject> MissionFailStartTag;
+    engine::Ref<engine::GameObject> rewardedBtn2X;
+    engine::Ref<engine::GameObject> AmmoAddonPanel;
+    engine::Ref<engine::GameObject> GrenadeAddonPanel;
+    engine::Ref<engine::GameObject> HealthAddonPanel;
+    std::vector<std::int32_t> LevelTimeForStar3;
+    engine::Ref<kit::ThirdPersonCamera> PlayerCamera;
+    engine::Ref<kit::AmmoDisplay> PlayerGunAmmo;
+    engine::Ref<kit::HealthBar> PlayerHealthBar;
+    std::vector<engine::Ref<engine::GameObject>> Players;
+    engine::Ref<engine::GameObject> PlayerPosition;  // one child per level: its start point
+    engine::Ref<engine::GameObject> Levels;          // one child per level: its objects
+    engine::Ref<engine::Toggle> AutoShootToggle;
+    std::vector<engine::Ref<engine::GameObject>> LevelEnvironments;
+    engine::Ref<engine::GameObject> RainEffect;
+    engine::Ref<engine::Image> AlertEffectImage;
+    std::vector<engine::Ref<engine::GameObject>> LevelWayoints;  // one per level: its route points
+    std::vector<engine::Ref<engine::GameObject>> Stars;
+    std::vector<engine::Ref<engine::Toggle>> ObjectiveToggles;
+    std::vector<engine::Ref<engine::Text>> RewardTexts;
+    engine::Ref<engine::Text> TotalReward;
+    engine::AudioClip MissionCompleteClip;
+    engine::AudioClip Click;
+    engine::AudioClip MissionCompFailBGClip;
+    engine::AudioClip SectorClear;
+    engine::AudioClip inPositionClip;
+    engine::Ref<engine::GameObject> GrenadeRewarded;
+    engine::Ref<engine::GameObject> HealthRewarded;
+    engine::Ref<engine::GameObject> AmmoRefillRewarded;
+    engine::Ref<engine::GameObject> HealthKitBtn;
+    engine::Ref<engine::GameObject> AmmoRefillBtn;
+    engine::Ref<engine::GameObject> GrenadeBtn;
+    engine::Ref<engine::Text> GrenadeCountText;
+    engine::Ref<engine::Text> HealthKitCountText;
+    engine::Ref<engine::Text> AmmoRefillText;
+    engine::Ref<engine::Text> MessageText;
+    std::vector<std::string> ObjTexts;
+    engine::Ref<engine::GameObject> GunWarningTextObj;
+    engine::Ref<engine::GameObject> RewardInterstitial;
+    engine::Ref<engine::GameObject> currentPlayer;
+    // The current kill quota, written by checkpoints; 0 while none is set.
+    std::int32_t TotalEnemies = 0;
+
+    // ---- route and kills ----
+    void CountDeadEnemies();
+    void EnemyKillEffect();
+    void UpdateWaypoints();
+    void PlayInPositionClip();
+    bool checkLastPoint() const;
+
+    // ---- results ----
+    void LevelComplete();
+    void LevelFail();
+
+    // ---- panels, supplies and rewards ----
+    void BtnAction(const std::string& name);
+    void AddonPanelBtnActions(const std::string& name);
+    void ReFillHealth();
+    void ReFillAmmo();
+    void Grenade();
+    void Refil();
+    void Nothanks();
+    void ShowRewarded(const std::string& temp);
+    void onRewardedVideoCompleted(const std::string& name);
+    void ShootToggle(bool toggle);
+    void ChechShootToggle();
+    void UpdateAdons();
+    void MessageShowWait(const std::string& msg);
+    void timechange();
+    void ClickEffect();
+
+    // ---- read by tests and tools ----
+    std::int32_t enemyCountSoFar() const { return enemyCount; }
+    float playTime() const { return gameplayTime; }
+    std::int32_t routePointer() const { return waypointsPointer; }
+    const std::string& rewardOption() const { return option; }
+    bool rewardPending() const { return rewardPending_; }
+    bool resultsStarted() const { return resultsStarted_; }
+    kit::CharacterHealth* playerHealth() const;
+    kit::Gun* playerGun() const;
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    // Set-up.
+    void SelectPlayer();
+    void SelectEnvironment();
+    void StartLevelMusic();
+    void SelectRandomLevel();
+    void ShowObjective();
+    engine::Routine TakeSelectedWeapon(engine::Ref<engine::GameObject> player);
+
+    // Route.
+    engine::GameObject* Route() const;
+    std::optional<int> RoutePointCount() const;
+    bool QuotaReached() const;
+    void QuotaMet();
+    engine::GameObject* StartPoint() const;
+
+    // Results.
+    engine::Routine LevelCompleteWait();
+    engine::Routine LevelFailWait();
+    bool BeginResults(const char* what);
+    int EarnedStars(bool& second, bool& third) const;
+    void SaveProgress(int starCount);
+    engine::Routine CountUp(engine::Ref<engine::Text> text, std::int32_t amount);
+    bool ShowsGunWarning() const;
+    void AskForInterstitial();
+
+    // Supplies.
+    struct Supply;
+    static const Supply* Supplies();  // grenades, ammunition refills, health kits
+    void RefreshSupply(const Supply& supply);
+    bool AddAmmo();
+    bool RestoreHealth();
+    void GrantReward();
+
+    // Effects and helpers.
+    engine::Routine KillSlowMotion();
+    engine::Routine MessageRoutine(std::string msg);
+    engine::AudioSource* Source(std::size_t index) const;
+    void PlayEffect(const engine::AudioClip& clip);
+    PlayerProfile profile() const { return PlayerProfile(settings()); }
+    void SetAim(bool aim) { isAim = aim; }
+    void LogMissing(const std::string& what) const;
+    void LogAnalytics(const char* event, const char* parameter, std::int64_t value);
+
+    std::int32_t enemyCount = 0;
+    float gameplayTime = 0;
+    std::vector<engine::Ref<engine::AudioSource>> thisSources;
+    std::int32_t waypointsPointer = 0;
+    std::string option;
+    // One grant per requested video: a second notification for the same view is ignored.
+    bool rewardPending_ = false;
+    // A level has one outcome; a second completion or failure is ignored.
+    bool resultsStarted_ = false;
+};
+
+}  // namespace game

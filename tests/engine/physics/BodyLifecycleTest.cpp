@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/SupportPhysicsScene.h"
+
+namespace {
+
+using namespace physics_test;
+using engine::GameObject;
+
+class BodyLifecycleTest : public ::testing::Test, protected PhysicsScene {};
+
+// As a dead body does when it is spawned: its root's OnEnable blows apart the pieces below
+// it, before the pieces' own OnEnable has run.
+class Blast : public engine::Behaviour {
+protected:
+    void OnEnable() override {
+        const glm::vec3 centre = transform().position() + transform().up();
+        for (engine::Rigidbody* rb : gameObject().GetComponentsInChildren<engine::Rigidbody>()) {
+            rb->AddExplosionForce(200, centre, 10, 1, engine::ForceMode::Impulse);
+        }
+    }
+};
+
+TEST_F(BodyLifecycleTest, ForcesFromAParentsOnEnableReachPiecesBuiltWithIt) {
+    GameObject& body = Object("Deadbody", {0, 0, 0});
+    std::vector<GameObject*> pieces;
+    {
+        engine::Engine::ConstructionScope scope(engine);
+        body.AddComponent<Blast>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject& piece = Object("Piece", {-1.0f + static_cast<float>(i), 0.5f, 0}, &body);
+            piece.AddComponent<engine::BoxCollider>().size = glm::vec3(0.5f);
+            piece.AddComponent<engine::Rigidbody>().mass = 10;
+            pieces.push_back(&piece);
+        }
+    }
+    for (GameObject* piece : pieces) {
+        const glm::vec3 v = piece->GetComponent<engine::Rigidbody>()->velocity();
+        EXPECT_GT(v.y, 1.0f) << "lifted";
+        EXPECT_GT(glm::length(v), 5.0f);
+        EXPECT_GE(v.x * piece->transform().position().x, 0) << "and pushed outward";
+    }
+}
+
+TEST_F(BodyLifecycleTest, CollidersOfARemovedBodyStayAsStaticScenery) {
+    GameObject& crate = Object("Crate", {0, 5, 0});
+    Body(crate);
+    GameObject& lid = Object("Lid", {0, 5, 0}, &crate);
+    Box(lid, glm::vec3(1));
+    StepPhysics(10);
+    engine.Destroy(*crate.GetComponent<engine::Rigidbody>());
+    StepPhysics();  // it goes at the end of this frame
+    const float fallen = crate.transform().position().y;
+    EXPECT_LT(fallen, 5);
+    StepPhysics(10);
+    EXPECT_FLOAT_EQ(crate.transform().position().y, fallen) << "no body: nothing moves it";
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({-5, fallen, 0}, {1, 0, 0}, 10, hit));
+    EXPECT_EQ(hit.gameObject(), &lid);
+    EXPECT_EQ(hit.collider->attachedRigidbody(), nullptr);
+}
+
+TEST_F(BodyLifecycleTest, DisabledBodyFreezesAndTakesUpItsCollidersAgainWhenEnabled) {
+    GameObject& ball = Object("Ball", {0, 5, 0});
+    Sphere(ball, 0.5f);
+    auto& rb = Body(ball);
+    StepPhysics(5);
+    rb.SetEnabled(false);
+    const float held = ball.transform().position().y;
+    StepPhysics(5);
+    EXPECT_FLOAT_EQ(ball.transform().position().y, held);
+    rb.SetEnabled(true);
+    StepPhysics(5);
+    EXPECT_LT(ball.transform().position().y, held);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace physics_test {
+
+// Records every physics message it hears, by the other collider's object name.
+class Recorder : public engine::Behaviour {
+public:
+    std::map<std::string, int> enters, stays, exits, collisions;
+    std::vector<engine::Collision> hits;
+    std::vector<std::string> log;
+
+    void OnTriggerEnter(engine::Collider& other) override { Note(enters, "enter ", other); }
+    void OnTriggerStay(engine::Collider& other) override { Note(stays, "stay ", other); }
+    void OnTriggerExit(engine::Collider& other) override { Note(exits, "exit ", other); }
+    void OnCollisionEnter(const engine::Collision& c) override {
+        hits.push_back(c);
+        Note(collisions, "hit ", *c.collider);
+    }
+
+private:
+    void Note(std::map<std::string, int>& counts, const char* what, engine::Collider& other) {
+        ++counts[other.gameObject().name()];
+        log.push_back(what + other.gameObject().name());
+    }
+};
+
+// An engine with helpers for placing bodies; frames step at the fixed rate, so one
+// Step is one physics step.
+class PhysicsScene {
+public:
+    engine::Engine engine;
+
+    engine::Physics& physics() { return engine.System<engine::Physics>(); }
+
+    engine::GameObject& Object(const std::string& name, glm::vec3 position, engine::GameObject* parent = nullptr) {
+        engine::GameObject& o = engine.CreateGameObject(name, parent);
+        o.transform().SetPosition(position);
+        return o;
+    }
+    // Adds a component with its fields set before it goes live, as a scene file does.
+    template <typename T, typename Setup>
+    T& Add(engine::GameObject& o, Setup&& setup) {
+        engine::Engine::ConstructionScope scope(engine);
+        T& c = o.AddComponent<T>();
+        setup(c);
+        return c;
+    }
+    engine::BoxCollider& Box(engine::GameObject& o, glm::vec3 size, bool trigger = false) {
+        return Add<engine::BoxCollider>(o, [&](engine::BoxCollider& c) {
+            c.size = size;
+            c.isTrigger = trigger;
+        });
+    }
+    engine::SphereCollider& Sphere(engine::GameObject& o, float radius, bool trigger = false) {
+        return Add<engine::SphereCollider>(o, [&](engine::SphereCollider& c) {
+            c.radius = radius;
+            c.isTrigger = trigger;
+        });
+    }
+    engine::Rigidbody& Body(engine::GameObject& o, bool kinematic = false, bool gravity = true) {
+        return Add<engine::Rigidbody>(o, [&](engine::Rigidbody& rb) {
+            rb.isKinematic = kinematic;
+            rb.useGravity = gravity;
+        });
+    }
+    void StepPhysics(int steps = 1) {
+        for (int i = 0; i < steps; ++i) engine.Step(engine::Time::kFixedDeltaTime);
+    }
+};
+
+}  // namespace physics_test

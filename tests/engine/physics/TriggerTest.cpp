@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/SupportPhysicsScene.h"
+
+namespace {
+
+using namespace physics_test;
+using engine::GameObject;
+
+// A 2 m trigger cube at the origin and a kinematic ball that the test walks through it.
+class TriggerTest : public ::testing::Test, protected PhysicsScene {
+protected:
+    GameObject& gate = Object("Gate", {0, 0, 0});
+    GameObject& ball = Object("Ball", {-5, 0, 0});
+    Recorder* gateLog = nullptr;
+    Recorder* ballLog = nullptr;
+
+    void SetUp() override {
+        Box(gate, glm::vec3(2), true);
+        gateLog = &gate.AddComponent<Recorder>();
+        Sphere(ball, 0.5f);
+        Body(ball, true, false);
+        ballLog = &ball.AddComponent<Recorder>();
+        StepPhysics();
+    }
+    void Place(float x) {
+        ball.transform().SetPosition({x, 0, 0});
+        StepPhysics();
+    }
+};
+
+TEST_F(TriggerTest, EnterStayAndExitReachBothSidesOncePerStep) {
+    Place(-0.2f);  // inside: enter, and the first stay
+    Place(0.0f);   // stay
+    Place(0.2f);   // stay
+    Place(5.0f);   // gone: exit
+    Place(6.0f);   // nothing more
+    for (Recorder* r : {gateLog, ballLog}) {
+        const std::string other = r == gateLog ? "Ball" : "Gate";
+        EXPECT_EQ(r->enters[other], 1);
+        EXPECT_EQ(r->stays[other], 3);
+        EXPECT_EQ(r->exits[other], 1);
+    }
+    EXPECT_EQ(gateLog->log, (std::vector<std::string>{"enter Ball", "stay Ball", "stay Ball", "stay Ball", "exit Ball"}));
+}
+
+TEST_F(TriggerTest, ObjectDisabledInsideGetsItsExitAndNoStaleStay) {
+    Place(0);
+    Place(0);
+    ball.SetActive(false);  // the exit comes at once
+    EXPECT_EQ(gateLog->exits["Ball"], 1);
+    StepPhysics(3);
+    EXPECT_EQ(gateLog->stays["Ball"], 2);
+    EXPECT_EQ(gateLog->exits["Ball"], 1);
+    ball.SetActive(true);  // back inside: a fresh enter
+    StepPhysics();
+    EXPECT_EQ(gateLog->enters["Ball"], 2);
+}
+
+TEST_F(TriggerTest, DisabledColliderOrDestroyedObjectLeavesNoOverlapBehind) {
+    Place(0);
+    ball.GetComponent<engine::SphereCollider>()->SetEnabled(false);
+    EXPECT_EQ(gateLog->exits["Ball"], 1);
+    EXPECT_EQ(ballLog->exits["Gate"], 1) << "the ball's own behaviour is still live and hears it too";
+    ball.GetComponent<engine::SphereCollider>()->SetEnabled(true);
+    StepPhysics();
+    EXPECT_EQ(gateLog->enters["Ball"], 2);
+    engine.Destroy(ball);
+    StepPhysics();  // still there for this frame's step; gone at its end
+    EXPECT_EQ(gateLog->exits["Ball"], 2);
+    const int stays = gateLog->stays["Ball"];
+    StepPhysics(3);
+    EXPECT_EQ(gateLog->stays["Ball"], stays);
+    EXPECT_EQ(gateLog->exits["Ball"], 2);
+}
+
+TEST_F(TriggerTest, TriggerFiresForACollidersWithoutAnyRigidbody) {
+    GameObject& prop = Object("Prop", {-5, 0, 0});
+    Box(prop, glm::vec3(0.5f));
+    prop.transform().SetPosition({0.5f, 0, 0});
+    StepPhysics();
+    EXPECT_EQ(gateLog->enters["Prop"], 1);
+    StepPhysics(2);  // both resting: still inside every step
+    EXPECT_EQ(gateLog->stays["Prop"], 3);
+    prop.transform().SetPosition({5, 0, 0});
+    StepPhysics();
+    EXPECT_EQ(gateLog->exits["Prop"], 1);
+    EXPECT_EQ(gateLog->stays["Prop"], 3);
+}
+
+TEST_F(TriggerTest, RigidbodyParentHearsItsChildCollider) {
+    GameObject& player = Object("Player", {-5, 3, 0});
+    Body(player, true, false);
+    auto& playerLog = player.AddComponent<Recorder>();
+    GameObject& foot = Object("Foot", {-5, 3, 0}, &player);
+    Sphere(foot, 0.3f);
+    player.transform().SetPosition({0, 0, 0});
+    StepPhysics();
+    EXPECT_EQ(playerLog.enters["Gate"], 1);
+    EXPECT_EQ(gateLog->enters["Foot"], 1);
+}
+
+// A handler that removes what it touches, as bullets and pickups do.
+class Remover : public engine::Behaviour {
+public:
+    void OnTriggerEnter(engine::Collider& other) override {
+        other.gameObject().SetActive(false);
+        engine().Destroy(other.gameObject());
+    }
+};
+
+TEST_F(TriggerTest, HandlerThatRemovesTheOtherMidDeliveryIsSafe) {
+    gate.AddComponent<Remover>();
+    GameObject& second = Object("Second", {0.1f, 0, 0});
+    Sphere(second, 0.5f);
+    Body(second, true, false);
+    Place(0);
+    StepPhysics(2);
+    // The remover went first or second among the gate's behaviours; either way each other
+    // object got one enter and one exit, and nothing after it went.
+    EXPECT_EQ(gateLog->exits["Ball"] + gateLog->exits["Second"], gateLog->enters["Ball"] + gateLog->enters["Second"]);
+    EXPECT_EQ(gateLog->stays["Ball"] + gateLog->stays["Second"], 0);
+    EXPECT_EQ(engine.Find("Ball"), nullptr);
+    EXPECT_EQ(engine.Find("Second"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/ContentLibrary.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SupportSceneTypes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Engine;
+
+std::vector<std::string> Texts(const std::vector<engine::LoadError>& errors) {
+    std::vector<std::string> texts;
+    for (const auto& e : errors) texts.push_back(e.ToString());
+    return texts;
+}
+
+// An engine in a code-built scene "Start" with one object, and the bad fixtures installed.
+class SceneLoads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_.scenes().Register("Start", [](Engine& e) { e.CreateGameObject("Keeper"); });
+        library_.Install(engine_);
+        engine_.scenes().LoadScene("Start");
+        engine_.Step(1.0f / 60);
+        ASSERT_NE(engine_.Find("Keeper"), nullptr);
+    }
+    void ExpectStillInStart() {
+        EXPECT_EQ(engine_.scenes().activeSceneName(), "Start");
+        EXPECT_NE(engine_.Find("Keeper"), nullptr);
+        EXPECT_EQ(engine_.roots().size(), 1u);  // nothing of the refused scene was built
+    }
+    // Steps until the operation is done; the worker needs real time.
+    void StepUntilDone(const engine::AsyncOperation& op) {
+        for (int i = 0; i < 500 && !op.isDone(); ++i) {
+            engine_.Step(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(op.isDone());
+    }
+
+    engine::ContentLibrary library_{scenetest::Fixtures("bad")};
+    Engine engine_;
+};
+
+const char* const kBrokenError =
+    "bad/scenes/Broken.json: objects[3].components[1].fields.speed: expected a number, found the text \"fast\"";
+
+TEST_F(SceneLoads, ARefusedSceneKeepsTheCurrentOne) {
+    engine_.scenes().LoadScene("Broken");
+    engine_.Step(1.0f / 60);
+    ExpectStillInStart();
+    EXPECT_TRUE(engine_.log().Contains(std::string("cannot load scene \"Broken\": ") + kBrokenError));
+}
+
+TEST_F(SceneLoads, AnAsyncLoadOfABadFileFailsCleanly) {
+    auto op = engine_.scenes().LoadSceneAsync("UsesBad");
+    ASSERT_NE(op, nullptr);
+    StepUntilDone(*op);
+    EXPECT_TRUE(op->failed());
+    EXPECT_EQ(op->error(), "bad/templates/Bad.json: objects[0].components[0].fields.volume: SceneTestProbe has no "
+                           "field \"volume\"");
+    ExpectStillInStart();
+}
+
+TEST_F(SceneLoads, NamesOutsideTheContentFolderAreNoScenes) {
+    for (const std::string name : {"../good/scenes/Arena", "/etc/passwd", "scenes/Broken", "Bad.Name", "", "Broken.json"}) {
+        EXPECT_FALSE(engine_.scenes().Exists(name)) << name;
+        EXPECT_EQ(engine_.scenes().LoadSceneAsync(name), nullptr) << name;
+        EXPECT_TRUE(library_.LoadScene(name).error.has_value()) << name;
+    }
+    EXPECT_EQ(library_.CheckScene("../good/scenes/Arena")->ToString(),
+              "bad/scenes: scene name \"../good/scenes/Arena\" may hold only letters, digits, spaces, '_' and '-'");
+    EXPECT_EQ(library_.CheckScene("")->ToString(), "bad/scenes: scene name is empty");
+    engine_.scenes().LoadScene("../good/scenes/Arena");
+    engine_.Step(1.0f / 60);
+    ExpectStillInStart();
+}
+
+TEST(ContentLibrary, AsyncLoadHoldsUntilAllowedThenBuildsTheScene) {
+    Engine engine;
+    engine::ContentLibrary(scenetest::Fixtures("good")).Install(engine);  // the engine keeps what it needs
+    auto op = engine.scenes().LoadSceneAsync("Menu");
+    ASSERT_NE(op, nullptr);
+    op->SetAllowSceneActivation(false);
+    for (int i = 0; i < 500 && op->progress() < 0.9f; ++i) {
+        engine.Step(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    engine.Step(1.0f / 60);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(engine.Find("Root"), nullptr);
+    op->SetAllowSceneActivation(true);
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    EXPECT_NE(engine.Find("Root/Child"), nullptr);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Menu");
+}
+
+TEST(ContentLibrary, FilesOverSixteenMebibytesAreNotRead) {
+    std::string pattern = (fs::temp_directory_path() / "sectorclear-content-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directories(dir / "scenes");
+    { std::ofstream(dir / "scenes" / "Huge.json") << R"({"version": 1, "objects": []})"; }
+    fs::resize_file(dir / "scenes" / "Huge.json", 16u * 1024u * 1024u + 1u);
+    { std::ofstream(dir / "scenes" / "Fits.json") << R"({"version": 1, "objects": []})"; }
+
+    const engine::ContentLibrary library(dir);
+    const std::string shown = dir.filename().string() + "/scenes/Huge.json";
+    EXPECT_EQ(library.CheckScene("Huge")->ToString(), shown + ": the file is larger than 16 MiB");
+    EXPECT_FALSE(library.CheckScene("Fits").has_value());
+    fs::remove_all(dir);
+}
+
+TEST(ContentLibrary, ValidateAllReportsEveryRefusedFileOnce) {
+    EXPECT_TRUE(engine::ContentLibrary(scenetest::Fixtures("good")).ValidateAll().empty());
+    EXPECT_EQ(Texts(engine::ContentLibrary(scenetest::Fixtures("bad")).ValidateAll()),
+              (std::vector<std::string>{
+                  "bad/templates/Bad.json: objects[0].components[0].fields.volume: SceneTestProbe has no field "
+                  "\"volume\"",
+                  "bad/templates/Cycle.json: objects[0].children[0].template: template \"Cycle\" includes itself: Cycle "
+                  "-> Cycle",
+                  "bad/scenes: scene name \"Bad.Name\" may hold only letters, digits, spaces, '_' and '-'",
+                  kBrokenError,
+              }));
+}
+
+}  // namespace
