@@ -131,11 +131,10 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* other = nullptr;
     std::vector<int> parts;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+                             const btCollisionObjectWrapper*, int, int index1) override {
         if (cp.getDistance() > kTouching) return 0;
         const int part = w0->getCollisionObject() == other ? index0 : index1;
         if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
-        (void)w1;
         return 0;
     }
 };
@@ -635,7 +634,7 @@ void PhysicsWorld::Step(float dt, glm::vec3 gravity) {
     }
     Flush();
     SyncStatics();
-    SyncBodiesIn(dt);
+    SyncBodiesIn();
     world_->stepSimulation(dt, 0);
     WriteBodiesBack();
     SyncRidingTriggers();
@@ -681,7 +680,7 @@ void PhysicsWorld::SyncRidingTriggers() {
     }
 }
 
-void PhysicsWorld::SyncBodiesIn(float /*dt*/) {
+void PhysicsWorld::SyncBodiesIn() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         BodyEntry& body = *bodies_[i];
         if (!Ready(body)) continue;

@@ -174,7 +174,7 @@ private:
 
     // The step.
     void SyncStatics();
-    void SyncBodiesIn(float dt);
+    void SyncBodiesIn();
     void WriteBodiesBack();
     void SyncRidingTriggers();
     void CollectContacts(std::vector<PhysicsEvent>& events);
