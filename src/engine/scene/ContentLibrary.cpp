@@ -175,8 +175,17 @@ std::vector<LoadError> ContentLibrary::ValidateAll() const {
     auto note = [&](const std::optional<LoadError>& error) {
         if (error && std::find(errors.begin(), errors.end(), *error) == errors.end()) errors.push_back(*error);
     };
-    for (const std::string& name : TemplateNames()) note(CheckTemplate(name));
-    for (const std::string& name : SceneNames()) note(CheckScene(name));
+    // A file whose name cannot be asked for is named itself, not the name.
+    auto check = [&](std::string_view folder, const std::string& name, auto load) {
+        if (std::string problem = content_name::Problem(name, folder == "scenes" ? "scene" : "template");
+            !problem.empty()) {
+            note(LoadError{store_->Shown(folder, name), "", problem});
+        } else {
+            note(load(name));
+        }
+    };
+    for (const std::string& name : TemplateNames()) check("templates", name, [&](auto& n) { return CheckTemplate(n); });
+    for (const std::string& name : SceneNames()) check("scenes", name, [&](auto& n) { return CheckScene(n); });
     return errors;
 }
 

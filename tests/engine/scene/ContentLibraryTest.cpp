@@ -132,7 +132,8 @@ TEST(ContentLibrary, ValidateAllReportsEveryRefusedFileOnce) {
                   "\"volume\"",
                   "bad/templates/Cycle.json: objects[0].children[0].template: template \"Cycle\" includes itself: Cycle "
                   "-> Cycle",
-                  "bad/scenes: scene name \"Bad.Name\" may hold only letters, digits, spaces, '_' and '-'",
+                  "bad/scenes/Bad.Name.json: scene name \"Bad.Name\" may hold only letters, digits, spaces, '_' and "
+                  "'-'",
                   kBrokenError,
               }));
 }
