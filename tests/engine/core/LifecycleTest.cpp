@@ -34,8 +34,8 @@ protected:
     void Step() { engine.Step(1.0f / 60.0f); }
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
+    std::vector<std::string> journal;  // before the engine: its teardown still writes here
     Engine engine;
-    std::vector<std::string> journal;
 };
 
 using Calls = std::vector<std::string>;
