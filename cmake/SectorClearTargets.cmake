@@ -11,6 +11,12 @@ if(SC_SANITIZE)
   target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Most of a compile is spent in the standard library, nlohmann-json and GLM headers;
+# each target precompiles them once (the machines that build this may have two cores).
+function(sc_precompile target header)
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
+endfunction()
+
 # A layer library from every source under a folder; the folder is the layer. Layers are
 # object libraries so that components registering themselves from their own source file
 # are never dropped by the linker; programs link every layer they use with sc_link_layers.
@@ -25,6 +31,7 @@ function(sc_layer_library name dir)
   add_library(${name} OBJECT ${_srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC sc_options ${ARGN})
+  sc_precompile(${name} CommonPch.h)
 endfunction()
 
 # One GoogleTest executable for every test source under a folder. Sources whose
@@ -47,6 +54,7 @@ function(sc_test_suite name dir)
     sc_link_layers(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    sc_precompile(${name} TestPch.h)
     target_compile_definitions(${name} PRIVATE SC_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
   endif()
@@ -54,6 +62,7 @@ function(sc_test_suite name dir)
     add_executable(${name}_durability ${_durable} ${_support})
     sc_link_layers(${name}_durability ${ARGN})
     target_link_libraries(${name}_durability PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    sc_precompile(${name}_durability TestPch.h)
     target_include_directories(${name}_durability PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name}_durability PRIVATE SC_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name}_durability PROPERTIES LABELS durability DISCOVERY_TIMEOUT 60)
