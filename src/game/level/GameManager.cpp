@@ -37,10 +37,6 @@ constexpr float kSlowMotionScale = 0.3f;
 constexpr float kSlowMotionHoldSeconds = 1.0f;
 constexpr float kSlowMotionRampStart = 0.2f;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 template <typename T>
 T* At(const std::vector<engine::Ref<T>>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
@@ -59,7 +55,9 @@ struct GameManager::Supply {
     int (PlayerProfile::*count)() const;
     void (PlayerProfile::*setCount)(int);
     engine::Ref<engine::GameObject> GameManager::*watchVideoButton;
+    const char* watchVideoName;
     engine::Ref<engine::GameObject> GameManager::*useButton;
+    const char* useName;
     engine::Ref<engine::Text> GameManager::*countText;
 };
 
@@ -121,7 +119,7 @@ void GameManager::SelectEnvironment() {
     engine::GameObject* second = At(LevelEnvironments, 1);
     if (!first || !second) LogMissing("LevelEnvironments (two environments)");
     const bool late = levelNo > 2;
-    if (late) SetActive(RainEffect, false);
+    if (late) Show(RainEffect, "RainEffect", false);
     if (first) first->SetActive(!late);
     if (second) second->SetActive(late);
 }
@@ -307,7 +305,7 @@ engine::Routine GameManager::LevelCompleteWait() {
     PlayEffect(MissionCompleteClip);
     co_await engine::WaitSeconds(0.5f);
 
-    SetActive(MissionCompleteStartTag, true);
+    Show(MissionCompleteStartTag, "MissionCompleteStartTag", true);
     bool second = false;
     bool third = false;
     const int starCount = EarnedStars(second, third);
@@ -315,8 +313,8 @@ engine::Routine GameManager::LevelCompleteWait() {
     SaveProgress(starCount);
     co_await engine::WaitSeconds(3.0f);
 
-    SetActive(MissionCompleteStartTag, false);
-    SetActive(MissionCompPanel, true);
+    Show(MissionCompleteStartTag, "MissionCompleteStartTag", false);
+    Show(MissionCompPanel, "MissionCompPanel", true);
     AskForInterstitial();
 
     const bool earned[3] = {true, second, third};
@@ -386,12 +384,12 @@ engine::Routine GameManager::LevelFailWait() {
         music->clip = MissionCompFailBGClip;
         music->Play();
     }
-    if (ShowsGunWarning()) SetActive(GunWarningTextObj, true);
+    if (ShowsGunWarning()) Show(GunWarningTextObj, "GunWarningTextObj", true);
     co_await engine::WaitSeconds(0.5f);
-    SetActive(MissionFailStartTag, true);
+    Show(MissionFailStartTag, "MissionFailStartTag", true);
     co_await engine::WaitSeconds(2.0f);
-    SetActive(MissionFailStartTag, false);
-    SetActive(MissionFailPanel, true);
+    Show(MissionFailStartTag, "MissionFailStartTag", false);
+    Show(MissionFailPanel, "MissionFailPanel", true);
     AskForInterstitial();
     LogAnalytics("level_failed", "level_no ", levelNo);
 }
@@ -432,13 +430,13 @@ void GameManager::BtnAction(const std::string& name) {
         CancelInvoke(kTimechange);
         // The freeze waits so that the panel's entrance can play.
         Invoke([this] { timechange(); }, kPauseFreezeDelay, kTimechange);
-        SetActive(PausePanel, true);
+        Show(PausePanel, "PausePanel", true);
         AskForInterstitial();
     } else if (name == "resume") {
         time().SetScale(1);
         CancelInvoke(kTimechange);  // a freeze still pending would stop the resumed game
         SetAim(true);
-        SetActive(PausePanel, false);
+        Show(PausePanel, "PausePanel", false);
     } else if (name == "home") {
         time().SetScale(1);
         CancelInvoke(kTimechange);
@@ -457,9 +455,9 @@ void GameManager::BtnAction(const std::string& name) {
         scenes().LoadScene(kMainMenuScene);
     } else if (name == "rateus") {
         profile().SetRated(1);
-        SetActive(RateUsPanel, false);
+        Show(RateUsPanel, "RateUsPanel", false);
     } else if (name == "later") {
-        SetActive(RateUsPanel, false);
+        Show(RateUsPanel, "RateUsPanel", false);
     }
 }
 
@@ -472,18 +470,18 @@ void GameManager::AddonPanelBtnActions(const std::string& name) {
     PlayerProfile p = profile();
     if (name == "ammo") {
         SetAim(false);
-        SetActive(AmmoAddonPanel, true);
+        Show(AmmoAddonPanel, "AmmoAddonPanel", true);
     } else if (name == "health") {
         SetAim(false);
-        SetActive(HealthAddonPanel, true);
+        Show(HealthAddonPanel, "HealthAddonPanel", true);
     } else if (name == "grenade") {
         SetAim(false);
-        SetActive(GrenadeAddonPanel, true);
+        Show(GrenadeAddonPanel, "GrenadeAddonPanel", true);
     } else if (name == "ok") {
         SetAim(true);
-        SetActive(AmmoAddonPanel, false);
-        SetActive(HealthAddonPanel, false);
-        SetActive(GrenadeAddonPanel, false);
+        Show(AmmoAddonPanel, "AmmoAddonPanel", false);
+        Show(HealthAddonPanel, "HealthAddonPanel", false);
+        Show(GrenadeAddonPanel, "GrenadeAddonPanel", false);
     } else if (name == "ammoBuy") {
         SetAim(true);
         if (p.TotalCash() < kBuyPrice) return;
@@ -491,7 +489,7 @@ void GameManager::AddonPanelBtnActions(const std::string& name) {
             log().Warning("GameManager: no gun in hand to take the ammunition; the offer stays open");
             return;
         }
-        SetActive(AmmoAddonPanel, false);
+        Show(AmmoAddonPanel, "AmmoAddonPanel", false);
         MessageShowWait("Ammo Added");
         AddAmmo();
         UpdateAdons();
@@ -502,14 +500,14 @@ void GameManager::AddonPanelBtnActions(const std::string& name) {
             log().Warning("GameManager: no playing character to heal; the offer stays open");
             return;
         }
-        SetActive(HealthAddonPanel, false);
+        Show(HealthAddonPanel, "HealthAddonPanel", false);
         MessageShowWait("Health Added");
         RestoreHealth();
         UpdateAdons();
     } else if (name == "grenadeBuy") {
         SetAim(true);
         if (p.TotalCash() < kBuyPrice) return;
-        SetActive(GrenadeAddonPanel, false);
+        Show(GrenadeAddonPanel, "GrenadeAddonPanel", false);
         MessageShowWait("Grenade Added");
         p.SetGrenades(p.Grenades() + 1);
         UpdateAdons();
@@ -551,12 +549,12 @@ engine::Routine GameManager::MessageRoutine(std::string msg) {
 
 const GameManager::Supply* GameManager::Supplies() {
     static const Supply table[3] = {
-        {&PlayerProfile::Grenades, &PlayerProfile::SetGrenades, &GameManager::GrenadeRewarded,
-         &GameManager::GrenadeBtn, &GameManager::GrenadeCountText},
+        {&PlayerProfile::Grenades, &PlayerProfile::SetGrenades, &GameManager::GrenadeRewarded, "GrenadeRewarded",
+         &GameManager::GrenadeBtn, "GrenadeBtn", &GameManager::GrenadeCountText},
         {&PlayerProfile::AmmoRefill, &PlayerProfile::SetAmmoRefill, &GameManager::AmmoRefillRewarded,
-         &GameManager::AmmoRefillBtn, &GameManager::AmmoRefillText},
-        {&PlayerProfile::HealthKits, &PlayerProfile::SetHealthKits, &GameManager::HealthRewarded,
-         &GameManager::HealthKitBtn, &GameManager::HealthKitCountText},
+         "AmmoRefillRewarded", &GameManager::AmmoRefillBtn, "AmmoRefillBtn", &GameManager::AmmoRefillText},
+        {&PlayerProfile::HealthKits, &PlayerProfile::SetHealthKits, &GameManager::HealthRewarded, "HealthRewarded",
+         &GameManager::HealthKitBtn, "HealthKitBtn", &GameManager::HealthKitCountText},
     };
     return table;
 }
@@ -571,8 +569,8 @@ void GameManager::RefreshSupply(const Supply& supply) {
     const int count = (p.*supply.count)();
     const bool left = count > 0;
     if (!left) (p.*supply.setCount)(0);
-    SetActive(this->*supply.watchVideoButton, !left);
-    SetActive(this->*supply.useButton, left);
+    Show(this->*supply.watchVideoButton, supply.watchVideoName, !left);
+    Show(this->*supply.useButton, supply.useName, left);
     if (left) {
         if (engine::Text* text = (this->*supply.countText).get()) text->text = std::to_string(count);
     }
@@ -657,11 +655,11 @@ void GameManager::GrantReward() {
     SetAim(true);
     if (option == "2x") {
         p.AddCash(kDoubleRewardCash);
-        SetActive(rewardedBtn2X, false);
+        Show(rewardedBtn2X, "rewardedBtn2X", false);
     } else if (option == "ammo") {
         p.SetAmmoRefill(p.AmmoRefill() + 1);
         UpdateAdons();
-        SetActive(AmmoAddonPanel, false);
+        Show(AmmoAddonPanel, "AmmoAddonPanel", false);
         MessageShowWait("Ammo Added");
     } else if (option == "health") {
         p.SetHealthKits(p.HealthKits() + 1);
@@ -681,7 +679,7 @@ void GameManager::Refil() {
 }
 
 void GameManager::Nothanks() {
-    SetActive(RewardInterstitial, false);
+    Show(RewardInterstitial, "RewardInterstitial", false);
     if (currentPlayer) {
         if (auto* motor = currentPlayer->GetComponent<kit::CharacterMotor>()) motor->Die();
     }
@@ -697,6 +695,15 @@ engine::AudioSource* GameManager::Source(std::size_t index) const {
 void GameManager::PlayEffect(const engine::AudioClip& clip) {
     engine::AudioSource* effects = Source(1);
     if (clip && effects && profile().SoundOn()) effects->PlayOneShot(clip);
+}
+
+// Panels and buttons the scene may have left out are skipped with a line saying which.
+void GameManager::Show(const engine::Ref<engine::GameObject>& object, const char* field, bool active) {
+    if (object) {
+        object->SetActive(active);
+    } else {
+        LogMissing(field);
+    }
 }
 
 void GameManager::LogMissing(const std::string& what) const {

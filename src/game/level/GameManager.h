@@ -185,6 +185,7 @@ private:
     void PlayEffect(const engine::AudioClip& clip);
     PlayerProfile profile() const { return PlayerProfile(settings()); }
     void SetAim(bool aim) { isAim = aim; }
+    void Show(const engine::Ref<engine::GameObject>& object, const char* field, bool active);
     void LogMissing(const std::string& what) const;
     void LogAnalytics(const char* event, const char* parameter, std::int64_t value);
 

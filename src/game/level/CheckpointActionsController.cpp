@@ -1,0 +1,44 @@
+#include "game/level/CheckpointActionsController.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "game/level/GameManager.h"
+
+namespace game {
+
+void CheckpointActionsController::OnTriggerEnter(engine::Collider& other) {
+    // A second collider of the player in the same step finds the checkpoint already off.
+    if (!isActiveAndEnabled() || !other.CompareTag("Player")) return;
+    Reached();
+}
+
+void CheckpointActionsController::Reached() {
+    GameManager* level = GameManager::instance.get();
+    if (!level) log().Error(gameObject().path() + ": checkpoint reached with no level controller in the scene");
+    // The sound comes first: it depends on the route before this checkpoint moves it.
+    if (level) {
+        level->PlayInPositionClip();
+        level->TotalEnemies = EnemyCountToKill;
+    }
+    if (EnemiesToSpawn) EnemiesToSpawn->SetActive(true);
+    gameObject().SetActive(false);
+    if (UpdateWaypoint && level) level->UpdateWaypoints();
+    if (isCutscene) {
+        if (CutSceneObj) {
+            CutSceneObj->SetActive(true);
+        } else {
+            log().Warning(gameObject().path() + ": checkpoint starts a cut-scene but has no CutSceneObj");
+        }
+    }
+}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::CheckpointActionsController, "CheckpointActionsController") {
+    using game::CheckpointActionsController;
+    r.Field("EnemyCountToKill", &CheckpointActionsController::EnemyCountToKill);
+    r.Field("EnemiesToSpawn", &CheckpointActionsController::EnemiesToSpawn);
+    r.Field("UpdateWaypoint", &CheckpointActionsController::UpdateWaypoint);
+    r.Field("isCutscene", &CheckpointActionsController::isCutscene);
+    r.Field("CutSceneObj", &CheckpointActionsController::CutSceneObj);
+}

@@ -1,0 +1,60 @@
+#include "game/level/LevelKitHooks.h"
+
+#include "engine/core/Engine.h"
+#include "game/level/GameManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "kit/KitHooks.h"
+#include "kit/camera/ThirdPersonCamera.h"
+#include "kit/character/CharacterHealth.h"
+#include "kit/character/CharacterMotor.h"
+
+namespace game {
+
+void LevelKitHooks::Install(engine::Engine& engine) {
+    kit::KitHooks& hooks = engine.System<kit::KitHooks>();
+    hooks.zeroHealth = &LevelKitHooks::ZeroHealth;
+    hooks.grenadeRequest = &LevelKitHooks::GrenadeRequest;
+    hooks.killEffect = &LevelKitHooks::KillEffect;
+    hooks.aimFlag = [] { return GameManager::isAim; };
+    hooks.playerCamera = []() -> kit::ThirdPersonCamera* {
+        GameManager* level = GameManager::instance.get();
+        return level ? level->PlayerCamera.get() : nullptr;
+    };
+}
+
+void LevelKitHooks::ZeroHealth(kit::CharacterHealth& health) {
+    GameManager* level = GameManager::instance.get();
+    engine::Engine& engine = health.engine();
+    if (!level) {
+        engine.log().Warning(health.gameObject().path() + ": health reached zero with no level running");
+        return;
+    }
+    if (health.CompareTag("Player")) {
+        PlayerProfile profile(engine.settings());
+        if (profile.Revieve() != 0) {
+            level->LevelFail();
+            return;
+        }
+        if (!level->RewardInterstitial) {
+            // Without the offer the player would stand at zero health for ever.
+            engine.log().Error("GameManager: no RewardInterstitial for the revive offer; the level fails");
+            level->LevelFail();
+            return;
+        }
+        level->RewardInterstitial->SetActive(true);
+        profile.SetRevieve(1);
+    } else if (health.CompareTag("Enemy")) {
+        level->CountDeadEnemies();
+    }
+}
+
+void LevelKitHooks::GrenadeRequest(kit::CharacterMotor& motor) {
+    GameManager* level = GameManager::instance.get();
+    if (level && level->currentPlayer == &motor.gameObject()) level->Grenade();
+}
+
+void LevelKitHooks::KillEffect(kit::CharacterMotor&) {
+    if (GameManager* level = GameManager::instance.get()) level->EnemyKillEffect();
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/level/SelectedGunShow.h"
+
+#include <string>
+
+#include "engine/scene/ComponentRegistration.h"
+#include "game/profile/PlayerProfile.h"
+
+namespace game {
+
+void SelectedGunShow::OnEnable() {
+    for (const auto& gun : Guns) {
+        if (gun) gun->SetActive(false);
+    }
+    const int selected = PlayerProfile(settings()).SelectedGun();
+    if (selected < 0 || static_cast<std::size_t>(selected) >= Guns.size() || !Guns[static_cast<std::size_t>(selected)]) {
+        log().Error(gameObject().path() + ": no gun model " + std::to_string(selected) + " in Guns");
+        return;
+    }
+    Guns[static_cast<std::size_t>(selected)]->SetActive(true);
+}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::SelectedGunShow, "SelectedGunShow") {
+    r.Field("Guns", &game::SelectedGunShow::Guns);
+}

@@ -1,0 +1,70 @@
+#include "game/level/TimerController.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/scene/ComponentRegistration.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+namespace {
+
+// At least two digits, the sign in front: -5 is "-05".
+std::string TwoDigits(float value) {
+    const long whole = static_cast<long>(value);  // toward zero
+    std::string digits = std::to_string(std::labs(whole));
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return whole < 0 ? "-" + digits : digits;
+}
+
+}  // namespace
+
+void TimerController::OnEnable() {
+    instance = this;
+}
+
+void TimerController::StartTimer(float gameTime) {
+    isStart = true;
+    GameTime = gameTime;
+    if (TimerObject) TimerObject->SetActive(true);
+}
+
+void TimerController::AddTime(int time) {
+    GameTime += static_cast<float>(time);
+}
+
+void TimerController::StopTimer() {
+    isStart = false;
+    timeOver = false;
+}
+
+std::string TimerController::Format(float minutes, float seconds) {
+    return TwoDigits(minutes) + ":" + TwoDigits(seconds);
+}
+
+void TimerController::Update() {
+    if (!isStart || timeOver) {
+        if (TimerObject) TimerObject->SetActive(false);
+        return;
+    }
+    GameTime -= time().deltaTime();
+    minutes = GameTime / 60.0f;
+    seconds = std::fmod(GameTime, 60.0f);
+    if (TimerText) TimerText->text = Format(minutes, seconds);
+    if (GameTime <= 0) timeOver = true;
+}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::TimerController, "TimerController") {
+    using game::TimerController;
+    r.Field("TimerObject", &TimerController::TimerObject);
+    r.Field("TimerText", &TimerController::TimerText);
+    r.Field("GameTime", &TimerController::GameTime);
+    r.Field("isStart", &TimerController::isStart);
+    r.Field("timeOver", &TimerController::timeOver);
+    r.Method("StartTimer", &TimerController::StartTimer);
+    r.Method("AddTime", &TimerController::AddTime);
+    r.Method("StopTimer", &TimerController::StopTimer);
+}

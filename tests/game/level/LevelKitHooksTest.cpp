@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/core/ObjectTemplate.h"
+#include "game/level/GameManager.h"
+#include "game/level/SupportLevelScene.h"
+#include "kit/KitHooks.h"
+#include "kit/camera/ThirdPersonCamera.h"
+#include "kit/character/CharacterHealth.h"
+#include "kit/character/CharacterMotor.h"
+
+namespace {
+
+using game::GameManager;
+
+class LevelKitHooksTest : public ::testing::Test, protected level_test::LevelScene {
+protected:
+    void SetUp() override {
+        Load();
+        StartPlaying();
+    }
+    // A kit character that fights the player.
+    kit::CharacterMotor& MakeKitEnemy() {
+        engine::Engine::ConstructionScope scope(engine);
+        auto& object = engine.CreateGameObject("Soldier");
+        object.SetTag("Enemy");
+        object.transform().SetPosition(glm::vec3(50, 0, 50));
+        auto& motor = object.AddComponent<kit::CharacterMotor>();
+        object.AddComponent<kit::CharacterHealth>();
+        return motor;
+    }
+};
+
+TEST_F(LevelKitHooksTest, ThePlayersFirstZeroHealthOpensTheReviveOfferOnce) {
+    player().health->Deal(1000);
+    EXPECT_TRUE(reviveOffer->activeSelf());
+    EXPECT_EQ(profile.Revieve(), 1);
+    EXPECT_FALSE(manager->resultsStarted());
+    player().health->Deal(10);  // already at zero: nothing more
+    EXPECT_FALSE(manager->resultsStarted());
+}
+
+TEST_F(LevelKitHooksTest, TheSecondZeroHealthInALevelFailsIt) {
+    player().health->Deal(1000);
+    manager->Refil();
+    reviveOffer->SetActive(false);
+    EXPECT_FLOAT_EQ(player().health->health(), 400);
+    player().health->Deal(1000);
+    EXPECT_TRUE(manager->resultsStarted());
+    StepSeconds(2.6f);
+    EXPECT_TRUE(failPanel->activeSelf());
+    EXPECT_FALSE(reviveOffer->activeSelf());
+}
+
+TEST_F(LevelKitHooksTest, DecliningTheOfferKillsThePlayerAndFailsTheLevel) {
+    player().health->Deal(1000);
+    manager->Nothanks();
+    EXPECT_FALSE(reviveOffer->activeSelf());
+    EXPECT_TRUE(player().motor->isDead());
+    EXPECT_TRUE(manager->resultsStarted());
+    EXPECT_FALSE(GameManager::isAim);
+}
+
+TEST_F(LevelKitHooksTest, WithoutAReviveOfferTheFirstZeroHealthFails) {
+    manager->RewardInterstitial = nullptr;
+    player().health->Deal(1000);
+    EXPECT_TRUE(manager->resultsStarted());
+}
+
+TEST_F(LevelKitHooksTest, AKitCharacterTaggedEnemyCountsOnceAsAKill) {
+    kit::CharacterMotor& enemy = MakeKitEnemy();
+    manager->TotalEnemies = 5;
+    enemy.health()->Deal(1000);
+    enemy.health()->Deal(1000);
+    EXPECT_EQ(manager->enemyCountSoFar(), 1);
+}
+
+TEST_F(LevelKitHooksTest, ADeathEffectStartsTheKillSlowMotion) {
+    engine.templates().Register("Wreck", std::make_shared<engine::FunctionTemplate>(
+                                             [](engine::Engine& e, engine::GameObject* parent) -> engine::GameObject& {
+                                                 return e.CreateGameObject("Wreck", parent);
+                                             }));
+    kit::CharacterMotor& enemy = MakeKitEnemy();
+    enemy.deathEffect.name = "Wreck";
+    enemy.Die();
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.3f);
+}
+
+TEST_F(LevelKitHooksTest, TheAimMarkerAndCameraHooksFollowTheLevel) {
+    kit::KitHooks& hooks = engine.System<kit::KitHooks>();
+    GameManager::isAim = true;
+    EXPECT_TRUE(hooks.aimFlag());
+    manager->BtnAction("pause");
+    EXPECT_FALSE(hooks.aimFlag());
+    EXPECT_EQ(hooks.playerCamera(), camera);
+}
+
+}  // namespace

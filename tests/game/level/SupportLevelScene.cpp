@@ -1,0 +1,308 @@
+#include "game/level/SupportLevelScene.h"
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClipCatalog.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Math.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/level/CheckpointActionsController.h"
+#include "game/level/GameManager.h"
+#include "game/level/ObjectivePanelController.h"
+#include "kit/camera/ThirdPersonCamera.h"
+#include "kit/character/CharacterHealth.h"
+#include "kit/character/CharacterInput.h"
+#include "kit/character/CharacterMotor.h"
+#include "kit/hud/AmmoDisplay.h"
+#include "kit/hud/HealthBar.h"
+#include "kit/weapons/Gun.h"
+#include "kit/weapons/Weapon.h"
+#include "services/Services.h"
+#include "services/analytics/AnalyticsEvent.h"
+#include "services/analytics/JsonlAnalytics.h"
+
+namespace level_test {
+
+namespace {
+
+const char* const kClips[] = {"LevelMusic", "Click", "SectorClear", "InPosition", "MissionComplete", "ResultsMusic"};
+
+// Level L starts at x = 100·L facing along +Z; its route points lie 10 apart ahead of it.
+glm::vec3 StartOf(int level) { return glm::vec3(100.0f * static_cast<float>(level), 0, 0); }
+glm::vec3 PointOf(int level, int point) { return StartOf(level) + glm::vec3(0, 0, 10.0f * static_cast<float>(point + 1)); }
+
+}  // namespace
+
+LevelScene::LevelScene() {
+    for (const char* clip : kClips) engine::AudioClipCatalog::Instance().Add(clip, 0.5f);
+}
+
+LevelScene::~LevelScene() = default;
+
+void LevelScene::Load() {
+    profile.SetChapter(setup.chapter);
+    profile.SetLevelNo(setup.levelNo);
+    profile.SetSelectedPlayer(setup.selectedPlayer);
+    profile.SetSelectedGun(setup.selectedGun);
+    engine.scenes().Register(kScene, [this](engine::Engine&) { Build(); });
+    engine.scenes().Register("MainMenu", [](engine::Engine&) {});
+    engine.scenes().LoadScene(kScene);
+    engine.Step(kFrame);
+}
+
+void LevelScene::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine.Step(kFrame);
+}
+
+void LevelScene::StepSeconds(float realSeconds) {
+    Step(static_cast<int>(std::ceil(realSeconds / kFrame - 1e-3f)));
+}
+
+void LevelScene::StepUntilGameTime(float seconds) {
+    for (int i = 0; i < 100000 && engine.time().time() < seconds; ++i) Step();
+}
+
+void LevelScene::StartPlaying() {
+    Step();
+    for (int i = 0; i < 1000 && !okButton->activeSelf(); ++i) Step();
+    objective->OK();
+}
+
+void LevelScene::Build() {
+    characters.clear();
+    routes.clear();
+    environments.clear();
+    stars.clear();
+    ticks.clear();
+    rewardTexts.clear();
+    BuildController();
+    BuildCharacters();
+    BuildLevels();
+    BuildUi();
+    BuildObjectivePanel();
+}
+
+void LevelScene::BuildController() {
+    managerObject = &engine.CreateGameObject("GameManager");
+    auto& music = managerObject->AddComponent<engine::AudioSource>();
+    music.clip = engine::AudioClip("LevelMusic");
+    music.playOnAwake = false;
+    managerObject->AddComponent<engine::AudioSource>().playOnAwake = false;
+    manager = &managerObject->AddComponent<game::GameManager>();
+    manager->Click = engine::AudioClip("Click");
+    manager->SectorClear = engine::AudioClip("SectorClear");
+    manager->inPositionClip = engine::AudioClip("InPosition");
+    manager->MissionCompleteClip = engine::AudioClip("MissionComplete");
+    manager->MissionCompFailBGClip = engine::AudioClip("ResultsMusic");
+    for (int t : setup.timeForStar3) manager->LevelTimeForStar3.push_back(t);
+}
+
+void LevelScene::BuildCharacters() {
+    for (int i = 0; i < setup.characters; ++i) {
+        characters.push_back(MakeCharacter(i));
+        manager->Players.emplace_back(characters.back().object);
+    }
+    auto& cameraObject = engine.CreateGameObject("PlayerCamera");
+    camera = &cameraObject.AddComponent<kit::ThirdPersonCamera>();
+    ammoDisplay = &engine.CreateGameObject("Ammo").AddComponent<kit::AmmoDisplay>();
+    healthBar = &engine.CreateGameObject("HealthBar").AddComponent<kit::HealthBar>();
+    manager->PlayerCamera = camera;
+    manager->PlayerGunAmmo = ammoDisplay;
+    manager->PlayerHealthBar = healthBar;
+}
+
+// Characters start inactive: set-up switches on the selected one.
+Character LevelScene::MakeCharacter(int index) {
+    Character c;
+    c.object = &engine.CreateGameObject("Character" + std::to_string(index));
+    c.object->SetTag("Player");
+    c.object->SetActive(false);
+    c.object->AddComponent<engine::CapsuleCollider>().center = glm::vec3(0, 1, 0);
+    c.object->AddComponent<engine::Rigidbody>().isKinematic = true;
+    c.motor = &c.object->AddComponent<kit::CharacterMotor>();
+    c.health = &c.object->AddComponent<kit::CharacterHealth>();
+    c.health->maxHealth = 300;
+    c.input = &c.object->AddComponent<kit::CharacterInput>();
+    for (int w = 0; w < 3; ++w) {
+        auto& weaponObject = engine.CreateGameObject("Weapon" + std::to_string(w), c.object);
+        auto& weapon = weaponObject.AddComponent<kit::Weapon>();
+        auto& item = engine.CreateGameObject("Gun" + std::to_string(w), &weaponObject);
+        item.AddComponent<kit::Gun>().reserve = 90;
+        item.SetActive(false);
+        weapon.rightHandItem = &item;
+        c.input->weapons.emplace_back(&weapon);
+        c.weapons.push_back(&weapon);
+    }
+    return c;
+}
+
+void LevelScene::BuildLevels() {
+    levels = &engine.CreateGameObject("Levels");
+    playerPosition = &engine.CreateGameObject("PlayerPosition");
+    auto& waypoints = engine.CreateGameObject("LevelWayoints");
+    const std::size_t count = setup.routePoints.size();
+    for (std::size_t l = 0; l < count; ++l) {
+        const int level = static_cast<int>(l);
+        engine.CreateGameObject("Level" + std::to_string(level), levels);  // all active: set-up picks one
+        auto& start = engine.CreateGameObject("Start" + std::to_string(level), playerPosition);
+        start.transform().SetPositionAndRotation(StartOf(level), engine::EulerDegrees(glm::vec3(0, 90.0f * level, 0)));
+        auto& route = engine.CreateGameObject("Route" + std::to_string(level), &waypoints);
+        for (int p = 0; p < setup.routePoints[l]; ++p) {
+            auto& point = engine.CreateGameObject("Point" + std::to_string(p), &route);
+            point.transform().SetPosition(PointOf(level, p));
+            point.SetActive(p == 0);
+        }
+        routes.push_back(&route);
+        manager->LevelWayoints.emplace_back(&route);
+    }
+    manager->Levels = levels;
+    manager->PlayerPosition = playerPosition;
+    for (int e = 0; e < 2; ++e) {
+        environments.push_back(&engine.CreateGameObject("Environment" + std::to_string(e)));
+        manager->LevelEnvironments.emplace_back(environments.back());
+    }
+    rain = &engine.CreateGameObject("Rain");
+    manager->RainEffect = rain;
+    for (std::size_t l = 0; l < count; ++l) manager->ObjTexts.push_back("Clear sector " + std::to_string(l + 1));
+}
+
+engine::GameObject& LevelScene::Ui(const std::string& name, bool active) {
+    auto& object = engine.CreateGameObject(name);
+    object.SetActive(active);
+    return object;
+}
+
+engine::Text& LevelScene::Label(const std::string& name, bool animated) {
+    auto& object = engine.CreateGameObject(name);
+    auto& text = object.AddComponent<engine::Text>();
+    if (animated) object.AddComponent<engine::Animation>().SetEnabled(false);
+    return text;
+}
+
+void LevelScene::BuildUi() {
+    manager->PausePanel = pausePanel = &Ui("PausePanel", false);
+    manager->MissionCompPanel = completePanel = &Ui("MissionCompPanel", false);
+    manager->MissionFailPanel = failPanel = &Ui("MissionFailPanel", false);
+    manager->RateUsPanel = rateUsPanel = &Ui("RateUsPanel", true);
+    manager->MissionCompleteStartTag = completeTag = &Ui("MissionCompleteStartTag", false);
+    manager->MissionFailStartTag = failTag = &Ui("MissionFailStartTag", false);
+    manager->rewardedBtn2X = rewarded2x = &Ui("Rewarded2X", true);
+    manager->AmmoAddonPanel = ammoPanel = &Ui("AmmoAddonPanel", false);
+    manager->GrenadeAddonPanel = grenadePanel = &Ui("GrenadeAddonPanel", false);
+    manager->HealthAddonPanel = healthPanel = &Ui("HealthAddonPanel", false);
+    manager->GunWarningTextObj = gunWarning = &Ui("GunWarning", false);
+    manager->RewardInterstitial = reviveOffer = &Ui("RewardInterstitial", false);
+    for (int i = 0; i < 3; ++i) {
+        stars.push_back(&Ui("Star" + std::to_string(i), false));
+        manager->Stars.emplace_back(stars.back());
+        auto& tick = engine.CreateGameObject("Tick" + std::to_string(i)).AddComponent<engine::Toggle>();
+        tick.isOn = false;
+        ticks.push_back(&tick);
+        manager->ObjectiveToggles.emplace_back(&tick);
+        rewardTexts.push_back(&Label("Reward" + std::to_string(i), true));
+        manager->RewardTexts.emplace_back(rewardTexts.back());
+    }
+    manager->TotalReward = totalReward = &Label("TotalReward", true);
+    autoShoot = &engine.CreateGameObject("AutoShoot").AddComponent<engine::Toggle>();
+    autoShoot->isOn = false;
+    manager->AutoShootToggle = autoShoot;
+    auto& alertObject = Ui("AlertEffect", false);
+    alert = &alertObject.AddComponent<engine::Image>();
+    manager->AlertEffectImage = alert;
+
+    const char* names[3] = {"Grenade", "AmmoRefill", "HealthKit"};
+    for (int i = 0; i < 3; ++i) {
+        useButtons[i] = &Ui(std::string(names[i]) + "Btn", true);
+        videoButtons[i] = &Ui(std::string(names[i]) + "Rewarded", true);
+        countTexts[i] = &Label(std::string(names[i]) + "Count");
+    }
+    manager->GrenadeBtn = useButtons[0];
+    manager->AmmoRefillBtn = useButtons[1];
+    manager->HealthKitBtn = useButtons[2];
+    manager->GrenadeRewarded = videoButtons[0];
+    manager->AmmoRefillRewarded = videoButtons[1];
+    manager->HealthRewarded = videoButtons[2];
+    manager->GrenadeCountText = countTexts[0];
+    manager->AmmoRefillText = countTexts[1];
+    manager->HealthKitCountText = countTexts[2];
+    manager->MessageText = message = &Label("Message");
+}
+
+void LevelScene::BuildObjectivePanel() {
+    auto& holder = engine.CreateGameObject("Objective");
+    objective = &holder.AddComponent<game::ObjectivePanelController>();
+    objectivePanel = &Ui("ObjectivePanel", false);
+    okButton = &Ui("OkBtn", false);
+    objectiveText = &Label("ObjText");
+    objective->ObjectivePanel = objectivePanel;
+    objective->OkBtn = okButton;
+    objective->ObjText = objectiveText;
+    objective->inPositionClip = engine::AudioClip("InPosition");
+    objective->thisSource = &holder.AddComponent<engine::AudioSource>();
+    objective->thisSource->playOnAwake = false;
+}
+
+game::CheckpointActionsController& LevelScene::AddCheckpoint(int level, int point, int quota, bool updateWaypoint) {
+    engine::Engine::ConstructionScope scope(engine);
+    engine::GameObject& parent = RoutePoint(level, point);
+    auto& object = engine.CreateGameObject("Checkpoint", &parent);
+    object.transform().SetPosition(PointOf(level, point));
+    auto& box = object.AddComponent<engine::BoxCollider>();
+    box.size = glm::vec3(2);
+    box.isTrigger = true;
+    auto& checkpoint = object.AddComponent<game::CheckpointActionsController>();
+    checkpoint.EnemyCountToKill = quota;
+    checkpoint.UpdateWaypoint = updateWaypoint;
+    return checkpoint;
+}
+
+engine::GameObject& LevelScene::AddEnemyGroup(int level, const std::string& name) {
+    auto& group = engine.CreateGameObject(name, &levels->GetChild(static_cast<std::size_t>(level)));
+    group.SetActive(false);
+    return group;
+}
+
+void LevelScene::MovePlayerTo(glm::vec3 position) {
+    player().object->transform().SetPosition(position);
+    Step(2);  // a 1/60 s frame does not always hold a physics step
+}
+
+engine::GameObject& LevelScene::RoutePoint(int level, int point) const {
+    return routes.at(static_cast<std::size_t>(level))->GetChild(static_cast<std::size_t>(point));
+}
+
+kit::Gun* LevelScene::playerGun() const {
+    return manager->playerGun();
+}
+
+engine::RecordingAudioBackend& LevelScene::audio() {
+    return *engine.System<engine::Audio>().recorder();
+}
+
+std::size_t LevelScene::OneShots(const std::string& clip) {
+    return audio().Count(engine::AudioEventKind::PlayOneShot, clip);
+}
+
+std::size_t LevelScene::Plays(const std::string& clip) {
+    return audio().Count(engine::AudioEventKind::Play, clip);
+}
+
+const std::vector<services::AnalyticsEvent>& LevelScene::analytics() {
+    return engine.System<services::Services>().localAnalytics().events();
+}
+
+const services::AnalyticsEvent* LevelScene::FindEvent(const std::string& name) {
+    const auto& events = analytics();
+    auto it = std::find_if(events.begin(), events.end(), [&](const auto& e) { return e.name == name; });
+    return it == events.end() ? nullptr : &*it;
+}
+
+}  // namespace level_test
