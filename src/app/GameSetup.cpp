@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/MediaContent.h"
 #include "engine/scene/ContentLibrary.h"
+#include "game/ads/AdsContent.h"
 #include "services/Services.h"
 #include "services/config/ServicesConfigError.h"
 
@@ -36,6 +37,7 @@ std::string InstallServices(engine::Engine& engine, const GameSetupOptions& opti
 std::string SetUpGame(engine::Engine& engine, const GameSetupOptions& options) {
     if (std::string problem = engine::UseMediaContent(options.contentDir); !problem.empty()) return problem;
     engine::ContentLibrary(options.contentDir).Install(engine);
+    game::UseAdsContent(options.contentDir);
     RegisterBuiltInScenes(engine);
     return InstallServices(engine, options);
 }

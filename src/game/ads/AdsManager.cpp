@@ -250,10 +250,9 @@ void AdsManager::OnRewardedLoaded(std::uint64_t request, std::unique_ptr<service
 
 void AdsManager::ShowRewardedAds() {
     if (!adsEnabled || !Reachable()) return;
-    // Decided before the fresh request: the flag tells how the last load went.
-    const bool lastLoadWorked = Isloadrewarded;
     RequestRewardedVideo();
-    if (lastLoadWorked) StartRoutine(WaitforRewardAds());
+    // The flag tells how the last load went; the fresh one answers only later.
+    if (Isloadrewarded) StartRoutine(WaitforRewardAds());
 }
 
 void AdsManager::ShowPrimaryRewardAds() {

@@ -1,0 +1,52 @@
+#include "game/ads/BigBannerAd.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/ComponentRegistration.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/BannerBgManager.h"
+
+namespace game {
+
+void BigBannerAd::Start() { instance = this; }
+
+void BigBannerAd::PickSize() {
+    switch (bannerstyle) {
+        case adsize::banner: size = services::AdSize::Banner(); break;
+        case adsize::smartbanner: size = services::AdSize::SmartBanner(); break;
+        case adsize::bigbanner: size = services::AdSize::MediumRectangle(); break;
+    }
+    log().Debug(fmt::format("Big banner size {}x{}", size.width, size.height));
+}
+
+void BigBannerAd::OnEnable() {
+    AdsManager* ads = AdsManager::Instance.get();
+    if (!ads) return;
+    PickSize();
+    ads->bigBanneradPosition = adPosition;
+    ads->Show_Big_Banner();
+}
+
+void BigBannerAd::OnDisable() {
+    AdsManager* ads = AdsManager::Instance.get();
+    if (!ads) return;
+    ads->DestorybIGBanner();
+    if (ads->bannerBGScript) ads->bannerBGScript->DestroyNativeG();
+}
+
+void BigBannerAd::BigBanner() {
+    AdsManager* ads = AdsManager::Instance.get();
+    if (!ads) return;
+    PickSize();
+    ads->bigBanneradPosition = adPosition;
+    if (ads->bannerBGScript) ads->bannerBGScript->SetDefaultNativeSize();
+    ads->RequestBanner(size, adPosition);
+}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::BigBannerAd, "BigBannerAd") {
+    r.Field("adPosition", &game::BigBannerAd::adPosition);
+    r.Field("bannerstyle", &game::BigBannerAd::bannerstyle);
+    r.Method("BigBanner", &game::BigBannerAd::BigBanner);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/FieldTraits.h"
+#include "game/ads/AdPositionNames.h"
+#include "services/primary/AdSize.h"
+
+namespace game {
+
+// The banner size a panel asks for.
+enum class adsize { banner = 0, smartbanner = 1, bigbanner = 2 };
+
+// On a panel: shows the medium-rectangle banner while the panel is open.
+class BigBannerAd : public engine::Behaviour {
+public:
+    static inline engine::Ref<BigBannerAd> instance;
+
+    services::AdPosition adPosition = services::AdPosition::Center;
+    adsize bannerstyle = adsize::bigbanner;
+    services::AdSize size = services::AdSize::MediumRectangle();
+
+    // For a button: the chosen size as the facade's banner, in place of its standard one.
+    void BigBanner();
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void PickSize();
+};
+
+}  // namespace game
+
+SC_ENUM_NAMES(game::adsize, {game::adsize::banner, "banner"}, {game::adsize::smartbanner, "smartbanner"},
+              {game::adsize::bigbanner, "bigbanner"});

@@ -1,0 +1,110 @@
+#include "game/ads/MyRemoteConfig.h"
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "services/Services.h"
+#include "services/analytics/AnalyticsClient.h"
+#include "services/remote/RemoteConfig.h"
+
+namespace game {
+
+namespace {
+
+std::string FormatUtc(engine::Clock::TimePoint time) {
+    return fmt::format("{:%Y-%m-%d %H:%M:%S} UTC", std::chrono::floor<std::chrono::seconds>(time));
+}
+
+}  // namespace
+
+void MyRemoteConfig::Awake() {
+    engine().DontDestroyOnLoad(gameObject());
+    instance = this;
+}
+
+void MyRemoteConfig::Start() {
+    engine().System<services::Services>().analytics().CheckAndFixDependencies(
+        [self = engine::Ref<MyRemoteConfig>(this)](services::DependencyStatus status) {
+            if (!self) return;
+            if (status == services::DependencyStatus::Available) {
+                self->InitializeRemote();
+            } else {
+                self->log().Error(fmt::format("Could not resolve all remote config dependencies: {}",
+                                              services::ToString(status)));
+            }
+        });
+}
+
+void MyRemoteConfig::InitializeRemote() {
+    // Test values only: the game's own switches have no local default, so they read false
+    // until a fetch brings them.
+    const std::map<std::string, services::RemoteConfig::DefaultValue> defaults{
+        {"config_test_string", std::string("default local string")},
+        {"config_test_int", std::int64_t{1}},
+        {"config_test_float", 1.0},
+        {"config_test_bool", false},
+    };
+    engine().System<services::Services>().remoteConfig().SetDefaults(defaults);
+    log().Debug("Remote config ready!");
+}
+
+void MyRemoteConfig::FetchRemote() {
+    log().Debug("Fetching data...");
+    engine().System<services::Services>().remoteConfig().FetchAsync(
+        std::chrono::seconds{0}, [self = engine::Ref<MyRemoteConfig>(this)](const services::TaskResult& result) {
+            if (self) self->OnFetched(result.IsCanceled(), result.IsFaulted());
+        });
+}
+
+void MyRemoteConfig::OnFetched(bool canceled, bool faulted) {
+    if (canceled) {
+        log().Debug("Fetch canceled.");
+    } else if (faulted) {
+        log().Debug("Fetch encountered an error.");
+    } else {
+        log().Debug("Fetch completed successfully!");
+    }
+    services::RemoteConfig& remote = engine().System<services::Services>().remoteConfig();
+    const services::ConfigInfo info = remote.Info();
+    switch (info.lastFetchStatus) {
+        case services::LastFetchStatus::Success:
+            remote.ActivateAsync([self = engine::Ref<MyRemoteConfig>(this), fetchTime = info.fetchTime](bool) {
+                if (self) {
+                    self->log().Debug(
+                        fmt::format("Remote data loaded and ready (last fetch time {}).", FormatUtc(fetchTime)));
+                }
+            });
+            break;
+        case services::LastFetchStatus::Failure:
+            if (info.lastFetchFailureReason == services::FetchFailureReason::Throttled) {
+                log().Debug("Fetch throttled until " + FormatUtc(info.throttledEndTime));
+            } else {
+                log().Debug("Fetch failed for unknown reason");
+            }
+            break;
+        case services::LastFetchStatus::Pending: log().Debug("Latest Fetch call still pending."); break;
+    }
+}
+
+bool MyRemoteConfig::GetBool(std::string_view key) const {
+    return engine().System<services::Services>().remoteConfig().GetValue(key).BooleanValue();
+}
+
+void MyRemoteConfig::ShowData() {
+    log().Debug(fmt::format("{}: {}", remote_keys::gameplay_banner_ad_active,
+                            GetBool(remote_keys::gameplay_banner_ad_active) ? "true" : "false"));
+}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::MyRemoteConfig, "MyRemoteConfig") {
+    r.Method("FetchRemote", &game::MyRemoteConfig::FetchRemote);
+    r.Method("ShowData", &game::MyRemoteConfig::ShowData);
+    r.Method("InitializeRemote", &game::MyRemoteConfig::InitializeRemote);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+// The remote switches the game reads; each allows one interstitial at its point of the
+// game, except the banner switch, which is only reported.
+namespace remote_keys {
+inline constexpr std::string_view Home_inter_ad_active_fps_shooting_qx = "Home_inter_ad_active_fps_shooting_qx";
+inline constexpr std::string_view Exit_inter_ad_active_fps_shooting_qx = "Exit_inter_ad_active_fps_shooting_qx";
+inline constexpr std::string_view Select_episode_inter_ad_active_fps_shooting_qx =
+    "Select_episode_inter_ad_active_fps_shooting_qx";
+inline constexpr std::string_view gameplay_banner_ad_active = "gameplay_banner_ad_active";
+}  // namespace remote_keys
+
+// Fetches the remote switches and activates them. Persistent: made in the first scene.
+// Switches are read straight from the remote-configuration service; one never fetched,
+// or not defined by the server, reads false.
+class MyRemoteConfig : public engine::Behaviour {
+public:
+    static inline engine::Ref<MyRemoteConfig> instance;
+
+    void InitializeRemote();
+    void FetchRemote();
+    void ShowData();
+
+    // A switch's value as the game reads it.
+    bool GetBool(std::string_view key) const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void OnFetched(bool canceled, bool faulted);
+};
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#include "game/ads/RewardIntersitialAdController.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "game/ads/AdsIDS.h"
+#include "game/level/GameManager.h"
+#include "services/Services.h"
+#include "services/primary/PrimaryAdNetwork.h"
+
+namespace game {
+
+void RewardIntersitialAdController::Start() {
+    if (liveId.empty()) {
+        std::string error;
+        if (auto ids = AdsIDS::Instance(error)) {
+            liveId = ids->rewardedInterstitialID;
+        } else {
+            log().Error("The revive offer has no rewarded interstitial unit: " + error);
+        }
+    }
+    RequestRewardedIntersitial();
+}
+
+void RewardIntersitialAdController::RequestRewardedIntersitial() {
+    engine().System<services::Services>().primaryAds().LoadRewardedInterstitial(
+        liveId, {},
+        [self = engine::Ref<RewardIntersitialAdController>(this)](
+            std::unique_ptr<services::RewardedInterstitialAd> ad, std::optional<services::AdError> error) {
+            if (self) self->adLoadCallback(std::move(ad), error);
+        });
+}
+
+void RewardIntersitialAdController::adLoadCallback(std::unique_ptr<services::RewardedInterstitialAd> ad,
+                                                   const std::optional<services::AdError>& error) {
+    if (error || !ad) return;  // the ad loaded before, if any, stays
+    ad->OnAdFullScreenContentFailed.Subscribe(
+        [this](const services::AdError&) { log().Debug("Rewarded interstitial ad has failed to present."); });
+    ad->OnAdFullScreenContentOpened.Subscribe([this] { log().Debug("Rewarded interstitial ad has presented."); });
+    ad->OnAdFullScreenContentClosed.Subscribe(
+        [this] { log().Debug("Rewarded interstitial ad has dismissed presentation."); });
+    ad->OnAdPaid.Subscribe(
+        [this](const services::AdValue&) { log().Debug("Rewarded interstitial ad has received a paid event."); });
+    rewardedInterstitialAd = std::move(ad);
+}
+
+void RewardIntersitialAdController::ShowRewardedInterstitialAd() {
+    if (!rewardedInterstitialAd) return;
+    RequestRewardedIntersitial();
+    // Kept until it closes: the next load replaces the slot while this one is on screen.
+    shown_.Keep(std::move(rewardedInterstitialAd))
+        .Show([self = engine::Ref<RewardIntersitialAdController>(this)](const services::Reward& reward) {
+            if (self) self->userEarnedRewardCallback(reward);
+        });
+}
+
+void RewardIntersitialAdController::userEarnedRewardCallback(const services::Reward&) {
+    GameManager* level = GameManager::instance.get();
+    if (!level) return;
+    level->Refil();
+    if (level->RewardInterstitial) level->RewardInterstitial->SetActive(false);
+}
+
+// ---- countdown ----
+
+void RewardIntersitialAdController::OnEnable() { StartRoutine(Countdown()); }
+
+void RewardIntersitialAdController::OnDisable() {
+    engine().System<engine::Audio>().SetListenerVolume(1);
+    StopAllRoutines();
+}
+
+void RewardIntersitialAdController::ShowCount(int seconds) {
+    if (timerchangeTxt) timerchangeTxt->text = kCountdownText + std::to_string(seconds);
+}
+
+engine::Routine RewardIntersitialAdController::Countdown() {
+    ShowCount(kCountdownFrom);
+    counter_ = kCountdownFrom - 1;
+    ShowCount(counter_);
+    while (true) {
+        co_await engine::WaitSeconds(1);
+        if (counter_ <= 0) break;
+        --counter_;
+        ShowCount(counter_);
+    }
+}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::RewardIntersitialAdController, "RewardIntersitialAdController") {
+    using game::RewardIntersitialAdController;
+    r.Field("timerchangeTxt", &RewardIntersitialAdController::timerchangeTxt);
+    r.Field("liveId", &RewardIntersitialAdController::liveId);
+    r.Method("RequestRewardedIntersitial", &RewardIntersitialAdController::RequestRewardedIntersitial);
+    r.Method("ShowRewardedInterstitialAd", &RewardIntersitialAdController::ShowRewardedInterstitialAd);
+}

@@ -1,0 +1,79 @@
+#include "game/ads/RewardedAdsButton.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "services/Services.h"
+#include "services/second/SecondAdNetwork.h"
+
+namespace game {
+
+void RewardedAdsButton::Awake() {
+    // This build is the Android one.
+    _adUnitId = _androidAdUnitId;
+    SetInteractable(false);
+}
+
+void RewardedAdsButton::OnDestroy() {
+    if (_showAdButton && clickListener_ != 0) _showAdButton->onClick.RemoveListener(clickListener_);
+    clickListener_ = 0;
+}
+
+void RewardedAdsButton::SetInteractable(bool interactable) {
+    if (_showAdButton) _showAdButton->interactable = interactable;
+}
+
+void RewardedAdsButton::LoadAd() {
+    log().Debug("Loading Ad: " + _adUnitId);
+    engine().System<services::Services>().secondAds().Load(_adUnitId, this);
+}
+
+void RewardedAdsButton::OnAdLoaded(const std::string& placementId) {
+    if (placementId != _adUnitId) return;
+    log().Debug("Ad Loaded: " + placementId);
+    if (!_showAdButton) return;
+    // One handler however often the placement loads again, so a tap shows one ad.
+    if (clickListener_ == 0) {
+        clickListener_ = _showAdButton->onClick.AddListener([self = engine::Ref<RewardedAdsButton>(this)] {
+            if (self) self->ShowAd();
+        });
+    }
+    SetInteractable(true);
+}
+
+void RewardedAdsButton::ShowAd() {
+    SetInteractable(false);
+    engine().System<services::Services>().secondAds().Show(_adUnitId, this);
+}
+
+void RewardedAdsButton::OnShowComplete(const std::string& placementId, services::ShowCompletionState state) {
+    if (placementId != _adUnitId) return;
+    if (state == services::ShowCompletionState::COMPLETED) log().Debug("Rewarded Ads Completed: " + placementId);
+    // A skipped view uses the placement up too; without a new load the button stays dead.
+    LoadAd();
+}
+
+void RewardedAdsButton::OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+                                         const std::string& message) {
+    log().Debug(fmt::format("Error loading Ad Unit {}: {} - {}", placementId, services::ToString(error), message));
+}
+
+void RewardedAdsButton::OnShowFailure(const std::string& placementId, services::ShowError error,
+                                      const std::string& message) {
+    log().Debug(fmt::format("Error showing Ad Unit {}: {} - {}", placementId, services::ToString(error), message));
+}
+
+void RewardedAdsButton::OnShowStart(const std::string&) {}
+void RewardedAdsButton::OnShowClick(const std::string&) {}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::RewardedAdsButton, "RewardedAdsButton") {
+    using game::RewardedAdsButton;
+    r.Field("_showAdButton", &RewardedAdsButton::_showAdButton);
+    r.Field("_androidAdUnitId", &RewardedAdsButton::_androidAdUnitId);
+    r.Field("_iOSAdUnitId", &RewardedAdsButton::_iOSAdUnitId);
+    r.Method("LoadAd", &RewardedAdsButton::LoadAd);
+    r.Method("ShowAd", &RewardedAdsButton::ShowAd);
+}

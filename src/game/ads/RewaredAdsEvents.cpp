@@ -1,0 +1,38 @@
+#include "game/ads/RewaredAdsEvents.h"
+
+#include "engine/scene/ComponentRegistration.h"
+#include "game/ads/AdsManager.h"
+
+namespace game {
+
+void RewaredAdsEvents::OnEnable() { Invoke([this] { UserEnared(); }, kSubscribeDelay, "UserEnared"); }
+
+void RewaredAdsEvents::OnDisable() {
+    // A subscription still waiting must not arrive once the object is off.
+    CancelInvoke("UserEnared");
+    if (AdsManager::Instance && subscription_ != 0) AdsManager::Instance->OnUserEarnedReward.Unsubscribe(subscription_);
+    subscription_ = 0;
+}
+
+void RewaredAdsEvents::UserEnared() {
+    if (!AdsManager::Instance || subscription_ != 0) return;
+    subscription_ = AdsManager::Instance->OnUserEarnedReward.Subscribe(
+        [self = engine::Ref<RewaredAdsEvents>(this)] {
+            if (self) self->OnRewardedAdsDisplayed();
+        });
+}
+
+void RewaredAdsEvents::OnRewardedAdsDisplayed() { onRewardedAdsDisplayed.Invoke(); }
+
+void RewaredAdsEvents::ShowRewaredAd() {
+    if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAds();
+}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::RewaredAdsEvents, "RewaredAdsEvents") {
+    r.Field("onRewardedAdsDisplayed", &game::RewaredAdsEvents::onRewardedAdsDisplayed);
+    r.Method("UserEnared", &game::RewaredAdsEvents::UserEnared);
+    r.Method("OnRewardedAdsDisplayed", &game::RewaredAdsEvents::OnRewardedAdsDisplayed);
+    r.Method("ShowRewaredAd", &game::RewaredAdsEvents::ShowRewaredAd);
+}

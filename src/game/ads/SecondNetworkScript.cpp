@@ -1,0 +1,135 @@
+#include "game/ads/SecondNetworkScript.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "game/ads/RewardManager.h"
+#include "services/Services.h"
+#include "services/second/SecondAdNetwork.h"
+
+namespace game {
+
+services::SecondAdNetwork& SecondNetworkScript::Network() const {
+    return engine().System<services::Services>().secondAds();
+}
+
+void SecondNetworkScript::Awake() {
+    engine().DontDestroyOnLoad(gameObject());
+    // The ids first, so the placement loaded is the one that will be shown.
+    TakeIds();
+    Network().Load(VIDEO_PLACEMENT, this);
+}
+
+void SecondNetworkScript::TakeIds() {
+    std::shared_ptr<const AdsIDS> ids = AdsIDS::instance;
+    if (ids) {
+        log().Debug("AdsIDS.instance Has Been Found");
+    } else {
+        log().Debug("AdsIDS.instance cannot be found");
+        std::string error;
+        ids = AdsIDS::Load(AdsIDS::kResourceName, error);
+        if (ids) {
+            log().Debug("AdsIDS.instance Has Been Re Assigned and Managed Successfully");
+        } else {
+            log().Error("The second network keeps the scene's ids: " + error);
+        }
+    }
+    if (ids) {
+        GAME_ID = ids->SecondAdsID;
+        VIDEO_PLACEMENT = ids->InterstialPlaceMentID;
+        REWARDED_VIDEO_PLACEMENT = ids->RewardedPlacementId;
+        BANNER_PLACEMENT = ids->placementIdBanner;
+    }
+    _adUnitId = REWARDED_VIDEO_PLACEMENT;
+}
+
+void SecondNetworkScript::Start() {
+    services::SecondAdNetwork& network = Network();
+    if (network.isSupported()) {
+        log().Debug(std::string(engine::ToString(engine().System<engine::Application>().platform())) +
+                    " supported by Advertisement");
+    }
+    network.Initialize(GAME_ID, testMode, this);
+    network.Load(_adUnitId, this);
+    Instance = this;
+}
+
+void SecondNetworkScript::ShowIntertitialSecond() {
+    Network().Show(VIDEO_PLACEMENT, this);
+    LoadNonRewardedAd();
+}
+
+void SecondNetworkScript::LoadNonRewardedAd() { Network().Load(VIDEO_PLACEMENT, this); }
+void SecondNetworkScript::LoadRewardedAd() { Network().Load(_adUnitId, this); }
+void SecondNetworkScript::ShowRewardedAd() { Network().Show(_adUnitId, this); }
+void SecondNetworkScript::ShowSecondRewardedVideo() { Network().Show(_adUnitId, nullptr); }
+
+void SecondNetworkScript::ToggleBanner() {
+    const bool wasShown = showBanner;
+    showBanner = !showBanner;
+    services::SecondNetworkBanner& banner = Network().Banner();
+    if (wasShown) {
+        banner.Hide(false);
+    } else {
+        banner.Show(BANNER_PLACEMENT);
+    }
+}
+
+void SecondNetworkScript::OnGameIDFieldChanged(const std::string& text) { GAME_ID = text; }
+
+void SecondNetworkScript::DebugLog(const std::string& message) {
+    if (!OnDebugLog.empty()) OnDebugLog.Emit(message);
+    log().Debug(message);
+}
+
+void SecondNetworkScript::OnInitializationComplete() { DebugLog("Init Success"); }
+
+void SecondNetworkScript::OnInitializationFailed(services::InitializationError error, const std::string& message) {
+    DebugLog(fmt::format("Init Failed: [{}]: {}", services::ToString(error), message));
+}
+
+void SecondNetworkScript::OnAdLoaded(const std::string& placementId) { DebugLog("Load Success: " + placementId); }
+
+void SecondNetworkScript::OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+                                           const std::string& message) {
+    DebugLog(fmt::format("Load Failed: [{}:{}] {}", placementId, services::ToString(error), message));
+}
+
+void SecondNetworkScript::OnShowFailure(const std::string& placementId, services::ShowError error,
+                                        const std::string& message) {
+    DebugLog(fmt::format("Show Failed: [{}:{}] {}", placementId, services::ToString(error), message));
+}
+
+void SecondNetworkScript::OnShowStart(const std::string& placementId) { DebugLog("Show Start: " + placementId); }
+void SecondNetworkScript::OnShowClick(const std::string& placementId) { DebugLog("Show Click: " + placementId); }
+
+void SecondNetworkScript::OnShowComplete(const std::string& placementId, services::ShowCompletionState state) {
+    DebugLog(fmt::format("Show Complete: [{}:{}]", placementId, services::ToString(state)));
+    if (placementId != _adUnitId) return;
+    if (state == services::ShowCompletionState::COMPLETED && RewardManager::Instance) {
+        RewardManager::Instance->OnEndRewardedAds();
+    }
+    // A view uses the placement up, watched to the end or not.
+    LoadRewardedAd();
+}
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::SecondNetworkScript, "SecondNetworkScript") {
+    using game::SecondNetworkScript;
+    r.Field("GAME_ID", &SecondNetworkScript::GAME_ID);
+    r.Field("BANNER_PLACEMENT", &SecondNetworkScript::BANNER_PLACEMENT);
+    r.Field("VIDEO_PLACEMENT", &SecondNetworkScript::VIDEO_PLACEMENT);
+    r.Field("REWARDED_VIDEO_PLACEMENT", &SecondNetworkScript::REWARDED_VIDEO_PLACEMENT);
+    r.Field("testMode", &SecondNetworkScript::testMode);
+    r.Field("showBanner", &SecondNetworkScript::showBanner);
+    r.Method("ShowIntertitialSecond", &SecondNetworkScript::ShowIntertitialSecond);
+    r.Method("LoadNonRewardedAd", &SecondNetworkScript::LoadNonRewardedAd);
+    r.Method("LoadRewardedAd", &SecondNetworkScript::LoadRewardedAd);
+    r.Method("ShowRewardedAd", &SecondNetworkScript::ShowRewardedAd);
+    r.Method("ShowSecondRewardedVideo", &SecondNetworkScript::ShowSecondRewardedVideo);
+    r.Method("ToggleBanner", &SecondNetworkScript::ToggleBanner);
+    r.Method("OnGameIDFieldChanged", &SecondNetworkScript::OnGameIDFieldChanged);
+}

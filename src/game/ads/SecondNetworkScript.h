@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/ads/AdsIDS.h"
+#include "services/core/Signal.h"
+#include "services/second/SecondAdListeners.h"
+
+namespace services {
+class SecondAdNetwork;
+}
+
+namespace game {
+
+// The second ad network's own persistent object: starts the network, shows its
+// interstitial placement for the facade's break and grants completed rewarded videos
+// through RewardManager. Ids come from the "Ad ids" asset.
+class SecondNetworkScript : public engine::Behaviour,
+                            public services::SecondInitializationListener,
+                            public services::SecondLoadListener,
+                            public services::SecondShowListener {
+public:
+    static inline engine::Ref<SecondNetworkScript> Instance;
+    // Every diagnostic line, for an on-screen console.
+    static inline services::Signal<const std::string&> OnDebugLog;
+
+    std::string GAME_ID;
+    std::string BANNER_PLACEMENT = AdsIDS::kDefaultBannerPlacement;
+    std::string VIDEO_PLACEMENT = AdsIDS::kDefaultInterstitialPlacement;
+    std::string REWARDED_VIDEO_PLACEMENT = AdsIDS::kDefaultRewardedPlacement;
+    std::string _adUnitId;
+    bool testMode = false;
+    bool showBanner = false;
+
+    void ShowIntertitialSecond();
+    void LoadNonRewardedAd();
+    void LoadRewardedAd();
+    void ShowRewardedAd();
+    void ShowSecondRewardedVideo();
+    void ToggleBanner();
+    void OnGameIDFieldChanged(const std::string& text);
+
+    void OnInitializationComplete() override;
+    void OnInitializationFailed(services::InitializationError error, const std::string& message) override;
+    void OnAdLoaded(const std::string& placementId) override;
+    void OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+                          const std::string& message) override;
+    void OnShowFailure(const std::string& placementId, services::ShowError error, const std::string& message) override;
+    void OnShowStart(const std::string& placementId) override;
+    void OnShowClick(const std::string& placementId) override;
+    void OnShowComplete(const std::string& placementId, services::ShowCompletionState state) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    services::SecondAdNetwork& Network() const;
+    void TakeIds();
+    void DebugLog(const std::string& message);
+};
+
+}  // namespace game

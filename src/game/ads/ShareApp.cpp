@@ -1,0 +1,30 @@
+#include "game/ads/ShareApp.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "game/ads/StoreLinks.h"
+
+namespace game {
+
+void ShareApp::Awake() {
+    if (!subject.empty() && !body.empty()) return;
+    std::string error;
+    const std::shared_ptr<const StoreLinks> links = StoreLinks::Get(error);
+    if (!links) {
+        log().Error("ShareApp has no share text: " + error);
+        return;
+    }
+    if (subject.empty()) subject = links->shareSubject;
+    if (body.empty()) body = links->shareBody;
+}
+
+void ShareApp::shareText() { engine().System<engine::Application>().ShareText(subject, body); }
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::ShareApp, "ShareApp") {
+    r.Field("subject", &game::ShareApp::subject);
+    r.Field("body", &game::ShareApp::body);
+    r.Method("shareText", &game::ShareApp::shareText);
+}

@@ -1,0 +1,105 @@
+#include "game/ads/shopPanelScript.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/ComponentRegistration.h"
+#include "game/ads/StoreLinks.h"
+
+namespace game {
+
+namespace {
+
+void SetActive(const std::vector<engine::Ref<engine::GameObject>>& list, int index, bool active) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
+    if (engine::GameObject* object = list[static_cast<std::size_t>(index)].get()) object->SetActive(active);
+}
+
+}  // namespace
+
+void shopPanelScript::OnEnable() { shopBtns(kDefaultTab); }
+
+void shopPanelScript::set_prevpanel(engine::GameObject* panel) { prev_panel = panel; }
+
+void shopPanelScript::set_prevpanelByPath(const std::string& path) {
+    engine::GameObject* panel = engine().Find(path);
+    if (!panel) {
+        log().Warning("shopPanelScript: no active panel \"" + path + "\" to return to");
+        return;
+    }
+    set_prevpanel(panel);
+}
+
+void shopPanelScript::shopBtns(int panelNo) {
+    off_all();
+    const auto tabs = static_cast<int>(std::min(ShopAll_panels.size(), selected_imgs.size()));
+    if (panelNo < 0 || panelNo >= tabs) {
+        log().Warning("shopPanelScript: no tab " + std::to_string(panelNo));
+        return;
+    }
+    SetActive(selected_imgs, panelNo, true);
+    SetActive(ShopAll_panels, panelNo, true);
+}
+
+void shopPanelScript::off_all() {
+    for (const auto& page : ShopAll_panels) {
+        if (page) page->SetActive(false);
+    }
+    for (const auto& highlight : selected_imgs) {
+        if (highlight) highlight->SetActive(false);
+    }
+}
+
+void shopPanelScript::back_btn_pressed() {
+    if (mainmenupanel && mainmenupanel->activeInHierarchy()) {
+        prev_panel = mainmenupanel;
+        log().Debug("Active Mainmenu");
+    }
+    if (canvas) canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    if (prev_panel) {
+        prev_panel->SetActive(true);
+    } else {
+        log().Warning("shopPanelScript: no panel to return to");
+    }
+    gameObject().SetActive(false);
+}
+
+void shopPanelScript::OpenPromoGame(std::size_t index) {
+    std::string error;
+    const std::shared_ptr<const StoreLinks> links = StoreLinks::Get(error);
+    if (!links) {
+        log().Error("No promoted game to open: " + error);
+        return;
+    }
+    const std::string& url = links->promoGames.at(index);
+    if (url.empty()) {
+        log().Warning("Promoted game " + std::to_string(index + 1) + " has no address");
+        return;
+    }
+    engine().System<engine::Application>().OpenURL(url);
+}
+
+void shopPanelScript::OpenPromoGame1() { OpenPromoGame(0); }
+void shopPanelScript::OpenPromoGame2() { OpenPromoGame(1); }
+void shopPanelScript::OpenPromoGame3() { OpenPromoGame(2); }
+void shopPanelScript::OpenPromoGame4() { OpenPromoGame(3); }
+
+}  // namespace game
+
+SC_REGISTER_COMPONENT(game::shopPanelScript, "shopPanelScript") {
+    using game::shopPanelScript;
+    r.Field("prev_panel", &shopPanelScript::prev_panel);
+    r.Field("canvas", &shopPanelScript::canvas);
+    r.Field("mainmenupanel", &shopPanelScript::mainmenupanel);
+    r.Field("ShopAll_panels", &shopPanelScript::ShopAll_panels);
+    r.Field("selected_imgs", &shopPanelScript::selected_imgs);
+    r.Method("set_prevpanel", &shopPanelScript::set_prevpanelByPath);
+    r.Method("shopBtns", &shopPanelScript::shopBtns);
+    r.Method("back_btn_pressed", &shopPanelScript::back_btn_pressed);
+    r.Method("off_all", &shopPanelScript::off_all);
+    r.Method("OpenPromoGame1", &shopPanelScript::OpenPromoGame1);
+    r.Method("OpenPromoGame2", &shopPanelScript::OpenPromoGame2);
+    r.Method("OpenPromoGame3", &shopPanelScript::OpenPromoGame3);
+    r.Method("OpenPromoGame4", &shopPanelScript::OpenPromoGame4);
+}

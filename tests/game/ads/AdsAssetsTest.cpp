@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/ads/AdsContent.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AdsIDS.h"
+#include "game/ads/StoreLinks.h"
+#include "services/ServiceRig.h"
+#include "services/Services.h"
+#include "services/core/AdIds.h"
+#include "services/second/SecondAdNetwork.h"
+
+namespace game {
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
+
+class AdsAssetsTest : public ::testing::Test {
+protected:
+    ~AdsAssetsTest() override {
+        AdsIDS::Unload();
+        AdsIDS::Resources().Clear();
+        AdsIDS::Resources().SetDirectory({});
+        StoreLinks::Resources().Clear();
+        StoreLinks::Resources().SetDirectory({});
+    }
+    void Write(const std::string& file, const std::string& text) {
+        std::filesystem::create_directories(dir.path() / "ads");
+        std::ofstream(dir.path() / "ads" / file) << text;
+    }
+
+    services::testing::TempDir dir;
+};
+
+TEST_F(AdsAssetsTest, TheShippedAssetsLoadWithWellFormedIds) {
+    UseAdsContent(kContent);
+    std::string error;
+    const auto ids = AdsIDS::Instance(error);
+    ASSERT_TRUE(ids) << error;
+    EXPECT_EQ(AdsIDS::instance, ids);
+    EXPECT_TRUE(ids->adsEnabled);
+    EXPECT_TRUE(services::IsWellFormedAppId(ids->appID));
+    for (const std::string* unit : {&ids->bannerID, &ids->bigBannerID, &ids->adeptiveBannerID, &ids->intertestialID,
+                                    &ids->staticIntertestialID, &ids->rewadedAdId, &ids->appOpenID,
+                                    &ids->rewardedInterstitialID}) {
+        EXPECT_TRUE(services::IsWellFormedAdUnitId(*unit)) << *unit;
+    }
+    EXPECT_FALSE(ids->SecondAdsID.empty());
+    EXPECT_FALSE(ids->RewardedPlacementId.empty());
+
+    const auto links = StoreLinks::Get(error);
+    ASSERT_TRUE(links) << error;
+    EXPECT_EQ(links->promoGames.size(), StoreLinks::kPromoGames);
+    EXPECT_FALSE(links->shareBody.empty());
+}
+
+TEST_F(AdsAssetsTest, TheShippedSettingsServeTheFacadeItsAds) {
+    UseAdsContent(kContent);
+    engine::Engine engine;
+    services::ServicesSetup setup = services::ServicesSetup::FromContent(kContent);
+    setup.config.ApplyOverride("timing=frame");
+    setup.config.ApplyOverride("primary.loadSuccessRate=1");
+    setup.config.ApplyOverride("second.loadSuccessRate=1");
+    engine.System<services::Services>().Install(std::move(setup));
+    auto& ads = engine.CreateGameObject("Ads").AddComponent<AdsManager>();
+    for (int i = 0; i < 240; ++i) engine.Step(1.0f / 60);
+    EXPECT_TRUE(ads.adsEnabled);
+    EXPECT_TRUE(ads.IsInterstitialLoaded());
+    EXPECT_TRUE(engine.System<services::Services>().secondAds().isInitialized());
+    EXPECT_FALSE(engine.log().Contains("Error loading Ad Unit"));
+}
+
+TEST_F(AdsAssetsTest, KeysLeftOutKeepTheDefaults) {
+    Write("Ad ids.json", R"({"TestAds": false})");
+    UseAdsContent(dir.path());
+    std::string error;
+    const auto ids = AdsIDS::Instance(error);
+    ASSERT_TRUE(ids) << error;
+    EXPECT_FALSE(ids->TestAds);
+    EXPECT_TRUE(ids->adsEnabled);
+    EXPECT_TRUE(ids->OpenApp);
+    EXPECT_FALSE(ids->SingelInterstialRequest);
+    EXPECT_EQ(ids->placementIdBanner, AdsIDS::kDefaultBannerPlacement);
+}
+
+struct BadAssetCase {
+    const char* name;
+    const char* file;  // null: no file at all
+    const char* error;
+};
+
+class BadAdIdsTest : public AdsAssetsTest, public ::testing::WithParamInterface<BadAssetCase> {};
+
+TEST_P(BadAdIdsTest, IsRefusedWithAnErrorNamingTheProblem) {
+    if (GetParam().file) Write("Ad ids.json", GetParam().file);
+    UseAdsContent(dir.path());
+    std::string error;
+    EXPECT_FALSE(AdsIDS::Instance(error));
+    EXPECT_FALSE(AdsIDS::instance);
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , BadAdIdsTest,
+    ::testing::Values(BadAssetCase{"Missing", nullptr, "Ad ids.json"},
+                      BadAssetCase{"NotJson", "{\"adsEnabled\": tru", "not valid JSON"},
+                      BadAssetCase{"NotAnObject", "[1, 2]", "expected an object"},
+                      BadAssetCase{"UnknownKey", R"({"adsEnabeld": true})", "at adsEnabeld: unknown setting"},
+                      BadAssetCase{"WrongType", R"({"TestAds": "yes"})", "at TestAds: expected true or false"},
+                      BadAssetCase{"MalformedUnit", R"({"bannerID": "ca-app-pub-123/456"})", "at bannerID:"},
+                      BadAssetCase{"MalformedApp", R"({"appID": "ca-app-pub-1111111111111111/1111111111"})",
+                                   "at appID:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsAssetsTest, StoreLinksRefuseAddressesThatAreNotWebPages) {
+    Write("Store links.json", R"({"promoGames": ["https://a.example.com", "file:///etc/passwd", "", ""]})");
+    UseAdsContent(dir.path());
+    std::string error;
+    EXPECT_FALSE(StoreLinks::Get(error));
+    EXPECT_NE(error.find("at promoGames[1]: only http and https"), std::string::npos) << error;
+
+    StoreLinks::Resources().Clear();
+    Write("Store links.json", R"({"promoGames": ["https://a.example.com"]})");
+    EXPECT_FALSE(StoreLinks::Get(error));
+    EXPECT_NE(error.find("expected a list of 4 texts"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/RecordingUrlOpener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "game/ads/AdsRig.h"
+#include "game/ads/BannerBgManager.h"
+#include "game/ads/BigBannerAd.h"
+#include "game/ads/RewardManager.h"
+#include "game/ads/RewardedAdsButton.h"
+#include "game/ads/RewaredAdsEvents.h"
+#include "game/ads/SecondNetworkScript.h"
+#include "game/ads/ShareApp.h"
+#include "game/ads/shopPanelScript.h"
+#include "game/profile/PlayerProfile.h"
+#include "services/second/local/LocalSecondAdNetwork.h"
+
+namespace game {
+namespace {
+
+using testing::AdsRig;
+
+std::shared_ptr<StoreLinks> Links() {
+    auto links = std::make_shared<StoreLinks>();
+    links->promoGames = {"https://store.example.com/one", "https://store.example.com/two",
+                         "https://store.example.com/three", "https://store.example.com/four"};
+    links->shareSubject = "Sector Clear";
+    links->shareBody = "Play it: https://store.example.com/sectorclear";
+    return links;
+}
+
+// ---- the second network's object ----
+
+class SecondNetworkScriptTest : public ::testing::Test {
+protected:
+    SecondNetworkScript& Make() {
+        rig.Install();
+        return rig.engine.CreateGameObject("SecondNetwork").AddComponent<SecondNetworkScript>();
+    }
+    int Coins() { return PlayerProfile(rig.engine.settings()).Coins(); }
+
+    AdsRig rig;
+};
+
+TEST_F(SecondNetworkScriptTest, TakesItsIdsFromTheAssetAndStartsTheNetwork) {
+    std::vector<std::string> console;
+    const auto listening = SecondNetworkScript::OnDebugLog.Subscribe([&](const std::string& l) { console.push_back(l); });
+    SecondNetworkScript& script = Make();
+    EXPECT_TRUE(rig.engine.log().Contains("AdsIDS.instance cannot be found"));
+    EXPECT_TRUE(rig.engine.log().Contains("AdsIDS.instance Has Been Re Assigned and Managed Successfully"));
+    EXPECT_EQ(script.GAME_ID, "7000001");
+    EXPECT_EQ(script.VIDEO_PLACEMENT, "Interstitial_Test");
+    EXPECT_EQ(script._adUnitId, "Rewarded_Test");
+    EXPECT_EQ(script.BANNER_PLACEMENT, "Banner_Test");
+    EXPECT_TRUE(script.gameObject().persistent());
+
+    rig.Run(2.0);
+    SecondNetworkScript::OnDebugLog.Unsubscribe(listening);
+    EXPECT_EQ(SecondNetworkScript::Instance.get(), &script);
+    EXPECT_TRUE(rig.engine.log().Contains("Android supported by Advertisement"));
+    EXPECT_EQ(console, (std::vector<std::string>{"Init Success", "Load Success: Interstitial_Test",
+                                                 "Load Success: Rewarded_Test"}));
+}
+
+TEST_F(SecondNetworkScriptTest, ACompletedRewardedVideoGrantsOnceAndLoadsAgain) {
+    SecondNetworkScript& script = Make();
+    rig.engine.CreateGameObject("Rewards").AddComponent<RewardManager>();
+    rig.Run(2.0);
+    script.ShowRewardedAd();
+    rig.Run(AdsRig::kSecondShow + 0.2);
+    EXPECT_EQ(Coins(), RewardManager::kCoinsPerVideo);
+    EXPECT_TRUE(rig.engine.log().Contains("Show Complete: [Rewarded_Test:COMPLETED]"));
+    rig.Run(AdsRig::kSecondLoad + 0.2);
+    EXPECT_TRUE(rig.services().localSecond().isReady("Rewarded_Test"));
+
+    for (auto [placement, state] : {std::pair{"Rewarded_Test", services::ShowCompletionState::SKIPPED},
+                                    {"Interstitial_Test", services::ShowCompletionState::COMPLETED}}) {
+        script.OnShowComplete(placement, state);
+    }
+    EXPECT_EQ(Coins(), RewardManager::kCoinsPerVideo) << "no grant for a skip or another placement";
+
+    script.ShowSecondRewardedVideo();
+    rig.Run(AdsRig::kSecondShow + 0.2);
+    EXPECT_EQ(Coins(), RewardManager::kCoinsPerVideo) << "shown without listener: nobody grants";
+}
+
+TEST_F(SecondNetworkScriptTest, TheBreakFallsBackToTheSecondNetworksInterstitial) {
+    rig.setup.config.primary.loadSuccessRate = 0;
+    AdsManager& ads = rig.MakeFacade();
+    rig.engine.CreateGameObject("SecondNetwork").AddComponent<SecondNetworkScript>();
+    rig.Run(2.0);
+    ads.ShowInterstialAds();
+    rig.Run(1.2);
+    ASSERT_NE(rig.fullScreen(), nullptr);
+    EXPECT_EQ(rig.fullScreen()->network, "second");
+    EXPECT_EQ(rig.fullScreen()->adUnitId, "Interstitial_Test");
+    rig.Run(AdsRig::kSecondLoad);
+    EXPECT_TRUE(rig.services().localSecond().isReady("Interstitial_Test")) << "loaded again at once";
+}
+
+TEST_F(SecondNetworkScriptTest, ToggleBannerShowsAndHidesTheNetworkBanner) {
+    SecondNetworkScript& script = Make();
+    rig.Run(1.0);
+    script.ToggleBanner();
+    rig.Run(AdsRig::kSecondLoad + 0.2);
+    EXPECT_TRUE(script.showBanner);
+    EXPECT_EQ(rig.screen().banners().size(), 1u);
+    script.ToggleBanner();
+    EXPECT_TRUE(rig.screen().banners().empty());
+}
+
+// ---- the standalone rewarded button ----
+
+TEST(RewardedAdsButtonTest, IsTappableOnlyWhileItsPlacementIsLoadedAndGrantsNothing) {
+    AdsRig rig;
+    rig.Install();
+    rig.engine.CreateGameObject("Rewards").AddComponent<RewardManager>();
+    engine::GameObject& object = rig.engine.CreateGameObject("Watch");
+    auto& button = object.AddComponent<engine::Button>();
+    RewardedAdsButton* made = nullptr;
+    {
+        engine::Engine::ConstructionScope scene(rig.engine);
+        made = &object.AddComponent<RewardedAdsButton>();
+        made->_showAdButton = button;
+        made->_androidAdUnitId = "Rewarded_Test";
+    }
+    RewardedAdsButton& ads = *made;
+    EXPECT_EQ(ads._adUnitId, "Rewarded_Test");
+    EXPECT_FALSE(button.interactable);
+    rig.services().secondAds().Initialize("7000001", true, nullptr);
+
+    ads.LoadAd();
+    rig.Run(2.0);
+    EXPECT_TRUE(button.interactable);
+    EXPECT_TRUE(button.Press());
+    EXPECT_FALSE(button.interactable);
+    rig.Run(0.2);
+    ASSERT_NE(rig.fullScreen(), nullptr);
+    EXPECT_EQ(rig.fullScreen()->adUnitId, "Rewarded_Test");
+
+    rig.Run(AdsRig::kSecondShow + AdsRig::kSecondLoad + 0.2);
+    EXPECT_TRUE(button.interactable) << "loaded again after the view";
+    EXPECT_EQ(button.onClick.listenerCount(), 1u) << "one tap, one ad";
+    EXPECT_EQ(PlayerProfile(rig.engine.settings()).Coins(), 0);
+
+    rig.engine.DestroyImmediate(object);
+}
+
+// ---- share, store panel ----
+
+TEST(ShareAppTest, SharesTheTextFromTheStoreLinksUnlessTheSceneSetsOne) {
+    AdsRig rig;
+    StoreLinks::Resources().Register(StoreLinks::kResourceName, Links());
+    auto& share = rig.engine.CreateGameObject("Share").AddComponent<ShareApp>();
+    share.shareText();
+    const auto& shares = rig.engine.System<engine::Application>().shareRequests();
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].subject, "Sector Clear");
+    EXPECT_EQ(shares[0].text, "Play it: https://store.example.com/sectorclear");
+}
+
+class ShopPanelTest : public ::testing::Test {
+protected:
+    ShopPanelTest() {
+        StoreLinks::Resources().Register(StoreLinks::kResourceName, Links());
+        engine::GameObject& ui = rig.engine.CreateGameObject("Canvas");
+        canvas = &ui.AddComponent<engine::Canvas>();
+        home = &rig.engine.CreateGameObject("Home", &ui);
+        guns = &rig.engine.CreateGameObject("Guns", &ui);
+        store = &rig.engine.CreateGameObject("Store", &ui);
+        store->SetActive(false);
+        engine::Engine::ConstructionScope scene(rig.engine);
+        shop = &store->AddComponent<shopPanelScript>();
+        shop->canvas = canvas;
+        shop->mainmenupanel = home;
+        for (int i = 0; i < 3; ++i) {
+            shop->ShopAll_panels.emplace_back(&rig.engine.CreateGameObject("Page" + std::to_string(i), store));
+            shop->selected_imgs.emplace_back(&rig.engine.CreateGameObject("Tab" + std::to_string(i), store));
+        }
+    }
+    // Which pages and highlights are showing.
+    std::string Showing() const {
+        std::string shown;
+        for (std::size_t i = 0; i < shop->ShopAll_panels.size(); ++i) {
+            shown += shop->ShopAll_panels[i]->activeSelf() ? "P" : "-";
+            shown += shop->selected_imgs[i]->activeSelf() ? "T" : "-";
+        }
+        return shown;
+    }
+
+    AdsRig rig;
+    engine::Canvas* canvas = nullptr;
+    engine::GameObject* home = nullptr;
+    engine::GameObject* guns = nullptr;
+    engine::GameObject* store = nullptr;
+    shopPanelScript* shop = nullptr;
+};
+
+TEST_F(ShopPanelTest, OpensOnTheSecondTabEveryTime) {
+    store->SetActive(true);
+    EXPECT_EQ(Showing(), "--PT--");
+    shop->shopBtns(2);
+    EXPECT_EQ(Showing(), "----PT");
+    shop->shopBtns(5);
+    EXPECT_EQ(Showing(), "------") << "a tab that does not exist shows nothing";
+    store->SetActive(false);
+    store->SetActive(true);
+    EXPECT_EQ(Showing(), "--PT--");
+}
+
+TEST_F(ShopPanelTest, BackReturnsHomeWhenHomeIsUpAndPutsTheCanvasInCameraSpace) {
+    shop->set_prevpanelByPath("Canvas/Guns");
+    EXPECT_EQ(shop->prev_panel.get(), guns);
+    store->SetActive(true);
+    canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    guns->SetActive(false);
+    shop->back_btn_pressed();
+    EXPECT_EQ(shop->prev_panel.get(), home) << "home was up: it wins";
+    EXPECT_TRUE(rig.engine.log().Contains("Active Mainmenu"));
+    EXPECT_FALSE(guns->activeSelf());
+    EXPECT_FALSE(store->activeSelf());
+    EXPECT_EQ(canvas->renderMode, engine::RenderMode::ScreenSpaceCamera);
+
+    home->SetActive(false);
+    shop->set_prevpanel(guns);
+    store->SetActive(true);
+    shop->back_btn_pressed();
+    EXPECT_TRUE(guns->activeSelf());
+}
+
+TEST_F(ShopPanelTest, PromotionButtonsOpenTheirStorePages) {
+    shop->OpenPromoGame3();
+    shop->OpenPromoGame1();
+    auto& opener = static_cast<engine::RecordingUrlOpener&>(rig.engine.System<engine::Application>().urlOpener());
+    EXPECT_EQ(opener.opened(),
+              (std::vector<std::string>{"https://store.example.com/three", "https://store.example.com/one"}));
+}
+
+// ---- reward forwarding and the medium rectangle ----
+
+TEST(RewaredAdsEventsTest, ForwardsPrimaryRewardsWhileEnabledFromOneSecondOn) {
+    AdsRig rig;
+    AdsManager& ads = rig.MakeFacade();
+    engine::GameObject& panel = rig.engine.CreateGameObject("Panel");
+    auto& events = panel.AddComponent<RewaredAdsEvents>();
+    int grants = 0;
+    events.onRewardedAdsDisplayed.AddListener([&] { ++grants; });
+
+    rig.Run(0.9);
+    EXPECT_TRUE(ads.OnUserEarnedReward.empty()) << "not before 1 s";
+    rig.Run(0.2);
+    ads.OnUserEarnedReward.Emit();
+    EXPECT_EQ(grants, 1);
+
+    panel.SetActive(false);
+    ads.OnUserEarnedReward.Emit();
+    EXPECT_EQ(grants, 1);
+    EXPECT_TRUE(ads.OnUserEarnedReward.empty());
+
+    panel.SetActive(true);
+    rig.Run(0.5);
+    panel.SetActive(false);
+    rig.Run(1.0);
+    EXPECT_TRUE(ads.OnUserEarnedReward.empty()) << "closed before its second: never subscribed";
+}
+
+TEST(BigBannerAdTest, ShowsTheMediumRectangleWhileItsPanelIsOpen) {
+    AdsRig rig;
+    AdsManager& ads = rig.MakeFacade();
+    ads.bannerBGScript = &rig.engine.CreateGameObject("Backdrops").AddComponent<BannerBgManager>();
+    rig.Run(2.0);
+    engine::GameObject& panel = rig.engine.CreateGameObject("Panel");
+    panel.SetActive(false);
+    auto& big = panel.AddComponent<BigBannerAd>();
+    big.adPosition = services::AdPosition::BottomLeft;
+
+    panel.SetActive(true);
+    rig.Run(AdsRig::kLoad + 0.2);
+    EXPECT_EQ(BigBannerAd::instance.get(), &big);
+    ASSERT_EQ(rig.screen().banners().size(), 1u);
+    EXPECT_EQ(rig.screen().banners()[0].position, services::AdPosition::BottomLeft);
+    EXPECT_GT(ads.bannerBGScript->nativeHeight, 0);
+
+    panel.SetActive(false);
+    EXPECT_TRUE(rig.screen().banners().empty());
+    EXPECT_EQ(ads.bannerBGScript->nativeHeight, 0);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game/ads/AdsRig.h"
+#include "game/ads/MyRemoteConfig.h"
+#include "services/ServiceRig.h"
+
+namespace game {
+namespace {
+
+using testing::AdsRig;
+
+class MyRemoteConfigTest : public ::testing::Test {
+protected:
+    MyRemoteConfig& Make() {
+        std::ofstream(server.path() / services::Services::kServerFileName)
+            << R"({"Home_inter_ad_active_fps_shooting_qx": true, "Exit_inter_ad_active_fps_shooting_qx": false})";
+        rig.setup.contentDir = server.path();
+        rig.Install();
+        return rig.engine.CreateGameObject("RemoteConfig").AddComponent<MyRemoteConfig>();
+    }
+    bool Logged(const char* line) { return rig.engine.log().Contains(line); }
+
+    services::testing::TempDir server;
+    AdsRig rig;
+};
+
+TEST_F(MyRemoteConfigTest, SwitchesReadFalseUntilFetchedAndWhenTheServerLacksThem) {
+    MyRemoteConfig& remote = Make();
+    EXPECT_EQ(MyRemoteConfig::instance.get(), &remote);
+    EXPECT_TRUE(remote.gameObject().persistent());
+    rig.Run(0.5);
+    EXPECT_TRUE(Logged("Remote config ready!"));
+    EXPECT_FALSE(remote.GetBool(remote_keys::Home_inter_ad_active_fps_shooting_qx)) << "never fetched";
+
+    remote.FetchRemote();
+    rig.Run(1.5);
+    EXPECT_TRUE(Logged("Fetch completed successfully!"));
+    EXPECT_TRUE(Logged("Remote data loaded and ready (last fetch time 2024-03-01 00:00:00 UTC)."));
+    EXPECT_TRUE(remote.GetBool(remote_keys::Home_inter_ad_active_fps_shooting_qx));
+    EXPECT_FALSE(remote.GetBool(remote_keys::Exit_inter_ad_active_fps_shooting_qx));
+    EXPECT_FALSE(remote.GetBool(remote_keys::Select_episode_inter_ad_active_fps_shooting_qx)) << "not on the server";
+    EXPECT_FALSE(remote.GetBool("config_test_bool"));
+
+    remote.ShowData();
+    EXPECT_TRUE(Logged("gameplay_banner_ad_active: false"));
+}
+
+TEST_F(MyRemoteConfigTest, AThrottledFetchSaysUntilWhenAndKeepsTheSwitches) {
+    rig.setup.config.remoteConfig.throttleMaxFetches = 1;
+    MyRemoteConfig& remote = Make();
+    rig.Run(0.5);
+    remote.FetchRemote();
+    rig.Run(1.5);
+    remote.FetchRemote();
+    rig.Run(1.5);
+    EXPECT_TRUE(Logged("Fetch encountered an error."));
+    EXPECT_TRUE(Logged("Fetch throttled until 2024-03-01 01:00:00 UTC"));
+    EXPECT_TRUE(remote.GetBool(remote_keys::Home_inter_ad_active_fps_shooting_qx));
+}
+
+TEST_F(MyRemoteConfigTest, WithoutItsDependenciesNothingIsSetUp) {
+    rig.setup.config.analytics.dependencyStatus = services::DependencyStatus::UnavailableMissing;
+    Make();
+    rig.Run(0.5);
+    EXPECT_FALSE(Logged("Remote config ready!"));
+    EXPECT_TRUE(Logged("UnavailableMissing"));
+}
+
+}  // namespace
+}  // namespace game
