@@ -49,10 +49,11 @@ void Application::SetInForeground(bool inForeground) {
     inForeground_ = inForeground;
     // A copy, so a listener may add or remove listeners while it is told.
     const auto listeners = focusListeners_;
-    for (const auto& [id, listener] : listeners) {
+    for (const auto& entry : listeners) {
+        const std::uint64_t id = entry.first;
         const bool stillThere = std::any_of(focusListeners_.begin(), focusListeners_.end(),
-                                            [&](const auto& entry) { return entry.first == id; });
-        if (stillThere) listener(inForeground);
+                                            [id](const auto& current) { return current.first == id; });
+        if (stillThere) entry.second(inForeground);
     }
 }
 
