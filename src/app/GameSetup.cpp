@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/BuiltInScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/MediaContent.h"
 #include "engine/scene/ContentLibrary.h"
@@ -38,7 +37,6 @@ std::string SetUpGame(engine::Engine& engine, const GameSetupOptions& options) {
     if (std::string problem = engine::UseMediaContent(options.contentDir); !problem.empty()) return problem;
     engine::ContentLibrary(options.contentDir).Install(engine);
     game::UseAdsContent(options.contentDir);
-    RegisterBuiltInScenes(engine);
     return InstallServices(engine, options);
 }
 
