@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <typeinfo>
 
 #include "engine/core/Engine.h"
@@ -21,20 +25,30 @@ bool Component::CompareTag(std::string_view tag) const { return object_->Compare
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (object_->engine().constructionDepth_ > 0) return;  // synced when construction ends
-    object_->engine().Sync(*this);
+    Engine& engine = object_->engine();
+    if (engine.constructionDepth_ > 0) {
+        engine.pendingSync_.emplace_back(*this);  // synced with the rest when construction ends
+        return;
+    }
+    engine.Sync(*this);
 }
 
 std::string_view Component::typeName() const {
     if (const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*this))))
         return type->name;
-    // Types not known to scene files show their C++ name.
-    thread_local std::string demangled;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
-                                                std::free);
-    demangled = status == 0 && name ? name.get() : typeid(*this).name();
-    return demangled;
+    // Types not known to scene files show their C++ name, demangled once and kept, so the
+    // view stays valid however many names are asked for.
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::string> names;
+    std::lock_guard lock(mutex);
+    auto [it, added] = names.try_emplace(std::type_index(typeid(*this)));
+    if (added) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(
+            abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
+        it->second = status == 0 && name ? name.get() : typeid(*this).name();
+    }
+    return it->second;
 }
 
 }  // namespace engine

@@ -217,4 +217,17 @@ TEST_F(LifecycleTest, LookAtPointsForwardAtTheTarget) {
     EXPECT_NEAR(a.transform().forward().z, -1, 1e-5) << "rolling about the world Z axis keeps facing -Z";
 }
 
+TEST_F(LifecycleTest, DisablingALiveBehaviourDuringConstructionTakesEffectWhenItEnds) {
+    GameObject& old = engine.CreateGameObject("old");
+    auto& r = old.AddComponent<Recorder>(journal);
+    Take();
+    {
+        Engine::ConstructionScope scope(engine);
+        engine.CreateGameObject("new").AddComponent<Recorder>(journal);
+        r.SetEnabled(false);
+    }
+    EXPECT_EQ(Take(), (Calls{"new:Awake", "new:OnEnable", "old:OnDisable"}));
+    EXPECT_FALSE(r.isActiveAndEnabled());
+}
+
 }  // namespace
