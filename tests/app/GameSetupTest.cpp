@@ -13,6 +13,20 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
 
+// Sets the engine up as a headless run of the shipped game does and runs it for a while;
+// returns the transcript.
+std::string RunHeadless(engine::Engine& engine, double seconds) {
+    app::GameSetupOptions options;
+    options.contentDir = kContent;
+    options.headless = true;
+    EXPECT_EQ(app::SetUpGame(engine, options), "");
+    std::ostringstream transcript;
+    app::HeadlessOptions run;
+    run.seconds = seconds;
+    EXPECT_EQ(app::HeadlessRunner(engine, transcript).Run(run), 0);
+    return transcript.str();
+}
+
 // The shipped content must always load: a designer's typo fails here, not in front of a player.
 TEST(ShippedContentTest, EverySceneAndTemplateIsValid) {
     std::ostringstream out;
@@ -21,16 +35,8 @@ TEST(ShippedContentTest, EverySceneAndTemplateIsValid) {
 
 TEST(GameSetupTest, HeadlessStartUpShowsTheWelcomeCash) {
     engine::Engine engine;
-    app::GameSetupOptions options;
-    options.contentDir = kContent;
-    options.headless = true;
-    ASSERT_EQ(app::SetUpGame(engine, options), "");
-
-    std::ostringstream transcript;
-    app::HeadlessOptions run;
-    run.seconds = 0.5;
-    EXPECT_EQ(app::HeadlessRunner(engine, transcript).Run(run), 0);
-    EXPECT_NE(transcript.str().find("scene \"StartUp\" loaded"), std::string::npos) << transcript.str();
+    const std::string transcript = RunHeadless(engine, 0.5);
+    EXPECT_NE(transcript.find("scene \"StartUp\" loaded"), std::string::npos) << transcript;
 
     engine::GameObject* cash = engine.Find("Canvas/Cash");
     ASSERT_NE(cash, nullptr);
@@ -52,15 +58,7 @@ TEST(GameSetupTest, SameSeedSameTranscript) {
         engine::EngineOptions engineOptions;
         engineOptions.seed = seed;
         engine::Engine engine(std::move(engineOptions));
-        app::GameSetupOptions options;
-        options.contentDir = kContent;
-        options.headless = true;
-        EXPECT_EQ(app::SetUpGame(engine, options), "");
-        std::ostringstream out;
-        app::HeadlessOptions run;
-        run.seconds = 1.0;
-        app::HeadlessRunner(engine, out).Run(run);
-        return out.str();
+        return RunHeadless(engine, 1.0);
     };
     EXPECT_EQ(transcriptOf(7), transcriptOf(7));
 }

@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include <stdlib.h>
-
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
 #include "engine/util/MainThreadQueue.h"
@@ -15,6 +13,7 @@
 #include "services/core/LocalServiceContext.h"
 #include "services/core/ManualServiceScheduler.h"
 #include "services/core/Reachability.h"
+#include "support/TempFolder.h"
 
 namespace services::testing {
 
@@ -44,22 +43,6 @@ struct ServiceRig {
 };
 
 // A fresh folder per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sectorclear-services-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testing_support::TempFolder;
 
 }  // namespace services::testing

@@ -8,16 +8,26 @@
 
 namespace engine {
 
-Rect RectTransform::Compute(const Rect& parent) const {
+glm::vec2 RectTransform::AnchorPoint(const Rect& parent) const {
     const glm::vec2 anchorFrom = parent.min() + anchorMin * parent.size();
     const glm::vec2 anchorTo = parent.min() + anchorMax * parent.size();
-    const glm::vec2 size = (anchorTo - anchorFrom) + sizeDelta;
-    const glm::vec2 pivotPoint = anchorFrom + (anchorTo - anchorFrom) * pivot + anchoredPosition;
-    const glm::vec2 topLeft = pivotPoint - size * pivot;
+    return anchorFrom + (anchorTo - anchorFrom) * pivot;
+}
+
+Rect RectTransform::Compute(const Rect& parent) const {
+    const glm::vec2 size = (anchorMax - anchorMin) * parent.size() + sizeDelta;
+    const glm::vec2 topLeft = AnchorPoint(parent) + anchoredPosition - size * pivot;
     return {topLeft.x, topLeft.y, size.x, size.y};
 }
 
 Rect RectTransform::WorldRect() const { return WorldRectOf(gameObject()); }
+
+void RectTransform::MovePivotTo(glm::vec2 canvasPoint) {
+    const GameObject* parent = gameObject().parent();
+    const Rect parentRect = parent ? WorldRectOf(*parent)
+                                   : Rect{0, 0, kReferenceCanvasSize.x, kReferenceCanvasSize.y};
+    anchoredPosition = canvasPoint - AnchorPoint(parentRect);
+}
 
 Rect RectTransform::LayoutIn(const GameObject& object, const Rect& parent, bool insideCanvas) {
     if (!insideCanvas) {

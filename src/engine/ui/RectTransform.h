@@ -30,6 +30,9 @@ public:
     Rect Compute(const Rect& parent) const;
     // This element's rectangle on its canvas.
     Rect WorldRect() const;
+    // Sets anchoredPosition so that the pivot lands on a canvas point, whatever the
+    // anchors: how a marker follows something on screen.
+    void MovePivotTo(glm::vec2 canvasPoint);
 
     // The rectangle of any object on a canvas, with or without a RectTransform; objects
     // outside every canvas are laid out in the reference canvas.
@@ -37,6 +40,10 @@ public:
     // The rectangle of an object given its parent's, the step WorldRectOf repeats down
     // the hierarchy. `insideCanvas` says whether a root canvas lies above the object.
     static Rect LayoutIn(const GameObject& object, const Rect& parent, bool insideCanvas);
+
+private:
+    // Where the pivot sits in the parent before anchoredPosition moves it.
+    glm::vec2 AnchorPoint(const Rect& parent) const;
 };
 
 }  // namespace engine

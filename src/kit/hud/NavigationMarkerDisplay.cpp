@@ -81,16 +81,8 @@ void NavigationMarkerDisplay::TakePlayerCamera() {
     }
 }
 
-// Moves the image's pivot onto the canvas point, whatever its anchors in its parent.
 void NavigationMarkerDisplay::Place(engine::Image& image, glm::vec2 canvasPoint) {
-    auto* rect = image.GetComponent<engine::RectTransform>();
-    if (!rect) return;
-    const engine::GameObject* parent = image.gameObject().parent();
-    const engine::Rect canvas{0, 0, engine::kReferenceCanvasSize.x, engine::kReferenceCanvasSize.y};
-    const engine::Rect parentRect = parent ? engine::RectTransform::WorldRectOf(*parent) : canvas;
-    const glm::vec2 anchorFrom = parentRect.min() + rect->anchorMin * parentRect.size();
-    const glm::vec2 anchorTo = parentRect.min() + rect->anchorMax * parentRect.size();
-    rect->anchoredPosition = canvasPoint - (anchorFrom + (anchorTo - anchorFrom) * rect->pivot);
+    if (auto* rect = image.GetComponent<engine::RectTransform>()) rect->MovePivotTo(canvasPoint);
 }
 
 }  // namespace kit

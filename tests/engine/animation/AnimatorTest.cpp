@@ -8,7 +8,8 @@
 #include "engine/animation/AnimatorControllerLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "../platform/TempFolder.h"
+#include "support/EmptyFieldContext.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -218,12 +219,7 @@ TEST(AnimatorControllerTest, SceneFilesNameAControllerOrWriteOneInPlace) {
 
     const engine::FieldInfo* field = engine::ComponentRegistry::Instance().Find("Animator")->FindField("controller");
     ASSERT_NE(field, nullptr);
-    struct NoContext final : engine::FieldContext {
-        bool HasObject(std::string_view) const override { return false; }
-        std::vector<std::string> ComponentTypesOf(std::string_view) const override { return {}; }
-        bool HasTemplate(std::string_view) const override { return false; }
-        engine::GameObject* ResolveObject(std::string_view) const override { return nullptr; }
-    } ctx;
+    const testing_support::EmptyFieldContext ctx;
     EXPECT_EQ(field->check("Gate", ctx), "");
     EXPECT_EQ(field->check(kGate, ctx), "");
     EXPECT_EQ(field->check(nullptr, ctx), "");

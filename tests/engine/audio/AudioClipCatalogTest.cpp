@@ -5,7 +5,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipCatalog.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "../platform/TempFolder.h"
+#include "support/EmptyFieldContext.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -58,12 +59,7 @@ TEST_F(AudioClipCatalogTest, SceneFilesMayNameOnlyKnownClips) {
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->kind, engine::FieldKind::AudioClip);
 
-    struct NoContext final : engine::FieldContext {
-        bool HasObject(std::string_view) const override { return false; }
-        std::vector<std::string> ComponentTypesOf(std::string_view) const override { return {}; }
-        bool HasTemplate(std::string_view) const override { return false; }
-        engine::GameObject* ResolveObject(std::string_view) const override { return nullptr; }
-    } ctx;
+    const testing_support::EmptyFieldContext ctx;
     EXPECT_NE(clip->check("Click", ctx).find("no clips are loaded"), std::string::npos);
     catalog.Add("Click", 0.1f);
     EXPECT_EQ(clip->check("Click", ctx), "");

@@ -12,7 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/platform/SystemUrlOpener.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/Shader.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "../platform/TempFolder.h"
+#include "support/EmptyFieldContext.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -185,12 +186,7 @@ TEST(MaterialTest, SceneFilesSetShapeTintAndSharedMaterial) {
     const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find("MeshRenderer");
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->IsA<engine::Renderer>());
-    struct NoContext final : engine::FieldContext {
-        bool HasObject(std::string_view) const override { return false; }
-        std::vector<std::string> ComponentTypesOf(std::string_view) const override { return {}; }
-        bool HasTemplate(std::string_view) const override { return false; }
-        engine::GameObject* ResolveObject(std::string_view) const override { return nullptr; }
-    } ctx;
+    const testing_support::EmptyFieldContext ctx;
     const engine::FieldInfo* material = type->FindField("sharedMaterial");
     const engine::FieldInfo* shape = type->FindField("shape");
     ASSERT_TRUE(material && shape && type->FindField("color"));

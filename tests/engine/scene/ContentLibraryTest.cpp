@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "engine/scene/ContentLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SupportSceneTypes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -109,9 +108,8 @@ TEST(ContentLibrary, AsyncLoadHoldsUntilAllowedThenBuildsTheScene) {
 }
 
 TEST(ContentLibrary, FilesOverSixteenMebibytesAreNotRead) {
-    std::string pattern = (fs::temp_directory_path() / "sectorclear-content-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const testing_support::TempFolder folder;
+    const fs::path& dir = folder.path();
     fs::create_directories(dir / "scenes");
     { std::ofstream(dir / "scenes" / "Huge.json") << R"({"version": 1, "objects": []})"; }
     fs::resize_file(dir / "scenes" / "Huge.json", 16u * 1024u * 1024u + 1u);
@@ -121,7 +119,6 @@ TEST(ContentLibrary, FilesOverSixteenMebibytesAreNotRead) {
     const std::string shown = dir.filename().string() + "/scenes/Huge.json";
     EXPECT_EQ(library.CheckScene("Huge")->ToString(), shown + ": the file is larger than 16 MiB");
     EXPECT_FALSE(library.CheckScene("Fits").has_value());
-    fs::remove_all(dir);
 }
 
 TEST(ContentLibrary, ValidateAllReportsEveryRefusedFileOnce) {

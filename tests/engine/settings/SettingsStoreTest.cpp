@@ -16,6 +16,7 @@
 #include "engine/settings/ProfilePath.h"
 #include "engine/settings/SettingsStoreError.h"
 #include "engine/settings/SqliteSettingsStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -28,16 +29,8 @@ using engine::SqliteSettingsStore;
 // A fresh folder per test, so tests never see each other's profiles.
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sectorclear-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot create a temp folder from " << pattern;
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    fs::path dir_;
+    testing_support::TempFolder folder_;
+    const fs::path dir_ = folder_.path();
 };
 
 std::string ReadBytes(const fs::path& file) {

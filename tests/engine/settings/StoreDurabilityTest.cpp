@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/settings/SqliteSettingsStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -20,16 +21,8 @@ constexpr int kRounds = 20;
 
 class StoreDurabilityTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sectorclear-durability-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot create a temp folder from " << pattern;
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    fs::path dir_;
+    testing_support::TempFolder folder_;
+    const fs::path dir_ = folder_.path();
 };
 
 std::int32_t ValueFor(int round) {

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "support/EmptyFieldContext.h"
 
 namespace {
 
@@ -58,14 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"ObjectActivator", typeid(engine::ObjectActivator), {}, {"SetActive"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Reads fields outside a scene: these fields hold no references.
-class NoReferences : public engine::FieldContext {
-public:
-    bool HasObject(std::string_view) const override { return false; }
-    std::vector<std::string> ComponentTypesOf(std::string_view) const override { return {}; }
-    bool HasTemplate(std::string_view) const override { return false; }
-    engine::GameObject* ResolveObject(std::string_view) const override { return nullptr; }
-};
+// These fields hold no references, so they are read outside any scene.
+using NoReferences = testing_support::EmptyFieldContext;
 
 TEST(UIFieldsFromSceneFiles, FillAmountIsClampedAndEnumsReadByName) {
     const NoReferences ctx;
