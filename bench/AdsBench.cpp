@@ -27,8 +27,8 @@ BENCHMARK(BM_BackdropBuild)->Args({640, 110})->Args({600, 510})->Args({2960, 70}
 void BM_BackdropFrame(benchmark::State& state) {
     engine::Engine engine;
     engine.System<engine::Screen>().SetDpi(320);
-    auto& ads = engine.CreateGameObject("Ads").AddComponent<game::AdsManager>();
-    auto& painter = engine.CreateGameObject("Backdrops").AddComponent<game::BannerBgManager>();
+    auto& ads = engine.CreateObject("Ads").Add<game::AdsManager>();
+    auto& painter = engine.CreateObject("Backdrops").Add<game::BannerBgManager>();
     ads.bannerBGScript = painter;
     ads.showBannerBackground = true;
     painter.SetDefaultBannerSize();

@@ -5,12 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 
 // A 100 m arena with 200 static boxes, as a level's cover and walls.
 struct Arena {
@@ -25,10 +25,10 @@ struct Arena {
         }
     }
     void Box(glm::vec3 at, glm::vec3 size) {
-        GameObject& o = engine.CreateGameObject("Box");
+        SceneObject& o = engine.CreateObject("Box");
         o.transform().SetPosition(at);
         engine::Engine::ConstructionScope scope(engine);
-        o.AddComponent<engine::BoxCollider>().size = size;
+        o.Add<engine::BoxCollider>().size = size;
     }
     glm::vec3 RandomPoint(float y) {
         return {engine.random().Range(-48.0f, 48.0f), y, engine.random().Range(-48.0f, 48.0f)};
@@ -40,17 +40,17 @@ struct Arena {
 // from a clear spot, so that all of them are always in flight, as a firefight's are.
 void BM_PhysicsStep(benchmark::State& state) {
     Arena arena;
-    std::vector<engine::Rigidbody*> bullets;
+    std::vector<engine::PhysicsBody*> bullets;
     for (int i = 0; i < state.range(0); ++i) {
-        GameObject& o = arena.engine.CreateGameObject("Bullet");
+        SceneObject& o = arena.engine.CreateObject("Bullet");
         o.transform().SetPosition({0, 50 + static_cast<float>(i), 0});
         engine::Engine::ConstructionScope scope(arena.engine);
-        o.AddComponent<engine::SphereCollider>().radius = 0.05f;
-        auto& rb = o.AddComponent<engine::Rigidbody>();
-        rb.useGravity = false;
+        o.Add<engine::SphereCollider>().radius = 0.05f;
+        auto& rb = o.Add<engine::PhysicsBody>();
+        rb.gravity = false;
         bullets.push_back(&rb);
     }
-    auto fire = [&](engine::Rigidbody& rb) {
+    auto fire = [&](engine::PhysicsBody& rb) {
         glm::vec3 at;
         do {
             at = arena.RandomPoint(arena.engine.random().Range(0.5f, 2.5f));
@@ -59,11 +59,11 @@ void BM_PhysicsStep(benchmark::State& state) {
         const float angle = arena.engine.random().Range(0.0f, 6.2831853f);
         rb.SetVelocity(glm::vec3(std::cos(angle), 0, std::sin(angle)) * arena.engine.random().Range(20.0f, 200.0f));
     };
-    for (engine::Rigidbody* rb : bullets) fire(*rb);
+    for (engine::PhysicsBody* rb : bullets) fire(*rb);
     for (auto _ : state) {
-        arena.physics.OnFixedStep(engine::Time::kFixedDeltaTime);
+        arena.physics.OnPhysicsStep(engine::Time::kPhysicsStep);
         state.PauseTiming();
-        for (engine::Rigidbody* rb : bullets) {
+        for (engine::PhysicsBody* rb : bullets) {
             const glm::vec3 p = rb->transform().position();
             if (glm::length(rb->velocity()) < 15 || std::abs(p.x) > 50 || std::abs(p.z) > 50) fire(*rb);
         }
@@ -76,12 +76,12 @@ BENCHMARK(BM_PhysicsStep)->Arg(2000)->Unit(benchmark::kMillisecond);
 struct PropArena : Arena {
     PropArena() {
         for (int i = 0; i < 2000; ++i) {
-            GameObject& o = engine.CreateGameObject("Prop");
+            SceneObject& o = engine.CreateObject("Prop");
             o.transform().SetPosition(RandomPoint(engine.random().Range(0.3f, 2.0f)));
             engine::Engine::ConstructionScope scope(engine);
-            o.AddComponent<engine::SphereCollider>().radius = 0.3f;
+            o.Add<engine::SphereCollider>().radius = 0.3f;
         }
-        physics.OnFixedStep(engine::Time::kFixedDeltaTime);
+        physics.OnPhysicsStep(engine::Time::kPhysicsStep);
     }
 };
 
@@ -101,7 +101,7 @@ BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMicrosecond);
 void BM_Raycast(benchmark::State& state) {
     PropArena arena;
     int hits = 0;
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     for (auto _ : state) {
         const float angle = arena.engine.random().Range(0.0f, 6.2831853f);
         hits += arena.physics.Raycast(arena.RandomPoint(1.2f), {std::cos(angle), -0.01f, std::sin(angle)}, 100, hit) ? 1 : 0;

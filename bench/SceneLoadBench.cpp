@@ -36,7 +36,7 @@ public:
 
 class Link : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> next;
+    engine::Ref<engine::SceneObject> next;
     engine::Ref<Mover> mover;
     std::vector<float> weights;
 };
@@ -95,7 +95,7 @@ std::string GeneratedScene(int count) {
             (*group)["children"].push_back(std::move(object));
         }
     }
-    return json{{"version", 1}, {"objects", std::move(objects)}}.dump(1);
+    return json{{"version", 2}, {"objects", std::move(objects)}}.dump(1);
 }
 
 // A content folder with generated scenes, removed at exit.
@@ -122,7 +122,7 @@ private:
         dir_ = pattern;
         fs::create_directories(dir_ / "scenes");
         fs::create_directories(dir_ / "templates");
-        std::ofstream(dir_ / "templates" / "Bullet.json") << R"({"version": 1, "objects": [{"id": "bullet",
+        std::ofstream(dir_ / "templates" / "Bullet.json") << R"({"version": 2, "objects": [{"id": "bullet",
             "components": [{"type": "BenchMover", "fields": {"speed": 40}}, {"type": "BenchLink", "fields": {"next": "@trail"}}],
             "children": [{"id": "trail", "components": [{"type": "BenchLabel"}]}]}]})";
         library_ = std::make_unique<engine::ContentLibrary>(dir_);
@@ -141,14 +141,14 @@ void RequireLoaded(benchmark::State& state, const engine::LoadResult<engine::Sce
     if (!scene) state.SkipWithError(scene.error->ToString().c_str());
 }
 
-// Reading, checking and building a scene file, as LoadScene does.
+// Reading, checking and building a scene file, as Load does.
 void BM_LoadScene(benchmark::State& state) {
     BenchContent& content = BenchContent::Get();
     const std::string name = content.Scene(static_cast<int>(state.range(0)));
     engine::Engine engine;
     engine.log().SetKeepLines(false);
     for (auto _ : state) {
-        auto scene = content.library().LoadScene(name);
+        auto scene = content.library().Load(name);
         RequireLoaded(state, scene);
         if (!scene) break;
         scene.value->Build(engine);
@@ -165,7 +165,7 @@ void BM_ParseScene(benchmark::State& state) {
     BenchContent& content = BenchContent::Get();
     const std::string name = content.Scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto scene = content.library().LoadScene(name);
+        auto scene = content.library().Load(name);
         RequireLoaded(state, scene);
         benchmark::DoNotOptimize(scene);
     }
@@ -175,7 +175,7 @@ BENCHMARK(BM_ParseScene)->Arg(5000)->Unit(benchmark::kMillisecond);
 // Only the main-thread part: building a checked scene.
 void BM_BuildScene(benchmark::State& state) {
     BenchContent& content = BenchContent::Get();
-    auto scene = content.library().LoadScene(content.Scene(static_cast<int>(state.range(0))));
+    auto scene = content.library().Load(content.Scene(static_cast<int>(state.range(0))));
     RequireLoaded(state, scene);
     engine::Engine engine;
     engine.log().SetKeepLines(false);
@@ -195,7 +195,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     engine.log().SetKeepLines(false);
     BenchContent::Get().library().Install(engine);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine.Instantiate("Bullet", {0, 1, 0}, glm::quat(1, 0, 0, 0)));
+        benchmark::DoNotOptimize(engine.Spawn("Bullet", {0, 1, 0}, glm::quat(1, 0, 0, 0)));
         if (state.iterations() % 1000 == 0) {
             state.PauseTiming();
             engine.DestroySceneObjects();

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // Pieces of the scene format, so mutations reach past the JSON parser.
 const std::vector<std::string> kTokens = {
     "{", "}", "[", "]", "\"", ":", ",", "\"@", "@", "/", ".", "#1", "null", "true", "false", "0", "-1",
-    "4294967296", "1e39", "1e400", "-0.0", "\"version\": 1", "\"objects\"", "\"children\"", "\"components\"",
+    "4294967296", "1e39", "1e400", "-0.0", "\"version\": 2", "\"objects\"", "\"children\"", "\"components\"",
     "\"fields\"", "\"type\"", "\"id\"", "\"template\"", "\"overrides\"", "\"transform\"", "\"position\"",
     "\"FuzzProbe\"", "\"Crate\"", "\"Stack\"", "\"Loop\"", "\"Broken\"", "\"Input\"", "\"../x\"", "\"@crate\"",
     "\"@top.lid\"", "\"target\"", "\"method\"", "\"arg\"", "\"onFire\"", "/*", "*/", "//", "\\u0000", "\"\\ud800\"",

@@ -37,8 +37,8 @@ public:
     Stance stance = Stance::Idle;
     std::vector<float> weights;
     std::vector<std::vector<int>> grid;
-    std::vector<engine::Ref<engine::GameObject>> waypoints;
-    engine::Ref<engine::GameObject> target;
+    std::vector<engine::Ref<engine::SceneObject>> waypoints;
+    engine::Ref<engine::SceneObject> target;
     engine::Ref<FuzzProbe> buddy;
     engine::TemplateRef spawn;
     std::string clip;
@@ -92,15 +92,15 @@ namespace {
 engine::MemoryTemplateSource& Templates() {
     static engine::MemoryTemplateSource source;
     static const bool filled = [] {
-        source.Add("Crate", R"({"version": 1, "objects": [{"id": "crate", "name": "Crate",
+        source.Add("Crate", R"({"version": 2, "objects": [{"id": "crate", "name": "Crate",
             "components": [{"type": "FuzzProbe", "fields": {"target": "@lid", "buddy": "@crate",
                 "onFire": [{"target": "@crate/FuzzProbe", "method": "Say", "arg": "bang"}]}}],
             "children": [{"id": "lid", "name": "Lid", "components": [{"type": "FuzzProbe"}]}]}]})");
-        source.Add("Stack", R"({"version": 1, "objects": [{"id": "stack", "children": [
+        source.Add("Stack", R"({"version": 2, "objects": [{"id": "stack", "children": [
             {"id": "bottom", "template": "Crate"},
             {"id": "top", "template": "Crate", "overrides": {"lid/FuzzProbe": {"buddy": "@bottom.crate"}}}]}]})");
-        source.Add("Loop", R"({"version": 1, "objects": [{"id": "loop", "children": [{"template": "Loop"}]}]})");
-        source.Add("Broken", R"({"version": 1, "objects": [{"components": [{"type": "FuzzProbe", "fields": {"speed": "x"}}]}]})");
+        source.Add("Loop", R"({"version": 2, "objects": [{"id": "loop", "children": [{"template": "Loop"}]}]})");
+        source.Add("Broken", R"({"version": 2, "objects": [{"components": [{"type": "FuzzProbe", "fields": {"speed": "x"}}]}]})");
         return true;
     }();
     (void)filled;
@@ -111,11 +111,11 @@ engine::MemoryTemplateSource& Templates() {
 void Exercise(engine::Engine& engine) {
     std::vector<fuzzing::FuzzProbe*> probes;
     for (const auto& root : engine.roots()) {
-        for (auto* p : root->GetComponentsInChildren<fuzzing::FuzzProbe>(true)) probes.push_back(p);
+        for (auto* p : root->GetAllInChildren<fuzzing::FuzzProbe>(true)) probes.push_back(p);
     }
     for (auto* p : probes) {
-        p->onFire.Invoke();
-        p->onFire.Invoke(true);
+        p->onFire.Raise();
+        p->onFire.Raise(true);
     }
     engine.Step(1.0f / 60);
     engine.DestroySceneObjects();
@@ -134,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto tmpl = engine::TemplateFile::Parse(text, "fuzz/templates/Input.json", Templates(), {"Input"})) {
         engine::Engine engine;
         engine.log().SetKeepLines(false);
-        engine.Instantiate(*tmpl.value, {1, 2, 3}, glm::quat(1, 0, 0, 0));
-        engine.Instantiate(*tmpl.value, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        engine.Spawn(*tmpl.value, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+        engine.Spawn(*tmpl.value, {0, 0, 0}, glm::quat(1, 0, 0, 0));
         Exercise(engine);
     }
     return 0;

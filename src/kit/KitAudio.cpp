@@ -9,8 +9,8 @@ namespace kit {
 void PlayEffect(const engine::Component& on, const engine::AudioClip& clip) {
     if (!clip) return;
     if (on.engine().settings().GetInt("Sound", 1) != 1) return;
-    auto* source = on.GetComponent<engine::AudioSource>();
-    if (source && source->isActiveAndEnabled()) source->PlayOneShot(clip);
+    auto* source = on.Get<engine::AudioSource>();
+    if (source && source->live()) source->PlayOnce(clip);
 }
 
 }  // namespace kit

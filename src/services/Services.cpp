@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "services/analytics/JsonlAnalytics.h"
 #include "services/core/LocalServiceContext.h"
@@ -35,7 +35,7 @@ std::shared_ptr<Reachability> ChooseReachability(InternetSetting setting, std::s
     if (platform) return platform;
     // Asked on the main thread only, when a request starts.
     return std::make_shared<FunctionReachability>(
-        [app = &engine.System<engine::Application>()] { return app->isNetworkReachable(); });
+        [app = &engine.System<engine::Platform>()] { return app->online(); });
 }
 
 std::shared_ptr<DisplayMetrics> ChooseDisplay(std::shared_ptr<DisplayMetrics> platform, engine::Engine& engine) {
@@ -95,7 +95,7 @@ void Services::Install(ServicesSetup setup) {
 
 // The application's focus changes are the primary network's foreground notifications.
 void Services::ForwardFocusChanges() {
-    auto& app = engine_.System<engine::Application>();
+    auto& app = engine_.System<engine::Platform>();
     if (focusListener_ != 0) app.RemoveFocusListener(focusListener_);
     // Weak: the application may outlive these back-ends.
     focusListener_ =
@@ -105,7 +105,7 @@ void Services::ForwardFocusChanges() {
 }
 
 void Services::OnEndOfFrame() {
-    if (frameScheduler_) frameScheduler_->Advance(engine_.time().unscaledDeltaTime());
+    if (frameScheduler_) frameScheduler_->Advance(engine_.time().realDelta());
 }
 
 PrimaryAdNetwork& Services::primaryAds() { return *primary_; }

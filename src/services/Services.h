@@ -32,7 +32,7 @@ struct ServicesSetup {
     ServicesConfig config;
     std::filesystem::path contentDir;                    // holds remote_config.json; empty: the server defines no keys
     std::filesystem::path dataDir;                       // events.jsonl goes here; empty: events stay in memory
-    std::shared_ptr<Reachability> platformReachability;  // null: engine::Application's
+    std::shared_ptr<Reachability> platformReachability;  // null: engine::Platform's
     std::shared_ptr<DisplayMetrics> platformDisplay;     // null: engine::Screen
 
     // The settings of content/services.json, with `contentDir` as the server's folder.
@@ -44,7 +44,7 @@ struct ServicesSetup {
 // from game code as engine().System<services::Services>(). Until the program installs
 // its setup they are local back-ends with the built-in defaults, frame-driven timing,
 // no server values and no events file, which is what most tests want. Reachability,
-// the screen and foreground changes come from the engine's Application and Screen
+// the screen and foreground changes come from the engine's Platform and Screen
 // unless the setup says otherwise.
 class Services final : public engine::EngineSystem {
 public:

@@ -21,7 +21,7 @@ engine::LoadResult<engine::SceneFile> Parse(const std::string& text) {
 }
 
 // A character as a gameplay scene writes one: the fields a level sets, by their names.
-const char* const kCharacterScene = R"({"version": 1, "objects": [
+const char* const kCharacterScene = R"({"version": 2, "objects": [
     {"id": "player", "tag": "Player", "components": [
         {"type": "CharacterMotor", "fields": {"moveSpeed": 5, "deathEffect": null}},
         {"type": "CharacterHealth", "fields": {"health": 400, "maxHealth": 400, "damageMultiplier": 0.5}},
@@ -39,23 +39,23 @@ TEST(KitSceneFileTest, ACharacterLoadsWithTheFieldsItsSceneGives) {
     ASSERT_TRUE(scene) << scene.error->ToString();
     engine::Engine engine;
     scene.value->Build(engine);
-    engine::GameObject* player = engine.Find("player");
+    engine::SceneObject* player = engine.Find("player");
     ASSERT_NE(player, nullptr);
-    EXPECT_FLOAT_EQ(player->GetComponent<kit::CharacterMotor>()->moveSpeed, 5);
-    EXPECT_FLOAT_EQ(player->GetComponent<kit::CharacterHealth>()->health(), 400);
-    auto* input = player->GetComponent<kit::CharacterInput>();
+    EXPECT_FLOAT_EQ(player->Get<kit::CharacterMotor>()->moveSpeed, 5);
+    EXPECT_FLOAT_EQ(player->Get<kit::CharacterHealth>()->health(), 400);
+    auto* input = player->Get<kit::CharacterInput>();
     ASSERT_EQ(input->weapons.size(), 1u);
 
     input->SelectWeapon(1);
-    kit::Gun* gun = player->GetComponent<kit::CharacterMotor>()->rightHandGun();
+    kit::Gun* gun = player->Get<kit::CharacterMotor>()->rightHandGun();
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->reserve, 120);
     EXPECT_EQ(gun->hitType, kit::HitType::Sniper);
-    EXPECT_EQ(engine.FindObjectOfType<kit::ThirdPersonCamera>()->target->gameObject().name(), "player");
+    EXPECT_EQ(engine.FindFirst<kit::ThirdPersonCamera>()->target->object().name(), "player");
 }
 
 TEST(KitSceneFileTest, AnUnknownHitTypeIsRefusedWithItsPlace) {
-    auto scene = Parse(R"({"version": 1, "objects": [{"components": [
+    auto scene = Parse(R"({"version": 2, "objects": [{"components": [
         {"type": "Gun", "fields": {"hitType": "Laser"}}]}]})");
     ASSERT_FALSE(scene);
     const std::string error = scene.error->ToString();

@@ -2,7 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "kit/camera/ThirdPersonCamera.h"
 #include "kit/character/CharacterHealth.h"
 #include "kit/character/CharacterInput.h"
@@ -21,15 +21,15 @@ Character KitScene::MakeCharacter(const std::string& tag, glm::vec3 position) {
     // Colliders read their shape when they wake, so the whole character is built first.
     engine::Engine::ConstructionScope scope(engine);
     Character c;
-    c.object = &engine.CreateGameObject(tag == "Player" ? "Player" : "Character");
+    c.object = &engine.CreateObject(tag == "Player" ? "Player" : "Character");
     c.object->SetTag(tag);
     c.object->transform().SetPosition(position);
-    auto& capsule = c.object->AddComponent<engine::CapsuleCollider>();
+    auto& capsule = c.object->Add<engine::CapsuleCollider>();
     capsule.center = glm::vec3(0, 1, 0);
-    c.object->AddComponent<engine::Rigidbody>().isKinematic = true;
-    c.motor = &c.object->AddComponent<kit::CharacterMotor>();
-    c.health = &c.object->AddComponent<kit::CharacterHealth>();
-    c.input = &c.object->AddComponent<kit::CharacterInput>();
+    c.object->Add<engine::PhysicsBody>().kinematic = true;
+    c.motor = &c.object->Add<kit::CharacterMotor>();
+    c.health = &c.object->Add<kit::CharacterHealth>();
+    c.input = &c.object->Add<kit::CharacterInput>();
     c.script = std::make_shared<kit::ScriptedInput>();
     c.input->SetSource(c.script);
     return c;
@@ -37,30 +37,30 @@ Character KitScene::MakeCharacter(const std::string& tag, glm::vec3 position) {
 
 kit::Weapon& KitScene::AddWeapon(Character& character, const std::string& name) {
     engine::Engine::ConstructionScope scope(engine);
-    auto& weaponObject = engine.CreateGameObject(name, character.object);
-    auto& weapon = weaponObject.AddComponent<kit::Weapon>();
-    auto& item = engine.CreateGameObject(name + " item", &weaponObject);
-    item.AddComponent<kit::Gun>();
-    item.SetActive(false);
+    auto& weaponObject = engine.CreateObject(name, character.object);
+    auto& weapon = weaponObject.Add<kit::Weapon>();
+    auto& item = engine.CreateObject(name + " item", &weaponObject);
+    item.Add<kit::Gun>();
+    item.Activate(false);
     weapon.rightHandItem = &item;
     return weapon;
 }
 
 kit::ThirdPersonCamera& KitScene::MakeCamera(kit::CharacterMotor& target) {
-    auto& camera = engine.CreateGameObject("PlayerCamera").AddComponent<kit::ThirdPersonCamera>();
+    auto& camera = engine.CreateObject("PlayerCamera").Add<kit::ThirdPersonCamera>();
     camera.target = &target;
     return camera;
 }
 
-engine::GameObject& KitScene::MakeBox(const std::string& name, const std::string& tag, glm::vec3 position,
+engine::SceneObject& KitScene::MakeBox(const std::string& name, const std::string& tag, glm::vec3 position,
                                       glm::vec3 size, bool trigger) {
     engine::Engine::ConstructionScope scope(engine);
-    auto& box = engine.CreateGameObject(name);
+    auto& box = engine.CreateObject(name);
     box.SetTag(tag);
     box.transform().SetPosition(position);
-    auto& collider = box.AddComponent<engine::BoxCollider>();
+    auto& collider = box.Add<engine::BoxCollider>();
     collider.size = size;
-    collider.isTrigger = trigger;
+    collider.trigger = trigger;
     return box;
 }
 

@@ -31,7 +31,7 @@ public:
 // A kit character as a level holds one: motor, health and input on the root, tagged
 // "Player", with a capsule body so that triggers and rays find it.
 struct Character {
-    engine::GameObject* object = nullptr;
+    engine::SceneObject* object = nullptr;
     kit::CharacterMotor* motor = nullptr;
     kit::CharacterHealth* health = nullptr;
     kit::CharacterInput* input = nullptr;
@@ -52,7 +52,7 @@ public:
     kit::Weapon& AddWeapon(Character& character, const std::string& name);
     kit::ThirdPersonCamera& MakeCamera(kit::CharacterMotor& target);
     // A static box collider with a tag: an enemy, a wall, a hazard volume.
-    engine::GameObject& MakeBox(const std::string& name, const std::string& tag, glm::vec3 position,
+    engine::SceneObject& MakeBox(const std::string& name, const std::string& tag, glm::vec3 position,
                                 glm::vec3 size = glm::vec3(1), bool trigger = false);
 };
 

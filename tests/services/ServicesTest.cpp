@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "services/ServiceRig.h"
 #include "services/Services.h"
@@ -98,9 +98,9 @@ TEST(ServicesTest, ForcedOfflineFailsLoadsWhateverThePlatformSays) {
 TEST(ServicesTest, ReachabilityScreenAndFocusComeFromTheEngineByDefault) {
     engine::Engine engine;
     auto& services = engine.System<Services>();
-    auto& app = engine.System<engine::Application>();
+    auto& app = engine.System<engine::Platform>();
     EXPECT_TRUE(services.reachability().IsReachable());
-    app.SetInternetReachability(engine::NetworkReachability::NotReachable);
+    app.SetReachability(engine::Reachability::Offline);
     EXPECT_FALSE(services.reachability().IsReachable());
 
     engine.System<engine::Screen>().SetDpi(320);

@@ -15,7 +15,7 @@ public:
     bool HasObject(std::string_view) const override { return false; }
     std::vector<std::string> ComponentTypesOf(std::string_view) const override { return {}; }
     bool HasTemplate(std::string_view) const override { return false; }
-    engine::GameObject* ResolveObject(std::string_view) const override { return nullptr; }
+    engine::SceneObject* ResolveObject(std::string_view) const override { return nullptr; }
 };
 
 }  // namespace testing_support

@@ -96,9 +96,9 @@ void Animator::Rebind() {
     Enter(controller_->entryState());
 }
 
-void Animator::Advance(float deltaTime) {
+void Animator::Advance(float delta) {
     if (!controller_ || state_ < 0) return;
-    stateTime_ += deltaTime * std::max(speed, 0.0f) * controller_->state(state_).speed;
+    stateTime_ += delta * std::max(speed, 0.0f) * controller_->state(state_).speed;
     // The state being left shows its pose at the time it reached, so a door that opens
     // over one second ends fully open rather than one frame short.
     Apply();
@@ -141,7 +141,7 @@ void Animator::ResolveTargets() {
     const auto& tracks = controller_->state(state_).tracks;
     targets_.assign(tracks.size(), nullptr);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        GameObject* target = tracks[i].path.empty() ? &gameObject() : gameObject().Find(tracks[i].path);
+        SceneObject* target = tracks[i].path.empty() ? &object() : object().Find(tracks[i].path);
         if (!target && warned_.insert("path:" + tracks[i].path).second) {
             engine().log().Warning("Animator on " + fields::Quote(name()) + ": state " +
                                    fields::Quote(controller_->state(state_).name) + " animates " +
@@ -158,7 +158,7 @@ void Animator::Apply() {
     if (!targetsResolved_) ResolveTargets();
     const float at = state.loop ? std::fmod(stateTime_, state.length) : std::min(stateTime_, state.length);
     for (std::size_t i = 0; i < state.tracks.size(); ++i) {
-        GameObject* target = targets_[i].get();
+        SceneObject* target = targets_[i].get();
         if (!target) continue;
         const glm::vec3 value = state.tracks[i].Sample(at);
         Transform& t = target->transform();
@@ -170,13 +170,13 @@ void Animator::Apply() {
     }
 }
 
-void Animator::OnEnable() {
+void Animator::OnActivate() {
     if (startOverOnEnable_ && !keepStateOnDisable) Rebind();
     startOverOnEnable_ = false;
     engine().System<AnimatorSystem>().Add(*this);
 }
 
-void Animator::OnDisable() {
+void Animator::OnDeactivate() {
     if (AnimatorSystem* system = engine().FindSystem<AnimatorSystem>()) system->Remove(*this);
     // Still enabled means the object went inactive, which starts the animation over.
     if (enabled()) startOverOnEnable_ = true;

@@ -13,12 +13,12 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Runs an animator controller on its object: keeps the parameters, the current state and
 // the time spent in it, takes transitions and moves the animated properties. Animators
 // advance once per frame by the frame's scaled time, after Update and the routines and
-// before LateUpdate, so a parameter set in Update shows in the same frame.
+// before OnLateFrame, so a parameter set in Update shows in the same frame.
 //
 // Disabling the animator freezes it where it is; enabling it again carries on. When its
 // object is deactivated it starts over from the entry state with default parameters on
@@ -53,12 +53,12 @@ public:
     // Back to the entry state with default parameters.
     void Rebind();
 
-    // One step of `deltaTime` scaled seconds; the animator system calls it every frame.
-    void Advance(float deltaTime);
+    // One step of `delta` scaled seconds; the animator system calls it every frame.
+    void Advance(float delta);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     friend class AnimatorSystem;
@@ -75,7 +75,7 @@ private:
     int state_ = -1;
     float stateTime_ = 0;
     bool startOverOnEnable_ = false;
-    std::vector<Ref<GameObject>> targets_;  // per track of the current state
+    std::vector<Ref<SceneObject>> targets_;  // per track of the current state
     bool targetsResolved_ = false;
     mutable std::set<std::string, std::less<>> warned_;
     std::size_t listIndex_ = SIZE_MAX;  // place in the animator system's list while live

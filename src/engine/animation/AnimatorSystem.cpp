@@ -6,7 +6,7 @@
 namespace engine {
 
 void AnimatorSystem::OnAfterRoutines() {
-    const float delta = engine_.time().deltaTime();
+    const float delta = engine_.time().delta();
     // Advancing moves transforms only and calls no game code, so the list holds still.
     for (Animator* animator : animators_) animator->Advance(delta);
 }

@@ -10,7 +10,7 @@ class Animator;
 class Engine;
 
 // Advances every live animator once per frame by the frame's scaled time, after Update
-// and the routines, before LateUpdate.
+// and the routines, before OnLateFrame.
 class AnimatorSystem : public EngineSystem {
 public:
     explicit AnimatorSystem(Engine& engine) : engine_(engine) {}

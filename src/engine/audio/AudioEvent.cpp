@@ -5,7 +5,7 @@ namespace engine {
 std::string_view ToString(AudioEventKind kind) {
     switch (kind) {
         case AudioEventKind::Play: return "Play";
-        case AudioEventKind::PlayOneShot: return "PlayOneShot";
+        case AudioEventKind::PlayOnce: return "PlayOnce";
         case AudioEventKind::Stop: return "Stop";
         case AudioEventKind::Pause: return "Pause";
         case AudioEventKind::UnPause: return "UnPause";

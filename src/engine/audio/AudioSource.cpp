@@ -62,7 +62,7 @@ void AudioSource::SetLoop(bool loop) {
 
 void AudioSource::Play() {
     if (!clip) return;
-    if (!isActiveAndEnabled()) {
+    if (!live()) {
         engine().log().Warning("AudioSource on " + fields::Quote(name()) + " is disabled and cannot play " +
                                fields::Quote(clip.name));
         return;
@@ -115,12 +115,12 @@ void AudioSource::UnPause() {
     audio().Send(std::move(event));
 }
 
-void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
+void AudioSource::PlayOnce(const AudioClip& oneShot, float volumeScale) {
     if (!oneShot) {
-        engine().log().Warning("AudioSource on " + fields::Quote(name()) + ": PlayOneShot without a clip");
+        engine().log().Warning("AudioSource on " + fields::Quote(name()) + ": PlayOnce without a clip");
         return;
     }
-    if (!isActiveAndEnabled()) {
+    if (!live()) {
         engine().log().Warning("AudioSource on " + fields::Quote(name()) + " is disabled and cannot play " +
                                fields::Quote(oneShot.name));
         return;
@@ -140,7 +140,7 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     if (id_ == 0) id_ = audio().NewSourceId();
     oneShotsEnd_ = std::max(oneShotsEnd_, audio().now() + *length);
 
-    AudioEvent event = MakeEvent(AudioEventKind::PlayOneShot);
+    AudioEvent event = MakeEvent(AudioEventKind::PlayOnce);
     event.clip = oneShot.name;
     event.clipLength = *length;
     event.loop = false;
@@ -159,13 +159,13 @@ float AudioSource::time() const {
     return static_cast<float>(std::min(elapsed, static_cast<double>(length_)));
 }
 
-void AudioSource::OnEnable() {
+void AudioSource::OnActivate() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Silence(); }
+void AudioSource::OnDeactivate() { Silence(); }
 
-void AudioSource::OnDestroy() {
+void AudioSource::OnRemove() {
     Silence();
     if (id_ != 0) {
         if (Audio* a = engine().FindSystem<Audio>()) a->Send(MakeEvent(AudioEventKind::Release));

@@ -38,7 +38,7 @@ public:
     void UnPause();
     // An extra sound at volume × volumeScale that runs to its end beside the clip; it
     // does not count as playing. Refused while the source is paused.
-    void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
+    void PlayOnce(const AudioClip& oneShot, float volumeScale = 1.0f);
 
     // The clip is sounding: started, not paused, not stopped and not at its end.
     bool isPlaying() const;
@@ -47,9 +47,9 @@ public:
     float time() const;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnRemove() override;
 
 private:
     Audio& audio() const;

@@ -1,14 +1,14 @@
 #include "engine/core/Behaviour.h"
 
 #include "engine/core/Engine.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/scene/Scenes.h"
 
 namespace engine {
 
 Behaviour::~Behaviour() = default;
 
 RoutineId Behaviour::StartRoutine(Routine routine) {
-    if (!isActiveAndEnabled()) {
+    if (!live()) {
         engine().log().Warning("a routine cannot start on \"" + name() + "\": its behaviour is not active");
         return {};
     }
@@ -18,19 +18,19 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
 void Behaviour::StopRoutine(RoutineId id) { engine().scheduler().Stop(id); }
 void Behaviour::StopAllRoutines() { engine().scheduler().StopOwnedBy(this); }
 
-InvokeId Behaviour::Invoke(std::function<void()> call, float seconds, std::string name) {
-    return engine().scheduler().Invoke(std::move(call), seconds, this, std::move(name));
+CallId Behaviour::CallAfter(float seconds, std::function<void()> call, std::string name) {
+    return engine().scheduler().CallAfter(seconds, std::move(call), this, std::move(name));
 }
 
-void Behaviour::CancelInvoke() { engine().scheduler().CancelInvokesOwnedBy(this); }
-void Behaviour::CancelInvoke(std::string_view name) { engine().scheduler().CancelInvokesOwnedBy(this, name, false); }
-bool Behaviour::IsInvoking() const { return engine().scheduler().IsInvoking(this, {}, true); }
-bool Behaviour::IsInvoking(std::string_view name) const { return engine().scheduler().IsInvoking(this, name, false); }
+void Behaviour::CancelCalls() { engine().scheduler().CancelCallsOwnedBy(this); }
+void Behaviour::CancelCalls(std::string_view name) { engine().scheduler().CancelCallsOwnedBy(this, name, false); }
+bool Behaviour::HasPendingCall() const { return engine().scheduler().HasPendingCall(this, {}, true); }
+bool Behaviour::HasPendingCall(std::string_view name) const { return engine().scheduler().HasPendingCall(this, name, false); }
 
 Time& Behaviour::time() const { return engine().time(); }
 Log& Behaviour::log() const { return engine().log(); }
 Random& Behaviour::random() const { return engine().random(); }
 SettingsStore& Behaviour::settings() const { return engine().settings(); }
-SceneManager& Behaviour::scenes() const { return engine().scenes(); }
+Scenes& Behaviour::scenes() const { return engine().scenes(); }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/Scheduler.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/scene/Scenes.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "engine/util/Log.h"
@@ -16,7 +16,7 @@
 namespace engine {
 
 class Collider;
-struct Collision;
+struct Contact;
 
 // A component with per-frame calls, routines, timed calls and physics messages.
 class Behaviour : public Component {
@@ -31,20 +31,20 @@ public:
 
     // Calls `call` after `seconds` of scaled time. Pending calls survive disabling, as a
     // timer set on an object would, and go with the object.
-    InvokeId Invoke(std::function<void()> call, float seconds, std::string name = {});
-    void CancelInvoke();
-    void CancelInvoke(std::string_view name);
-    bool IsInvoking() const;
-    bool IsInvoking(std::string_view name) const;
+    CallId CallAfter(float seconds, std::function<void()> call, std::string name = {});
+    void CancelCalls();
+    void CancelCalls(std::string_view name);
+    bool HasPendingCall() const;
+    bool HasPendingCall(std::string_view name) const;
 
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnDrawUi() {}
+    virtual void OnTriggerEntered(Collider&) {}
+    virtual void OnTriggerInside(Collider&) {}
+    virtual void OnTriggerLeft(Collider&) {}
+    virtual void OnContact(const Contact&) {}
 
 protected:
     Behaviour() = default;
@@ -54,7 +54,7 @@ protected:
     Log& log() const;
     Random& random() const;
     SettingsStore& settings() const;
-    SceneManager& scenes() const;
+    Scenes& scenes() const;
 
 private:
     friend class Engine;

@@ -11,7 +11,7 @@
 #include <typeinfo>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }
 const std::string& Component::name() const { return object_->name(); }
 const std::string& Component::tag() const { return object_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }
+bool Component::HasTag(std::string_view tag) const { return object_->HasTag(tag); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

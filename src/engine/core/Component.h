@@ -10,32 +10,32 @@
 namespace engine {
 
 class Engine;
-class GameObject;
+class SceneObject;
 class Transform;
 
-// Something attached to one game object. Components get the lifecycle calls: Awake once
-// when their object is first active, OnEnable/OnDisable whenever they become live or stop
+// Something attached to one game object. Components get the lifecycle calls: OnCreate once
+// when their object is first active, OnActivate/OnDeactivate whenever they become live or stop
 // being live (object active in hierarchy and component enabled), Start once before their
-// first frame, OnDestroy when they go.
+// first frame, OnRemove when they go.
 class Component : public Object {
 public:
     ~Component() override = default;
 
-    GameObject& gameObject() const { return *object_; }
+    SceneObject& object() const { return *object_; }
     Transform& transform() const;
     Engine& engine() const;
     const std::string& name() const;
     const std::string& tag() const;
-    bool CompareTag(std::string_view tag) const;
+    bool HasTag(std::string_view tag) const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Live: enabled and its object active in the hierarchy.
-    bool isActiveAndEnabled() const { return live_; }
+    bool live() const { return live_; }
     bool started() const { return started_; }
 
     template <typename T>
-    T* GetComponent() const;
+    T* Get() const;
 
     // The name this type was registered under for scene files, or its C++ name.
     virtual std::string_view typeName() const;
@@ -43,17 +43,17 @@ public:
 protected:
     Component() = default;
 
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    virtual void OnCreate() {}
+    virtual void OnActivate() {}
+    virtual void OnBegin() {}
+    virtual void OnDeactivate() {}
+    virtual void OnRemove() {}
 
 private:
     friend class Engine;
-    friend class GameObject;
+    friend class SceneObject;
 
-    GameObject* object_ = nullptr;
+    SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;
@@ -64,5 +64,5 @@ private:
 
 }  // namespace engine
 
-// Templates that need the complete GameObject are defined there.
-#include "engine/core/GameObject.h"
+// Templates that need the complete SceneObject are defined there.
+#include "engine/core/SceneObject.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/scene/Scenes.h"
 #include "engine/settings/MemorySettingsStore.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ Engine::Engine(EngineOptions options)
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettingsStore>()),
       scheduler_(time_, log_),
-      scenes_(std::make_unique<SceneManager>(*this)) {}
+      scenes_(std::make_unique<Scenes>(*this)) {}
 
 Engine::~Engine() {
     shuttingDown_ = true;
@@ -43,18 +43,18 @@ void Engine::Step(float unscaledDelta) {
     scenes_->ActivateReadyLoad();
     RunStarts();
 
-    while (time_.NextFixedStep()) {
-        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep(Time::kFixedDeltaTime);
+    while (time_.NextPhysicsStep()) {
+        ForEachBehaviour([](Behaviour& b) { b.OnPhysicsStep(); });
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnPhysicsStep(Time::kPhysicsStep);
     }
-    time_.EndFixedSteps();
+    time_.EndPhysicsSteps();
 
-    ForEachBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachBehaviour([](Behaviour& b) { b.OnFrame(); });
     scheduler_.ResumeDue();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAfterRoutines();
-    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAfterLateUpdate();
-    ForEachBehaviour([](Behaviour& b) { b.OnGUI(); });
+    ForEachBehaviour([](Behaviour& b) { b.OnLateFrame(); });
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAfterLateFrame();
+    ForEachBehaviour([](Behaviour& b) { b.OnDrawUi(); });
 
     DestroyMarked();
     scenes_->PerformRequestedLoad();
@@ -72,19 +72,19 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (c->live_ && !c->started_) {
             c->started_ = true;
-            c->Start();
+            c->OnBegin();
         }
     }
 }
 
 // ---- creation ----
 
-GameObject& Engine::CreateGameObject(std::string name, GameObject* parent) {
-    auto owned = std::make_unique<GameObject>(*this, std::move(name));
-    GameObject& object = *owned;
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& object = *owned;
     if (parent) {
         object.parent_ = parent;
-        object.activeInHierarchy_ = parent->activeInHierarchy_;
+        object.live_ = parent->live_;
         parent->children_.push_back(std::move(owned));
     } else {
         roots_.push_back(std::move(owned));
@@ -92,23 +92,23 @@ GameObject& Engine::CreateGameObject(std::string name, GameObject* parent) {
     return object;
 }
 
-GameObject& Engine::Instantiate(const ObjectTemplate& tmpl, glm::vec3 position, glm::quat rotation,
-                                GameObject* parent) {
+SceneObject& Engine::Spawn(const ObjectTemplate& tmpl, glm::vec3 position, glm::quat rotation,
+                                SceneObject* parent) {
     ConstructionScope scope(*this);
-    GameObject& object = tmpl.Build(*this, parent);
+    SceneObject& object = tmpl.Build(*this, parent);
     object.transform().SetPositionAndRotation(position, rotation);
     return object;
 }
 
-GameObject* Engine::Instantiate(const std::string& templateName, glm::vec3 position, glm::quat rotation,
-                                GameObject* parent) {
+SceneObject* Engine::Spawn(const std::string& templateName, glm::vec3 position, glm::quat rotation,
+                                SceneObject* parent) {
     std::string error;
     std::shared_ptr<const ObjectTemplate> tmpl = templates_.Find(templateName, error);
     if (!tmpl) {
         log_.Error("cannot instantiate \"" + templateName + "\": " + error);
         return nullptr;
     }
-    return &Instantiate(*tmpl, position, rotation, parent);
+    return &Spawn(*tmpl, position, rotation, parent);
 }
 
 void Engine::OnComponentAttached(Component& component) {
@@ -126,7 +126,7 @@ void Engine::OnComponentAttached(Component& component) {
 void Engine::EndConstruction() {
     if (--constructionDepth_ > 0) return;
     while (!pendingHierarchy_.empty() || !pendingSync_.empty()) {
-        std::vector<Ref<GameObject>> hierarchy;
+        std::vector<Ref<SceneObject>> hierarchy;
         hierarchy.swap(pendingHierarchy_);
         std::vector<Ref<Component>> components;
         components.swap(pendingSync_);
@@ -134,19 +134,19 @@ void Engine::EndConstruction() {
             if (Component* c = ref.get()) Sync(*c);
         }
         for (const auto& ref : hierarchy) {
-            if (GameObject* o = ref.get()) SyncTree(*o);
+            if (SceneObject* o = ref.get()) SyncTree(*o);
         }
     }
 }
 
 // ---- lifecycle ----
 
-void Engine::RefreshHierarchy(GameObject& object) {
+void Engine::RefreshHierarchy(SceneObject& object) {
     // Flags first for the whole subtree, so callbacks see a consistent hierarchy.
     struct Update {
-        static void Flags(GameObject& o) {
-            const bool parentActive = !o.parent_ || o.parent_->activeInHierarchy_;
-            o.activeInHierarchy_ = parentActive && o.activeSelf_;
+        static void Flags(SceneObject& o) {
+            const bool parentActive = !o.parent_ || o.parent_->live_;
+            o.live_ = parentActive && o.active_;
             for (const auto& child : o.children_) Flags(*child);
         }
     };
@@ -158,38 +158,38 @@ void Engine::RefreshHierarchy(GameObject& object) {
     SyncTree(object);
 }
 
-void Engine::SyncTree(GameObject& object) {
+void Engine::SyncTree(SceneObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) Sync(*object.components_[i]);
     for (std::size_t i = 0; i < object.children_.size(); ++i) SyncTree(*object.children_[i]);
 }
 
 void Engine::Sync(Component& c) {
-    const GameObject& o = *c.object_;
-    if (o.activeInHierarchy_ && !c.awoken_ && !c.destroying_) {
+    const SceneObject& o = *c.object_;
+    if (o.live_ && !c.awoken_ && !c.destroying_) {
         c.awoken_ = true;
-        c.Awake();
+        c.OnCreate();
     }
-    const bool want = !c.destroying_ && c.awoken_ && c.enabled_ && c.object_->activeInHierarchy_;
+    const bool want = !c.destroying_ && c.awoken_ && c.enabled_ && c.object_->live_;
     if (want && !c.live_) {
         c.live_ = true;
-        c.OnEnable();
+        c.OnActivate();
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
             pendingStarts_.emplace_back(c);
         }
     } else if (!want && c.live_) {
         c.live_ = false;
-        c.OnDisable();
+        c.OnDeactivate();
         scheduler_.StopOwnedBy(&c);
     }
 }
 
 // ---- destruction ----
 
-void Engine::Destroy(GameObject& object, float delay) {
+void Engine::Destroy(SceneObject& object, float delay) {
     if (delay > 0) {
-        Ref<GameObject> ref(object);
-        scheduler_.Invoke([this, ref] { if (ref) markedObjects_.push_back(ref); }, delay, nullptr);
+        Ref<SceneObject> ref(object);
+        scheduler_.CallAfter(delay, [this, ref] { if (ref) markedObjects_.push_back(ref); }, nullptr);
         return;
     }
     markedObjects_.emplace_back(object);
@@ -198,42 +198,42 @@ void Engine::Destroy(GameObject& object, float delay) {
 void Engine::Destroy(Component& component, float delay) {
     if (delay > 0) {
         Ref<Component> ref(component);
-        scheduler_.Invoke([this, ref] { if (ref) markedComponents_.push_back(ref); }, delay, nullptr);
+        scheduler_.CallAfter(delay, [this, ref] { if (ref) markedComponents_.push_back(ref); }, nullptr);
         return;
     }
     markedComponents_.emplace_back(component);
 }
 
-void Engine::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void Engine::DestroyAtOnce(SceneObject& object) { DestroyNow(object); }
 
 void Engine::DestroyMarked() {
-    // OnDestroy may mark more; they go in the same frame.
+    // OnRemove may mark more; they go in the same frame.
     for (int round = 0; round < 64 && (!markedObjects_.empty() || !markedComponents_.empty()); ++round) {
         std::vector<Ref<Component>> components;
         components.swap(markedComponents_);
         for (const auto& ref : components) {
             if (Component* c = ref.get()) DestroyNow(*c);
         }
-        std::vector<Ref<GameObject>> objects;
+        std::vector<Ref<SceneObject>> objects;
         objects.swap(markedObjects_);
         for (const auto& ref : objects) {
-            if (GameObject* o = ref.get()) DestroyNow(*o);
+            if (SceneObject* o = ref.get()) DestroyNow(*o);
         }
     }
 }
 
-void Engine::MarkDestroying(GameObject& object) {
+void Engine::MarkDestroying(SceneObject& object) {
     object.destroying_ = true;
     for (const auto& c : object.components_) c->destroying_ = true;
     for (const auto& child : object.children_) MarkDestroying(*child);
 }
 
-void Engine::CallOnDestroy(GameObject& object) {
+void Engine::CallOnDestroy(SceneObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         scheduler_.StopOwnedBy(&c);
-        scheduler_.CancelInvokesOwnedBy(&c);
-        if (c.awoken_) c.OnDestroy();
+        scheduler_.CancelCallsOwnedBy(&c);
+        if (c.awoken_) c.OnRemove();
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) CallOnDestroy(*object.children_[i]);
 }
@@ -246,14 +246,14 @@ void Engine::ForgetBehaviour(Component& component) {
     }
 }
 
-void Engine::ReleaseObject(GameObject& object) {
+void Engine::ReleaseObject(SceneObject& object) {
     for (const auto& c : object.components_) ForgetBehaviour(*c);
     for (const auto& child : object.children_) ReleaseObject(*child);
 }
 
-void Engine::DestroyNow(GameObject& object) {
+void Engine::DestroyNow(SceneObject& object) {
     if (object.destroying_) return;
-    Ref<GameObject> alive(object);
+    Ref<SceneObject> alive(object);
     MarkDestroying(object);
     SyncTree(object);
     CallOnDestroy(object);
@@ -262,7 +262,7 @@ void Engine::DestroyNow(GameObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != siblings.end()) {
-        std::unique_ptr<GameObject> owned = std::move(*it);
+        std::unique_ptr<SceneObject> owned = std::move(*it);
         siblings.erase(it);
         owned.reset();  // handles to it and its components now test false
     }
@@ -273,8 +273,8 @@ void Engine::DestroyNow(Component& component) {
     component.destroying_ = true;
     Sync(component);
     scheduler_.StopOwnedBy(&component);
-    scheduler_.CancelInvokesOwnedBy(&component);
-    if (component.awoken_) component.OnDestroy();
+    scheduler_.CancelCallsOwnedBy(&component);
+    if (component.awoken_) component.OnRemove();
     ForgetBehaviour(component);
     auto& list = component.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
@@ -284,21 +284,21 @@ void Engine::DestroyNow(Component& component) {
     }
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) {
-    GameObject* root = &object;
+void Engine::KeepAcrossScenes(SceneObject& object) {
+    SceneObject* root = &object;
     while (root->parent_) root = root->parent_;
-    if (root != &object) log_.Warning("DontDestroyOnLoad applies to root objects: keeping \"" + root->name_ + "\"");
+    if (root != &object) log_.Warning("KeepAcrossScenes applies to root objects: keeping \"" + root->name_ + "\"");
     root->persistent_ = true;
 }
 
 void Engine::DestroySceneObjects() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneUnloading();
-    std::vector<Ref<GameObject>> doomed;
+    std::vector<Ref<SceneObject>> doomed;
     for (const auto& root : roots_) {
         if (!root->persistent_) doomed.emplace_back(*root);
     }
     for (const auto& ref : doomed) {
-        if (GameObject* o = ref.get()) DestroyNow(*o);
+        if (SceneObject* o = ref.get()) DestroyNow(*o);
     }
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
                                         [](const Ref<Component>& r) { return !r; }),
@@ -313,8 +313,8 @@ void Engine::NotifySceneLoaded() {
 
 namespace {
 template <typename Fn>
-bool VisitActive(const GameObject& o, Fn& fn) {
-    if (!o.activeInHierarchy()) return false;
+bool VisitActive(const SceneObject& o, Fn& fn) {
+    if (!o.live()) return false;
     if (fn(o)) return true;
     for (const auto& child : o.children()) {
         if (VisitActive(*child, fn)) return true;
@@ -323,36 +323,36 @@ bool VisitActive(const GameObject& o, Fn& fn) {
 }
 }  // namespace
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-    const GameObject* found = nullptr;
-    auto match = [&](const GameObject& o) {
-        if (o.CompareTag(tag)) found = &o;
+SceneObject* Engine::FindByTag(std::string_view tag) const {
+    const SceneObject* found = nullptr;
+    auto match = [&](const SceneObject& o) {
+        if (o.HasTag(tag)) found = &o;
         return found != nullptr;
     };
     for (const auto& root : roots_) {
         if (VisitActive(*root, match)) break;
     }
-    return const_cast<GameObject*>(found);
+    return const_cast<SceneObject*>(found);
 }
 
-std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
-    std::vector<GameObject*> found;
-    auto match = [&](const GameObject& o) {
-        if (o.CompareTag(tag)) found.push_back(const_cast<GameObject*>(&o));
+std::vector<SceneObject*> Engine::FindAllByTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    auto match = [&](const SceneObject& o) {
+        if (o.HasTag(tag)) found.push_back(const_cast<SceneObject*>(&o));
         return false;
     };
     for (const auto& root : roots_) VisitActive(*root, match);
     return found;
 }
 
-GameObject* Engine::Find(std::string_view path) const {
+SceneObject* Engine::Find(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& root : roots_) {
-        if (!root->activeInHierarchy() || root->name() != first) continue;
+        if (!root->live() || root->name() != first) continue;
         if (slash == std::string_view::npos) return root.get();
-        GameObject* found = root->Find(path.substr(slash + 1));
-        if (found && found->activeInHierarchy()) return found;
+        SceneObject* found = root->Find(path.substr(slash + 1));
+        if (found && found->live()) return found;
     }
     return nullptr;
 }

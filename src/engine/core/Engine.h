@@ -12,11 +12,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Scheduler.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/scene/Scenes.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "engine/util/Clock.h"
@@ -45,7 +45,7 @@ public:
 
     Time& time() { return time_; }
     Scheduler& scheduler() { return scheduler_; }
-    SceneManager& scenes() { return *scenes_; }
+    Scenes& scenes() { return *scenes_; }
     SettingsStore& settings() { return *settings_; }
     Random& random() { return random_; }
     Clock& clock() { return *clock_; }
@@ -54,39 +54,39 @@ public:
     TemplateLibrary& templates() { return templates_; }
 
     // One frame: callbacks, scene activation, Start, fixed steps, Update, routines,
-    // LateUpdate, UI, OnGUI, destruction and scene change.
+    // OnLateFrame, UI, OnDrawUi, destruction and scene change.
     void Step(float unscaledDelta);
 
-    GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     // Builds a template at a place; null (with a log line) when the template is missing.
-    GameObject* Instantiate(const std::string& templateName, glm::vec3 position, glm::quat rotation,
-                            GameObject* parent = nullptr);
-    GameObject& Instantiate(const ObjectTemplate& tmpl, glm::vec3 position, glm::quat rotation,
-                            GameObject* parent = nullptr);
+    SceneObject* Spawn(const std::string& templateName, glm::vec3 position, glm::quat rotation,
+                            SceneObject* parent = nullptr);
+    SceneObject& Spawn(const ObjectTemplate& tmpl, glm::vec3 position, glm::quat rotation,
+                            SceneObject* parent = nullptr);
     // Removes at the end of this frame, or after `delay` seconds of scaled time.
-    void Destroy(GameObject& object, float delay = 0);
+    void Destroy(SceneObject& object, float delay = 0);
     void Destroy(Component& component, float delay = 0);
-    // Removes at once, with OnDisable and OnDestroy. Not for use inside the object's own calls.
-    void DestroyImmediate(GameObject& object);
+    // Removes at once, with OnDeactivate and OnRemove. Not for use inside the object's own calls.
+    void DestroyAtOnce(SceneObject& object);
     // Keeps a root object (and so its children) across scene loads.
-    void DontDestroyOnLoad(GameObject& object);
+    void KeepAcrossScenes(SceneObject& object);
 
     // Active objects only, in scene order.
-    GameObject* FindWithTag(std::string_view tag) const;
-    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    SceneObject* FindByTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
     // An active object by path from a root, "Canvas/Panel/Button".
-    GameObject* Find(std::string_view path) const;
+    SceneObject* Find(std::string_view path) const;
     template <typename T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    T* FindFirst(bool includeInactive = false) const {
         for (const auto& root : roots_) {
-            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = root->GetInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
     }
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
 
     // While a scope is open, new objects and components wait; when the outermost scope
-    // closes they all get Awake and OnEnable, as a loaded scene does.
+    // closes they all get OnCreate and OnActivate, as a loaded scene does.
     class ConstructionScope {
     public:
         explicit ConstructionScope(Engine& engine) : engine_(engine) { ++engine_.constructionDepth_; }
@@ -115,12 +115,12 @@ public:
         return nullptr;
     }
 
-    // Scene changes, for the SceneManager.
+    // Scene changes, for the Scenes.
     void DestroySceneObjects();
     void NotifySceneLoaded();
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Component;
     friend class Behaviour;
 
@@ -131,17 +131,17 @@ private:
 
     // Lifecycle.
     void OnComponentAttached(Component& component);
-    void RefreshHierarchy(GameObject& object);
+    void RefreshHierarchy(SceneObject& object);
     void Sync(Component& component);
     void EndConstruction();
     void RunStarts();
-    void DestroyNow(GameObject& object);
+    void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component);
-    void MarkDestroying(GameObject& object);
-    void SyncTree(GameObject& object);
-    void CallOnDestroy(GameObject& object);
+    void MarkDestroying(SceneObject& object);
+    void SyncTree(SceneObject& object);
+    void CallOnDestroy(SceneObject& object);
     void ForgetBehaviour(Component& component);
-    void ReleaseObject(GameObject& object);
+    void ReleaseObject(SceneObject& object);
     void DestroyMarked();
     template <typename Fn>
     void ForEachBehaviour(Fn&& fn);
@@ -154,15 +154,15 @@ private:
     MainThreadQueue mainThread_;
     TemplateLibrary templates_;
     Scheduler scheduler_;
-    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Scenes> scenes_;
     std::vector<SystemEntry> systems_;
 
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Behaviour*> behaviours_;  // frame order; null where one has gone
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> pendingSync_;  // attached inside a construction scope
-    std::vector<Ref<GameObject>> pendingHierarchy_;
-    std::vector<Ref<GameObject>> markedObjects_;
+    std::vector<Ref<SceneObject>> pendingHierarchy_;
+    std::vector<Ref<SceneObject>> markedObjects_;
     std::vector<Ref<Component>> markedComponents_;
     int constructionDepth_ = 0;
     bool shuttingDown_ = false;

@@ -8,9 +8,9 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
 
-    virtual void OnFixedStep(float /*fixedDelta*/) {}  // after FixedUpdate, once per fixed step
-    virtual void OnAfterRoutines() {}                  // after Update and routines, before LateUpdate
-    virtual void OnAfterLateUpdate() {}                // after LateUpdate, before OnGUI
+    virtual void OnPhysicsStep(float /*fixedDelta*/) {}  // after OnPhysicsStep, once per fixed step
+    virtual void OnAfterRoutines() {}                  // after Update and routines, before OnLateFrame
+    virtual void OnAfterLateFrame() {}                // after OnLateFrame, before OnDrawUi
     virtual void OnEndOfFrame() {}                     // after destruction and scene changes
     virtual void OnSceneUnloading() {}                 // before the scene's objects go
     virtual void OnSceneLoaded() {}                    // after the new scene's objects are awake

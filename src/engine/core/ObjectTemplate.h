@@ -8,7 +8,7 @@
 namespace engine {
 
 class Engine;
-class GameObject;
+class SceneObject;
 
 // A recipe for an object tree that can be built any number of times: a template file,
 // or a function in code. Building happens inside a construction scope, so the new
@@ -16,14 +16,14 @@ class GameObject;
 class ObjectTemplate {
 public:
     virtual ~ObjectTemplate() = default;
-    virtual GameObject& Build(Engine& engine, GameObject* parent) const = 0;
+    virtual SceneObject& Build(Engine& engine, SceneObject* parent) const = 0;
 };
 
 class FunctionTemplate final : public ObjectTemplate {
 public:
-    using BuildFn = std::function<GameObject&(Engine&, GameObject* parent)>;
+    using BuildFn = std::function<SceneObject&(Engine&, SceneObject* parent)>;
     explicit FunctionTemplate(BuildFn build) : build_(std::move(build)) {}
-    GameObject& Build(Engine& engine, GameObject* parent) const override { return build_(engine, parent); }
+    SceneObject& Build(Engine& engine, SceneObject* parent) const override { return build_(engine, parent); }
 
 private:
     BuildFn build_;

@@ -2,52 +2,52 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
 Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
+    SceneObject* p = owner_.parent();
     return p ? &p->transform() : nullptr;
 }
 
 std::size_t Transform::childCount() const { return owner_.childCount(); }
 
-Transform& Transform::GetChild(std::size_t index) const { return owner_.GetChild(index).transform(); }
+Transform& Transform::child(std::size_t index) const { return owner_.child(index).transform(); }
 
 glm::quat Transform::rotation() const {
     const Transform* p = parent();
     return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
-glm::vec3 Transform::lossyScale() const {
+glm::vec3 Transform::worldScale() const {
     const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    return p ? p->worldScale() * localScale_ : localScale_;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+glm::mat4 Transform::worldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1.0f), localScale_);
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    return p ? p->worldMatrix() * local : local;
 }
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    return p ? p->ToWorldPoint(localPosition_) : localPosition_;
 }
 
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+glm::vec3 Transform::ToWorldPoint(glm::vec3 local) const {
+    return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
 }
 
-glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+glm::vec3 Transform::ToLocalPoint(glm::vec3 world) const {
+    return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));
 }
 
 void Transform::SetPosition(glm::vec3 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    localPosition_ = p ? p->ToLocalPoint(world) : world;
 }
 
 void Transform::SetRotation(glm::quat world) {
@@ -93,7 +93,7 @@ void Transform::RotateAround(glm::vec3 point, glm::vec3 axisOfRotation, float de
 }
 
 void Transform::Translate(glm::vec3 offset, Space relativeTo) {
-    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(offset) : offset));
+    SetPosition(position() + (relativeTo == Space::Self ? ToWorldDirection(offset) : offset));
 }
 
 }  // namespace engine

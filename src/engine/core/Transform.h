@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 enum class Space { Self, World };
 
@@ -17,12 +17,12 @@ enum class Space { Self, World };
 // derived through the parent chain on every read, so moving a parent moves its children.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
 
-    GameObject& gameObject() const { return owner_; }
+    SceneObject& object() const { return owner_; }
     Transform* parent() const;
     std::size_t childCount() const;
-    Transform& GetChild(std::size_t index) const;
+    Transform& child(std::size_t index) const;
 
     glm::vec3 localPosition() const { return localPosition_; }
     glm::quat localRotation() const { return localRotation_; }
@@ -35,7 +35,7 @@ public:
 
     glm::vec3 position() const;
     glm::quat rotation() const;
-    glm::vec3 lossyScale() const;
+    glm::vec3 worldScale() const;
     glm::vec3 eulerAngles() const { return ToEulerDegrees(rotation()); }
     void SetPosition(glm::vec3 world);
     void SetRotation(glm::quat world);
@@ -46,11 +46,11 @@ public:
     glm::vec3 up() const { return rotation() * axis::up; }
     glm::vec3 right() const { return rotation() * axis::right; }
 
-    glm::mat4 localToWorldMatrix() const;
-    glm::vec3 TransformPoint(glm::vec3 local) const;
-    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
-    glm::vec3 TransformDirection(glm::vec3 local) const { return rotation() * local; }
-    glm::vec3 InverseTransformDirection(glm::vec3 world) const { return glm::inverse(rotation()) * world; }
+    glm::mat4 worldMatrix() const;
+    glm::vec3 ToWorldPoint(glm::vec3 local) const;
+    glm::vec3 ToLocalPoint(glm::vec3 world) const;
+    glm::vec3 ToWorldDirection(glm::vec3 local) const { return rotation() * local; }
+    glm::vec3 ToLocalDirection(glm::vec3 world) const { return glm::inverse(rotation()) * world; }
 
     void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = axis::up);
     void Rotate(glm::vec3 eulerDegrees, Space relativeTo = Space::Self);
@@ -59,7 +59,7 @@ public:
     void Translate(glm::vec3 offset, Space relativeTo = Space::Self);
 
 private:
-    GameObject& owner_;
+    SceneObject& owner_;
     glm::vec3 localPosition_{0, 0, 0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};

@@ -12,7 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshTileBuilder.h"
 #include "engine/physics/Collider.h"
@@ -44,7 +44,7 @@ unsigned int Log2(unsigned int v) {
     return r;
 }
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+dtCrowdAgentParams ParamsOf(const NavAgent& a) {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
     p.radius = std::max(a.radius, 0.05f);
@@ -110,7 +110,7 @@ NavMeshWorld::NavMeshWorld(Engine& engine)
 
 NavMeshWorld::~NavMeshWorld() {
     for (auto& e : agents_) {
-        if (NavMeshAgent* a = e->ref.get()) a->entry_ = nullptr;
+        if (NavAgent* a = e->ref.get()) a->entry_ = nullptr;
     }
     crowd_.reset();
     query_.reset();
@@ -121,15 +121,15 @@ NavMeshWorld::~NavMeshWorld() {
 
 bool NavMeshWorld::Bakeable(const Collider& c) const {
     // Movers carry their own colliders; baking them would cut holes where they stand.
-    return !c.isTrigger && !c.attachedRigidbody() && !c.gameObject().GetComponentInParent<NavMeshAgent>();
+    return !c.trigger && !c.body() && !c.object().GetInParent<NavAgent>();
 }
 
 NavMeshGeometry NavMeshWorld::CollectGeometry() {
     NavMeshGeometry geometry;
     baked_.clear();
     for (const auto& root : engine_.roots()) {
-        for (Collider* c : root->GetComponentsInChildren<Collider>()) {
-            if (!c->isActiveAndEnabled() || !Bakeable(*c)) continue;
+        for (Collider* c : root->GetAllInChildren<Collider>()) {
+            if (!c->live() || !Bakeable(*c)) continue;
             const ColliderShape shape = c->WorldShape();
             geometry.Add(shape);
             Baked bounds;
@@ -213,7 +213,7 @@ void NavMeshWorld::BuildIfChanged(const NavMeshBuildSettings& settings, bool for
     }
     for (const Ref<Collider>& ref : added_) {
         Collider* c = ref.get();
-        if (!c || !c->isActiveAndEnabled() || !Bakeable(*c) || baked_.count(c)) continue;
+        if (!c || !c->live() || !Bakeable(*c) || baked_.count(c)) continue;
         Baked bounds;
         c->WorldShape().Bounds(bounds.min, bounds.max);
         dirty_.push_back(bounds);
@@ -298,7 +298,7 @@ bool NavMeshWorld::Nearest(glm::vec3 point, glm::vec3 halfExtents, unsigned int&
     return true;
 }
 
-bool NavMeshWorld::SamplePosition(glm::vec3 near, float maxDistance, glm::vec3& onMesh) const {
+bool NavMeshWorld::NearestPoint(glm::vec3 near, float maxDistance, glm::vec3& onMesh) const {
     if (!(maxDistance > 0)) return false;
     unsigned int ref = 0;
     glm::vec3 found;
@@ -353,8 +353,8 @@ bool NavMeshWorld::ResetCrowd(int capacity) {
 
 void NavMeshWorld::Place(AgentEntry& e, glm::vec3 position) {
     if (!crowd_) return;
-    NavMeshAgent& a = *e.agent;
-    const glm::vec3 offset(0, a.baseOffset, 0);
+    NavAgent& a = *e.agent;
+    const glm::vec3 offset(0, a.hoverHeight, 0);
     unsigned int ref = 0;
     glm::vec3 on;
     if (!Nearest(position - offset, kPlaceExtents, ref, on)) {
@@ -411,7 +411,7 @@ float NavMeshWorld::CornerDistance(const AgentEntry& e, bool& reachesEnd) const 
 }
 
 void NavMeshWorld::ApplyParameters(AgentEntry& e) {
-    const NavMeshAgent& a = *e.agent;
+    const NavAgent& a = *e.agent;
     dtCrowdAgentParams params = ParamsOf(a);
     const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
     if (e.requested && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
@@ -467,11 +467,11 @@ void NavMeshWorld::Update(float dt) {
 
 void NavMeshWorld::WriteBack(AgentEntry& e, float dt) {
     const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
-    NavMeshAgent& a = *e.agent;
+    NavAgent& a = *e.agent;
     Transform& t = a.transform();
-    t.SetPosition(ToGlm(ag->npos) + glm::vec3(0, a.baseOffset, 0));
+    t.SetPosition(ToGlm(ag->npos) + glm::vec3(0, a.hoverHeight, 0));
     e.written = t.position();
-    if (!a.updateRotation) return;
+    if (!a.turnAlongPath) return;
     const glm::vec3 flat(ag->vel[0], 0, ag->vel[2]);
     if (glm::dot(flat, flat) < 0.01f) return;
     t.SetRotation(RotateTowards(t.rotation(), LookRotation(flat), a.angularSpeed * dt));
@@ -479,12 +479,12 @@ void NavMeshWorld::WriteBack(AgentEntry& e, float dt) {
 
 // ---- agents ----
 
-void NavMeshWorld::Add(NavMeshAgent& agent) {
+void NavMeshWorld::Add(NavAgent& agent) {
     if (agent.entry_) return;
     auto owned = std::make_unique<AgentEntry>();
     AgentEntry& e = *owned;
     e.agent = &agent;
-    e.ref = Ref<NavMeshAgent>(agent);
+    e.ref = Ref<NavAgent>(agent);
     e.written = agent.transform().position();
     agent.entry_ = &e;
     agents_.push_back(std::move(owned));
@@ -495,7 +495,7 @@ void NavMeshWorld::Add(NavMeshAgent& agent) {
     }
 }
 
-void NavMeshWorld::Remove(NavMeshAgent& agent) {
+void NavMeshWorld::Remove(NavAgent& agent) {
     AgentEntry* e = agent.entry_;
     if (!e) return;
     Unplace(*e);

@@ -18,12 +18,12 @@ namespace engine {
 
 class Collider;
 class Engine;
-class NavMeshAgent;
+class NavAgent;
 struct NavMeshGeometry;
 
 struct AgentEntry {
-    NavMeshAgent* agent = nullptr;
-    Ref<NavMeshAgent> ref;
+    NavAgent* agent = nullptr;
+    Ref<NavAgent> ref;
     int crowdIndex = -1;        // -1 while it is not on the mesh
     bool hasDestination = false;
     glm::vec3 destination{0};   // as asked
@@ -35,7 +35,7 @@ struct AgentEntry {
     glm::vec3 written{0};       // the transform position last written
 };
 
-// The Detour side of Navigation: mesh, queries, crowd and agents.
+// The Detour side of NavMesh: mesh, queries, crowd and agents.
 class NavMeshWorld {
 public:
     explicit NavMeshWorld(Engine& engine);
@@ -47,14 +47,14 @@ public:
     // Before agents move, or before a query (`forQuery`) even with no agents about.
     void BuildIfChanged(const NavMeshBuildSettings& settings, bool forQuery = false);
     bool hasMesh() const { return mesh_ != nullptr; }
-    bool SamplePosition(glm::vec3 near, float maxDistance, glm::vec3& onMesh) const;
+    bool NearestPoint(glm::vec3 near, float maxDistance, glm::vec3& onMesh) const;
     glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 to) const;
     void Update(float dt);
     void StaticChanged(Collider& collider, bool added);
 
     // Agents.
-    void Add(NavMeshAgent& agent);
-    void Remove(NavMeshAgent& agent);
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
     bool SetDestination(AgentEntry& e, glm::vec3 target);
     void SetStopped(AgentEntry& e, bool stopped);
     float RemainingDistance(const AgentEntry& e) const;

@@ -21,7 +21,7 @@ ColliderShape CapsuleCollider::ScaledShape(glm::vec3 scale) const {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::CapsuleCollider, "CapsuleCollider") {
-    r.Field("isTrigger", &engine::Collider::isTrigger);
+    r.Field("trigger", &engine::Collider::trigger);
     r.Field("center", &engine::CapsuleCollider::center);
     r.Field("radius", &engine::CapsuleCollider::radius);
     r.Field("height", &engine::CapsuleCollider::height);

@@ -3,18 +3,18 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 
-Rigidbody* Collider::attachedRigidbody() const {
-    Rigidbody* body = gameObject().GetComponentInParent<Rigidbody>();
+PhysicsBody* Collider::body() const {
+    PhysicsBody* body = object().GetInParent<PhysicsBody>();
     return body && body->enabled() ? body : nullptr;
 }
 
 ColliderShape Collider::WorldShape() const {
     const Transform& t = transform();
-    const glm::vec3 scale = t.lossyScale();
+    const glm::vec3 scale = t.worldScale();
     ColliderShape shape = ScaledShape(glm::abs(scale));
     const glm::quat rotation = t.rotation();
     // The centre offset follows the signed scale, as the object's children do.
@@ -26,15 +26,15 @@ ColliderShape Collider::WorldShape() const {
 
 glm::vec3 Collider::ClosestPoint(glm::vec3 point) const { return WorldShape().ClosestPoint(point); }
 
-void Collider::OnEnable() { engine().System<Physics>().world().Register(*this); }
+void Collider::OnActivate() { engine().System<Physics>().world().Register(*this); }
 
-void Collider::OnDisable() {
+void Collider::OnDeactivate() {
     if (Physics* physics = engine().FindSystem<Physics>()) physics->world().Unregister(*this);
 }
 
-void Collider::OnDestroy() {
+void Collider::OnRemove() {
     destroyed_ = true;
-    OnDisable();
+    OnDeactivate();
 }
 
 }  // namespace engine

@@ -7,32 +7,32 @@
 
 namespace engine {
 
-class Rigidbody;
+class PhysicsBody;
 struct ColliderEntry;
 
-// A solid or trigger volume on an object. A collider with no Rigidbody on its object or a
+// A solid or trigger volume on an object. A collider with no PhysicsBody on its object or a
 // parent is static: it stays where its transform puts it and is baked into the
 // navigation mesh. Colliders take part in physics while they are live (enabled, object
 // active); disabling or destroying one removes it at once.
 //
-// Shape fields (size, radius, ...) and isTrigger are read when the collider is enabled;
+// Shape fields (size, radius, ...) and trigger are read when the collider is enabled;
 // change them on a live collider by disabling and enabling it. The object's scale is
 // followed every physics step for static and kinematic colliders.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
+    bool trigger = false;
 
-    // The nearest enabled Rigidbody on this object or a parent; null for a static collider.
-    Rigidbody* attachedRigidbody() const;
+    // The nearest enabled PhysicsBody on this object or a parent; null for a static collider.
+    PhysicsBody* body() const;
     // The point of the collider nearest `point` (world space); `point` itself when inside.
     glm::vec3 ClosestPoint(glm::vec3 point) const;
     // The collider's geometry in world units, from its transform as it is now.
     ColliderShape WorldShape() const;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnRemove() override;
 
     // The shape in the object's own frame at this scale: position is the scaled centre
     // offset, rotation identity.

@@ -8,13 +8,13 @@ Physics::Physics(Engine& /*engine*/) : world_(std::make_unique<PhysicsWorld>()) 
 
 Physics::~Physics() = default;
 
-bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers,
-                      const GameObject* ignore) {
+bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit, bool hitTriggers,
+                      const SceneObject* ignore) {
     return world_->Raycast(origin, direction, maxDistance, hit, hitTriggers, ignore);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                            bool hitTriggers, const GameObject* ignore) {
+std::vector<RayHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                            bool hitTriggers, const SceneObject* ignore) {
     return world_->RaycastAll(origin, direction, maxDistance, hitTriggers, ignore);
 }
 
@@ -22,7 +22,7 @@ std::vector<Collider*> Physics::OverlapSphere(glm::vec3 centre, float radius, bo
     return world_->OverlapSphere(centre, radius, includeTriggers);
 }
 
-void Physics::OnFixedStep(float fixedDelta) { world_->Step(fixedDelta, gravity); }
+void Physics::OnPhysicsStep(float fixedDelta) { world_->Step(fixedDelta, gravity); }
 
 void Physics::OnSceneUnloading() { world_->SetUnloading(true); }
 

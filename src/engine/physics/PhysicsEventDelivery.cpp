@@ -1,37 +1,37 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
+#include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 
 namespace {
 
 // The behaviours that hear about a collider: those on its object and, when it rides on a
-// Rigidbody elsewhere in the hierarchy, those on the body's object too.
+// PhysicsBody elsewhere in the hierarchy, those on the body's object too.
 std::vector<Ref<Behaviour>> Receivers(const Collider& collider) {
     std::vector<Ref<Behaviour>> found;
-    auto add = [&](const GameObject& object) {
+    auto add = [&](const SceneObject& object) {
         for (const auto& c : object.components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) found.emplace_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live()) found.emplace_back(b);
         }
     };
-    add(collider.gameObject());
-    if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject()) {
-        add(body->gameObject());
+    add(collider.object());
+    if (PhysicsBody* body = collider.body(); body && &body->object() != &collider.object()) {
+        add(body->object());
     }
     return found;
 }
 
-Collision MakeCollision(Collider& other, glm::vec3 point, glm::vec3 normal, glm::vec3 relativeVelocity) {
-    Collision c;
+Contact MakeCollision(Collider& other, glm::vec3 point, glm::vec3 normal, glm::vec3 relativeVelocity) {
+    Contact c;
     c.collider = &other;
-    c.rigidbody = other.attachedRigidbody();
-    c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.gameObject();
+    c.body = other.body();
+    c.object = c.body ? &c.body->object() : &other.object();
     c.contactPoint = point;
     c.normal = normal;
     c.relativeVelocity = relativeVelocity;
@@ -44,15 +44,15 @@ bool DeliverTo(const PhysicsEvent& e, Collider& self, const Ref<Collider>& other
         Collider* other = otherRef.get();
         if (!other) return false;
         Behaviour* b = ref.get();
-        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!b || !b->live()) continue;
         switch (e.kind) {
-        case PhysicsEvent::Kind::TriggerEnter: b->OnTriggerEnter(*other); break;
-        case PhysicsEvent::Kind::TriggerStay: b->OnTriggerStay(*other); break;
-        case PhysicsEvent::Kind::TriggerExit: b->OnTriggerExit(*other); break;
+        case PhysicsEvent::Kind::TriggerEnter: b->OnTriggerEntered(*other); break;
+        case PhysicsEvent::Kind::TriggerStay: b->OnTriggerInside(*other); break;
+        case PhysicsEvent::Kind::TriggerExit: b->OnTriggerLeft(*other); break;
         case PhysicsEvent::Kind::CollisionEnter: {
             const glm::vec3 normal = selfIsA ? e.normalOnB : -e.normalOnB;
             const glm::vec3 relative = selfIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-            b->OnCollisionEnter(MakeCollision(*other, e.point, normal, relative));
+            b->OnContact(MakeCollision(*other, e.point, normal, relative));
             break;
         }
         }
@@ -68,10 +68,10 @@ void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events) {
         Collider* b = e.b.get();
         if (!a || !b) continue;
         // A collider disabled by an earlier handler has had its exit; nothing more for it.
-        if (e.kind != PhysicsEvent::Kind::TriggerExit && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled())) continue;
+        if (e.kind != PhysicsEvent::Kind::TriggerExit && (!a->live() || !b->live())) continue;
         if (!DeliverTo(e, *a, e.b, true) || !e.a) continue;
         b = e.b.get();
-        if (e.kind != PhysicsEvent::Kind::TriggerExit && (!b->isActiveAndEnabled() || !e.a->isActiveAndEnabled())) continue;
+        if (e.kind != PhysicsEvent::Kind::TriggerExit && (!b->live() || !e.a->live())) continue;
         DeliverTo(e, *b, e.a, false);
     }
 }

@@ -7,10 +7,10 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 
@@ -65,8 +65,8 @@ bool SamePose(glm::vec3 p1, const glm::quat& r1, glm::vec3 p2, const glm::quat& 
     return glm::dot(d, d) < 1e-10f && std::abs(glm::dot(r1, r2)) > 1 - 1e-7f;
 }
 
-bool InHierarchy(const GameObject& object, const GameObject* root) {
-    for (const GameObject* o = &object; o; o = o->parent()) {
+bool InHierarchy(const SceneObject& object, const SceneObject* root) {
+    for (const SceneObject* o = &object; o; o = o->parent()) {
         if (o == root) return true;
     }
     return false;
@@ -74,12 +74,12 @@ bool InHierarchy(const GameObject& object, const GameObject* root) {
 
 // A collider on its way out: its object deactivating or the component being destroyed.
 bool Going(const Collider& c) {
-    if (!c.enabled() || !c.gameObject().activeInHierarchy()) return true;
-    const auto live = c.gameObject().GetComponents<Collider>();
+    if (!c.enabled() || !c.object().live()) return true;
+    const auto live = c.object().GetAll<Collider>();
     return std::find(live.begin(), live.end(), &c) == live.end();
 }
 
-bool CanGoLive(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+bool CanGoLive(const Component& c) { return c.enabled() && c.object().live(); }
 
 // Moves bodies as Bullet does, except that a body going further in one step than its
 // swept radius is stopped at its first hit along the way (the contact then stops it in the
@@ -164,7 +164,7 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     for (auto& body : bodies_) {
         DestroyBody(*body);
-        if (Rigidbody* rb = body->ref.get()) rb->entry_ = nullptr;
+        if (PhysicsBody* rb = body->ref.get()) rb->entry_ = nullptr;
     }
     for (auto& entry : colliders_) {
         DestroyOwnObject(*entry);
@@ -180,7 +180,7 @@ void PhysicsWorld::Register(Collider& collider) {
     ColliderEntry& entry = *owned;
     entry.collider = &collider;
     entry.ref = Ref<Collider>(collider);
-    entry.trigger = collider.isTrigger;
+    entry.trigger = collider.trigger;
     entry.index = colliders_.size();
     collider.entry_ = &entry;
     colliders_.push_back(std::move(owned));
@@ -207,19 +207,19 @@ void PhysicsWorld::RemoveColliderEntry(ColliderEntry& entry) {
     colliders_.pop_back();
 }
 
-void PhysicsWorld::Register(Rigidbody& rigidbody) {
+void PhysicsWorld::Register(PhysicsBody& rigidbody) {
     if (rigidbody.entry_ || rigidbody.destroyed_) return;
     auto owned = std::make_unique<BodyEntry>();
     BodyEntry& body = *owned;
     body.rigidbody = &rigidbody;
-    body.ref = Ref<Rigidbody>(rigidbody);
+    body.ref = Ref<PhysicsBody>(rigidbody);
     body.index = bodies_.size();
     rigidbody.entry_ = &body;
     bodies_.push_back(std::move(owned));
     anyDirty_ = true;
-    // Colliders below it now belong to it, including ones whose OnEnable is still to come.
-    for (Collider* c : rigidbody.gameObject().GetComponentsInChildren<Collider>()) {
-        if (c->attachedRigidbody() != &rigidbody) continue;
+    // Colliders below it now belong to it, including ones whose OnActivate is still to come.
+    for (Collider* c : rigidbody.object().GetAllInChildren<Collider>()) {
+        if (c->body() != &rigidbody) continue;
         if (ColliderEntry* e = c->entry_) {
             if (e->body == &body) continue;
             Detach(*e);
@@ -230,7 +230,7 @@ void PhysicsWorld::Register(Rigidbody& rigidbody) {
     }
 }
 
-void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
+void PhysicsWorld::Unregister(PhysicsBody& rigidbody) {
     BodyEntry* body = rigidbody.entry_;
     if (!body) return;
     rigidbody.entry_ = nullptr;
@@ -262,7 +262,7 @@ void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::Attach(ColliderEntry& entry) {
-    Rigidbody* rb = entry.collider->attachedRigidbody();
+    PhysicsBody* rb = entry.collider->body();
     if (rb && !rb->entry_ && !rb->destroyed_ && CanGoLive(*rb)) Register(*rb);
     if (entry.body || entry.object) return;  // registering the body attached it already
     BodyEntry* body = rb ? rb->entry_ : nullptr;
@@ -311,7 +311,7 @@ void PhysicsWorld::Notify(ColliderEntry& entry, bool added) {
 void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
     const ColliderShape s = entry.collider->WorldShape();
     entry.shape = MakeShape(s);
-    entry.builtScale = entry.collider->transform().lossyScale();
+    entry.builtScale = entry.collider->transform().worldScale();
     entry.syncedPosition = s.position;
     entry.syncedRotation = s.rotation;
     entry.movedAt = stepCount_;
@@ -356,7 +356,7 @@ void PhysicsWorld::DestroyBody(BodyEntry& body) {
 
 void PhysicsWorld::BuildBody(BodyEntry& body) {
     DestroyBody(body);
-    Rigidbody& rb = *body.rigidbody;
+    PhysicsBody& rb = *body.rigidbody;
     const Transform& t = rb.transform();
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
@@ -365,7 +365,7 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
     for (ColliderEntry* part : body.parts) {
         const ColliderShape s = part->collider->WorldShape();
         part->shape = MakeShape(s);
-        part->builtScale = part->collider->transform().lossyScale();
+        part->builtScale = part->collider->transform().worldScale();
         part->localPosition = inverse * (s.position - position);
         part->localRotation = inverse * s.rotation;
         innerRadius = InnerRadius(s);
@@ -389,7 +389,7 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
         shape = body.empty.get();
     }
 
-    body.kinematic = rb.isKinematic;
+    body.kinematic = rb.kinematic;
     body.mass = std::max(rb.mass, kMinMass);
     btVector3 inertia(0, 0, 0);
     if (!body.kinematic) shape->calculateLocalInertia(body.mass, inertia);
@@ -406,7 +406,7 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
         b.setCcdMotionThreshold(innerRadius);
         b.setCcdSweptSphereRadius(innerRadius);
     }
-    body.gravity = rb.useGravity;
+    body.gravity = rb.gravity;
     if (!body.gravity) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world_->addRigidBody(&b);
     if (body.kinematic) PlaceSweepTarget(body.sweepLeaf, b);
@@ -424,11 +424,11 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
 }
 
 void PhysicsWorld::ApplyFields(BodyEntry& body) {
-    Rigidbody& rb = *body.rigidbody;
-    if (rb.isKinematic != body.kinematic) {
-        if (rb.isKinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
+    PhysicsBody& rb = *body.rigidbody;
+    if (rb.kinematic != body.kinematic) {
+        if (rb.kinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
         DestroyBody(body);
-        if (rb.isKinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
+        if (rb.kinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
         BuildBody(body);
         return;
     }
@@ -441,8 +441,8 @@ void PhysicsWorld::ApplyFields(BodyEntry& body) {
         b.setMassProps(mass, inertia);
         b.updateInertiaTensor();
     }
-    if (rb.useGravity != body.gravity) {
-        body.gravity = rb.useGravity;
+    if (rb.gravity != body.gravity) {
+        body.gravity = rb.gravity;
         if (body.gravity) {
             b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
             b.setGravity(ToBt(gravity_));
@@ -512,27 +512,27 @@ void PhysicsWorld::SetAngularVelocity(BodyEntry& body, glm::vec3 velocity) {
     body.body->activate(true);
 }
 
-void PhysicsWorld::AddForce(BodyEntry& body, glm::vec3 force, ForceMode mode) {
+void PhysicsWorld::ApplyForce(BodyEntry& body, glm::vec3 force, PushKind mode) {
     if (!Ready(body) || body.kinematic) return;
     btRigidBody& b = *body.body;
     switch (mode) {
-    case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: b.applyCentralForce(ToBt(force * body.mass)); break;
-    case ForceMode::Impulse: b.applyCentralImpulse(ToBt(force)); break;
-    case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + ToBt(force)); break;
+    case PushKind::Force: b.applyCentralForce(ToBt(force)); break;
+    case PushKind::Acceleration: b.applyCentralForce(ToBt(force * body.mass)); break;
+    case PushKind::Impulse: b.applyCentralImpulse(ToBt(force)); break;
+    case PushKind::SpeedChange: b.setLinearVelocity(b.getLinearVelocity() + ToBt(force)); break;
     }
     b.activate(true);
 }
 
-void PhysicsWorld::AddTorque(BodyEntry& body, glm::vec3 torque, ForceMode mode) {
+void PhysicsWorld::ApplyTorque(BodyEntry& body, glm::vec3 torque, PushKind mode) {
     if (!Ready(body) || body.kinematic) return;
     btRigidBody& b = *body.body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-    case ForceMode::Force: b.applyTorque(t); break;
-    case ForceMode::Acceleration: b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t); break;
-    case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + t); break;
+    case PushKind::Force: b.applyTorque(t); break;
+    case PushKind::Acceleration: b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t); break;
+    case PushKind::Impulse: b.applyTorqueImpulse(t); break;
+    case PushKind::SpeedChange: b.setAngularVelocity(b.getAngularVelocity() + t); break;
     }
     b.activate(true);
 }
@@ -647,7 +647,7 @@ void PhysicsWorld::Step(float dt, glm::vec3 gravity) {
 void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
     Collider& c = *entry.collider;
     const Transform& t = c.transform();
-    const glm::vec3 scale = t.lossyScale();
+    const glm::vec3 scale = t.worldScale();
     if (glm::any(glm::greaterThan(glm::abs(scale - entry.builtScale), glm::vec3(1e-6f)))) {
         // A new size needs a new shape; pairs and registration stay as they are.
         RemoveSweepTarget(entry.sweepLeaf);
@@ -778,7 +778,7 @@ void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {
     };
     auto touch = [&](ColliderEntry& trigger, Collider* other) {
         Collider* self = trigger.collider;
-        if (!other || other == self || &other->gameObject() == &self->gameObject()) return;
+        if (!other || other == self || &other->object() == &self->object()) return;
         if (trigger.body && other->entry_ && other->entry_->body == trigger.body) return;
         const Pair key = Key(self, other);
         if (!triggersNow_.insert(key).second) return;
@@ -844,12 +844,12 @@ namespace {
 
 struct QueryFilter {
     bool hitTriggers = false;
-    const GameObject* ignore = nullptr;
+    const SceneObject* ignore = nullptr;
 
     bool Accepts(const Collider* c, bool trigger) const {
         if (!c) return false;
         if (trigger && !hitTriggers) return false;
-        return !ignore || !InHierarchy(c->gameObject(), ignore);
+        return !ignore || !InHierarchy(c->object(), ignore);
     }
 };
 
@@ -906,9 +906,9 @@ constexpr float kMaxRayLength = 1e5f;
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                                 bool hitTriggers, const GameObject* ignore) {
-    std::vector<RaycastHit> result;
+std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 bool hitTriggers, const SceneObject* ignore) {
+    std::vector<RayHit> result;
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0)) return result;
     Flush();
@@ -927,7 +927,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 dir
     for (const auto& h : collector.hits) {
         if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
         seen.push_back(h.collider);
-        RaycastHit hit;
+        RayHit hit;
         hit.collider = h.collider;
         hit.distance = h.fraction * range;
         hit.point = origin + dir * hit.distance;
@@ -937,8 +937,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 dir
     return result;
 }
 
-bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
-                           bool hitTriggers, const GameObject* ignore) {
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,
+                           bool hitTriggers, const SceneObject* ignore) {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
     Flush();

@@ -14,8 +14,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/physics/ColliderShape.h"
-#include "engine/physics/ForceMode.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/PushKind.h"
+#include "engine/physics/RayHit.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -36,11 +36,11 @@ class btTransform;
 namespace engine {
 
 class Collider;
-class GameObject;
-class Rigidbody;
+class SceneObject;
+class PhysicsBody;
 struct BodyEntry;
 
-// A registered collider. A solid part of a Rigidbody lives in that body's Bullet object;
+// A registered collider. A solid part of a PhysicsBody lives in that body's Bullet object;
 // every other collider (static solids, every trigger) has an object of its own.
 struct ColliderEntry {
     Collider* collider = nullptr;
@@ -61,8 +61,8 @@ struct ColliderEntry {
 };
 
 struct BodyEntry {
-    Rigidbody* rigidbody = nullptr;
-    Ref<Rigidbody> ref;
+    PhysicsBody* rigidbody = nullptr;
+    Ref<PhysicsBody> ref;
     std::vector<ColliderEntry*> parts;     // solid colliders making up its shape
     std::vector<ColliderEntry*> triggers;  // triggers riding on it
     std::unique_ptr<btRigidBody> body;
@@ -111,28 +111,28 @@ public:
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
-    void Register(Rigidbody& body);
-    void Unregister(Rigidbody& body);
+    void Register(PhysicsBody& body);
+    void Unregister(PhysicsBody& body);
 
     // One step of `dt`: sync in, simulate, write back, then deliver the events.
     void Step(float dt, glm::vec3 gravity);
     // Builds bodies whose parts changed, so queries and body calls see them.
     void Flush();
 
-    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers,
-                 const GameObject* ignore);
-    std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                       bool hitTriggers, const GameObject* ignore);
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit, bool hitTriggers,
+                 const SceneObject* ignore);
+    std::vector<RayHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                       bool hitTriggers, const SceneObject* ignore);
     std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, bool includeTriggers);
 
-    // Body calls from Rigidbody.
+    // Body calls from PhysicsBody.
     BodyEntry* Ready(BodyEntry& body);  // rebuilt and with its fields applied; null when it has no Bullet body
     glm::vec3 Velocity(BodyEntry& body);
     void SetVelocity(BodyEntry& body, glm::vec3 velocity);
     glm::vec3 AngularVelocity(BodyEntry& body);
     void SetAngularVelocity(BodyEntry& body, glm::vec3 velocity);
-    void AddForce(BodyEntry& body, glm::vec3 force, ForceMode mode);
-    void AddTorque(BodyEntry& body, glm::vec3 torque, ForceMode mode);
+    void ApplyForce(BodyEntry& body, glm::vec3 force, PushKind mode);
+    void ApplyTorque(BodyEntry& body, glm::vec3 torque, PushKind mode);
     glm::vec3 CentreOfMass(BodyEntry& body);
     void Teleport(BodyEntry& body);  // to its object's current pose
 

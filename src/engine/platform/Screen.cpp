@@ -21,8 +21,8 @@ Rect ClampInto(const Rect& area, float width, float height) {
 Screen::Screen(Engine& engine) : engine_(engine) {}
 
 ScreenOrientation Screen::orientation() const {
-    if (orientation_ != ScreenOrientation::AutoRotation) return orientation_;
-    return width_ >= height_ ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+    if (orientation_ != ScreenOrientation::Automatic) return orientation_;
+    return width_ >= height_ ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
 }
 
 Rect Screen::safeArea() const {

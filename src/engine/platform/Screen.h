@@ -10,7 +10,7 @@ namespace engine {
 
 class Engine;
 
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class ScreenOrientation { Portrait, PortraitFlipped, Landscape, LandscapeFlipped, Automatic };
 
 // The display the game is shown on: its size in pixels, density, orientation and the
 // safe area (the part not covered by notches and rounded corners). The window sets it
@@ -57,7 +57,7 @@ private:
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
     float dpi_ = kDefaultDpi;
-    ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
+    ScreenOrientation orientation_ = ScreenOrientation::Landscape;
     bool safeAreaSet_ = false;
     Rect safeArea_;
     std::uint64_t changes_ = 0;
@@ -66,7 +66,7 @@ private:
 }  // namespace engine
 
 SC_ENUM_NAMES(engine::ScreenOrientation, {engine::ScreenOrientation::Portrait, "Portrait"},
-              {engine::ScreenOrientation::PortraitUpsideDown, "PortraitUpsideDown"},
-              {engine::ScreenOrientation::LandscapeLeft, "LandscapeLeft"},
-              {engine::ScreenOrientation::LandscapeRight, "LandscapeRight"},
-              {engine::ScreenOrientation::AutoRotation, "AutoRotation"});
+              {engine::ScreenOrientation::PortraitFlipped, "PortraitFlipped"},
+              {engine::ScreenOrientation::Landscape, "Landscape"},
+              {engine::ScreenOrientation::LandscapeFlipped, "LandscapeFlipped"},
+              {engine::ScreenOrientation::Automatic, "Automatic"});

@@ -5,7 +5,7 @@
 namespace engine {
 
 // Hands a checked web address to whatever shows it: the desktop's browser in the window,
-// a list in headless runs and tests. Only Application calls it, after checking the address.
+// a list in headless runs and tests. Only Platform calls it, after checking the address.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;

@@ -14,7 +14,7 @@ public:
     bool HasObject(std::string_view) const override { return false; }
     std::vector<std::string> ComponentTypesOf(std::string_view) const override { return {}; }
     bool HasTemplate(std::string_view) const override { return false; }
-    GameObject* ResolveObject(std::string_view) const override { return nullptr; }
+    SceneObject* ResolveObject(std::string_view) const override { return nullptr; }
 };
 
 template <typename T>
@@ -87,13 +87,13 @@ float Material::GetFloat(std::string_view property) const {
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-void Material::CopyPropertiesFromMaterial(const Material& other) {
+void Material::CopyFrom(const Material& other) {
     if (&other == this) return;
     colors_ = other.colors_;
     floats_ = other.floats_;
-    mainTexture_ = other.mainTexture_;
-    mainTextureOffset_ = other.mainTextureOffset_;
-    mainTextureScale_ = other.mainTextureScale_;
+    texture_ = other.texture_;
+    textureOffset_ = other.textureOffset_;
+    textureScale_ = other.textureScale_;
 }
 
 std::shared_ptr<const Material> Material::FromJson(const nlohmann::json& json, std::string& error) {
@@ -122,21 +122,21 @@ std::shared_ptr<const Material> Material::FromJson(const nlohmann::json& json, s
             ok = ReadNamedColours(value, *m, error);
         } else if (key == "floats") {
             ok = ReadNamedFloats(value, *m, error);
-        } else if (key == "mainTexture") {
+        } else if (key == "texture") {
             std::string texture;
             ok = ReadValue(value, path, texture, error);
-            if (ok) m->SetMainTexture(texture);
-        } else if (key == "mainTextureOffset") {
+            if (ok) m->SetTexture(texture);
+        } else if (key == "textureOffset") {
             glm::vec2 offset{0, 0};
             ok = ReadValue(value, path, offset, error);
-            if (ok) m->SetMainTextureOffset(offset);
-        } else if (key == "mainTextureScale") {
+            if (ok) m->SetTextureOffset(offset);
+        } else if (key == "textureScale") {
             glm::vec2 scale{1, 1};
             ok = ReadValue(value, path, scale, error);
-            if (ok) m->SetMainTextureScale(scale);
+            if (ok) m->SetTextureScale(scale);
         } else {
-            error = content::At(path) + "unknown field (known: shader, color, colors, floats, mainTexture, "
-                                   "mainTextureOffset, mainTextureScale)";
+            error = content::At(path) + "unknown field (known: shader, color, colors, floats, texture, "
+                                   "textureOffset, textureScale)";
             ok = false;
         }
         if (!ok) return nullptr;

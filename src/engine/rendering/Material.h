@@ -44,24 +44,24 @@ public:
     float GetFloat(std::string_view property) const;  // 0 when never set
     bool HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
 
-    const std::string& mainTexture() const { return mainTexture_; }
-    void SetMainTexture(std::string texture) { mainTexture_ = std::move(texture); }
-    glm::vec2 mainTextureOffset() const { return mainTextureOffset_; }
-    void SetMainTextureOffset(glm::vec2 offset) { mainTextureOffset_ = offset; }
-    glm::vec2 mainTextureScale() const { return mainTextureScale_; }
-    void SetMainTextureScale(glm::vec2 scale) { mainTextureScale_ = scale; }
+    const std::string& texture() const { return texture_; }
+    void SetTexture(std::string texture) { texture_ = std::move(texture); }
+    glm::vec2 textureOffset() const { return textureOffset_; }
+    void SetTextureOffset(glm::vec2 offset) { textureOffset_ = offset; }
+    glm::vec2 textureScale() const { return textureScale_; }
+    void SetTextureScale(glm::vec2 scale) { textureScale_ = scale; }
 
     // Takes every property of `other` (colours, numbers, texture, offset and scale); the
     // shader and the name stay this material's own.
-    void CopyPropertiesFromMaterial(const Material& other);
+    void CopyFrom(const Material& other);
 
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
 
     // A material file (content/materials/NAME.json), every entry optional:
     //   { "shader": "Standard", "color": "#FF8800", "colors": { "_EmissionColor": [0, 0, 0] },
-    //     "floats": { "_Glossiness": 0.5 }, "mainTexture": "water",
-    //     "mainTextureOffset": [0, 0], "mainTextureScale": [1, 1] }
+    //     "floats": { "_Shine": 0.5 }, "texture": "water",
+    //     "textureOffset": [0, 0], "textureScale": [1, 1] }
     // Null, with the reason and its JSON path in `error`, when the file is bad.
     static std::shared_ptr<const Material> FromJson(const nlohmann::json& json, std::string& error);
 
@@ -69,9 +69,9 @@ private:
     const Shader* shader_;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
-    std::string mainTexture_;
-    glm::vec2 mainTextureOffset_{0, 0};
-    glm::vec2 mainTextureScale_{1, 1};
+    std::string texture_;
+    glm::vec2 textureOffset_{0, 0};
+    glm::vec2 textureScale_{1, 1};
 };
 
 // Scene files name a material asset (content/materials/NAME.json, or one registered in

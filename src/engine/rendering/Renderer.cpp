@@ -33,9 +33,9 @@ const Material& Renderer::drawnMaterial() const {
     return material_ ? *material_ : plain;
 }
 
-void Renderer::OnEnable() { engine().System<Rendering>().Add(*this); }
+void Renderer::OnActivate() { engine().System<Rendering>().Add(*this); }
 
-void Renderer::OnDisable() {
+void Renderer::OnDeactivate() {
     if (Rendering* rendering = engine().FindSystem<Rendering>()) rendering->Remove(*this);
 }
 

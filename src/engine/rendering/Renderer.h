@@ -31,8 +31,8 @@ public:
 
 protected:
     Renderer() = default;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     friend class Rendering;

@@ -11,8 +11,8 @@ const Shader& Shader::Standard() {
 }
 
 const std::vector<const Shader*>& Shader::All() {
-    static const Shader unlitColor("Unlit/Color", false);
-    static const Shader unlitTexture("Unlit/Texture", false);
+    static const Shader unlitColor("Flat", false);
+    static const Shader unlitTexture("FlatTexture", false);
     static const std::vector<const Shader*> all{&Standard(), &unlitColor, &unlitTexture};
     return all;
 }

@@ -9,7 +9,7 @@ namespace engine {
 class Log;
 
 // How the window draws a material. Only the built-in shaders exist: "Standard" (lit,
-// with an emission colour), "Unlit/Color" and "Unlit/Texture".
+// with an emission colour), "Flat" and "FlatTexture".
 class Shader {
 public:
     const std::string& name() const { return name_; }

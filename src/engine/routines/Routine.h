@@ -81,7 +81,7 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Resume once this many seconds of scaled time have passed (never while timeScale is 0).
+// Resume once this many seconds of scaled time have passed (never while scale is 0).
 // A wait of zero or less resumes on the next frame.
 struct WaitSeconds {
     explicit WaitSeconds(float s) : seconds(s) {}

@@ -158,7 +158,7 @@ void Scheduler::ResumeDue() {
     RunTimers(time_.scaledClock());
 }
 
-InvokeId Scheduler::Invoke(std::function<void()> call, float scaledSeconds, const void* owner, std::string name) {
+CallId Scheduler::CallAfter(float scaledSeconds, std::function<void()> call, const void* owner, std::string name) {
     std::uint32_t index;
     if (!freeTimers_.empty()) {
         index = freeTimers_.back();
@@ -172,15 +172,15 @@ InvokeId Scheduler::Invoke(std::function<void()> call, float scaledSeconds, cons
     timer.name = std::move(name);
     timer.owner = owner;
     timer.inUse = true;
-    const InvokeId id{index, timer.generation};
+    const CallId id{index, timer.generation};
     // Like a zero wait, a zero delay fires at the next frame's routine step at the earliest.
     const double wake = time_.scaledClock() + std::max(0.0f, scaledSeconds);
-    timerHeap_.push_back({wake, sequence_++, time_.frameCount(), id});
+    timerHeap_.push_back({wake, sequence_++, time_.frame(), id});
     std::push_heap(timerHeap_.begin(), timerHeap_.end(), Later<TimerEntry>);
     return id;
 }
 
-void Scheduler::CancelInvoke(InvokeId id) {
+void Scheduler::CancelCalls(CallId id) {
     if (id.index >= timers_.size()) return;
     Timer& timer = timers_[id.index];
     if (!timer.inUse || timer.generation != id.generation) return;
@@ -192,21 +192,21 @@ void Scheduler::CancelInvoke(InvokeId id) {
     freeTimers_.push_back(id.index);
 }
 
-void Scheduler::CancelInvokesOwnedBy(const void* owner, std::string_view name, bool anyName) {
+void Scheduler::CancelCallsOwnedBy(const void* owner, std::string_view name, bool anyName) {
     for (std::uint32_t i = 0; i < timers_.size(); ++i) {
         const Timer& t = timers_[i];
-        if (t.inUse && t.owner == owner && (anyName || t.name == name)) CancelInvoke({i, t.generation});
+        if (t.inUse && t.owner == owner && (anyName || t.name == name)) CancelCalls({i, t.generation});
     }
 }
 
-bool Scheduler::IsInvoking(const void* owner, std::string_view name, bool anyName) const {
+bool Scheduler::HasPendingCall(const void* owner, std::string_view name, bool anyName) const {
     return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
         return t.inUse && t.owner == owner && (anyName || t.name == name);
     });
 }
 
 void Scheduler::RunTimers(double now) {
-    const std::int64_t frame = time_.frameCount();
+    const std::int64_t frame = time_.frame();
     std::vector<TimerEntry> laterFrame;
     while (!timerHeap_.empty() && timerHeap_.front().wake <= now + kWakeTolerance) {
         std::pop_heap(timerHeap_.begin(), timerHeap_.end(), Later<TimerEntry>);
@@ -220,7 +220,7 @@ void Scheduler::RunTimers(double now) {
         Timer& timer = timers_[entry.id.index];
         if (!timer.inUse || timer.generation != entry.id.generation) continue;
         std::function<void()> call = std::move(timer.call);
-        CancelInvoke(entry.id);
+        CancelCalls(entry.id);
         call();
     }
     for (const TimerEntry& entry : laterFrame) {

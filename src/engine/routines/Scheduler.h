@@ -14,11 +14,11 @@ class Time;
 class Log;
 
 // Identifies a pending timed call.
-struct InvokeId {
+struct CallId {
     std::uint32_t index = UINT32_MAX;
     std::uint32_t generation = 0;
     bool valid() const { return index != UINT32_MAX; }
-    friend bool operator==(const InvokeId&, const InvokeId&) = default;
+    friend bool operator==(const CallId&, const CallId&) = default;
 };
 
 // Runs routines and timed calls. Sleepers wait in time-ordered heaps, so a frame costs
@@ -37,10 +37,10 @@ public:
     bool IsRunning(RoutineId id) const;
     std::size_t runningCount() const { return slots_.size() - freeSlots_.size(); }
 
-    InvokeId Invoke(std::function<void()> call, float scaledSeconds, const void* owner, std::string name = {});
-    void CancelInvoke(InvokeId id);
-    void CancelInvokesOwnedBy(const void* owner, std::string_view name = {}, bool anyName = true);
-    bool IsInvoking(const void* owner, std::string_view name, bool anyName) const;
+    CallId CallAfter(float scaledSeconds, std::function<void()> call, const void* owner, std::string name = {});
+    void CancelCalls(CallId id);
+    void CancelCallsOwnedBy(const void* owner, std::string_view name = {}, bool anyName = true);
+    bool HasPendingCall(const void* owner, std::string_view name, bool anyName) const;
 
     // Frame loop: call BeginFrame right after the clock advances, ResumeDue at the
     // routine step of the frame.
@@ -79,7 +79,7 @@ private:
         double wake;
         std::uint64_t sequence;
         std::int64_t frame;
-        InvokeId id;
+        CallId id;
     };
 
     template <typename Entry>

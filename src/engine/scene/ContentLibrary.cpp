@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/ContentParser.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/TemplateSource.h"
 
 namespace engine {
@@ -79,7 +79,7 @@ public:
         return content_name::IsValid(name) && fs::is_regular_file(TemplatePath(name), ec);
     }
 
-    LoadResult<SceneFile> LoadScene(const std::string& name, const std::function<void(float)>& progress) {
+    LoadResult<SceneFile> Load(const std::string& name, const std::function<void(float)>& progress) {
         if (std::string problem = content_name::Problem(name, "scene"); !problem.empty())
             return LoadResult<SceneFile>::Fail({shown_ + "/scenes", "", problem});
         const std::string shown = Shown("scenes", name);
@@ -136,12 +136,12 @@ const fs::path& ContentLibrary::contentDir() const { return store_->dir(); }
 
 void ContentLibrary::Install(Engine& engine) const {
     std::shared_ptr<Store> store = store_;
-    engine.scenes().SetProvider([store](const std::string& name) -> std::optional<SceneManager::Preparer> {
+    engine.scenes().SetProvider([store](const std::string& name) -> std::optional<Scenes::Preparer> {
         if (!store->HasScene(name)) return std::nullopt;
-        return SceneManager::Preparer([store, name](const std::function<void(float)>& progress) {
-            LoadResult<SceneFile> scene = store->LoadScene(name, progress);
-            if (!scene) return SceneManager::Prepared{{}, scene.error->ToString()};
-            return SceneManager::Prepared{[file = scene.value](Engine& e) { file->Build(e); }, {}};
+        return Scenes::Preparer([store, name](const std::function<void(float)>& progress) {
+            LoadResult<SceneFile> scene = store->Load(name, progress);
+            if (!scene) return Scenes::Prepared{{}, scene.error->ToString()};
+            return Scenes::Prepared{[file = scene.value](Engine& e) { file->Build(e); }, {}};
         });
     });
     engine.templates().SetProvider(
@@ -155,9 +155,9 @@ void ContentLibrary::Install(Engine& engine) const {
         });
 }
 
-LoadResult<SceneFile> ContentLibrary::LoadScene(const std::string& name,
+LoadResult<SceneFile> ContentLibrary::Load(const std::string& name,
                                                 const std::function<void(float)>& progress) const {
-    return store_->LoadScene(name, progress);
+    return store_->Load(name, progress);
 }
 
 LoadResult<TemplateFile> ContentLibrary::LoadTemplate(const std::string& name) const {

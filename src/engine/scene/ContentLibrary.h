@@ -17,8 +17,8 @@ class Engine;
 
 // The scene and template files of one content folder (scenes/NAME.json,
 // templates/NAME.json). Installed into an engine it answers scene loads by name and
-// Instantiate by template name, so `scenes().LoadScene("MainMenu")` and
-// `Instantiate("Bullet", position, rotation)` read the files. Everything but Install may be
+// Spawn by template name, so `scenes().Load("MainMenu")` and
+// `Spawn("Bullet", position, rotation)` read the files. Everything but Install may be
 // called from any thread; templates are read once and kept.
 class ContentLibrary {
 public:
@@ -30,10 +30,10 @@ public:
     // needs, so the library may go before the engine does.
     void Install(Engine& engine) const;
 
-    LoadResult<SceneFile> LoadScene(const std::string& name,
+    LoadResult<SceneFile> Load(const std::string& name,
                                     const std::function<void(float)>& progress = {}) const;
     LoadResult<TemplateFile> LoadTemplate(const std::string& name) const;
-    std::optional<LoadError> CheckScene(const std::string& name) const { return LoadScene(name).error; }
+    std::optional<LoadError> CheckScene(const std::string& name) const { return Load(name).error; }
     std::optional<LoadError> CheckTemplate(const std::string& name) const { return LoadTemplate(name).error; }
     bool HasScene(const std::string& name) const;
     bool HasTemplate(const std::string& name) const;

@@ -9,6 +9,7 @@
 #include "engine/scene/ContentName.h"
 #include "engine/scene/FieldContext.h"
 #include "engine/scene/FieldTraits.h"
+#include "engine/scene/RenamedKeys.h"
 #include "engine/scene/TemplateFile.h"
 #include "engine/scene/TemplateSource.h"
 
@@ -151,7 +152,7 @@ public:
         const std::string text(name);
         return content_name::IsValid(text) && templates_.HasTemplate(text);
     }
-    GameObject* ResolveObject(std::string_view) const override { return nullptr; }  // nothing is built yet
+    SceneObject* ResolveObject(std::string_view) const override { return nullptr; }  // nothing is built yet
 
 private:
     const ObjectTree& tree_;
@@ -224,7 +225,7 @@ template <std::size_t N>
 void ContentParser::CheckKeys(Value object, const std::array<const char*, N>& allowed) const {
     for (std::size_t i = 0; i < object.size(); ++i) {
         const std::string_view key = object.member(i).key;
-        if (!IsOneOf(key, allowed)) FailAt(key, "unknown key " + fields::Quote(key));
+        if (!IsOneOf(key, allowed)) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
     }
 }
 
@@ -233,7 +234,9 @@ void ContentParser::ReadDocument(Value doc) {
     CheckKeys(doc, kDocumentKeys);
     const auto version = doc.find("version");
     if (!version) Fail("missing \"version\"");
-    if (!version->is_number_integer() || version->number() != kVersion)
+    // A version 1 file is read on, so that its first old key is refused with its new name.
+    const bool previousVersion = version->is_number_integer() && version->number() == kVersion - 1;
+    if (!previousVersion && (!version->is_number_integer() || version->number() != kVersion))
         FailAt("version", "unsupported version " + version->ToJson().dump() + "; this build reads version " +
                               std::to_string(kVersion));
     const auto objects = doc.find("objects");
@@ -241,11 +244,16 @@ void ContentParser::ReadDocument(Value doc) {
     if (!objects->is_array()) FailAt("objects", "expected a list of objects, found " + objects->Describe());
     if (kind_ == Kind::Template && objects->size() != 1)
         FailAt("objects", "a template has exactly one root object, found " + std::to_string(objects->size()));
-    PathScope inObjects(path_, "objects");
-    for (std::size_t i = 0; i < objects->size(); ++i) {
-        PathScope at(path_, Index(i));
-        ReadObject((*objects)[i], -1, 1);
+    {
+        PathScope inObjects(path_, "objects");
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            PathScope at(path_, Index(i));
+            ReadObject((*objects)[i], -1, 1);
+        }
     }
+    if (previousVersion)
+        FailAt("version", "version " + std::to_string(kVersion - 1) + " is the old format; its keys are all current, so set \"version\": " +
+                              std::to_string(kVersion));
 }
 
 void ContentParser::ReadObject(Value entry, std::int32_t parent, std::uint32_t depth) {
@@ -274,7 +282,7 @@ void ContentParser::ReadPlainObject(Value entry, std::optional<std::string_view>
     const auto index = static_cast<std::uint32_t>(tree_.nodes_.size());
     ObjectNode& node = tree_.nodes_.emplace_back();
     nodeObject_.push_back(objectPath);
-    node.name = id ? std::string(*id) : std::string("GameObject");
+    node.name = id ? std::string(*id) : std::string("SceneObject");
     node.parent = parent;
     node.depth = depth;
     tree_.maxDepth_ = std::max(tree_.maxDepth_, depth);
@@ -421,7 +429,7 @@ void ContentParser::ReadComponents(Value entry, std::uint32_t node, std::uint32_
         if (!typeName) Fail("missing \"type\"");
         if (!typeName->is_string()) FailAt("type", "expected a component type name, found " + typeName->Describe());
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName->str());
-        if (!type) FailAt("type", "unknown component type " + fields::Quote(typeName->str()));
+        if (!type) FailAt("type", "unknown component type " + fields::Quote(typeName->str()) + RenameHint(typeName->str()));
         if (!type->create) FailAt("type", type->name + " cannot be created from a file");
         ComponentNode component;
         component.type = type;
@@ -436,7 +444,7 @@ void ContentParser::ReadComponents(Value entry, std::uint32_t node, std::uint32_
             for (std::size_t f = 0; f < values->size(); ++f) {
                 const auto [key, value] = values->member(f);
                 const FieldInfo* field = type->FindField(key);
-                if (!field) FailAt(key, type->name + " has no field " + fields::Quote(key));
+                if (!field) FailAt(key, type->name + " has no field " + fields::Quote(key) + RenameHint(key));
                 const nlohmann::json& kept = doc_->Keep(value);
                 SetField(component, field, &kept, 0);
                 pending_.push_back({field, &kept, objectPath, static_cast<std::int32_t>(i), {}, key});
@@ -486,7 +494,7 @@ void ContentParser::ReadOverrides(Value overrides, const std::string& templateNa
         for (std::size_t f = 0; f < values.size(); ++f) {
             const auto [fieldKey, value] = values.member(f);
             const FieldInfo* field = target->type->FindField(fieldKey);
-            if (!field) FailAt(fieldKey, target->type->name + " has no field " + fields::Quote(fieldKey));
+            if (!field) FailAt(fieldKey, target->type->name + " has no field " + fields::Quote(fieldKey) + RenameHint(fieldKey));
             // Values written here name this file's ids, as every value in it does.
             const nlohmann::json& kept = doc_->Keep(value);
             SetField(*target, field, &kept, 0);

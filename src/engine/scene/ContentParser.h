@@ -27,7 +27,7 @@ class ContentParser {
 public:
     enum class Kind { Scene, Template };
 
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     static constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
     static constexpr std::uint32_t kMaxObjectDepth = 64;
     // JSON nesting is bounded before parsing, so no input can exhaust the stack. Deep enough

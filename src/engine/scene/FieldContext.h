@@ -7,7 +7,7 @@
 namespace engine {
 
 class Component;
-class GameObject;
+class SceneObject;
 
 // What a scene loader offers a field while it checks and reads references. Ids are the
 // stable object ids of the file being loaded ("@id" in field values).
@@ -22,14 +22,14 @@ public:
     virtual bool HasTemplate(std::string_view name) const = 0;
 
     // Reading, once the objects exist. Only called for references that passed the check.
-    virtual GameObject* ResolveObject(std::string_view id) const = 0;
+    virtual SceneObject* ResolveObject(std::string_view id) const = 0;
 };
 
 // What writing a component back to a scene file needs: the id of a referenced object.
 class FieldWriteContext {
 public:
     virtual ~FieldWriteContext() = default;
-    virtual std::string IdOf(const GameObject& object) const = 0;  // empty when outside the scene
+    virtual std::string IdOf(const SceneObject& object) const = 0;  // empty when outside the scene
 };
 
 }  // namespace engine

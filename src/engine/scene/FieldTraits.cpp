@@ -1,10 +1,14 @@
 #include "engine/scene/FieldTraits.h"
 
+#include "engine/scene/RenamedKeys.h"
+
 #include <cstdio>
 
 namespace engine {
 
 namespace fields {
+
+std::string RenameHint(std::string_view text) { return engine::RenameHint(text); }
 
 std::string Describe(const nlohmann::json& value) {
     switch (value.type()) {
@@ -39,14 +43,14 @@ bool ParseReference(std::string_view text, std::string_view& id, std::string_vie
     return !id.empty() && (slash == std::string_view::npos || !type.empty());
 }
 
-std::string ReferenceTo(const GameObject* object, const Component* component, const FieldWriteContext& ctx) {
+std::string ReferenceTo(const SceneObject* object, const Component* component, const FieldWriteContext& ctx) {
     if (!object) return {};
     const std::string id = ctx.IdOf(*object);
     if (id.empty()) return {};
     return component ? "@" + id + "/" + std::string(component->typeName()) : "@" + id;
 }
 
-Component* FindComponentByTypeName(GameObject& object, std::string_view typeName) {
+Component* FindComponentByTypeName(SceneObject& object, std::string_view typeName) {
     for (const auto& c : object.components()) {
         if (c->typeName() == typeName) return c.get();
     }
@@ -99,7 +103,7 @@ nlohmann::json FieldTraits<Color>::Write(const Color& v, const FieldWriteContext
     return nlohmann::json::array({v.r, v.g, v.b, v.a});
 }
 
-std::string FieldTraits<Ref<GameObject>>::Check(const nlohmann::json& j, const FieldContext& ctx) {
+std::string FieldTraits<Ref<SceneObject>>::Check(const nlohmann::json& j, const FieldContext& ctx) {
     if (j.is_null()) return "";
     std::string_view id, type;
     if (!j.is_string() || !fields::ParseReference(j.get_ref<const std::string&>(), id, type) || !type.empty())
@@ -108,7 +112,7 @@ std::string FieldTraits<Ref<GameObject>>::Check(const nlohmann::json& j, const F
     return "";
 }
 
-void FieldTraits<Ref<GameObject>>::Read(Ref<GameObject>& out, const nlohmann::json& j, const FieldContext& ctx) {
+void FieldTraits<Ref<SceneObject>>::Read(Ref<SceneObject>& out, const nlohmann::json& j, const FieldContext& ctx) {
     out.Reset();
     if (j.is_null()) return;
     std::string_view id, type;
@@ -116,7 +120,7 @@ void FieldTraits<Ref<GameObject>>::Read(Ref<GameObject>& out, const nlohmann::js
     out.Reset(ctx.ResolveObject(id));
 }
 
-nlohmann::json FieldTraits<Ref<GameObject>>::Write(const Ref<GameObject>& v, const FieldWriteContext& ctx) {
+nlohmann::json FieldTraits<Ref<SceneObject>>::Write(const Ref<SceneObject>& v, const FieldWriteContext& ctx) {
     if (!v) return nullptr;
     const std::string reference = fields::ReferenceTo(v.get(), nullptr, ctx);
     return reference.empty() ? nlohmann::json(nullptr) : nlohmann::json(reference);

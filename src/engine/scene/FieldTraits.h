@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldContext.h"
@@ -33,6 +33,8 @@ namespace fields {
 std::string Describe(const nlohmann::json& value);
 // Text from a file, quoted and escaped for an error message, and cut short when long.
 std::string Quote(std::string_view text);
+// " (renamed: ...)" when the text is a spelling that older content files used.
+std::string RenameHint(std::string_view text);
 // Whether a number from a file fits a float (a double beyond its range does not convert).
 inline bool FitsFloat(const nlohmann::json& j) {
     const double v = j.get<double>();
@@ -40,8 +42,8 @@ inline bool FitsFloat(const nlohmann::json& j) {
 }
 // "@id" or "@id/Type": splits into id and type; false when the text is not a reference.
 bool ParseReference(std::string_view text, std::string_view& id, std::string_view& type);
-std::string ReferenceTo(const GameObject* object, const Component* component, const FieldWriteContext& ctx);
-Component* FindComponentByTypeName(GameObject& object, std::string_view typeName);
+std::string ReferenceTo(const SceneObject* object, const Component* component, const FieldWriteContext& ctx);
+Component* FindComponentByTypeName(SceneObject& object, std::string_view typeName);
 }  // namespace fields
 
 template <>
@@ -157,7 +159,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                 if (j.get<std::string>() == name) return "";
             }
         }
-        return "expected " + Detail() + ", found " + fields::Describe(j);
+        return "expected " + Detail() + ", found " + fields::Describe(j) +
+               (j.is_string() ? fields::RenameHint(j.get<std::string>()) : std::string());
     }
     static void Read(E& out, const nlohmann::json& j, const FieldContext&) {
         for (const auto& [value, name] : EnumNames<E>::values) {
@@ -201,12 +204,12 @@ struct FieldTraits<std::vector<T>> {
 };
 
 template <>
-struct FieldTraits<Ref<GameObject>> {
+struct FieldTraits<Ref<SceneObject>> {
     static constexpr FieldKind kind = FieldKind::ObjectRef;
     static std::string Detail() { return "an object reference \"@id\" or null"; }
     static std::string Check(const nlohmann::json& j, const FieldContext& ctx);
-    static void Read(Ref<GameObject>& out, const nlohmann::json& j, const FieldContext& ctx);
-    static nlohmann::json Write(const Ref<GameObject>& v, const FieldWriteContext& ctx);
+    static void Read(Ref<SceneObject>& out, const nlohmann::json& j, const FieldContext& ctx);
+    static nlohmann::json Write(const Ref<SceneObject>& v, const FieldWriteContext& ctx);
 };
 
 template <typename T>
@@ -236,10 +239,10 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (j.is_null()) return;
         std::string_view id, type;
         fields::ParseReference(j.get_ref<const std::string&>(), id, type);
-        GameObject* object = ctx.ResolveObject(id);
+        SceneObject* object = ctx.ResolveObject(id);
         if (!object) return;
         if (type.empty()) {
-            out.Reset(object->GetComponent<T>());
+            out.Reset(object->Get<T>());
         } else {
             for (const auto& c : object->components()) {
                 if (c->typeName() == type) {
@@ -253,7 +256,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     static nlohmann::json Write(const Ref<T>& v, const FieldWriteContext& ctx) {
         if (!v) return nullptr;
-        return fields::ReferenceTo(&v->gameObject(), v.get(), ctx);
+        return fields::ReferenceTo(&v->object(), v.get(), ctx);
     }
 };
 
@@ -267,7 +270,7 @@ struct FieldTraits<TemplateRef> {
 };
 
 // Declares the scene-file names of an enum's values:
-//   SC_ENUM_NAMES(RenderMode, {RenderMode::Overlay, "Overlay"}, {RenderMode::World, "World"})
+//   SC_ENUM_NAMES(CanvasSpace, {CanvasSpace::Overlay, "Overlay"}, {CanvasSpace::World, "World"})
 #define SC_ENUM_NAMES(Enum, ...)                                                        \
     template <>                                                                         \
     struct engine::EnumNames<Enum> {                                                    \

@@ -10,7 +10,7 @@ namespace {
 // Resolves the references of one field value to the objects just built.
 class BuiltContext final : public FieldContext {
 public:
-    BuiltContext(const ObjectTree& tree, const std::vector<GameObject*>& built) : tree_(tree), built_(built) {}
+    BuiltContext(const ObjectTree& tree, const std::vector<SceneObject*>& built) : tree_(tree), built_(built) {}
     void SetScope(std::uint32_t scope) { scope_ = scope; }
 
     bool HasObject(std::string_view id) const override { return tree_.Find(scope_, id).has_value(); }
@@ -22,14 +22,14 @@ public:
         return names;
     }
     bool HasTemplate(std::string_view) const override { return true; }  // checked before building
-    GameObject* ResolveObject(std::string_view id) const override {
+    SceneObject* ResolveObject(std::string_view id) const override {
         auto index = tree_.Find(scope_, id);
         return index ? built_[*index] : nullptr;
     }
 
 private:
     const ObjectTree& tree_;
-    const std::vector<GameObject*>& built_;
+    const std::vector<SceneObject*>& built_;
     std::uint32_t scope_ = 0;
 };
 
@@ -48,24 +48,24 @@ std::optional<std::uint32_t> ObjectTree::Find(std::uint32_t scope, std::string_v
     return Find(qualified);
 }
 
-std::vector<GameObject*> ObjectTree::Build(Engine& engine, GameObject* parent) const {
+std::vector<SceneObject*> ObjectTree::Build(Engine& engine, SceneObject* parent) const {
     Engine::ConstructionScope scope(engine);
-    std::vector<GameObject*> built(nodes_.size(), nullptr);
+    std::vector<SceneObject*> built(nodes_.size(), nullptr);
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const ObjectNode& node = nodes_[i];
-        GameObject& object = engine.CreateGameObject(node.name, node.parent < 0 ? parent : built[node.parent]);
+        SceneObject& object = engine.CreateObject(node.name, node.parent < 0 ? parent : built[node.parent]);
         object.SetTag(node.tag);
         object.transform().SetLocalPosition(node.position);
         object.transform().SetLocalRotation(node.rotation);
         object.transform().SetLocalScale(node.scale);
-        if (!node.active) object.SetActive(false);
+        if (!node.active) object.Activate(false);
         built[i] = &object;
     }
     // Every object exists before any field is read, so references forward and back resolve.
     std::vector<Component*> components;
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         for (const ComponentNode& c : nodes_[i].components) {
-            Component& component = built[i]->AddComponent(c.type->create());
+            Component& component = built[i]->Add(c.type->create());
             if (!c.enabled) component.SetEnabled(false);
             components.push_back(&component);
         }

@@ -19,7 +19,7 @@
 namespace engine {
 
 class Engine;
-class GameObject;
+class SceneObject;
 
 // One field value to set on a built component. The value lives in a parsed document that
 // the tree keeps alive; `scope` says which file's ids its references name.
@@ -67,10 +67,10 @@ public:
     std::optional<std::uint32_t> Find(std::string_view id) const;
     std::optional<std::uint32_t> Find(std::uint32_t scope, std::string_view id) const;
 
-    // Builds every object inside a construction scope, so Awake and OnEnable run once the
+    // Builds every object inside a construction scope, so OnCreate and OnActivate run once the
     // whole tree exists with its fields set, as for a tree built in code. Roots go under
     // `parent` (null: scene roots). Returns the built objects by node index.
-    std::vector<GameObject*> Build(Engine& engine, GameObject* parent) const;
+    std::vector<SceneObject*> Build(Engine& engine, SceneObject* parent) const;
 
 private:
     friend class ContentParser;

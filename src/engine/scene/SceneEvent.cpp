@@ -21,9 +21,9 @@ void SceneEvent::RemoveListener(int id) {
     std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
-void SceneEvent::Invoke() const { Invoke(false); }
+void SceneEvent::Raise() const { Raise(false); }
 
-void SceneEvent::Invoke(bool value) const {
+void SceneEvent::Raise(bool value) const {
     // Copies: a call may rebind or clear this very event.
     const std::vector<Binding> bindings = bindings_;
     for (const Binding& b : bindings) Call(b, value);
@@ -109,7 +109,7 @@ std::string FieldTraits<SceneEvent>::Check(const nlohmann::json& j, const FieldC
         const ComponentType* registered = ComponentRegistry::Instance().Find(type);
         const std::string& methodName = call["method"].get_ref<const std::string&>();
         const MethodInfo* method = registered ? registered->FindMethod(methodName) : nullptr;
-        if (!method) return at + std::string(type) + " has no method " + fields::Quote(methodName);
+        if (!method) return at + std::string(type) + " has no method " + fields::Quote(methodName) + fields::RenameHint(methodName);
         const std::string problem = CheckArgument(call.contains("arg") ? call["arg"] : nlohmann::json(), method->arg);
         if (!problem.empty()) return at + problem;
     }
@@ -122,7 +122,7 @@ void FieldTraits<SceneEvent>::Read(SceneEvent& out, const nlohmann::json& j, con
     for (const auto& call : j) {
         std::string_view id, type;
         fields::ParseReference(call["target"].get_ref<const std::string&>(), id, type);
-        GameObject* object = ctx.ResolveObject(id);
+        SceneObject* object = ctx.ResolveObject(id);
         Component* target = object ? fields::FindComponentByTypeName(*object, type) : nullptr;
         if (!target) continue;
         const ComponentType* registered = ComponentRegistry::Instance().Find(type);
@@ -135,7 +135,7 @@ nlohmann::json FieldTraits<SceneEvent>::Write(const SceneEvent& v, const FieldWr
     nlohmann::json calls = nlohmann::json::array();
     for (const auto& b : v.bindings()) {
         if (!b.target) continue;
-        const std::string target = fields::ReferenceTo(&b.target->gameObject(), b.target.get(), ctx);
+        const std::string target = fields::ReferenceTo(&b.target->object(), b.target.get(), ctx);
         if (target.empty()) continue;
         nlohmann::json call{{"target", target}, {"method", b.method}};
         if (!std::holds_alternative<std::monostate>(b.argument)) call["arg"] = WriteArgument(b.argument);

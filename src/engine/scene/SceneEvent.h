@@ -30,9 +30,9 @@ public:
 
     // Calls every binding in order, then every listener. A binding whose target has gone
     // is skipped.
-    void Invoke() const;
+    void Raise() const;
     // For events that carry a bool (a toggle's change).
-    void Invoke(bool value) const;
+    void Raise(bool value) const;
 
     const std::vector<Binding>& bindings() const { return bindings_; }
     std::vector<Binding>& bindings() { return bindings_; }

@@ -11,9 +11,9 @@ LoadResult<SceneFile> SceneFile::Parse(std::string_view text, std::string file, 
     return {std::make_shared<const SceneFile>(std::move(tree)), std::nullopt};
 }
 
-std::vector<GameObject*> SceneFile::Build(Engine& engine) const {
-    const std::vector<GameObject*> built = tree_.Build(engine, nullptr);
-    std::vector<GameObject*> roots;
+std::vector<SceneObject*> SceneFile::Build(Engine& engine) const {
+    const std::vector<SceneObject*> built = tree_.Build(engine, nullptr);
+    std::vector<SceneObject*> roots;
     for (std::size_t i = 0; i < built.size(); ++i) {
         if (tree_.nodes()[i].parent < 0) roots.push_back(built[i]);
     }

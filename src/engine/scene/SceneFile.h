@@ -10,7 +10,7 @@
 namespace engine {
 
 class Engine;
-class GameObject;
+class SceneObject;
 class TemplateSource;
 
 // A checked scene file (content/scenes/NAME.json), ready to build on the main thread.
@@ -20,7 +20,7 @@ public:
 
     explicit SceneFile(ObjectTree tree) : tree_(std::move(tree)) {}
     // Builds every object as scene roots; see ObjectTree::Build. Returns the roots.
-    std::vector<GameObject*> Build(Engine& engine) const;
+    std::vector<SceneObject*> Build(Engine& engine) const;
     const ObjectTree& tree() const { return tree_; }
 
 private:

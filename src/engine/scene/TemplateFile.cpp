@@ -12,7 +12,7 @@ LoadResult<TemplateFile> TemplateFile::Parse(std::string_view text, std::string 
     return {std::make_shared<const TemplateFile>(std::move(tree)), std::nullopt};
 }
 
-GameObject& TemplateFile::Build(Engine& engine, GameObject* parent) const {
+SceneObject& TemplateFile::Build(Engine& engine, SceneObject* parent) const {
     return *tree_.Build(engine, parent).front();  // a template always has its one root
 }
 

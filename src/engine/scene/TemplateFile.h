@@ -13,7 +13,7 @@ namespace engine {
 class TemplateSource;
 
 // A checked template file (content/templates/NAME.json): one root object and its tree.
-// Instantiate builds it; scenes and other templates instance it with overrides.
+// Spawn builds it; scenes and other templates instance it with overrides.
 class TemplateFile final : public ObjectTemplate {
 public:
     // `chain` names the templates being read around this one, ending with this one.
@@ -21,7 +21,7 @@ public:
                                           std::vector<std::string> chain);
 
     explicit TemplateFile(ObjectTree tree) : tree_(std::move(tree)) {}
-    GameObject& Build(Engine& engine, GameObject* parent) const override;
+    SceneObject& Build(Engine& engine, SceneObject* parent) const override;
     const ObjectTree& tree() const { return tree_; }
 
 private:

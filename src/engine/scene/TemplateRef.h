@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// A template named in a scene file field; Engine::Instantiate builds it.
+// A template named in a scene file field; Engine::Spawn builds it.
 struct TemplateRef {
     std::string name;
     explicit operator bool() const { return !name.empty(); }

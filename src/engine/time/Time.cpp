@@ -4,21 +4,21 @@ namespace engine {
 
 void Time::BeginFrame(float unscaledDelta) {
     if (unscaledDelta < 0) unscaledDelta = 0;
-    ++frameCount_;
-    unscaledDeltaTime_ = unscaledDelta;
-    deltaTime_ = unscaledDelta * timeScale_;
-    unscaledTime_ += unscaledDelta;
-    time_ += static_cast<double>(deltaTime_);
+    ++frame_;
+    realDelta_ = unscaledDelta;
+    delta_ = unscaledDelta * scale_;
+    realTime_ += unscaledDelta;
+    time_ += static_cast<double>(delta_);
 }
 
-bool Time::NextFixedStep() {
+bool Time::NextPhysicsStep() {
     // Float frame deltas: a small tolerance so that 50 frames of 0.02 s give 50 fixed steps.
-    if (fixedTime_ + kFixedDeltaTime > time_ + 1e-5) {
-        inFixedStep_ = false;
+    if (physicsTime_ + kPhysicsStep > time_ + 1e-5) {
+        inPhysicsStep_ = false;
         return false;
     }
-    fixedTime_ += kFixedDeltaTime;
-    inFixedStep_ = true;
+    physicsTime_ += kPhysicsStep;
+    inPhysicsStep_ = true;
     return true;
 }
 

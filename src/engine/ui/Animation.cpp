@@ -20,13 +20,13 @@ void Animation::Stop() {
     elapsed_ = 0;
 }
 
-void Animation::OnEnable() {
+void Animation::OnActivate() {
     if (playAutomatically) Play();
 }
 
-void Animation::Update() {
+void Animation::OnFrame() {
     if (!playing_) return;
-    elapsed_ += unscaledTime ? time().unscaledDeltaTime() : time().deltaTime();
+    elapsed_ += realTime ? time().realDelta() : time().delta();
     if (!loop && elapsed_ >= duration) Stop();
 }
 
@@ -62,7 +62,7 @@ SC_REGISTER_COMPONENT(engine::Animation, "Animation") {
     r.Field("duration", &Animation::duration);
     r.Field("loop", &Animation::loop);
     r.Field("playAutomatically", &Animation::playAutomatically);
-    r.Field("unscaledTime", &Animation::unscaledTime);
+    r.Field("realTime", &Animation::realTime);
     r.Field("pulseScale", &Animation::pulseScale);
     r.Field("slideFrom", &Animation::slideFrom);
     r.Method("Play", &Animation::Play);

@@ -37,7 +37,7 @@ public:
     float duration = 1.0f;  // seconds per cycle
     bool loop = false;
     bool playAutomatically = true;
-    bool unscaledTime = false;  // keep playing while the game's time is frozen
+    bool realTime = false;  // keep playing while the game's time is frozen
     float pulseScale = 1.1f;
     glm::vec2 slideFrom{0, 0};
 
@@ -48,9 +48,9 @@ public:
     UIEffect Sample() const;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override { Stop(); }
-    void Update() override;
+    void OnActivate() override;
+    void OnDeactivate() override { Stop(); }
+    void OnFrame() override;
 
 private:
     float Phase() const;

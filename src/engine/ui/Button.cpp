@@ -6,7 +6,7 @@ namespace engine {
 
 bool Button::Press() {
     if (!IsInteractable()) return false;
-    onClick.Invoke();
+    onClick.Raise();
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/scene/SceneEvent.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Control.h"
 
 namespace engine {
 
 // A push button; its click calls what the scene bound and what code added.
-class Button : public Selectable {
+class Button : public Control {
 public:
     SceneEvent onClick;
 

@@ -1,29 +1,29 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistration.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
 bool Canvas::isRootCanvas() const {
-    for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
-        if (o->GetComponent<Canvas>()) return false;
+    for (const SceneObject* o = object().parent(); o; o = o->parent()) {
+        if (o->Get<Canvas>()) return false;
     }
     return true;
 }
 
 Rect Canvas::RootRect() const {
     if (!screenSpace()) {
-        if (const RectTransform* rect = GetComponent<RectTransform>()) return {0, 0, rect->sizeDelta.x, rect->sizeDelta.y};
+        if (const UiRect* rect = Get<UiRect>()) return {0, 0, rect->size.x, rect->size.y};
     }
     return {0, 0, kReferenceCanvasSize.x, kReferenceCanvasSize.y};
 }
 
-Canvas* Canvas::RootCanvasOf(const GameObject& object) {
+Canvas* Canvas::RootCanvasOf(const SceneObject& object) {
     Canvas* outermost = nullptr;
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        if (Canvas* canvas = o->GetComponent<Canvas>()) outermost = canvas;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (Canvas* canvas = o->Get<Canvas>()) outermost = canvas;
     }
     return outermost;
 }
@@ -31,6 +31,6 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::Canvas, "Canvas") {
-    r.Field("renderMode", &engine::Canvas::renderMode);
-    r.Field("sortingOrder", &engine::Canvas::sortingOrder);
+    r.Field("space", &engine::Canvas::space);
+    r.Field("order", &engine::Canvas::order);
 }

@@ -1,9 +1,9 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
-Rect Graphic::rect() const { return RectTransform::WorldRectOf(gameObject()); }
+Rect Graphic::rect() const { return UiRect::WorldRectOf(object()); }
 
 }  // namespace engine

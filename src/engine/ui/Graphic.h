@@ -7,24 +7,24 @@
 
 namespace engine {
 
-// Something drawn on a canvas: a text or an image. With `raycastTarget` set it catches
+// Something drawn on a canvas: a text or an image. With `catchesTaps` set it catches
 // taps over its rectangle, so a panel's backdrop blocks the buttons behind it even
 // though the panel itself does nothing with the tap. A disabled graphic is neither
 // drawn nor tapped.
 class Graphic : public Component {
 public:
     Color color = Color::White();
-    bool raycastTarget = true;
+    bool catchesTaps = true;
 
     Rect rect() const;
     // Live (enabled on an active object) and so drawn.
-    bool visible() const { return isActiveAndEnabled(); }
+    bool visible() const { return live(); }
 
     // The fields every graphic has, for the registrations of the concrete types.
     template <typename T>
     static void RegisterFields(Registration<T>& r) {
         r.Field("color", &Graphic::color);
-        r.Field("raycastTarget", &Graphic::raycastTarget);
+        r.Field("catchesTaps", &Graphic::catchesTaps);
     }
 
 protected:

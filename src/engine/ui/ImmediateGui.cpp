@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void ImmediateGui::DrawTexture(const Rect& rect, std::shared_ptr<const Texture2D> texture) {
+void ImmediateGui::DrawTexture(const Rect& rect, std::shared_ptr<const Texture> texture) {
     if (!texture || texture->empty()) return;
     GuiItem item;
     item.kind = GuiItem::Kind::Texture;

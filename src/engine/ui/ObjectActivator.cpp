@@ -1,14 +1,14 @@
 #include "engine/ui/ObjectActivator.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistration.h"
 
 namespace engine {
 
-void ObjectActivator::SetActive(bool active) { gameObject().SetActive(active); }
+void ObjectActivator::Activate(bool active) { object().Activate(active); }
 
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::ObjectActivator, "ObjectActivator") {
-    r.Method("SetActive", &engine::ObjectActivator::SetActive);
+    r.Method("Activate", &engine::ObjectActivator::Activate);
 }

@@ -5,12 +5,12 @@
 namespace engine {
 
 // Lets buttons and toggles show and hide objects: bind "@panel/ObjectActivator" with
-// method "SetActive" and an argument true or false, or leave the argument out on a
+// method "Activate" and an argument true or false, or leave the argument out on a
 // toggle's change event to follow the toggle. It works on its own object, which may be
 // inactive when the call arrives.
 class ObjectActivator : public Component {
 public:
-    void SetActive(bool active);
+    void Activate(bool active);
 };
 
 }  // namespace engine

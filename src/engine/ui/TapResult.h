@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ const char* ToString(TapOutcome outcome);
 // refused, or the graphic that blocked it; null when nothing took it.
 struct TapResult {
     TapOutcome outcome = TapOutcome::Missed;
-    Ref<GameObject> element;
+    Ref<SceneObject> element;
     glm::vec2 point{0, 0};  // reference-canvas pixels
     std::string path;       // path taps: the path asked for
 

@@ -8,6 +8,7 @@ SC_REGISTER_COMPONENT(engine::Text, "Text") {
     r.Field("text", &Text::text);
     r.Field("fontSize", &Text::fontSize);
     r.Field("bold", &Text::bold);
-    r.Field("alignment", &Text::alignment);
+    r.Field("align", &Text::align);
+    r.Field("verticalAlign", &Text::verticalAlign);
     r.Method("SetText", &Text::SetText);
 }

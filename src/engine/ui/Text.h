@@ -7,33 +7,30 @@
 
 namespace engine {
 
-// Where the text sits inside its rectangle.
-enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
-};
+// Where the text sits inside its rectangle, across and down.
+enum class HorizontalAlign { Left, Centre, Right };
+enum class VerticalAlign { Top, Middle, Bottom };
 
-// A label. Labels do not catch taps unless the scene asks (raycastTarget false by
+// A label. Labels do not catch taps unless the scene asks (catchesTaps false by
 // default): a counter drawn over a button should not swallow the button's taps. A label
 // inside a button still presses it when the scene makes it a raycast target, because a
 // tap goes to the nearest button above what was hit.
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; }
+    Text() { catchesTaps = false; }
 
     std::string text;
     int fontSize = 14;  // reference-canvas pixels
     bool bold = false;
-    TextAlignment alignment = TextAlignment::UpperLeft;
+    HorizontalAlign align = HorizontalAlign::Left;
+    VerticalAlign verticalAlign = VerticalAlign::Top;
 
     void SetText(const std::string& value) { text = value; }
 };
 
 }  // namespace engine
 
-SC_ENUM_NAMES(engine::TextAlignment, {engine::TextAlignment::UpperLeft, "UpperLeft"},
-              {engine::TextAlignment::UpperCenter, "UpperCenter"}, {engine::TextAlignment::UpperRight, "UpperRight"},
-              {engine::TextAlignment::MiddleLeft, "MiddleLeft"}, {engine::TextAlignment::MiddleCenter, "MiddleCenter"},
-              {engine::TextAlignment::MiddleRight, "MiddleRight"}, {engine::TextAlignment::LowerLeft, "LowerLeft"},
-              {engine::TextAlignment::LowerCenter, "LowerCenter"}, {engine::TextAlignment::LowerRight, "LowerRight"});
+SC_ENUM_NAMES(engine::HorizontalAlign, {engine::HorizontalAlign::Left, "left"},
+              {engine::HorizontalAlign::Centre, "centre"}, {engine::HorizontalAlign::Right, "right"});
+SC_ENUM_NAMES(engine::VerticalAlign, {engine::VerticalAlign::Top, "top"},
+              {engine::VerticalAlign::Middle, "middle"}, {engine::VerticalAlign::Bottom, "bottom"});

@@ -8,7 +8,7 @@ void Toggle::SetIsOn(bool on) {
     if (isOn == on) return;
     isOn = on;
     ShowGraphic();
-    onValueChanged.Invoke(on);
+    onValueChanged.Raise(on);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {

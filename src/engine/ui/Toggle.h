@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/SceneEvent.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Control.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ namespace engine {
 //
 // Read `isOn` freely. Change it with SetIsOn, which notifies when the state changes, or
 // SetIsOnWithoutNotify; a plain assignment to `isOn` behaves like the latter.
-class Toggle : public Selectable {
+class Toggle : public Control {
 public:
     bool isOn = true;
     SceneEvent onValueChanged;
@@ -22,9 +22,9 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
 protected:
-    void OnEnable() override { ShowGraphic(); }
+    void OnActivate() override { ShowGraphic(); }
     // Catches plain assignments to isOn before the frame is drawn.
-    void LateUpdate() override { ShowGraphic(); }
+    void OnLateFrame() override { ShowGraphic(); }
     TapOutcome OnTap() override;
 
 private:

@@ -21,15 +21,15 @@ using services::AdSize;
 
 // ---- creation ----
 
-void AdsManager::Awake() {
+void AdsManager::OnCreate() {
     Instance = this;
     std::string error;
     adsIds = AdsIDS::Load(AdsIDS::kResourceName, error);
     if (!adsIds) log().Error("Ads stay disabled: " + error);
-    engine().DontDestroyOnLoad(gameObject());
+    engine().KeepAcrossScenes(object());
 }
 
-void AdsManager::OnEnable() {
+void AdsManager::OnActivate() {
     if (adsIds) {
         TakeIds();
         adsEnabled = adsIds->adsEnabled;
@@ -66,7 +66,7 @@ void AdsManager::TakeIds() {
     SecondTestAds = ids.TestAds;
 }
 
-void AdsManager::Start() {
+void AdsManager::OnBegin() {
     if (!adsEnabled) return;
     RequestInterstitial();
     RequestStaticInterstitial();
@@ -80,9 +80,9 @@ void AdsManager::Start() {
     }
 }
 
-void AdsManager::Update() { shown_.Sweep(); }
+void AdsManager::OnFrame() { shown_.Sweep(); }
 
-void AdsManager::OnDestroy() {
+void AdsManager::OnRemove() {
     if (auto notifier = appState_.lock()) notifier->OnAppStateChanged.Unsubscribe(appStateSubscription_);
     if (Instance == this) Instance = nullptr;
 }
@@ -109,8 +109,8 @@ void AdsManager::OnAppStateChanged(services::AppState state) {
 
 // ---- overlays ----
 
-void AdsManager::ShowOverlay(const engine::Ref<engine::GameObject>& overlay, bool show) {
-    if (overlay) overlay->SetActive(show);
+void AdsManager::ShowOverlay(const engine::Ref<engine::SceneObject>& overlay, bool show) {
+    if (overlay) overlay->Activate(show);
 }
 
 engine::Routine AdsManager::WaitForAd(int choice) {
@@ -307,7 +307,7 @@ void AdsManager::ShowAppOpen() {
 
 void AdsManager::LoadAd() {
     Backends().primaryAds().LoadAppOpen(
-        appOpenId, services::ScreenOrientation::LandscapeLeft, {},
+        appOpenId, services::ScreenOrientation::Landscape, {},
         [self = engine::Ref<AdsManager>(this)](std::unique_ptr<services::AppOpenAd> loaded,
                                                std::optional<AdError> error) {
             if (self) self->OnAppOpenLoaded(std::move(loaded), error);

@@ -43,9 +43,9 @@ public:
     static inline engine::Ref<AdsManager> Instance;
 
     // Set in the scene.
-    engine::Ref<engine::GameObject> AdsBreak;    // around an interstitial
-    engine::Ref<engine::GameObject> Adsfeature;  // around an app-open ad
-    engine::Ref<engine::GameObject> Adsreward;   // around a rewarded ad
+    engine::Ref<engine::SceneObject> AdsBreak;    // around an interstitial
+    engine::Ref<engine::SceneObject> Adsfeature;  // around an app-open ad
+    engine::Ref<engine::SceneObject> Adsreward;   // around a rewarded ad
     bool HasSmartbanner = false;
     bool showBannerBackground = false;
     engine::Ref<BannerBgManager> bannerBGScript;
@@ -125,11 +125,11 @@ public:
     void OnShowComplete(const std::string& placementId, services::ShowCompletionState state) override;
 
 protected:
-    void Awake() override;
-    void OnEnable() override;
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnBegin() override;
+    void OnFrame() override;
+    void OnRemove() override;
 
 private:
     enum class Unit { Normal, Static };
@@ -153,7 +153,7 @@ private:
     engine::Routine WaitForAd(int choice);
     engine::Routine WaitforRewardAds();
     engine::Routine waitForFeature();
-    void ShowOverlay(const engine::Ref<engine::GameObject>& overlay, bool show);
+    void ShowOverlay(const engine::Ref<engine::SceneObject>& overlay, bool show);
 
     std::uint64_t interstitialRequest_ = 0;
     std::uint64_t staticRequest_ = 0;

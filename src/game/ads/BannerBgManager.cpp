@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/ImmediateGui.h"
 #include "game/ads/AdsManager.h"
@@ -23,7 +23,7 @@ constexpr float kNativeLabelShiftY = 4;     // ...and this far up of its anchor
 int Pixels(float size) { return static_cast<int>(std::lround(size)); }
 
 // A new size makes the old backdrop wrong: drop it so the next GUI pass builds one to fit.
-void Resize(float& width, float& height, float newWidth, float newHeight, std::shared_ptr<engine::Texture2D>& texture) {
+void Resize(float& width, float& height, float newWidth, float newHeight, std::shared_ptr<engine::Texture>& texture) {
     if (width == newWidth && height == newHeight) return;
     width = newWidth;
     height = newHeight;
@@ -103,9 +103,9 @@ void BannerBgManager::DestroyNativeG() {
 
 // ---- building and placing ----
 
-std::shared_ptr<engine::Texture2D> BannerBgManager::BuildTexture(int width, int height, int border, engine::Color fill,
+std::shared_ptr<engine::Texture> BannerBgManager::BuildTexture(int width, int height, int border, engine::Color fill,
                                                                  engine::Color borderColor) {
-    auto texture = std::make_shared<engine::Texture2D>(width, height);
+    auto texture = std::make_shared<engine::Texture>(width, height);
     for (int y = 0; y < texture->height(); ++y) {
         for (int x = 0; x < texture->width(); ++x) {
             const bool edge = x < border || y < border || x >= width - border || y >= height - border;
@@ -115,7 +115,7 @@ std::shared_ptr<engine::Texture2D> BannerBgManager::BuildTexture(int width, int 
     return texture;
 }
 
-BannerBgPosition BannerBgManager::Place(services::AdPosition position, const engine::Texture2D& texture,
+BannerBgPosition BannerBgManager::Place(services::AdPosition position, const engine::Texture& texture,
                                         const engine::Rect& safe, BannerAdTypes kind) const {
     using services::AdPosition;
     const float screenWidth = ScreenWidth();
@@ -151,7 +151,7 @@ BannerBgPosition BannerBgManager::Place(services::AdPosition position, const eng
 
 // ---- painting ----
 
-void BannerBgManager::OnGUI() {
+void BannerBgManager::OnDrawUi() {
     if (!AdsManager::Instance || !AdsManager::Instance->showBannerBackground) return;
     showBannerBg = bannerWidht > 0 && bannerHeight > 0;
     showAdaptiveBg = adaptiveBannerWidht > 0 && adaptiveBannerHeight > 0;
@@ -164,7 +164,7 @@ void BannerBgManager::OnGUI() {
 
 void BannerBgManager::Paint(BannerAdTypes kind) {
     const AdsManager& facade = *AdsManager::Instance;
-    std::shared_ptr<engine::Texture2D>* texture = &bannerTexture;
+    std::shared_ptr<engine::Texture>* texture = &bannerTexture;
     BannerBgPosition* record = &bannerPos;
     float width = bannerWidht, height = bannerHeight;
     engine::Color fill = BannerColor, border = bannerBorderColor;
@@ -219,13 +219,13 @@ void BannerBgManager::Paint(BannerAdTypes kind) {
 
 // ---- safe area ----
 
-void BannerBgManager::Awake() {
+void BannerBgManager::OnCreate() {
     ConformX = false;
     ConformY = false;
     ApplySafeArea(ReadSafeArea());
 }
 
-void BannerBgManager::Update() {
+void BannerBgManager::OnFrame() {
     const engine::Screen& screen = engine().System<engine::Screen>();
     const engine::Rect area = ReadSafeArea();
     const glm::ivec2 size{screen.width(), screen.height()};
@@ -234,7 +234,7 @@ void BannerBgManager::Update() {
 
 engine::Rect BannerBgManager::ReadSafeArea() const {
     const engine::Screen& screen = engine().System<engine::Screen>();
-    if (!engine().System<engine::Application>().isEditor()) return screen.safeArea();
+    if (!engine().System<engine::Platform>().onWorkbench()) return screen.safeArea();
     const NormalisedSafeArea* simulated = nullptr;
     switch (Sim) {
         case SimDevice::iPhoneX: simulated = &NSA_iPhoneX; break;

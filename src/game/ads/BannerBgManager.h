@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Rect.h"
-#include "engine/ui/Texture2D.h"
+#include "engine/ui/Texture.h"
 #include "game/ads/BannerAdTypes.h"
 #include "game/ads/SafeAreaSimulation.h"
 #include "services/core/AdTypes.h"
@@ -43,7 +43,7 @@ public:
     engine::Ref<SafeArea> ScreenSafeArea;
     engine::Rect SafeAreaRect;
 
-    std::shared_ptr<engine::Texture2D> bannerTexture, adaptiveTexture, nativeTexture;
+    std::shared_ptr<engine::Texture> bannerTexture, adaptiveTexture, nativeTexture;
     engine::Color BannerColor{0.12f, 0.12f, 0.12f, 1}, bannerBorderColor{0.8f, 0.8f, 0.8f, 1};
     engine::Color adaptiveColor{0.12f, 0.12f, 0.12f, 1}, adaptiveBorderColor{0.8f, 0.8f, 0.8f, 1};
     engine::Color nativeColor{0.12f, 0.12f, 0.12f, 1}, nativeBorderColor{0.8f, 0.8f, 0.8f, 1};
@@ -66,7 +66,7 @@ public:
     NormalisedSafeArea NSA_Pixel3XL_LSR = SimulatedSafeArea(SimDevice::Pixel3XL_LSR);
     engine::Rect LastSafeArea;
     glm::ivec2 LastScreenSize{0, 0};
-    engine::ScreenOrientation LastOrientation = engine::ScreenOrientation::AutoRotation;
+    engine::ScreenOrientation LastOrientation = engine::ScreenOrientation::Automatic;
     bool ConformX = true, ConformY = true, Logging = false;
 
     void SetDefaultBannerSize();
@@ -80,16 +80,16 @@ public:
     void DestroyNativeG();
 
     // A backdrop of this size: the border colour in the outer `border` pixels, the fill inside.
-    static std::shared_ptr<engine::Texture2D> BuildTexture(int width, int height, int border, engine::Color fill,
+    static std::shared_ptr<engine::Texture> BuildTexture(int width, int height, int border, engine::Color fill,
                                                            engine::Color borderColor);
     // Where a backdrop of `kind` goes for a banner at `position`, given the safe area.
-    BannerBgPosition Place(services::AdPosition position, const engine::Texture2D& texture, const engine::Rect& safe,
+    BannerBgPosition Place(services::AdPosition position, const engine::Texture& texture, const engine::Rect& safe,
                            BannerAdTypes kind) const;
 
 protected:
-    void Awake() override;
-    void Update() override;
-    void OnGUI() override;
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDrawUi() override;
 
 private:
     float Density() const;

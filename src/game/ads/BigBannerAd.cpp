@@ -8,7 +8,7 @@
 
 namespace game {
 
-void BigBannerAd::Start() { instance = this; }
+void BigBannerAd::OnBegin() { instance = this; }
 
 void BigBannerAd::PickSize() {
     switch (bannerstyle) {
@@ -19,7 +19,7 @@ void BigBannerAd::PickSize() {
     log().Debug(fmt::format("Big banner size {}x{}", size.width, size.height));
 }
 
-void BigBannerAd::OnEnable() {
+void BigBannerAd::OnActivate() {
     AdsManager* ads = AdsManager::Instance.get();
     if (!ads) return;
     PickSize();
@@ -27,7 +27,7 @@ void BigBannerAd::OnEnable() {
     ads->Show_Big_Banner();
 }
 
-void BigBannerAd::OnDisable() {
+void BigBannerAd::OnDeactivate() {
     AdsManager* ads = AdsManager::Instance.get();
     if (!ads) return;
     ads->DestorybIGBanner();

@@ -24,9 +24,9 @@ public:
     void BigBanner();
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBegin() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     void PickSize();

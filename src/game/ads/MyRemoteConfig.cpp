@@ -23,12 +23,12 @@ std::string FormatUtc(engine::Clock::TimePoint time) {
 
 }  // namespace
 
-void MyRemoteConfig::Awake() {
-    engine().DontDestroyOnLoad(gameObject());
+void MyRemoteConfig::OnCreate() {
+    engine().KeepAcrossScenes(object());
     instance = this;
 }
 
-void MyRemoteConfig::Start() {
+void MyRemoteConfig::OnBegin() {
     engine().System<services::Services>().analytics().CheckAndFixDependencies(
         [self = engine::Ref<MyRemoteConfig>(this)](services::DependencyStatus status) {
             if (!self) return;

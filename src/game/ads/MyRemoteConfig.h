@@ -32,8 +32,8 @@ public:
     bool GetBool(std::string_view key) const;
 
 protected:
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnBegin() override;
 
 private:
     void OnFetched(bool canceled, bool faulted);

@@ -10,7 +10,7 @@
 
 namespace game {
 
-void RewardIntersitialAdController::Start() {
+void RewardIntersitialAdController::OnBegin() {
     if (liveId.empty()) {
         std::string error;
         if (auto ids = AdsIDS::Instance(error)) {
@@ -58,14 +58,14 @@ void RewardIntersitialAdController::userEarnedRewardCallback(const services::Rew
     GameManager* level = GameManager::instance.get();
     if (!level) return;
     level->Refil();
-    if (level->RewardInterstitial) level->RewardInterstitial->SetActive(false);
+    if (level->RewardInterstitial) level->RewardInterstitial->Activate(false);
 }
 
 // ---- countdown ----
 
-void RewardIntersitialAdController::OnEnable() { StartRoutine(Countdown()); }
+void RewardIntersitialAdController::OnActivate() { StartRoutine(Countdown()); }
 
-void RewardIntersitialAdController::OnDisable() {
+void RewardIntersitialAdController::OnDeactivate() {
     engine().System<engine::Audio>().SetListenerVolume(1);
     StopAllRoutines();
 }

@@ -30,9 +30,9 @@ public:
     void userEarnedRewardCallback(const services::Reward& reward);
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnBegin() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     void adLoadCallback(std::unique_ptr<services::RewardedInterstitialAd> ad,

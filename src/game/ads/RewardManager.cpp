@@ -7,7 +7,7 @@
 
 namespace game {
 
-void RewardManager::Awake() {
+void RewardManager::OnCreate() {
     Instance = this;
     ShowCoins();
 }

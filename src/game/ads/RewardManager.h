@@ -21,7 +21,7 @@ public:
     void OnEndRewardedAds();
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     void ShowCoins();

@@ -9,13 +9,13 @@
 
 namespace game {
 
-void RewardedAdsButton::Awake() {
+void RewardedAdsButton::OnCreate() {
     // This build is the Android one.
     _adUnitId = _androidAdUnitId;
     SetInteractable(false);
 }
 
-void RewardedAdsButton::OnDestroy() {
+void RewardedAdsButton::OnRemove() {
     if (_showAdButton && clickListener_ != 0) _showAdButton->onClick.RemoveListener(clickListener_);
     clickListener_ = 0;
 }

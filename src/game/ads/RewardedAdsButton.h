@@ -33,8 +33,8 @@ public:
     void OnShowComplete(const std::string& placementId, services::ShowCompletionState state) override;
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnRemove() override;
 
 private:
     void SetInteractable(bool interactable);

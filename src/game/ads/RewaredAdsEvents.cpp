@@ -5,11 +5,11 @@
 
 namespace game {
 
-void RewaredAdsEvents::OnEnable() { Invoke([this] { UserEnared(); }, kSubscribeDelay, "UserEnared"); }
+void RewaredAdsEvents::OnActivate() { CallAfter(kSubscribeDelay, [this] { UserEnared(); }, "UserEnared"); }
 
-void RewaredAdsEvents::OnDisable() {
+void RewaredAdsEvents::OnDeactivate() {
     // A subscription still waiting must not arrive once the object is off.
-    CancelInvoke("UserEnared");
+    CancelCalls("UserEnared");
     if (AdsManager::Instance && subscription_ != 0) AdsManager::Instance->OnUserEarnedReward.Unsubscribe(subscription_);
     subscription_ = 0;
 }
@@ -22,7 +22,7 @@ void RewaredAdsEvents::UserEnared() {
         });
 }
 
-void RewaredAdsEvents::OnRewardedAdsDisplayed() { onRewardedAdsDisplayed.Invoke(); }
+void RewaredAdsEvents::OnRewardedAdsDisplayed() { onRewardedAdsDisplayed.Raise(); }
 
 void RewaredAdsEvents::ShowRewaredAd() {
     if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAds();

@@ -20,8 +20,8 @@ public:
     void ShowRewaredAd();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     services::Signal<>::Subscription subscription_ = 0;

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "game/ads/RewardManager.h"
 #include "services/Services.h"
@@ -15,8 +15,8 @@ services::SecondAdNetwork& SecondNetworkScript::Network() const {
     return engine().System<services::Services>().secondAds();
 }
 
-void SecondNetworkScript::Awake() {
-    engine().DontDestroyOnLoad(gameObject());
+void SecondNetworkScript::OnCreate() {
+    engine().KeepAcrossScenes(object());
     // The ids first, so the placement loaded is the one that will be shown.
     TakeIds();
     Network().Load(VIDEO_PLACEMENT, this);
@@ -45,10 +45,10 @@ void SecondNetworkScript::TakeIds() {
     _adUnitId = REWARDED_VIDEO_PLACEMENT;
 }
 
-void SecondNetworkScript::Start() {
+void SecondNetworkScript::OnBegin() {
     services::SecondAdNetwork& network = Network();
     if (network.isSupported()) {
-        log().Debug(std::string(engine::ToString(engine().System<engine::Application>().platform())) +
+        log().Debug(std::string(engine::ToString(engine().System<engine::Platform>().platform())) +
                     " supported by Advertisement");
     }
     network.Initialize(GAME_ID, testMode, this);

@@ -53,8 +53,8 @@ public:
     void OnShowComplete(const std::string& placementId, services::ShowCompletionState state) override;
 
 protected:
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnBegin() override;
 
 private:
     services::SecondAdNetwork& Network() const;

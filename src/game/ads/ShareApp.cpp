@@ -1,13 +1,13 @@
 #include "game/ads/ShareApp.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "game/ads/StoreLinks.h"
 
 namespace game {
 
-void ShareApp::Awake() {
+void ShareApp::OnCreate() {
     if (!subject.empty() && !body.empty()) return;
     std::string error;
     const std::shared_ptr<const StoreLinks> links = StoreLinks::Get(error);
@@ -19,7 +19,7 @@ void ShareApp::Awake() {
     if (body.empty()) body = links->shareBody;
 }
 
-void ShareApp::shareText() { engine().System<engine::Application>().ShareText(subject, body); }
+void ShareApp::shareText() { engine().System<engine::Platform>().Share(subject, body); }
 
 }  // namespace game
 

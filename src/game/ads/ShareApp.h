@@ -16,7 +16,7 @@ public:
     void shareText();
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace game {
 // The web addresses the game opens and shares, read from the content file "Store links"
 // (content/ads/Store links.json): the four promoted games of the store panel, the more
 // games, rate and privacy policy pages of the menu, and the text the share button sends.
-// Addresses are opened only as http or https (engine::Application::OpenURL).
+// Addresses are opened only as http or https (engine::Platform::OpenUrl).
 struct StoreLinks {
     static constexpr const char* kResourceName = "Store links";
     static constexpr std::size_t kPromoGames = 4;

@@ -9,7 +9,7 @@
 
 namespace game {
 
-void analyticsSetup::Start() {
+void analyticsSetup::OnBegin() {
     engine().System<services::Services>().analytics().CheckAndFixDependencies(
         [self = engine::Ref<analyticsSetup>(this)](services::DependencyStatus status) {
             if (!self) return;

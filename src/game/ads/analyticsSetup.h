@@ -16,7 +16,7 @@ public:
     services::AnalyticsClient* app() const;
 
 protected:
-    void Start() override;
+    void OnBegin() override;
 
 private:
     bool available_ = false;

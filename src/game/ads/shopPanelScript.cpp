@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "game/ads/StoreLinks.h"
 
@@ -11,19 +11,19 @@ namespace game {
 
 namespace {
 
-void SetActive(const std::vector<engine::Ref<engine::GameObject>>& list, int index, bool active) {
+void Activate(const std::vector<engine::Ref<engine::SceneObject>>& list, int index, bool active) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
-    if (engine::GameObject* object = list[static_cast<std::size_t>(index)].get()) object->SetActive(active);
+    if (engine::SceneObject* object = list[static_cast<std::size_t>(index)].get()) object->Activate(active);
 }
 
 }  // namespace
 
-void shopPanelScript::OnEnable() { shopBtns(kDefaultTab); }
+void shopPanelScript::OnActivate() { shopBtns(kDefaultTab); }
 
-void shopPanelScript::set_prevpanel(engine::GameObject* panel) { prev_panel = panel; }
+void shopPanelScript::set_prevpanel(engine::SceneObject* panel) { prev_panel = panel; }
 
 void shopPanelScript::set_prevpanelByPath(const std::string& path) {
-    engine::GameObject* panel = engine().Find(path);
+    engine::SceneObject* panel = engine().Find(path);
     if (!panel) {
         log().Warning("shopPanelScript: no active panel \"" + path + "\" to return to");
         return;
@@ -38,31 +38,31 @@ void shopPanelScript::shopBtns(int panelNo) {
         log().Warning("shopPanelScript: no tab " + std::to_string(panelNo));
         return;
     }
-    SetActive(selected_imgs, panelNo, true);
-    SetActive(ShopAll_panels, panelNo, true);
+    Activate(selected_imgs, panelNo, true);
+    Activate(ShopAll_panels, panelNo, true);
 }
 
 void shopPanelScript::off_all() {
     for (const auto& page : ShopAll_panels) {
-        if (page) page->SetActive(false);
+        if (page) page->Activate(false);
     }
     for (const auto& highlight : selected_imgs) {
-        if (highlight) highlight->SetActive(false);
+        if (highlight) highlight->Activate(false);
     }
 }
 
 void shopPanelScript::back_btn_pressed() {
-    if (mainmenupanel && mainmenupanel->activeInHierarchy()) {
+    if (mainmenupanel && mainmenupanel->live()) {
         prev_panel = mainmenupanel;
         log().Debug("Active Mainmenu");
     }
-    if (canvas) canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    if (canvas) canvas->space = engine::CanvasSpace::Camera;
     if (prev_panel) {
-        prev_panel->SetActive(true);
+        prev_panel->Activate(true);
     } else {
         log().Warning("shopPanelScript: no panel to return to");
     }
-    gameObject().SetActive(false);
+    object().Activate(false);
 }
 
 void shopPanelScript::OpenPromoGame(std::size_t index) {
@@ -77,7 +77,7 @@ void shopPanelScript::OpenPromoGame(std::size_t index) {
         log().Warning("Promoted game " + std::to_string(index + 1) + " has no address");
         return;
     }
-    engine().System<engine::Application>().OpenURL(url);
+    engine().System<engine::Platform>().OpenUrl(url);
 }
 
 void shopPanelScript::OpenPromoGame1() { OpenPromoGame(0); }

@@ -15,13 +15,13 @@ class shopPanelScript : public engine::Behaviour {
 public:
     static constexpr int kDefaultTab = 1;
 
-    engine::Ref<engine::GameObject> prev_panel;
+    engine::Ref<engine::SceneObject> prev_panel;
     engine::Ref<engine::Canvas> canvas;
-    engine::Ref<engine::GameObject> mainmenupanel;
-    std::vector<engine::Ref<engine::GameObject>> ShopAll_panels;
-    std::vector<engine::Ref<engine::GameObject>> selected_imgs;
+    engine::Ref<engine::SceneObject> mainmenupanel;
+    std::vector<engine::Ref<engine::SceneObject>> ShopAll_panels;
+    std::vector<engine::Ref<engine::SceneObject>> selected_imgs;
 
-    void set_prevpanel(engine::GameObject* panel);
+    void set_prevpanel(engine::SceneObject* panel);
     // For the control that opens the store: the panel to return to by its path from the root.
     void set_prevpanelByPath(const std::string& path);
     void shopBtns(int panelNo);
@@ -33,7 +33,7 @@ public:
     void OpenPromoGame4();
 
 protected:
-    void OnEnable() override;
+    void OnActivate() override;
 
 private:
     void OpenPromoGame(std::size_t index);

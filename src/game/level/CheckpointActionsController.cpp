@@ -6,28 +6,28 @@
 
 namespace game {
 
-void CheckpointActionsController::OnTriggerEnter(engine::Collider& other) {
+void CheckpointActionsController::OnTriggerEntered(engine::Collider& other) {
     // A second collider of the player in the same step finds the checkpoint already off.
-    if (!isActiveAndEnabled() || !other.CompareTag("Player")) return;
+    if (!live() || !other.HasTag("Player")) return;
     Reached();
 }
 
 void CheckpointActionsController::Reached() {
     GameManager* level = GameManager::instance.get();
-    if (!level) log().Error(gameObject().path() + ": checkpoint reached with no level controller in the scene");
+    if (!level) log().Error(object().path() + ": checkpoint reached with no level controller in the scene");
     // The sound comes first: it depends on the route before this checkpoint moves it.
     if (level) {
         level->PlayInPositionClip();
         level->TotalEnemies = EnemyCountToKill;
     }
-    if (EnemiesToSpawn) EnemiesToSpawn->SetActive(true);
-    gameObject().SetActive(false);
+    if (EnemiesToSpawn) EnemiesToSpawn->Activate(true);
+    object().Activate(false);
     if (UpdateWaypoint && level) level->UpdateWaypoints();
     if (isCutscene) {
         if (CutSceneObj) {
-            CutSceneObj->SetActive(true);
+            CutSceneObj->Activate(true);
         } else {
-            log().Warning(gameObject().path() + ": checkpoint starts a cut-scene but has no CutSceneObj");
+            log().Warning(object().path() + ": checkpoint starts a cut-scene but has no CutSceneObj");
         }
     }
 }

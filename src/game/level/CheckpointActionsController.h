@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -14,12 +14,12 @@ namespace game {
 class CheckpointActionsController : public engine::Behaviour {
 public:
     std::int32_t EnemyCountToKill = 0;
-    engine::Ref<engine::GameObject> EnemiesToSpawn;
+    engine::Ref<engine::SceneObject> EnemiesToSpawn;
     bool UpdateWaypoint = false;
     bool isCutscene = false;
-    engine::Ref<engine::GameObject> CutSceneObj;
+    engine::Ref<engine::SceneObject> CutSceneObj;
 
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerEntered(engine::Collider& other) override;
     // What reaching the checkpoint does, in order.
     void Reached();
 };

@@ -22,32 +22,32 @@ glm::quat Nlerp(glm::quat from, glm::quat to, float t) {
 }  // namespace
 
 // Each run starts from the first point, so a path enabled again flies again.
-void CutSceneManager::OnEnable() {
+void CutSceneManager::OnActivate() {
     pointer = 0;
     distance = 0;
     finishing_ = false;
     flightSeconds_ = 0;
     refused_ = PointCount() == 0;
     if (refused_) {
-        log().Warning(gameObject().path() + ": cut-scene path has no points; the view stays with the player");
+        log().Warning(object().path() + ": cut-scene path has no points; the view stays with the player");
         return;
     }
     TakeView();
 }
 
-void CutSceneManager::OnDisable() {
+void CutSceneManager::OnDeactivate() {
     // However the flight ends, the player gets the view back.
     GiveViewBack();
 }
 
-void CutSceneManager::Update() {
+void CutSceneManager::OnFrame() {
     if (refused_) {
-        gameObject().SetActive(false);
+        object().Activate(false);
         return;
     }
     const int count = PointCount();
     if (pointer < count) {
-        const engine::GameObject& point = Waypoints->GetChild(static_cast<std::size_t>(pointer));
+        const engine::SceneObject& point = Waypoints->child(static_cast<std::size_t>(pointer));
         distance = glm::distance(transform().position(), point.transform().position());
         if (distance <= kReachDistance) {
             ++pointer;
@@ -55,21 +55,21 @@ void CutSceneManager::Update() {
         }
     }
     if (pointer >= count || finishing_) return;
-    flightSeconds_ += time().unscaledDeltaTime();
+    flightSeconds_ += time().realDelta();
     if (flightSeconds_ > maxFlightSeconds) {
-        log().Warning(gameObject().path() + ": cut-scene did not reach point " + std::to_string(pointer) +
+        log().Warning(object().path() + ": cut-scene did not reach point " + std::to_string(pointer) +
                       " in time; ending it");
         Finish();
         return;
     }
-    FlyTowards(Waypoints->GetChild(static_cast<std::size_t>(pointer)));
+    FlyTowards(Waypoints->child(static_cast<std::size_t>(pointer)));
 }
 
 // The move ignores the time scale; the turn follows it, so a frozen game stops turning.
-void CutSceneManager::FlyTowards(const engine::GameObject& point) {
+void CutSceneManager::FlyTowards(const engine::SceneObject& point) {
     engine::Transform& t = transform();
     t.SetPosition(t.position() + t.forward() * Speed);
-    const float factor = std::clamp(time().timeScale() * Speed * kTurnRate, 0.0f, 1.0f);
+    const float factor = std::clamp(time().scale() * Speed * kTurnRate, 0.0f, 1.0f);
     t.SetRotation(Nlerp(t.rotation(), point.transform().rotation(), factor));
 }
 
@@ -85,26 +85,26 @@ void CutSceneManager::Finish() {
 
 engine::Routine CutSceneManager::StopCutScene() {
     co_await engine::WaitSeconds(1.0f);
-    log().Debug(gameObject().path() + ": cut-scene finished");
+    log().Debug(object().path() + ": cut-scene finished");
     GiveViewBack();
-    gameObject().SetActive(false);
+    object().Activate(false);
 }
 
 void CutSceneManager::TakeView() {
     GameManager* level = GameManager::instance.get();
     if (!level || !level->PlayerCamera) {
-        log().Warning(gameObject().path() + ": no player camera to switch off for the cut-scene");
+        log().Warning(object().path() + ": no player camera to switch off for the cut-scene");
         return;
     }
-    playerCamera_ = &level->PlayerCamera->gameObject();
-    playerCamera_->SetActive(false);
+    playerCamera_ = &level->PlayerCamera->object();
+    playerCamera_->Activate(false);
 }
 
 void CutSceneManager::GiveViewBack() {
     if (!playerCamera_) return;
-    engine::Ref<engine::GameObject> camera = playerCamera_;
+    engine::Ref<engine::SceneObject> camera = playerCamera_;
     playerCamera_.Reset();
-    camera->SetActive(true);
+    camera->Activate(true);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Image.h"
@@ -43,9 +43,9 @@ T* At(const std::vector<engine::Ref<T>>& list, int index) {
     return list[static_cast<std::size_t>(index)].get();
 }
 
-engine::GameObject* ChildAt(const engine::Ref<engine::GameObject>& parent, int index) {
+engine::SceneObject* ChildAt(const engine::Ref<engine::SceneObject>& parent, int index) {
     if (!parent || index < 0 || static_cast<std::size_t>(index) >= parent->childCount()) return nullptr;
-    return &parent->GetChild(static_cast<std::size_t>(index));
+    return &parent->child(static_cast<std::size_t>(index));
 }
 
 }  // namespace
@@ -54,22 +54,22 @@ engine::GameObject* ChildAt(const engine::Ref<engine::GameObject>& parent, int i
 struct GameManager::Supply {
     int (PlayerProfile::*count)() const;
     void (PlayerProfile::*setCount)(int);
-    engine::Ref<engine::GameObject> GameManager::*watchVideoButton;
+    engine::Ref<engine::SceneObject> GameManager::*watchVideoButton;
     const char* watchVideoName;
-    engine::Ref<engine::GameObject> GameManager::*useButton;
+    engine::Ref<engine::SceneObject> GameManager::*useButton;
     const char* useName;
     engine::Ref<engine::Text> GameManager::*countText;
 };
 
 // ---------------------------------------------------------------- set-up
 
-void GameManager::OnEnable() {
+void GameManager::OnActivate() {
     instance = this;
     time().SetScale(1);
     levelNo = profile().LevelNo();
     thisSources.clear();
-    for (engine::AudioSource* source : gameObject().GetComponents<engine::AudioSource>()) thisSources.emplace_back(source);
-    if (thisSources.size() < 2) log().Warning(gameObject().path() + ": GameManager wants two audio sources (music, effects)");
+    for (engine::AudioSource* source : object().GetAll<engine::AudioSource>()) thisSources.emplace_back(source);
+    if (thisSources.size() < 2) log().Warning(object().path() + ": GameManager wants two audio sources (music, effects)");
     SetAim(false);
     PlayerProfile p = profile();
     if (!p.HasGrenades()) {
@@ -86,13 +86,13 @@ void GameManager::OnEnable() {
 
 void GameManager::SelectPlayer() {
     const int index = profile().SelectedPlayer();
-    engine::GameObject* player = At(Players, index);
+    engine::SceneObject* player = At(Players, index);
     if (!player) {
         log().Error("GameManager: no character " + std::to_string(index) + " in Players; nobody plays this level");
         return;
     }
-    player->SetActive(true);
-    kit::CharacterMotor* motor = player->GetComponent<kit::CharacterMotor>();
+    player->Activate(true);
+    kit::CharacterMotor* motor = player->Get<kit::CharacterMotor>();
     if (!motor) log().Error("GameManager: character \"" + player->name() + "\" has no CharacterMotor");
     if (PlayerCamera) PlayerCamera->target = motor;
     if (PlayerGunAmmo) PlayerGunAmmo->motor = motor;
@@ -102,10 +102,10 @@ void GameManager::SelectPlayer() {
 }
 
 // The character draws its gun a moment after the level opens, as it walks in.
-engine::Routine GameManager::TakeSelectedWeapon(engine::Ref<engine::GameObject> player) {
+engine::Routine GameManager::TakeSelectedWeapon(engine::Ref<engine::SceneObject> player) {
     co_await engine::WaitSeconds(kWeaponDelay);
     if (!player) co_return;
-    auto* input = player->GetComponent<kit::CharacterInput>();
+    auto* input = player->Get<kit::CharacterInput>();
     if (!input) {
         log().Error("GameManager: character \"" + player->name() + "\" has no CharacterInput to take its gun");
         co_return;
@@ -115,13 +115,13 @@ engine::Routine GameManager::TakeSelectedWeapon(engine::Ref<engine::GameObject> 
 
 void GameManager::SelectEnvironment() {
     if (profile().Chapter() != 0) return;
-    engine::GameObject* first = At(LevelEnvironments, 0);
-    engine::GameObject* second = At(LevelEnvironments, 1);
+    engine::SceneObject* first = At(LevelEnvironments, 0);
+    engine::SceneObject* second = At(LevelEnvironments, 1);
     if (!first || !second) LogMissing("LevelEnvironments (two environments)");
     const bool late = levelNo > 2;
     if (late) Show(RainEffect, "RainEffect", false);
-    if (first) first->SetActive(!late);
-    if (second) second->SetActive(late);
+    if (first) first->Activate(!late);
+    if (second) second->Activate(late);
 }
 
 void GameManager::StartLevelMusic() {
@@ -134,12 +134,12 @@ void GameManager::StartLevelMusic() {
     }
 }
 
-void GameManager::Start() {
+void GameManager::OnBegin() {
     UpdateAdons();
     SelectRandomLevel();
     ChechShootToggle();
     profile().SetRevieve(0);  // the revive offer is available again
-    if (profile().Chapter() == 1 && levelNo == 8 && AlertEffectImage) AlertEffectImage->gameObject().SetActive(true);
+    if (profile().Chapter() == 1 && levelNo == 8 && AlertEffectImage) AlertEffectImage->object().Activate(true);
     ShowObjective();
     engine().System<services::Services>().analytics().LogLevelUp(levelNo);
 }
@@ -150,9 +150,9 @@ void GameManager::SelectRandomLevel() {
         log().Error("GameManager: no level " + std::to_string(levelNo) + " under Levels; the levels are left as they are");
     } else {
         for (std::size_t i = 0; i < Levels->childCount(); ++i)
-            Levels->GetChild(i).SetActive(i == static_cast<std::size_t>(levelNo));
+            Levels->child(i).Activate(i == static_cast<std::size_t>(levelNo));
     }
-    engine::GameObject* start = StartPoint();
+    engine::SceneObject* start = StartPoint();
     if (!start) {
         log().Error("GameManager: no start point " + std::to_string(levelNo) + " under PlayerPosition");
         return;
@@ -178,26 +178,26 @@ void GameManager::ShowObjective() {
     panel->ShowObjectivePanel(message);
 }
 
-void GameManager::Update() {
-    engine::GameObject* start = StartPoint();
+void GameManager::OnFrame() {
+    engine::SceneObject* start = StartPoint();
     if (PlayerCamera && start) PlayerCamera->transform().SetRotation(start->transform().rotation());
-    gameplayTime += time().deltaTime();
+    gameplayTime += time().delta();
     // A quota that a checkpoint set below the kills already counted is met at once.
     if (QuotaReached()) QuotaMet();
 }
 
-engine::GameObject* GameManager::StartPoint() const {
+engine::SceneObject* GameManager::StartPoint() const {
     return ChildAt(PlayerPosition, levelNo);
 }
 
 // ---------------------------------------------------------------- route and kills
 
-engine::GameObject* GameManager::Route() const {
+engine::SceneObject* GameManager::Route() const {
     return At(LevelWayoints, levelNo);
 }
 
 std::optional<int> GameManager::RoutePointCount() const {
-    engine::GameObject* route = Route();
+    engine::SceneObject* route = Route();
     if (!route) return std::nullopt;
     return static_cast<int>(route->childCount());
 }
@@ -243,7 +243,7 @@ void GameManager::UpdateWaypoints() {
         log().Warning("GameManager: the route of level " + std::to_string(levelNo) + " has already ended");
         return;
     }
-    Route()->GetChild(static_cast<std::size_t>(waypointsPointer)).SetActive(true);
+    Route()->child(static_cast<std::size_t>(waypointsPointer)).Activate(true);
 }
 
 bool GameManager::checkLastPoint() const {
@@ -262,15 +262,15 @@ void GameManager::EnemyKillEffect() {
 // Drops to slow motion for a real second, then eases back to full speed. A freeze
 // (pause, objective) that comes meanwhile wins: the ramp leaves the scale at 0.
 engine::Routine GameManager::KillSlowMotion() {
-    if (time().timeScale() == 0) co_return;
+    if (time().scale() == 0) co_return;
     time().SetScale(kSlowMotionScale);
     co_await engine::WaitRealSeconds(kSlowMotionHoldSeconds);
-    for (float s = kSlowMotionRampStart; s < 1.0f; s += 2 * time().deltaTime()) {
-        if (time().timeScale() == 0) co_return;
+    for (float s = kSlowMotionRampStart; s < 1.0f; s += 2 * time().delta()) {
+        if (time().scale() == 0) co_return;
         time().SetScale(s);
         co_await engine::NextFrame();
     }
-    if (time().timeScale() == 0) co_return;
+    if (time().scale() == 0) co_return;
     time().SetScale(1.0f);
 }
 
@@ -329,7 +329,7 @@ engine::Routine GameManager::LevelCompleteWait() {
             continue;
         }
         total += kStarRewards[i] * multiplier;
-        if (engine::GameObject* star = At(Stars, i)) star->SetActive(true);
+        if (engine::SceneObject* star = At(Stars, i)) star->Activate(true);
         if (engine::Toggle* tick = At(ObjectiveToggles, i)) tick->SetIsOn(true);
         // The rows count up the base figure; the total shows what the chapter pays.
         co_await CountUp(text, kStarRewards[i]);
@@ -366,13 +366,13 @@ void GameManager::SaveProgress(int starCount) {
 // Shows 0, then the figure growing with game time for a second, then the figure.
 engine::Routine GameManager::CountUp(engine::Ref<engine::Text> text, std::int32_t amount) {
     if (text) {
-        if (auto* animation = text->GetComponent<engine::Animation>()) animation->SetEnabled(true);
+        if (auto* animation = text->Get<engine::Animation>()) animation->SetEnabled(true);
         text->text = "0";
     }
     float j = 0;
     while (true) {
         co_await engine::NextFrame();
-        j += time().deltaTime();
+        j += time().delta();
         if (j > 1.0f) break;
         if (text) text->text = std::to_string(static_cast<std::int32_t>(static_cast<float>(amount) * j));
     }
@@ -423,36 +423,36 @@ void GameManager::BtnAction(const std::string& name) {
     ClickEffect();
     if (name == "restart") {
         time().SetScale(1);
-        CancelInvoke(kTimechange);
-        scenes().ReloadActiveScene();
+        CancelCalls(kTimechange);
+        scenes().Reload();
     } else if (name == "pause") {
         SetAim(false);
-        CancelInvoke(kTimechange);
+        CancelCalls(kTimechange);
         // The freeze waits so that the panel's entrance can play.
-        Invoke([this] { timechange(); }, kPauseFreezeDelay, kTimechange);
+        CallAfter(kPauseFreezeDelay, [this] { timechange(); }, kTimechange);
         Show(PausePanel, "PausePanel", true);
         AskForInterstitial();
     } else if (name == "resume") {
         time().SetScale(1);
-        CancelInvoke(kTimechange);  // a freeze still pending would stop the resumed game
+        CancelCalls(kTimechange);  // a freeze still pending would stop the resumed game
         SetAim(true);
         Show(PausePanel, "PausePanel", false);
     } else if (name == "home") {
         time().SetScale(1);
-        CancelInvoke(kTimechange);
-        scenes().LoadScene(kMainMenuScene);
+        CancelCalls(kTimechange);
+        scenes().Load(kMainMenuScene);
         if (engine().System<services::Services>().remoteConfig().GetValue(kHomeInterstitialSwitch).BooleanValue()) {
             log().Debug("Remote Ads");
             if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstialAds();
         }
     } else if (name == "next") {
         time().SetScale(1);
-        CancelInvoke(kTimechange);
+        CancelCalls(kTimechange);
         levelNo += 1;
         profile().SetLevelNo(levelNo);
         if (Levels && static_cast<std::size_t>(levelNo) == Levels->childCount()) levelNo = 0;
         MainMenuController::fromGameplay = true;
-        scenes().LoadScene(kMainMenuScene);
+        scenes().Load(kMainMenuScene);
     } else if (name == "rateus") {
         profile().SetRated(1);
         Show(RateUsPanel, "RateUsPanel", false);
@@ -516,7 +516,7 @@ void GameManager::AddonPanelBtnActions(const std::string& name) {
 
 void GameManager::ClickEffect() {
     engine::AudioSource* effects = Source(1);
-    if (Click && effects && profile().SoundOn()) effects->PlayOneShot(Click);
+    if (Click && effects && profile().SoundOn()) effects->PlayOnce(Click);
 }
 
 void GameManager::ShootToggle(bool toggle) {
@@ -537,9 +537,9 @@ engine::Routine GameManager::MessageRoutine(std::string msg) {
         co_return;
     }
     // Switching the line off and on restarts its entrance animation.
-    engine::GameObject& line = MessageText->gameObject();
-    line.SetActive(false);
-    line.SetActive(true);
+    engine::SceneObject& line = MessageText->object();
+    line.Activate(false);
+    line.Activate(true);
     MessageText->text = msg;
     co_await engine::WaitSeconds(kMessageSeconds);
     if (MessageText) MessageText->text.clear();
@@ -618,19 +618,19 @@ bool GameManager::RestoreHealth() {
 }
 
 kit::CharacterHealth* GameManager::playerHealth() const {
-    return currentPlayer ? currentPlayer->GetComponent<kit::CharacterHealth>() : nullptr;
+    return currentPlayer ? currentPlayer->Get<kit::CharacterHealth>() : nullptr;
 }
 
 kit::Gun* GameManager::playerGun() const {
     if (!currentPlayer) return nullptr;
-    auto* motor = currentPlayer->GetComponent<kit::CharacterMotor>();
+    auto* motor = currentPlayer->Get<kit::CharacterMotor>();
     return motor ? motor->rightHandGun() : nullptr;
 }
 
 // ---------------------------------------------------------------- rewarded videos and revive
 
 void GameManager::ShowRewarded(const std::string& temp) {
-    if (!engine().System<engine::Application>().isNetworkReachable()) return;
+    if (!engine().System<engine::Platform>().online()) return;
     option = temp;
     rewardPending_ = true;
     if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowRewardedAds();
@@ -681,7 +681,7 @@ void GameManager::Refil() {
 void GameManager::Nothanks() {
     Show(RewardInterstitial, "RewardInterstitial", false);
     if (currentPlayer) {
-        if (auto* motor = currentPlayer->GetComponent<kit::CharacterMotor>()) motor->Die();
+        if (auto* motor = currentPlayer->Get<kit::CharacterMotor>()) motor->Die();
     }
     LevelFail();
 }
@@ -694,13 +694,13 @@ engine::AudioSource* GameManager::Source(std::size_t index) const {
 
 void GameManager::PlayEffect(const engine::AudioClip& clip) {
     engine::AudioSource* effects = Source(1);
-    if (clip && effects && profile().SoundOn()) effects->PlayOneShot(clip);
+    if (clip && effects && profile().SoundOn()) effects->PlayOnce(clip);
 }
 
 // Panels and buttons the scene may have left out are skipped with a line saying which.
-void GameManager::Show(const engine::Ref<engine::GameObject>& object, const char* field, bool active) {
+void GameManager::Show(const engine::Ref<engine::SceneObject>& object, const char* field, bool active) {
     if (object) {
-        object->SetActive(active);
+        object->Activate(active);
     } else {
         LogMissing(field);
     }

@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 #include "game/profile/PlayerProfile.h"
 
@@ -53,29 +53,29 @@ public:
     static inline bool isAim = false;
 
     // ---- scene fields ----
-    engine::Ref<engine::GameObject> PausePanel;
-    engine::Ref<engine::GameObject> MissionCompPanel;
-    engine::Ref<engine::GameObject> MissionFailPanel;
-    engine::Ref<engine::GameObject> RateUsPanel;
-    engine::Ref<engine::GameObject> MissionCompleteStartTag;
-    engine::Ref<engine::GameObject> MissionFailStartTag;
-    engine::Ref<engine::GameObject> rewardedBtn2X;
-    engine::Ref<engine::GameObject> AmmoAddonPanel;
-    engine::Ref<engine::GameObject> GrenadeAddonPanel;
-    engine::Ref<engine::GameObject> HealthAddonPanel;
+    engine::Ref<engine::SceneObject> PausePanel;
+    engine::Ref<engine::SceneObject> MissionCompPanel;
+    engine::Ref<engine::SceneObject> MissionFailPanel;
+    engine::Ref<engine::SceneObject> RateUsPanel;
+    engine::Ref<engine::SceneObject> MissionCompleteStartTag;
+    engine::Ref<engine::SceneObject> MissionFailStartTag;
+    engine::Ref<engine::SceneObject> rewardedBtn2X;
+    engine::Ref<engine::SceneObject> AmmoAddonPanel;
+    engine::Ref<engine::SceneObject> GrenadeAddonPanel;
+    engine::Ref<engine::SceneObject> HealthAddonPanel;
     std::vector<std::int32_t> LevelTimeForStar3;
     engine::Ref<kit::ThirdPersonCamera> PlayerCamera;
     engine::Ref<kit::AmmoDisplay> PlayerGunAmmo;
     engine::Ref<kit::HealthBar> PlayerHealthBar;
-    std::vector<engine::Ref<engine::GameObject>> Players;
-    engine::Ref<engine::GameObject> PlayerPosition;  // one child per level: its start point
-    engine::Ref<engine::GameObject> Levels;          // one child per level: its objects
+    std::vector<engine::Ref<engine::SceneObject>> Players;
+    engine::Ref<engine::SceneObject> PlayerPosition;  // one child per level: its start point
+    engine::Ref<engine::SceneObject> Levels;          // one child per level: its objects
     engine::Ref<engine::Toggle> AutoShootToggle;
-    std::vector<engine::Ref<engine::GameObject>> LevelEnvironments;
-    engine::Ref<engine::GameObject> RainEffect;
+    std::vector<engine::Ref<engine::SceneObject>> LevelEnvironments;
+    engine::Ref<engine::SceneObject> RainEffect;
     engine::Ref<engine::Image> AlertEffectImage;
-    std::vector<engine::Ref<engine::GameObject>> LevelWayoints;  // one per level: its route points
-    std::vector<engine::Ref<engine::GameObject>> Stars;
+    std::vector<engine::Ref<engine::SceneObject>> LevelWayoints;  // one per level: its route points
+    std::vector<engine::Ref<engine::SceneObject>> Stars;
     std::vector<engine::Ref<engine::Toggle>> ObjectiveToggles;
     std::vector<engine::Ref<engine::Text>> RewardTexts;
     engine::Ref<engine::Text> TotalReward;
@@ -84,20 +84,20 @@ public:
     engine::AudioClip MissionCompFailBGClip;
     engine::AudioClip SectorClear;
     engine::AudioClip inPositionClip;
-    engine::Ref<engine::GameObject> GrenadeRewarded;
-    engine::Ref<engine::GameObject> HealthRewarded;
-    engine::Ref<engine::GameObject> AmmoRefillRewarded;
-    engine::Ref<engine::GameObject> HealthKitBtn;
-    engine::Ref<engine::GameObject> AmmoRefillBtn;
-    engine::Ref<engine::GameObject> GrenadeBtn;
+    engine::Ref<engine::SceneObject> GrenadeRewarded;
+    engine::Ref<engine::SceneObject> HealthRewarded;
+    engine::Ref<engine::SceneObject> AmmoRefillRewarded;
+    engine::Ref<engine::SceneObject> HealthKitBtn;
+    engine::Ref<engine::SceneObject> AmmoRefillBtn;
+    engine::Ref<engine::SceneObject> GrenadeBtn;
     engine::Ref<engine::Text> GrenadeCountText;
     engine::Ref<engine::Text> HealthKitCountText;
     engine::Ref<engine::Text> AmmoRefillText;
     engine::Ref<engine::Text> MessageText;
     std::vector<std::string> ObjTexts;
-    engine::Ref<engine::GameObject> GunWarningTextObj;
-    engine::Ref<engine::GameObject> RewardInterstitial;
-    engine::Ref<engine::GameObject> currentPlayer;
+    engine::Ref<engine::SceneObject> GunWarningTextObj;
+    engine::Ref<engine::SceneObject> RewardInterstitial;
+    engine::Ref<engine::SceneObject> currentPlayer;
     // The current kill quota, written by checkpoints; 0 while none is set.
     std::int32_t TotalEnemies = 0;
 
@@ -140,9 +140,9 @@ public:
     kit::Gun* playerGun() const;
 
 protected:
-    void OnEnable() override;
-    void Start() override;
-    void Update() override;
+    void OnActivate() override;
+    void OnBegin() override;
+    void OnFrame() override;
 
 private:
     // Set-up.
@@ -151,14 +151,14 @@ private:
     void StartLevelMusic();
     void SelectRandomLevel();
     void ShowObjective();
-    engine::Routine TakeSelectedWeapon(engine::Ref<engine::GameObject> player);
+    engine::Routine TakeSelectedWeapon(engine::Ref<engine::SceneObject> player);
 
     // Route.
-    engine::GameObject* Route() const;
+    engine::SceneObject* Route() const;
     std::optional<int> RoutePointCount() const;
     bool QuotaReached() const;
     void QuotaMet();
-    engine::GameObject* StartPoint() const;
+    engine::SceneObject* StartPoint() const;
 
     // Results.
     engine::Routine LevelCompleteWait();
@@ -185,7 +185,7 @@ private:
     void PlayEffect(const engine::AudioClip& clip);
     PlayerProfile profile() const { return PlayerProfile(settings()); }
     void SetAim(bool aim) { isAim = aim; }
-    void Show(const engine::Ref<engine::GameObject>& object, const char* field, bool active);
+    void Show(const engine::Ref<engine::SceneObject>& object, const char* field, bool active);
     void LogMissing(const std::string& what) const;
     void LogAnalytics(const char* event, const char* parameter, std::int64_t value);
 

@@ -26,10 +26,10 @@ void LevelKitHooks::ZeroHealth(kit::CharacterHealth& health) {
     GameManager* level = GameManager::instance.get();
     engine::Engine& engine = health.engine();
     if (!level) {
-        engine.log().Warning(health.gameObject().path() + ": health reached zero with no level running");
+        engine.log().Warning(health.object().path() + ": health reached zero with no level running");
         return;
     }
-    if (health.CompareTag("Player")) {
+    if (health.HasTag("Player")) {
         PlayerProfile profile(engine.settings());
         if (profile.Revieve() != 0) {
             level->LevelFail();
@@ -41,16 +41,16 @@ void LevelKitHooks::ZeroHealth(kit::CharacterHealth& health) {
             level->LevelFail();
             return;
         }
-        level->RewardInterstitial->SetActive(true);
+        level->RewardInterstitial->Activate(true);
         profile.SetRevieve(1);
-    } else if (health.CompareTag("Enemy")) {
+    } else if (health.HasTag("Enemy")) {
         level->CountDeadEnemies();
     }
 }
 
 void LevelKitHooks::GrenadeRequest(kit::CharacterMotor& motor) {
     GameManager* level = GameManager::instance.get();
-    if (level && level->currentPlayer == &motor.gameObject()) level->Grenade();
+    if (level && level->currentPlayer == &motor.object()) level->Grenade();
 }
 
 void LevelKitHooks::KillEffect(kit::CharacterMotor&) {

@@ -24,7 +24,7 @@ bool IsContinuation(unsigned char byte) {
 
 }  // namespace
 
-void ObjectivePanelController::OnEnable() {
+void ObjectivePanelController::OnActivate() {
     instance = this;
 }
 
@@ -47,7 +47,7 @@ std::vector<std::string> ObjectivePanelController::Characters(const std::string&
 }
 
 void ObjectivePanelController::ShowObjectivePanel(const std::string& Message) {
-    if (ObjectivePanel) ObjectivePanel->SetActive(true);
+    if (ObjectivePanel) ObjectivePanel->Activate(true);
     if (typing_) StopRoutine(typingRoutine_);
     typingRoutine_ = StartRoutine(TypeMessage(Message));
 }
@@ -61,7 +61,7 @@ engine::Routine ObjectivePanelController::TypeMessage(std::string message) {
         co_await engine::NextFrame();
     }
     typing_ = false;
-    if (OkBtn) OkBtn->SetActive(true);
+    if (OkBtn) OkBtn->Activate(true);
     time().SetScale(0);  // the game waits while the player reads
 }
 
@@ -72,10 +72,10 @@ void ObjectivePanelController::OK() {
         typing_ = false;
     }
     time().SetScale(1);
-    if (thisSource && inPositionClip && PlayerProfile(settings()).SoundOn()) thisSource->PlayOneShot(inPositionClip);
+    if (thisSource && inPositionClip && PlayerProfile(settings()).SoundOn()) thisSource->PlayOnce(inPositionClip);
     GameManager::isAim = true;
-    if (OkBtn) OkBtn->SetActive(false);
-    if (ObjectivePanel) ObjectivePanel->SetActive(false);
+    if (OkBtn) OkBtn->Activate(false);
+    if (ObjectivePanel) ObjectivePanel->Activate(false);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -21,8 +21,8 @@ class ObjectivePanelController : public engine::Behaviour {
 public:
     static inline engine::Ref<ObjectivePanelController> instance;
 
-    engine::Ref<engine::GameObject> ObjectivePanel;
-    engine::Ref<engine::GameObject> OkBtn;
+    engine::Ref<engine::SceneObject> ObjectivePanel;
+    engine::Ref<engine::SceneObject> OkBtn;
     engine::Ref<engine::Text> ObjText;
     engine::AudioClip inPositionClip;
     engine::Ref<engine::AudioSource> thisSource;
@@ -37,7 +37,7 @@ public:
     static std::vector<std::string> Characters(const std::string& message);
 
 protected:
-    void OnEnable() override;
+    void OnActivate() override;
 
 private:
     engine::Routine TypeMessage(std::string message);

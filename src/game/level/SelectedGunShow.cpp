@@ -7,16 +7,16 @@
 
 namespace game {
 
-void SelectedGunShow::OnEnable() {
+void SelectedGunShow::OnActivate() {
     for (const auto& gun : Guns) {
-        if (gun) gun->SetActive(false);
+        if (gun) gun->Activate(false);
     }
     const int selected = PlayerProfile(settings()).SelectedGun();
     if (selected < 0 || static_cast<std::size_t>(selected) >= Guns.size() || !Guns[static_cast<std::size_t>(selected)]) {
-        log().Error(gameObject().path() + ": no gun model " + std::to_string(selected) + " in Guns");
+        log().Error(object().path() + ": no gun model " + std::to_string(selected) + " in Guns");
         return;
     }
-    Guns[static_cast<std::size_t>(selected)]->SetActive(true);
+    Guns[static_cast<std::size_t>(selected)]->Activate(true);
 }
 
 }  // namespace game

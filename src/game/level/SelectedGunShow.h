@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -11,10 +11,10 @@ namespace game {
 // Shows the model of the selected gun, one of `Guns`, whenever its object is shown.
 class SelectedGunShow : public engine::Behaviour {
 public:
-    std::vector<engine::Ref<engine::GameObject>> Guns;
+    std::vector<engine::Ref<engine::SceneObject>> Guns;
 
 protected:
-    void OnEnable() override;
+    void OnActivate() override;
 };
 
 }  // namespace game

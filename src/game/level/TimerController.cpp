@@ -20,14 +20,14 @@ std::string TwoDigits(float value) {
 
 }  // namespace
 
-void TimerController::OnEnable() {
+void TimerController::OnActivate() {
     instance = this;
 }
 
 void TimerController::StartTimer(float gameTime) {
     isStart = true;
     GameTime = gameTime;
-    if (TimerObject) TimerObject->SetActive(true);
+    if (TimerObject) TimerObject->Activate(true);
 }
 
 void TimerController::AddTime(int time) {
@@ -43,12 +43,12 @@ std::string TimerController::Format(float minutes, float seconds) {
     return TwoDigits(minutes) + ":" + TwoDigits(seconds);
 }
 
-void TimerController::Update() {
+void TimerController::OnFrame() {
     if (!isStart || timeOver) {
-        if (TimerObject) TimerObject->SetActive(false);
+        if (TimerObject) TimerObject->Activate(false);
         return;
     }
-    GameTime -= time().deltaTime();
+    GameTime -= time().delta();
     minutes = GameTime / 60.0f;
     seconds = std::fmod(GameTime, 60.0f);
     if (TimerText) TimerText->text = Format(minutes, seconds);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ class TimerController : public engine::Behaviour {
 public:
     static inline engine::Ref<TimerController> instance;
 
-    engine::Ref<engine::GameObject> TimerObject;
+    engine::Ref<engine::SceneObject> TimerObject;
     engine::Ref<engine::Text> TimerText;
     float GameTime = 0;  // seconds left
     bool isStart = false;
@@ -31,10 +31,10 @@ public:
     // "mm:ss" from whole minutes and the seconds within the minute, each cut toward zero.
     static std::string Format(float minutes, float seconds);
 
-    void Update() override;
+    void OnFrame() override;
 
 protected:
-    void OnEnable() override;
+    void OnActivate() override;
 
 private:
     float minutes = 0;

@@ -7,12 +7,12 @@
 
 namespace game {
 
-void MyScore::Start() {
+void MyScore::OnBegin() {
     Show();
     log().Debug("coins: " + std::to_string(PlayerProfile(settings()).Coins()));
 }
 
-void MyScore::Update() { Show(); }
+void MyScore::OnFrame() { Show(); }
 
 void MyScore::Show() {
     if (coinText) coinText->text = std::to_string(PlayerProfile(settings()).Coins());

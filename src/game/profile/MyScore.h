@@ -12,8 +12,8 @@ public:
     engine::Ref<engine::Text> coinText;
 
 protected:
-    void Start() override;
-    void Update() override;
+    void OnBegin() override;
+    void OnFrame() override;
 
 private:
     void Show();

@@ -7,7 +7,7 @@
 
 namespace game {
 
-void cashupdate::Update() {
+void cashupdate::OnFrame() {
     if (TotalCurrencytext) TotalCurrencytext->text = std::to_string(PlayerProfile(settings()).TotalCash());
 }
 

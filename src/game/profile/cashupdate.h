@@ -12,7 +12,7 @@ public:
     engine::Ref<engine::Text> TotalCurrencytext;
 
 protected:
-    void Update() override;
+    void OnFrame() override;
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@
 
 namespace game {
 
-void totalcoins::Start() {
+void totalcoins::OnBegin() {
     PlayerProfile profile(settings());
     if (profile.firsttime() == 0) {
         AddCurrency(50);  // welcome cash, once per installation

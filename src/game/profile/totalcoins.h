@@ -17,7 +17,7 @@ public:
     void UpdateCurrency();
 
 protected:
-    void Start() override;
+    void OnBegin() override;
 };
 
 }  // namespace game

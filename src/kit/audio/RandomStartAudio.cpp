@@ -6,7 +6,7 @@
 
 namespace kit {
 
-void RandomStartAudio::Start() {
+void RandomStartAudio::OnBegin() {
     if (clips.empty()) return;
     PlayEffect(*this, clips[static_cast<std::size_t>(random().Range(0, static_cast<int>(clips.size())))]);
 }

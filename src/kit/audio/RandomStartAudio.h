@@ -14,7 +14,7 @@ public:
     std::vector<engine::AudioClip> clips;
 
 protected:
-    void Start() override;
+    void OnBegin() override;
 };
 
 }  // namespace kit

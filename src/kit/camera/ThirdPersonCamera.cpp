@@ -16,20 +16,20 @@ namespace kit {
 namespace {
 constexpr const char* kAutoShootKey = "AutoShoot";
 
-bool IsEnemyTag(const engine::GameObject& object) {
-    return object.CompareTag("Enemy") || object.CompareTag("Head");
+bool IsEnemyTag(const engine::SceneObject& object) {
+    return object.HasTag("Enemy") || object.HasTag("Head");
 }
 }  // namespace
 
-void ThirdPersonCamera::OnEnable() {
+void ThirdPersonCamera::OnActivate() {
     LiveSet<ThirdPersonCamera>::Of(engine()).Add(*this);
 }
 
-void ThirdPersonCamera::OnDisable() {
+void ThirdPersonCamera::OnDeactivate() {
     if (auto* set = engine().FindSystem<LiveSet<ThirdPersonCamera>>()) set->Remove(*this);
 }
 
-void ThirdPersonCamera::LateUpdate() {
+void ThirdPersonCamera::OnLateFrame() {
     if (!target) return;
     TakeBaseRotation();
     ApplyLook();
@@ -67,9 +67,9 @@ glm::vec3 ThirdPersonCamera::PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted) 
     const glm::vec3 span = wanted - pivot;
     const float length = glm::length(span);
     if (length < 1e-4f) return wanted;
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     const glm::vec3 direction = span / length;
-    if (!engine().System<engine::Physics>().Raycast(pivot, direction, length, hit, false, &target->gameObject()))
+    if (!engine().System<engine::Physics>().Raycast(pivot, direction, length, hit, false, &target->object()))
         return wanted;
     return pivot + direction * std::max(hit.distance - wallMargin, 0.0f);
 }
@@ -82,12 +82,12 @@ void ThirdPersonCamera::CastAimRay() {
     direction = glm::length(direction) > 1e-5f ? glm::normalize(direction) : viewRotation_ * engine::axis::forward;
     target->SetView(viewRotation_, {origin, direction});
 
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     bool struck = engine().System<engine::Physics>().Raycast(origin, direction, aimDistance, hit, false,
-                                                             &target->gameObject());
+                                                             &target->object());
     if (struck && !target->isAiming() && hit.distance < kNearHitIgnoreDistance) struck = false;
-    if (!struck || !hit.gameObject()) return;
-    if (!IsEnemyTag(*hit.gameObject())) {
+    if (!struck || !hit.object()) return;
+    if (!IsEnemyTag(*hit.object())) {
         enemyInSight_ = false;
         return;
     }
@@ -135,7 +135,7 @@ float ThirdPersonCamera::shakeIntensity() const {
 // A jolt that fades out over the shake's time.
 glm::vec3 ThirdPersonCamera::ShakeOffset() {
     const float strength = shakeIntensity();
-    shakeLeft_ = std::max(shakeLeft_ - time().deltaTime(), 0.0f);
+    shakeLeft_ = std::max(shakeLeft_ - time().delta(), 0.0f);
     if (strength <= 0) return glm::vec3(0);
     return viewRotation_ * glm::vec3(random().Range(-1.0f, 1.0f), random().Range(-1.0f, 1.0f), 0) * strength * 0.25f;
 }

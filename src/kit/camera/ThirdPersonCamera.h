@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 
 namespace kit {
@@ -27,7 +27,7 @@ public:
 
     engine::Ref<CharacterMotor> target;
     // The point the aim ray goes toward; straight ahead of the view when none.
-    engine::Ref<engine::GameObject> aimTarget;
+    engine::Ref<engine::SceneObject> aimTarget;
     glm::vec3 pivotOffset{0, 1.6f, 0};   // the point followed, above the target's feet
     glm::vec3 offset{0.6f, 0.3f, -3.0f};  // from the pivot, in view space: over the right shoulder
     glm::vec3 aimOffset{0.5f, 0.2f, -1.6f};  // the same while aiming: closer in
@@ -56,11 +56,11 @@ public:
     };
     ScreenPoint WorldToCanvas(glm::vec3 world, glm::vec2 canvasSize) const;
 
-    void LateUpdate() override;
+    void OnLateFrame() override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     void TakeBaseRotation();

@@ -71,14 +71,14 @@ bool CharacterHealth::IgnoresHit(const HitRecord& hit) const {
 
 void CharacterHealth::PlayHitReaction(const HitRecord& hit) {
     if (health_ <= 0) return;
-    const double now = time().time();
+    const double now = time().gameTime();
     if (now < nextReactionTime_) return;
     nextReactionTime_ = now + std::max(hit.ReactionDelay, 0.0f);
     ++hitReactionCount_;
     PlayEffect(*this, hitSound);
-    if (auto* animator = GetComponent<engine::Animator>(); animator && animator->HasParameter("Hit"))
+    if (auto* animator = Get<engine::Animator>(); animator && animator->HasParameter("Hit"))
         animator->SetTrigger("Hit");
-    onHitReaction.Invoke();
+    onHitReaction.Raise();
 }
 
 int CharacterHealth::AddListener(HealthListener listener, const engine::Object* owner) {
@@ -104,20 +104,20 @@ std::vector<CharacterHealth::Entry> CharacterHealth::LiveListeners() {
     return listeners_;
 }
 
-void CharacterHealth::OnTriggerEnter(engine::Collider& other) {
-    if (!IsPlayer() || !other.CompareTag(kLaserTag)) return;
+void CharacterHealth::OnTriggerEntered(engine::Collider& other) {
+    if (!IsPlayer() || !other.HasTag(kLaserTag)) return;
     Deal(kLaserDamage);
     ShakePlayerCamera();
 }
 
-void CharacterHealth::OnTriggerStay(engine::Collider& other) {
-    if (!IsPlayer() || !other.CompareTag(kGasTag)) return;
+void CharacterHealth::OnTriggerInside(engine::Collider& other) {
+    if (!IsPlayer() || !other.HasTag(kGasTag)) return;
     ShakePlayerCamera();
-    OnHit(HitRecord(glm::vec3(0), glm::vec3(0), kGasDamagePerStep, &gameObject(), nullptr, HitType::Rifle, 1.0f));
+    OnHit(HitRecord(glm::vec3(0), glm::vec3(0), kGasDamagePerStep, &object(), nullptr, HitType::Rifle, 1.0f));
 }
 
 bool CharacterHealth::IsPlayer() const {
-    return CompareTag(kPlayerTag);
+    return HasTag(kPlayerTag);
 }
 
 void CharacterHealth::ShakePlayerCamera() {
@@ -125,7 +125,7 @@ void CharacterHealth::ShakePlayerCamera() {
 }
 
 CharacterMotor* CharacterHealth::motor() const {
-    return GetComponent<CharacterMotor>();
+    return Get<CharacterMotor>();
 }
 
 }  // namespace kit

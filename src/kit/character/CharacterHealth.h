@@ -62,8 +62,8 @@ public:
 
     int hitReactionCount() const { return hitReactionCount_; }
 
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerEntered(engine::Collider& other) override;
+    void OnTriggerInside(engine::Collider& other) override;
 
 private:
     struct Entry {

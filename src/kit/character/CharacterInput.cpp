@@ -14,7 +14,7 @@ void CharacterInput::SelectWeapon(int number) {
     CharacterMotor* m = motor();
     if (!m) return;
     if (number < 0) {
-        log().Warning(gameObject().path() + ": no weapon number " + std::to_string(number));
+        log().Warning(object().path() + ": no weapon number " + std::to_string(number));
         return;
     }
     if (weapons.empty() && number >= 1) return;
@@ -39,7 +39,7 @@ void CharacterInput::Reload() {
     if (CharacterMotor* m = motor()) m->Reload();
 }
 
-void CharacterInput::Update() {
+void CharacterInput::OnFrame() {
     CharacterMotor* m = motor();
     if (!source_ || !m) return;
     const InputState state = source_->Read(*m);
@@ -55,7 +55,7 @@ void CharacterInput::Update() {
 }
 
 CharacterMotor* CharacterInput::motor() const {
-    return GetComponent<CharacterMotor>();
+    return Get<CharacterMotor>();
 }
 
 }  // namespace kit

@@ -29,7 +29,7 @@ public:
     void ThrowGrenade();
     void Reload();
 
-    void Update() override;
+    void OnFrame() override;
 
 private:
     CharacterMotor* motor() const;

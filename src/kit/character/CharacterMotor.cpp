@@ -6,7 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/navigation/Navigation.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "kit/KitHooks.h"
 #include "kit/character/CharacterHealth.h"
@@ -36,7 +36,7 @@ void CharacterMotor::Move(glm::vec3 worldDirection) {
     Animate("Moving", glm::length(direction) > 0);
     if (glm::length(direction) > 0) {
         const glm::vec3 from = transform().position();
-        const glm::vec3 to = from + direction * speed * time().deltaTime();
+        const glm::vec3 to = from + direction * speed * time().delta();
         transform().SetPosition(KeepOnWalkableArea(from, to));
     }
     // Aiming keeps the character square to the view; otherwise it faces where it walks.
@@ -49,13 +49,13 @@ void CharacterMotor::Move(glm::vec3 worldDirection) {
 
 glm::vec3 CharacterMotor::KeepOnWalkableArea(glm::vec3 from, glm::vec3 to) {
     // Off the mesh (a scene without one, a test range) nothing holds the character back.
-    return engine().System<engine::Navigation>().MoveAlongSurface(from, to);
+    return engine().System<engine::NavMesh>().MoveAlongSurface(from, to);
 }
 
 void CharacterMotor::TurnTowards(glm::vec3 flatDirection) {
     if (glm::length(flatDirection) <= 0) return;
     const glm::quat wanted = engine::LookRotation(flatDirection);
-    transform().SetRotation(engine::RotateTowards(transform().rotation(), wanted, turnSpeed * time().deltaTime()));
+    transform().SetRotation(engine::RotateTowards(transform().rotation(), wanted, turnSpeed * time().delta()));
 }
 
 void CharacterMotor::SetAiming(bool aiming) {
@@ -64,12 +64,12 @@ void CharacterMotor::SetAiming(bool aiming) {
 }
 
 void CharacterMotor::Animate(const char* name, bool value) {
-    auto* animator = GetComponent<engine::Animator>();
+    auto* animator = Get<engine::Animator>();
     if (animator && animator->HasParameter(name)) animator->SetBool(name, value);
 }
 
 void CharacterMotor::AnimateTrigger(const char* name) {
-    auto* animator = GetComponent<engine::Animator>();
+    auto* animator = Get<engine::Animator>();
     if (animator && animator->HasParameter(name)) animator->SetTrigger(name);
 }
 
@@ -101,7 +101,7 @@ glm::quat CharacterMotor::viewHeading() const {
 
 AimRay CharacterMotor::aimRay() const {
     if (hasView_) return viewRay_;
-    return {transform().TransformPoint(eyeOffset), transform().forward()};
+    return {transform().ToWorldPoint(eyeOffset), transform().forward()};
 }
 
 // ---- weapons ----
@@ -125,7 +125,7 @@ void CharacterMotor::PutWeaponAway() {
 bool CharacterMotor::Fire() {
     if (dead_ || throwing_) return false;
     Gun* gun = rightHandGun();
-    return gun && gun->Fire(aimRay(), &gameObject());
+    return gun && gun->Fire(aimRay(), &object());
 }
 
 void CharacterMotor::Reload() {
@@ -141,9 +141,9 @@ void CharacterMotor::RequestGrenade() {
     } else if (const auto& hook = engine().System<KitHooks>().grenadeRequest) {
         hook(*this);
     }
-    if (throwing_ || dead_ || !isActiveAndEnabled()) return;
+    if (throwing_ || dead_ || !live()) return;
     if (!grenadeTemplate) {
-        log().Warning(gameObject().path() + ": asked to throw a grenade but has no grenade template");
+        log().Warning(object().path() + ": asked to throw a grenade but has no grenade template");
         return;
     }
     StartRoutine(ThrowGrenade());
@@ -159,14 +159,14 @@ engine::Routine CharacterMotor::ThrowGrenade() {
 }
 
 void CharacterMotor::ReleaseGrenade() {
-    const glm::vec3 origin = transform().TransformPoint(grenadeOrigin);
+    const glm::vec3 origin = transform().ToWorldPoint(grenadeOrigin);
     const AimRay ray = aimRay();
     // Thrown along the aim with a lob, so that it lands about where the player points.
     const glm::vec3 velocity = glm::normalize(ray.direction + glm::vec3(0, 0.35f, 0)) * grenadeThrowSpeed;
-    engine::GameObject* thrown = engine().Instantiate(grenadeTemplate.name, origin, engine::LookRotation(velocity));
+    engine::SceneObject* thrown = engine().Spawn(grenadeTemplate.name, origin, engine::LookRotation(velocity));
     if (!thrown) return;
-    if (auto* grenade = thrown->GetComponent<Grenade>()) {
-        grenade->Throw(gameObject(), velocity);
+    if (auto* grenade = thrown->Get<Grenade>()) {
+        grenade->Throw(object(), velocity);
     } else {
         log().Warning("grenade template \"" + grenadeTemplate.name + "\" has no Grenade component");
     }
@@ -195,15 +195,15 @@ void CharacterMotor::Die() {
     const glm::vec3 position = transform().position();
     const glm::quat rotation = transform().rotation();
     const std::string effect = deathEffect.name;
-    engine().Destroy(gameObject());
-    engine().Instantiate(effect, position, rotation);
+    engine().Destroy(object());
+    engine().Spawn(effect, position, rotation);
 }
 
 CharacterHealth* CharacterMotor::health() const {
-    return GetComponent<CharacterHealth>();
+    return Get<CharacterHealth>();
 }
 
-void CharacterMotor::OnDisable() {
+void CharacterMotor::OnDeactivate() {
     // The throw routine ends with the motor; so does the throw.
     throwing_ = false;
 }

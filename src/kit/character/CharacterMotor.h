@@ -94,7 +94,7 @@ public:
     CharacterHealth* health() const;
 
 protected:
-    void OnDisable() override;
+    void OnDeactivate() override;
 
 private:
     engine::Routine ThrowGrenade();

@@ -1,10 +1,10 @@
 #include "kit/combat/HitReceiver.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace kit {
 
-void SendHit(engine::GameObject& target, const HitRecord& hit) {
+void SendHit(engine::SceneObject& target, const HitRecord& hit) {
     target.ForEach<HitReceiver>([&hit](HitReceiver& receiver) { receiver.OnHit(hit); });
 }
 

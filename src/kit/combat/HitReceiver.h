@@ -3,7 +3,7 @@
 #include "kit/combat/HitRecord.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace kit {
@@ -19,6 +19,6 @@ public:
 // Sends "OnHit" to every component of `target` that receives hits, in component order.
 // A receiver may destroy things while handling it; the object itself goes only at the end
 // of the frame, so the remaining receivers are still called.
-void SendHit(engine::GameObject& target, const HitRecord& hit);
+void SendHit(engine::SceneObject& target, const HitRecord& hit);
 
 }  // namespace kit

@@ -9,8 +9,8 @@ bool IsMelee(HitType type) {
     return n >= static_cast<std::int32_t>(HitType::Fist) && n <= static_cast<std::int32_t>(HitType::SniperMelee);
 }
 
-HitRecord::HitRecord(glm::vec3 position, glm::vec3 normal, float damage, engine::Ref<engine::GameObject> attacker,
-                     engine::Ref<engine::GameObject> target, HitType type, float reactionDelay)
+HitRecord::HitRecord(glm::vec3 position, glm::vec3 normal, float damage, engine::Ref<engine::SceneObject> attacker,
+                     engine::Ref<engine::SceneObject> target, HitType type, float reactionDelay)
     : Position(position),
       Normal(normal),
       Damage(damage),

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/FieldTraits.h"
 
@@ -35,13 +35,13 @@ struct HitRecord {
     glm::vec3 Position;
     glm::vec3 Normal;
     float Damage;
-    engine::Ref<engine::GameObject> Attacker;
-    engine::Ref<engine::GameObject> Target;
+    engine::Ref<engine::SceneObject> Attacker;
+    engine::Ref<engine::SceneObject> Target;
     HitType Type;
     float ReactionDelay;
 
-    HitRecord(glm::vec3 position, glm::vec3 normal, float damage, engine::Ref<engine::GameObject> attacker,
-              engine::Ref<engine::GameObject> target, HitType type, float reactionDelay);
+    HitRecord(glm::vec3 position, glm::vec3 normal, float damage, engine::Ref<engine::SceneObject> attacker,
+              engine::Ref<engine::SceneObject> target, HitType type, float reactionDelay);
 
     bool IsMelee() const { return kit::IsMelee(Type); }
 };

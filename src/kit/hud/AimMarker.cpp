@@ -14,9 +14,9 @@ engine::Color AimMarker::ColorFor(bool aimWanted, bool enemyInSight) {
     return aimWanted ? engine::Color::White() : engine::Color::Clear();
 }
 
-// After every LateUpdate, so the camera's aim ray of this frame has been cast.
-void AimMarker::OnGUI() {
-    engine::Image* image = marker ? marker.get() : GetComponent<engine::Image>();
+// After every OnLateFrame, so the camera's aim ray of this frame has been cast.
+void AimMarker::OnDrawUi() {
+    engine::Image* image = marker ? marker.get() : Get<engine::Image>();
     if (!image) return;
     image->color = ColorFor(AimWanted(), camera && camera->enemyInSight());
 }

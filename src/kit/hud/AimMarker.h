@@ -27,7 +27,7 @@ public:
     // The colour for a state, the whole rule in one place.
     static engine::Color ColorFor(bool aimWanted, bool enemyInSight);
 
-    void OnGUI() override;
+    void OnDrawUi() override;
 
 private:
     bool AimWanted();

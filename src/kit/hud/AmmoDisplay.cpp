@@ -15,9 +15,9 @@ std::string AmmoDisplay::Format(const Gun* gun) {
     return std::to_string(gun->clip) + "/" + std::to_string(gun->reserve);
 }
 
-void AmmoDisplay::OnGUI() {
+void AmmoDisplay::OnDrawUi() {
     const Gun* gun = motor ? motor->rightHandGun() : nullptr;
-    if (engine::Text* text = ammoText ? ammoText.get() : GetComponent<engine::Text>()) text->text = Format(gun);
+    if (engine::Text* text = ammoText ? ammoText.get() : Get<engine::Text>()) text->text = Format(gun);
     if (clipFill) {
         const bool gauged = gun && gun->clipSize > 0;
         clipFill->SetFillAmount(gauged ? static_cast<float>(gun->clip) / static_cast<float>(gun->clipSize) : 0.0f);

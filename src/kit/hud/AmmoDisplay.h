@@ -25,7 +25,7 @@ public:
 
     static std::string Format(const Gun* gun);
 
-    void OnGUI() override;
+    void OnDrawUi() override;
 };
 
 }  // namespace kit

@@ -10,23 +10,23 @@
 
 namespace kit {
 
-void HealthBar::OnEnable() {
+void HealthBar::OnActivate() {
     BindToTarget();
 }
 
-void HealthBar::OnDisable() {
+void HealthBar::OnDeactivate() {
     Unbind();
 }
 
 // A changed target is noticed here, once a frame; changes of health arrive as they happen.
-void HealthBar::LateUpdate() {
+void HealthBar::OnLateFrame() {
     if (target != boundTarget_ || (target && !bound_)) BindToTarget();
 }
 
 void HealthBar::BindToTarget() {
     Unbind();
     boundTarget_ = target;
-    CharacterHealth* health = target ? target->GetComponent<CharacterHealth>() : nullptr;
+    CharacterHealth* health = target ? target->Get<CharacterHealth>() : nullptr;
     if (!health) return;
     bound_ = health;
     listenerId_ = health->AddListener({[this](float value) { Show(value); }, {}}, this);
@@ -42,7 +42,7 @@ void HealthBar::Unbind() {
 
 void HealthBar::Show(float health) {
     const float maximum = bound_ ? bound_->maxHealth : 0.0f;
-    if (engine::Image* image = fill ? fill.get() : GetComponent<engine::Image>()) {
+    if (engine::Image* image = fill ? fill.get() : Get<engine::Image>()) {
         image->SetFillAmount(maximum > 0 ? health / maximum : 0.0f);
     }
     if (healthText) healthText->text = std::to_string(static_cast<int>(std::ceil(health)));

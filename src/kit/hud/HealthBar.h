@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -17,22 +17,22 @@ class CharacterHealth;
 // target may change at any time (the level picks the character at start-up).
 class HealthBar : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> target;
+    engine::Ref<engine::SceneObject> target;
     engine::Ref<engine::Image> fill;  // the image on this object when empty
     engine::Ref<engine::Text> healthText;
 
-    void LateUpdate() override;
+    void OnLateFrame() override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     void BindToTarget();
     void Unbind();
     void Show(float health);
 
-    engine::Ref<engine::GameObject> boundTarget_;
+    engine::Ref<engine::SceneObject> boundTarget_;
     engine::Ref<CharacterHealth> bound_;
     int listenerId_ = 0;
 };

@@ -10,11 +10,11 @@ glm::vec3 NavigationMarker::point() const {
     return transform().position() + offset;
 }
 
-void NavigationMarker::OnEnable() {
+void NavigationMarker::OnActivate() {
     LiveSet<NavigationMarker>::Of(engine()).Add(*this);
 }
 
-void NavigationMarker::OnDisable() {
+void NavigationMarker::OnDeactivate() {
     if (auto* set = engine().FindSystem<LiveSet<NavigationMarker>>()) set->Remove(*this);
 }
 

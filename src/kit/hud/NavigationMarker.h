@@ -13,8 +13,8 @@ public:
     glm::vec3 point() const;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 };
 
 }  // namespace kit

@@ -8,7 +8,7 @@
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "kit/KitHooks.h"
 #include "kit/LiveSet.h"
@@ -56,9 +56,9 @@ NavigationMarker* NavigationMarkerDisplay::NearestMarker() const {
     return nearest;
 }
 
-void NavigationMarkerDisplay::OnGUI() {
+void NavigationMarkerDisplay::OnDrawUi() {
     if (!camera) TakePlayerCamera();
-    engine::Image* image = marker ? marker.get() : GetComponent<engine::Image>();
+    engine::Image* image = marker ? marker.get() : Get<engine::Image>();
     if (!image) return;
     NavigationMarker* target = NearestMarker();
     image->SetEnabled(target != nullptr);
@@ -82,7 +82,7 @@ void NavigationMarkerDisplay::TakePlayerCamera() {
 }
 
 void NavigationMarkerDisplay::Place(engine::Image& image, glm::vec2 canvasPoint) {
-    if (auto* rect = image.GetComponent<engine::RectTransform>()) rect->MovePivotTo(canvasPoint);
+    if (auto* rect = image.Get<engine::UiRect>()) rect->MovePivotTo(canvasPoint);
 }
 
 }  // namespace kit

@@ -39,7 +39,7 @@ public:
 
     NavigationMarker* NearestMarker() const;
 
-    void OnGUI() override;
+    void OnDrawUi() override;
 
 private:
     void TakePlayerCamera();

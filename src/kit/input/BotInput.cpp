@@ -12,7 +12,7 @@ InputState BotInput::Read(CharacterMotor& motor) {
     if (destination) {
         if (const std::optional<glm::vec3> goal = destination()) state.move = MoveToward(motor, *goal);
     }
-    if (engine::GameObject* target = NearestTarget(motor)) {
+    if (engine::SceneObject* target = NearestTarget(motor)) {
         state.aim = true;
         state.fire = true;
         state.aimAt = target->transform().position();
@@ -20,11 +20,11 @@ InputState BotInput::Read(CharacterMotor& motor) {
     return state;
 }
 
-engine::GameObject* BotInput::NearestTarget(CharacterMotor& motor) const {
+engine::SceneObject* BotInput::NearestTarget(CharacterMotor& motor) const {
     const glm::vec3 from = motor.transform().position();
-    engine::GameObject* nearest = nullptr;
+    engine::SceneObject* nearest = nullptr;
     float best = engageRange;
-    for (engine::GameObject* candidate : motor.engine().FindGameObjectsWithTag(targetTag)) {
+    for (engine::SceneObject* candidate : motor.engine().FindAllByTag(targetTag)) {
         const float distance = glm::distance(from, candidate->transform().position());
         if (distance <= best) {
             best = distance;

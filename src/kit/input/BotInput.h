@@ -9,7 +9,7 @@
 #include "kit/input/InputSource.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace kit {
@@ -27,7 +27,7 @@ public:
     InputState Read(CharacterMotor& motor) override;
 
 private:
-    engine::GameObject* NearestTarget(CharacterMotor& motor) const;
+    engine::SceneObject* NearestTarget(CharacterMotor& motor) const;
     glm::vec2 MoveToward(CharacterMotor& motor, glm::vec3 point) const;
 };
 

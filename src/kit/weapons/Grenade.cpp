@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "kit/combat/HitReceiver.h"
 
@@ -23,31 +23,31 @@ void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
 
 }  // namespace
 
-void Grenade::Throw(engine::GameObject& thrower, glm::vec3 velocity) {
+void Grenade::Throw(engine::SceneObject& thrower, glm::vec3 velocity) {
     thrower_ = &thrower;
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(velocity);
+    if (auto* body = Get<engine::PhysicsBody>()) body->SetVelocity(velocity);
 }
 
-void Grenade::Start() {
-    Invoke([this] { Explode(); }, fuse, "Explode");
+void Grenade::OnBegin() {
+    CallAfter(fuse, [this] { Explode(); }, "Explode");
 }
 
 void Grenade::Explode() {
     if (exploded_) return;
     exploded_ = true;
-    CancelInvoke("Explode");
+    CancelCalls("Explode");
     const glm::vec3 centre = transform().position();
     HurtWhatIsInRange(centre);
     PushBodiesInRange(centre);
-    if (explosionEffect) engine().Instantiate(explosionEffect.name, centre, glm::quat(1, 0, 0, 0));
-    engine().Destroy(gameObject());
+    if (explosionEffect) engine().Spawn(explosionEffect.name, centre, glm::quat(1, 0, 0, 0));
+    engine().Destroy(object());
 }
 
 // Each object in range is hit once, however many of its colliders the blast touches.
 void Grenade::HurtWhatIsInRange(glm::vec3 centre) {
-    std::vector<engine::Ref<engine::GameObject>> struck;
+    std::vector<engine::Ref<engine::SceneObject>> struck;
     for (engine::Collider* c : engine().System<engine::Physics>().OverlapSphere(centre, radius, false)) {
-        if (&c->gameObject() != &gameObject()) AddOnce(struck, &c->gameObject());
+        if (&c->object() != &object()) AddOnce(struck, &c->object());
     }
     for (const auto& object : struck) {
         if (!object) continue;
@@ -58,14 +58,14 @@ void Grenade::HurtWhatIsInRange(glm::vec3 centre) {
 }
 
 void Grenade::PushBodiesInRange(glm::vec3 centre) {
-    std::vector<engine::Ref<engine::Rigidbody>> bodies;
+    std::vector<engine::Ref<engine::PhysicsBody>> bodies;
     for (engine::Collider* c : engine().System<engine::Physics>().OverlapSphere(centre, radius, false)) {
-        engine::Rigidbody* body = c->attachedRigidbody();
-        if (body && &body->gameObject() != &gameObject()) AddOnce(bodies, body);
+        engine::PhysicsBody* body = c->body();
+        if (body && &body->object() != &object()) AddOnce(bodies, body);
     }
     for (const auto& body : bodies) {
-        if (body && !body->isKinematic)
-            body->AddExplosionForce(explosionForce, centre, radius, upwardsModifier, engine::ForceMode::Impulse);
+        if (body && !body->kinematic)
+            body->ApplyBlast(force, centre, radius, lift, engine::PushKind::Impulse);
     }
 }
 
@@ -75,8 +75,8 @@ SC_REGISTER_COMPONENT(kit::Grenade, "Grenade") {
     r.Field("fuse", &kit::Grenade::fuse);
     r.Field("radius", &kit::Grenade::radius);
     r.Field("damage", &kit::Grenade::damage);
-    r.Field("explosionForce", &kit::Grenade::explosionForce);
-    r.Field("upwardsModifier", &kit::Grenade::upwardsModifier);
+    r.Field("force", &kit::Grenade::force);
+    r.Field("lift", &kit::Grenade::lift);
     r.Field("reactionDelay", &kit::Grenade::reactionDelay);
     r.Field("explosionEffect", &kit::Grenade::explosionEffect);
     r.Method("Explode", &kit::Grenade::Explode);

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/TemplateRef.h"
 
@@ -16,25 +16,25 @@ public:
     float fuse = 3.0f;  // seconds from the throw (or from start, for a placed grenade)
     float radius = 5.0f;
     float damage = 100.0f;
-    float explosionForce = 700.0f;
-    float upwardsModifier = 1.0f;
+    float force = 700.0f;
+    float lift = 1.0f;
     float reactionDelay = 0.0f;
     engine::TemplateRef explosionEffect;
 
     // Sets the thrower (the hit's attacker) and the body's starting velocity.
-    void Throw(engine::GameObject& thrower, glm::vec3 velocity);
+    void Throw(engine::SceneObject& thrower, glm::vec3 velocity);
     // Explodes now; later calls do nothing.
     void Explode();
     bool exploded() const { return exploded_; }
 
 protected:
-    void Start() override;
+    void OnBegin() override;
 
 private:
     void HurtWhatIsInRange(glm::vec3 centre);
     void PushBodiesInRange(glm::vec3 centre);
 
-    engine::Ref<engine::GameObject> thrower_;
+    engine::Ref<engine::SceneObject> thrower_;
     bool exploded_ = false;
 };
 

@@ -18,10 +18,10 @@ constexpr double kShotTimeSlack = 1e-4;
 }  // namespace
 
 bool Gun::CanFire() const {
-    return isActiveAndEnabled() && !reloading_ && clip > 0 && time().time() + kShotTimeSlack >= nextShotTime_;
+    return live() && !reloading_ && clip > 0 && time().gameTime() + kShotTimeSlack >= nextShotTime_;
 }
 
-bool Gun::Fire(const AimRay& ray, engine::GameObject* shooter) {
+bool Gun::Fire(const AimRay& ray, engine::SceneObject* shooter) {
     if (!CanFire()) {
         if (clip <= 0 && autoReload) Reload();
         return false;
@@ -29,34 +29,34 @@ bool Gun::Fire(const AimRay& ray, engine::GameObject* shooter) {
     --clip;
     ++shotsFired_;
     // A rate of zero or less is a content mistake; a round a second keeps the gun usable.
-    nextShotTime_ = time().time() + (fireRate > 0 ? 1.0 / fireRate : 1.0);
+    nextShotTime_ = time().gameTime() + (fireRate > 0 ? 1.0 / fireRate : 1.0);
     PlayEffect(*this, fireSound);
-    onFire.Invoke();
+    onFire.Raise();
     Hitscan(ray, shooter);
     if (clip <= 0 && autoReload) Reload();
     return true;
 }
 
-void Gun::Hitscan(const AimRay& ray, engine::GameObject* shooter) {
+void Gun::Hitscan(const AimRay& ray, engine::SceneObject* shooter) {
     if (glm::length(ray.direction) < 1e-5f) return;
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     if (!engine().System<engine::Physics>().Raycast(ray.origin, glm::normalize(ray.direction), range, hit, false,
                                                     shooter))
         return;
-    engine::GameObject* struck = hit.gameObject();
+    engine::SceneObject* struck = hit.object();
     if (!struck) return;
     SendHit(*struck, HitRecord(hit.point, hit.normal, damage, shooter, struck, hitType, reactionDelay));
 }
 
 void Gun::Reload() {
-    if (reloading_ || clip >= clipSize || reserve <= 0 || !isActiveAndEnabled()) return;
+    if (reloading_ || clip >= clipSize || reserve <= 0 || !live()) return;
     StartRoutine(ReloadRoutine());
 }
 
 engine::Routine Gun::ReloadRoutine() {
     reloading_ = true;
     PlayEffect(*this, reloadSound);
-    onReload.Invoke();
+    onReload.Raise();
     co_await engine::WaitSeconds(reloadTime);
     const std::int32_t moved = std::min(clipSize - std::max(clip, 0), reserve);
     clip += moved;
@@ -64,7 +64,7 @@ engine::Routine Gun::ReloadRoutine() {
     reloading_ = false;
 }
 
-void Gun::OnDisable() {
+void Gun::OnDeactivate() {
     // Putting the weapon away ends the reload routine; the rounds stay where they were.
     reloading_ = false;
 }

@@ -8,7 +8,7 @@
 #include "kit/combat/HitRecord.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace kit {
@@ -37,18 +37,18 @@ public:
 
     // One pull of the trigger: fires a round when the gun is ready and loaded. `shooter`
     // is the character's root: its own colliders never stop its rounds.
-    bool Fire(const AimRay& ray, engine::GameObject* shooter);
+    bool Fire(const AimRay& ray, engine::SceneObject* shooter);
     void Reload();
     bool isReloading() const { return reloading_; }
     bool CanFire() const;
     std::int32_t shotsFired() const { return shotsFired_; }
 
 protected:
-    void OnDisable() override;
+    void OnDeactivate() override;
 
 private:
     engine::Routine ReloadRoutine();
-    void Hitscan(const AimRay& ray, engine::GameObject* shooter);
+    void Hitscan(const AimRay& ray, engine::SceneObject* shooter);
 
     bool reloading_ = false;
     double nextShotTime_ = 0;

@@ -6,12 +6,12 @@
 namespace kit {
 
 Gun* Weapon::gun() const {
-    return rightHandItem ? rightHandItem->GetComponent<Gun>() : nullptr;
+    return rightHandItem ? rightHandItem->Get<Gun>() : nullptr;
 }
 
 void Weapon::SetHeld(bool held) {
-    if (rightHandItem) rightHandItem->SetActive(held);
-    if (leftHandItem) leftHandItem->SetActive(held);
+    if (rightHandItem) rightHandItem->Activate(held);
+    if (leftHandItem) leftHandItem->Activate(held);
 }
 
 }  // namespace kit

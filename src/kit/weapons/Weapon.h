@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 
 namespace kit {
@@ -12,8 +12,8 @@ class Gun;
 // The items stay inactive while the weapon is put away.
 class Weapon : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> rightHandItem;
-    engine::Ref<engine::GameObject> leftHandItem;
+    engine::Ref<engine::SceneObject> rightHandItem;
+    engine::Ref<engine::SceneObject> leftHandItem;
 
     // The gun carried by the right-hand item, or null for a weapon without one.
     Gun* gun() const;

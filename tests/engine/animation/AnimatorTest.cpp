@@ -48,9 +48,9 @@ std::shared_ptr<const AnimatorController> Gate() {
 class AnimatorTest : public ::testing::Test {
 protected:
     AnimatorTest() {
-        gate = &engine.CreateGameObject("Gate");
-        door = &engine.CreateGameObject("Door", gate);
-        animator = &gate->AddComponent<Animator>();
+        gate = &engine.CreateObject("Gate");
+        door = &engine.CreateObject("Door", gate);
+        animator = &gate->Add<Animator>();
         animator->SetController(Gate());
     }
     void Run(float seconds) {
@@ -59,8 +59,8 @@ protected:
     float doorX() const { return door->transform().localPosition().x; }
 
     engine::Engine engine;
-    engine::GameObject* gate = nullptr;
-    engine::GameObject* door = nullptr;
+    engine::SceneObject* gate = nullptr;
+    engine::SceneObject* door = nullptr;
     Animator* animator = nullptr;
 };
 
@@ -121,16 +121,16 @@ TEST_F(AnimatorTest, ReactivatingTheObjectStartsOverUnlessTheStateIsKept) {
     Run(1.5f);
     ASSERT_TRUE(animator->IsInState("Open"));
 
-    gate->SetActive(false);
-    gate->SetActive(true);
+    gate->Activate(false);
+    gate->Activate(true);
     EXPECT_TRUE(animator->IsInState("Closed"));
     EXPECT_FALSE(animator->GetBool("Open")) << "parameters go back to their defaults";
 
     animator->keepStateOnDisable = true;
     animator->SetBool("Open", true);
     Run(1.5f);
-    gate->SetActive(false);
-    gate->SetActive(true);
+    gate->Activate(false);
+    gate->Activate(true);
     EXPECT_TRUE(animator->IsInState("Open"));
 }
 
@@ -158,7 +158,7 @@ TEST_F(AnimatorTest, UnknownParametersAreIgnoredWithOneLogLineEach) {
     EXPECT_EQ(engine.log().Count("\"Disapper\" ignored"), 1u);
     EXPECT_EQ(engine.log().Count("\"Break\" ignored, the parameter is of another type"), 1u);
 
-    Animator& bare = engine.CreateGameObject("Bare").AddComponent<Animator>();
+    Animator& bare = engine.CreateObject("Bare").Add<Animator>();
     bare.SetBool("Open", true);
     EXPECT_TRUE(engine.log().Contains("it has no controller"));
     EXPECT_EQ(bare.currentStateName(), "");
@@ -235,7 +235,7 @@ TEST(AnimatorControllerTest, SceneFilesNameAControllerOrWriteOneInPlace) {
     EXPECT_EQ(named->name(), "Gate");
 
     engine::Engine engine;
-    Animator& animator = engine.CreateGameObject("Gate").AddComponent<Animator>();
+    Animator& animator = engine.CreateObject("Gate").Add<Animator>();
     field->read(animator, "Gate", ctx);
     EXPECT_EQ(animator.controller(), named);
     EXPECT_EQ(animator.currentStateName(), "Closed");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioListener.h"
+#include "engine/audio/GlobalVolume.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -23,8 +23,8 @@ protected:
         clips.Clear();
         clips.Add("Music", 2.0f);
         clips.Add("Click", 0.1f);
-        object = &engine.CreateGameObject("Speaker");
-        source = &object->AddComponent<AudioSource>();
+        object = &engine.CreateObject("Speaker");
+        source = &object->Add<AudioSource>();
         source->playOnAwake = false;
         source->clip = AudioClip("Music");
     }
@@ -37,7 +37,7 @@ protected:
     const engine::AudioEvent& last() { return recorded().events().back(); }
 
     engine::Engine engine;
-    engine::GameObject* object = nullptr;
+    engine::SceneObject* object = nullptr;
     AudioSource* source = nullptr;
 };
 
@@ -86,8 +86,8 @@ TEST_F(AudioSourceTest, LoopingRunsOnUntilTheLoopIsTurnedOff) {
 
 TEST_F(AudioSourceTest, OneShotsRunBesideTheClipAndStopSilencesThemToo) {
     source->SetVolume(0.5f);
-    source->PlayOneShot(AudioClip("Click"), 0.5f);
-    EXPECT_EQ(last().kind, Kind::PlayOneShot);
+    source->PlayOnce(AudioClip("Click"), 0.5f);
+    EXPECT_EQ(last().kind, Kind::PlayOnce);
     EXPECT_EQ(last().clip, "Click");
     EXPECT_FLOAT_EQ(last().volume, 0.25f) << "source volume times the one-shot's scale";
     EXPECT_FALSE(source->isPlaying()) << "a one-shot is not the source's clip";
@@ -95,7 +95,7 @@ TEST_F(AudioSourceTest, OneShotsRunBesideTheClipAndStopSilencesThemToo) {
     source->Stop();
     EXPECT_EQ(last().kind, Kind::Stop) << "the one-shot was still sounding";
 
-    source->PlayOneShot(AudioClip("Click"));
+    source->PlayOnce(AudioClip("Click"));
     Run(0.2f);
     const std::size_t before = recorded().events().size();
     source->Stop();
@@ -119,13 +119,13 @@ TEST_F(AudioSourceTest, VolumeAndMuteChangesReachTheBackEndWhileSounding) {
 }
 
 TEST_F(AudioSourceTest, ListenerVolumeIsGlobalAndClamped) {
-    EXPECT_FLOAT_EQ(engine::AudioListener::volume(engine), 1.0f);
-    engine::AudioListener::SetVolume(engine, 0.3f);
+    EXPECT_FLOAT_EQ(engine::GlobalVolume::volume(engine), 1.0f);
+    engine::GlobalVolume::SetVolume(engine, 0.3f);
     EXPECT_EQ(last().kind, Kind::ListenerVolume);
     EXPECT_FLOAT_EQ(last().volume, 0.3f);
-    engine::AudioListener::SetVolume(engine, -2.0f);
-    EXPECT_FLOAT_EQ(engine::AudioListener::volume(engine), 0.0f);
-    engine::AudioListener::SetVolume(engine, 1.0f);
+    engine::GlobalVolume::SetVolume(engine, -2.0f);
+    EXPECT_FLOAT_EQ(engine::GlobalVolume::volume(engine), 0.0f);
+    engine::GlobalVolume::SetVolume(engine, 1.0f);
     EXPECT_FLOAT_EQ(last().volume, 1.0f);
 }
 
@@ -134,9 +134,9 @@ TEST_F(AudioSourceTest, PlaysWhateverTheGameSettingsSay) {
     engine.settings().SetInt("Sound", 0);
     engine.settings().SetInt("Music", 0);
     source->Play();
-    source->PlayOneShot(AudioClip("Click"));
+    source->PlayOnce(AudioClip("Click"));
     EXPECT_EQ(recorded().Count(Kind::Play, "Music"), 1u);
-    EXPECT_EQ(recorded().Count(Kind::PlayOneShot, "Click"), 1u);
+    EXPECT_EQ(recorded().Count(Kind::PlayOnce, "Click"), 1u);
 }
 
 TEST_F(AudioSourceTest, PauseHoldsTheClipWhereItIs) {
@@ -146,7 +146,7 @@ TEST_F(AudioSourceTest, PauseHoldsTheClipWhereItIs) {
     EXPECT_EQ(last().kind, Kind::Pause);
     EXPECT_NEAR(last().offset, 1.0f, 0.02f);
     EXPECT_FALSE(source->isPlaying());
-    source->PlayOneShot(AudioClip("Click"));
+    source->PlayOnce(AudioClip("Click"));
     EXPECT_EQ(last().kind, Kind::Pause) << "a paused source plays no one-shot";
     EXPECT_TRUE(engine.log().Contains("is paused"));
 
@@ -161,19 +161,19 @@ TEST_F(AudioSourceTest, PauseHoldsTheClipWhereItIs) {
 }
 
 TEST_F(AudioSourceTest, FollowsItsObjectsLife) {
-    engine::GameObject& other = engine.CreateGameObject("Ambient");
-    auto& ambient = other.AddComponent<AudioSource>();
+    engine::SceneObject& other = engine.CreateObject("Ambient");
+    auto& ambient = other.Add<AudioSource>();
     ambient.clip = AudioClip("Music");
     ambient.SetLoop(true);
-    other.SetActive(false);
+    other.Activate(false);
     recorded().Clear();
 
-    other.SetActive(true);
+    other.Activate(true);
     EXPECT_EQ(last().kind, Kind::Play) << "playOnAwake plays whenever the source comes alive";
-    other.SetActive(false);
+    other.Activate(false);
     EXPECT_EQ(last().kind, Kind::Stop);
     EXPECT_FALSE(ambient.isPlaying());
-    other.SetActive(true);
+    other.Activate(true);
     EXPECT_TRUE(ambient.isPlaying());
 
     engine.Destroy(other);
@@ -190,8 +190,8 @@ TEST_F(AudioSourceTest, RefusedPlaysLeaveALogLineAndNoSound) {
     };
     const Case cases[] = {
         {"unknown clip", [&] { source->clip = AudioClip("Nope"); source->Play(); }, "unknown audio clip \"Nope\""},
-        {"unknown one-shot", [&] { source->PlayOneShot(AudioClip("Nope")); }, "unknown audio clip \"Nope\""},
-        {"one-shot without clip", [&] { source->PlayOneShot(AudioClip()); }, "PlayOneShot without a clip"},
+        {"unknown one-shot", [&] { source->PlayOnce(AudioClip("Nope")); }, "unknown audio clip \"Nope\""},
+        {"one-shot without clip", [&] { source->PlayOnce(AudioClip()); }, "PlayOnce without a clip"},
         {"disabled source", [&] { source->clip = AudioClip("Music"); source->SetEnabled(false); source->Play(); },
          "is disabled and cannot play"},
     };

@@ -9,7 +9,7 @@
 namespace {
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 
 // Writes every lifecycle call it gets into a shared journal as "name:Call".
 class Recorder : public engine::Behaviour {
@@ -17,12 +17,12 @@ public:
     explicit Recorder(std::vector<std::string>& journal) : journal_(journal) {}
 
 protected:
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnCreate() override { Note("OnCreate"); }
+    void OnActivate() override { Note("OnActivate"); }
+    void OnBegin() override { Note("OnBegin"); }
+    void OnFrame() override { Note("OnFrame"); }
+    void OnDeactivate() override { Note("OnDeactivate"); }
+    void OnRemove() override { Note("OnRemove"); }
 
 private:
     void Note(const char* call) { journal_.push_back(name() + ":" + call); }
@@ -41,81 +41,81 @@ protected:
 using Calls = std::vector<std::string>;
 
 TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
-    GameObject& a = engine.CreateGameObject("a");
-    a.AddComponent<Recorder>(journal);
-    EXPECT_EQ(Take(), (Calls{"a:Awake", "a:OnEnable"}));
+    SceneObject& a = engine.CreateObject("a");
+    a.Add<Recorder>(journal);
+    EXPECT_EQ(Take(), (Calls{"a:OnCreate", "a:OnActivate"}));
     Step();
-    EXPECT_EQ(Take(), (Calls{"a:Start", "a:Update"}));
+    EXPECT_EQ(Take(), (Calls{"a:OnBegin", "a:OnFrame"}));
     Step();
-    EXPECT_EQ(Take(), (Calls{"a:Update"}));
+    EXPECT_EQ(Take(), (Calls{"a:OnFrame"}));
 }
 
 TEST_F(LifecycleTest, ParentActivationReachesChildrenAndStartWaitsForActivity) {
-    GameObject& parent = engine.CreateGameObject("parent");
-    parent.SetActive(false);
-    GameObject& child = engine.CreateGameObject("child", &parent);
-    child.AddComponent<Recorder>(journal);
+    SceneObject& parent = engine.CreateObject("parent");
+    parent.Activate(false);
+    SceneObject& child = engine.CreateObject("child", &parent);
+    child.Add<Recorder>(journal);
     Step();
-    EXPECT_TRUE(Take().empty()) << "an inactive object gets no calls, not even Awake";
+    EXPECT_TRUE(Take().empty()) << "an inactive object gets no calls, not even OnCreate";
 
-    parent.SetActive(true);
-    EXPECT_EQ(Take(), (Calls{"child:Awake", "child:OnEnable"}));
-    parent.SetActive(false);
-    EXPECT_EQ(Take(), (Calls{"child:OnDisable"}));
+    parent.Activate(true);
+    EXPECT_EQ(Take(), (Calls{"child:OnCreate", "child:OnActivate"}));
+    parent.Activate(false);
+    EXPECT_EQ(Take(), (Calls{"child:OnDeactivate"}));
     Step();
     EXPECT_TRUE(Take().empty()) << "Start waits until the behaviour is live";
 
-    parent.SetActive(true);
+    parent.Activate(true);
     Step();
-    EXPECT_EQ(Take(), (Calls{"child:OnEnable", "child:Start", "child:Update"})) << "Awake runs once only";
+    EXPECT_EQ(Take(), (Calls{"child:OnActivate", "child:OnBegin", "child:OnFrame"})) << "OnCreate runs once only";
 }
 
 TEST_F(LifecycleTest, ChildInactiveItselfStaysOffWhenParentActivates) {
-    GameObject& parent = engine.CreateGameObject("parent");
-    GameObject& child = engine.CreateGameObject("child", &parent);
-    child.AddComponent<Recorder>(journal);
-    child.SetActive(false);
+    SceneObject& parent = engine.CreateObject("parent");
+    SceneObject& child = engine.CreateObject("child", &parent);
+    child.Add<Recorder>(journal);
+    child.Activate(false);
     Take();
-    parent.SetActive(false);
-    parent.SetActive(true);
+    parent.Activate(false);
+    parent.Activate(true);
     EXPECT_TRUE(Take().empty());
-    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_FALSE(child.live());
 }
 
 TEST_F(LifecycleTest, DisablingTheBehaviourSkipsUpdatesButKeepsAwake) {
-    GameObject& a = engine.CreateGameObject("a");
-    auto& r = a.AddComponent<Recorder>(journal);
+    SceneObject& a = engine.CreateObject("a");
+    auto& r = a.Add<Recorder>(journal);
     Step();
     Take();
     r.SetEnabled(false);
     Step();
-    EXPECT_EQ(Take(), (Calls{"a:OnDisable"}));
+    EXPECT_EQ(Take(), (Calls{"a:OnDeactivate"}));
     r.SetEnabled(true);
     Step();
-    EXPECT_EQ(Take(), (Calls{"a:OnEnable", "a:Update"}));
+    EXPECT_EQ(Take(), (Calls{"a:OnActivate", "a:OnFrame"}));
 }
 
 TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndTakesChildren) {
-    GameObject& parent = engine.CreateGameObject("parent");
-    parent.AddComponent<Recorder>(journal);
-    GameObject& child = engine.CreateGameObject("child", &parent);
-    child.AddComponent<Recorder>(journal);
-    engine::Ref<GameObject> parentRef(parent), childRef(child);
+    SceneObject& parent = engine.CreateObject("parent");
+    parent.Add<Recorder>(journal);
+    SceneObject& child = engine.CreateObject("child", &parent);
+    child.Add<Recorder>(journal);
+    engine::Ref<SceneObject> parentRef(parent), childRef(child);
     Step();
     Take();
 
     engine.Destroy(parent);
     EXPECT_TRUE(parentRef) << "still there until the frame ends";
     Step();
-    EXPECT_EQ(Take(), (Calls{"parent:Update", "child:Update", "parent:OnDisable", "child:OnDisable",
-                             "parent:OnDestroy", "child:OnDestroy"}));
+    EXPECT_EQ(Take(), (Calls{"parent:OnFrame", "child:OnFrame", "parent:OnDeactivate", "child:OnDeactivate",
+                             "parent:OnRemove", "child:OnRemove"}));
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyUsesScaledTime) {
-    GameObject& a = engine.CreateGameObject("a");
-    engine::Ref<GameObject> ref(a);
+    SceneObject& a = engine.CreateObject("a");
+    engine::Ref<SceneObject> ref(a);
     engine.Destroy(a, 0.5f);
     for (int i = 0; i < 20; ++i) Step();
     EXPECT_TRUE(ref);
@@ -128,41 +128,41 @@ TEST_F(LifecycleTest, DelayedDestroyUsesScaledTime) {
 }
 
 TEST_F(LifecycleTest, RefToComponentTestsFalseAfterDestroy) {
-    GameObject& a = engine.CreateGameObject("a");
-    engine::Ref<Recorder> r(a.AddComponent<Recorder>(journal));
+    SceneObject& a = engine.CreateObject("a");
+    engine::Ref<Recorder> r(a.Add<Recorder>(journal));
     engine::Ref<engine::Component> asBase = r;
     ASSERT_TRUE(r);
     engine.Destroy(*r);
     Step();
     EXPECT_FALSE(r);
     EXPECT_FALSE(asBase);
-    EXPECT_EQ(a.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(a.Get<Recorder>(), nullptr);
 }
 
 TEST_F(LifecycleTest, ConstructionScopeWakesTheWholeTreeTogether) {
     {
         Engine::ConstructionScope scope(engine);
-        GameObject& root = engine.CreateGameObject("root");
-        root.AddComponent<Recorder>(journal);
-        GameObject& off = engine.CreateGameObject("off", &root);
-        off.AddComponent<Recorder>(journal);
-        off.SetActive(false);
-        GameObject& leaf = engine.CreateGameObject("leaf", &root);
-        leaf.AddComponent<Recorder>(journal);
+        SceneObject& root = engine.CreateObject("root");
+        root.Add<Recorder>(journal);
+        SceneObject& off = engine.CreateObject("off", &root);
+        off.Add<Recorder>(journal);
+        off.Activate(false);
+        SceneObject& leaf = engine.CreateObject("leaf", &root);
+        leaf.Add<Recorder>(journal);
         EXPECT_TRUE(journal.empty());
     }
-    EXPECT_EQ(Take(), (Calls{"root:Awake", "root:OnEnable", "leaf:Awake", "leaf:OnEnable"}));
+    EXPECT_EQ(Take(), (Calls{"root:OnCreate", "root:OnActivate", "leaf:OnCreate", "leaf:OnActivate"}));
 }
 
 TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoads) {
-    engine.scenes().Register("One", [this](Engine& e) { e.CreateGameObject("local").AddComponent<Recorder>(journal); });
+    engine.scenes().Register("One", [this](Engine& e) { e.CreateObject("local").Add<Recorder>(journal); });
     engine.scenes().Register("Two", [](Engine&) {});
-    GameObject& keeper = engine.CreateGameObject("keeper");
-    engine.DontDestroyOnLoad(keeper);
-    engine.scenes().LoadScene("One");
+    SceneObject& keeper = engine.CreateObject("keeper");
+    engine.KeepAcrossScenes(keeper);
+    engine.scenes().Load("One");
     Step();
     ASSERT_NE(engine.Find("local"), nullptr);
-    engine.scenes().LoadScene("Two");
+    engine.scenes().Load("Two");
     Step();
     EXPECT_EQ(engine.Find("local"), nullptr);
     EXPECT_NE(engine.Find("keeper"), nullptr);
@@ -170,30 +170,30 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoads) {
 }
 
 TEST_F(LifecycleTest, FindByTagSeesOnlyActiveObjects) {
-    GameObject& a = engine.CreateGameObject("a");
+    SceneObject& a = engine.CreateObject("a");
     a.SetTag("Player");
-    GameObject& b = engine.CreateGameObject("b");
+    SceneObject& b = engine.CreateObject("b");
     b.SetTag("Enemy");
-    GameObject& c = engine.CreateGameObject("c", &b);
+    SceneObject& c = engine.CreateObject("c", &b);
     c.SetTag("Enemy");
-    EXPECT_EQ(engine.FindWithTag("Player"), &a);
-    EXPECT_EQ(engine.FindGameObjectsWithTag("Enemy").size(), 2u);
-    b.SetActive(false);
-    EXPECT_TRUE(engine.FindGameObjectsWithTag("Enemy").empty());
-    a.SetActive(false);
-    EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(engine.FindByTag("Player"), &a);
+    EXPECT_EQ(engine.FindAllByTag("Enemy").size(), 2u);
+    b.Activate(false);
+    EXPECT_TRUE(engine.FindAllByTag("Enemy").empty());
+    a.Activate(false);
+    EXPECT_EQ(engine.FindByTag("Player"), nullptr);
 }
 
 TEST_F(LifecycleTest, ChildrenKeepTheirOrderAndFollowTheirParent) {
-    GameObject& parent = engine.CreateGameObject("parent");
-    for (const char* n : {"x", "y", "z"}) engine.CreateGameObject(n, &parent);
-    EXPECT_EQ(parent.GetChild(0).name(), "x");
-    EXPECT_EQ(parent.GetChild(2).name(), "z");
-    EXPECT_EQ(parent.Find("y"), &parent.GetChild(1));
+    SceneObject& parent = engine.CreateObject("parent");
+    for (const char* n : {"x", "y", "z"}) engine.CreateObject(n, &parent);
+    EXPECT_EQ(parent.child(0).name(), "x");
+    EXPECT_EQ(parent.child(2).name(), "z");
+    EXPECT_EQ(parent.Find("y"), &parent.child(1));
 
     parent.transform().SetPosition({10, 0, 0});
     parent.transform().SetEulerAngles({0, 90, 0});
-    GameObject& x = parent.GetChild(0);
+    SceneObject& x = parent.child(0);
     x.transform().SetLocalPosition({0, 0, 1});
     const glm::vec3 world = x.transform().position();
     EXPECT_NEAR(world.x, 11, 1e-5);
@@ -207,7 +207,7 @@ TEST_F(LifecycleTest, ChildrenKeepTheirOrderAndFollowTheirParent) {
 }
 
 TEST_F(LifecycleTest, LookAtPointsForwardAtTheTarget) {
-    GameObject& a = engine.CreateGameObject("a");
+    SceneObject& a = engine.CreateObject("a");
     a.transform().SetPosition({1, 2, 3});
     a.transform().LookAt({1, 2, -7});
     const glm::vec3 f = a.transform().forward();
@@ -218,16 +218,16 @@ TEST_F(LifecycleTest, LookAtPointsForwardAtTheTarget) {
 }
 
 TEST_F(LifecycleTest, DisablingALiveBehaviourDuringConstructionTakesEffectWhenItEnds) {
-    GameObject& old = engine.CreateGameObject("old");
-    auto& r = old.AddComponent<Recorder>(journal);
+    SceneObject& old = engine.CreateObject("old");
+    auto& r = old.Add<Recorder>(journal);
     Take();
     {
         Engine::ConstructionScope scope(engine);
-        engine.CreateGameObject("new").AddComponent<Recorder>(journal);
+        engine.CreateObject("new").Add<Recorder>(journal);
         r.SetEnabled(false);
     }
-    EXPECT_EQ(Take(), (Calls{"new:Awake", "new:OnEnable", "old:OnDisable"}));
-    EXPECT_FALSE(r.isActiveAndEnabled());
+    EXPECT_EQ(Take(), (Calls{"new:OnCreate", "new:OnActivate", "old:OnDeactivate"}));
+    EXPECT_FALSE(r.live());
 }
 
 }  // namespace

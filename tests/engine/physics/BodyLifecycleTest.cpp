@@ -5,37 +5,37 @@
 namespace {
 
 using namespace physics_test;
-using engine::GameObject;
+using engine::SceneObject;
 
 class BodyLifecycleTest : public ::testing::Test, protected PhysicsScene {};
 
-// As a dead body does when it is spawned: its root's OnEnable blows apart the pieces below
-// it, before the pieces' own OnEnable has run.
+// As a dead body does when it is spawned: its root's OnActivate blows apart the pieces below
+// it, before the pieces' own OnActivate has run.
 class Blast : public engine::Behaviour {
 protected:
-    void OnEnable() override {
+    void OnActivate() override {
         const glm::vec3 centre = transform().position() + transform().up();
-        for (engine::Rigidbody* rb : gameObject().GetComponentsInChildren<engine::Rigidbody>()) {
-            rb->AddExplosionForce(200, centre, 10, 1, engine::ForceMode::Impulse);
+        for (engine::PhysicsBody* rb : object().GetAllInChildren<engine::PhysicsBody>()) {
+            rb->ApplyBlast(200, centre, 10, 1, engine::PushKind::Impulse);
         }
     }
 };
 
 TEST_F(BodyLifecycleTest, ForcesFromAParentsOnEnableReachPiecesBuiltWithIt) {
-    GameObject& body = Object("Deadbody", {0, 0, 0});
-    std::vector<GameObject*> pieces;
+    SceneObject& body = Object("Deadbody", {0, 0, 0});
+    std::vector<SceneObject*> pieces;
     {
         engine::Engine::ConstructionScope scope(engine);
-        body.AddComponent<Blast>();
+        body.Add<Blast>();
         for (int i = 0; i < 3; ++i) {
-            GameObject& piece = Object("Piece", {-1.0f + static_cast<float>(i), 0.5f, 0}, &body);
-            piece.AddComponent<engine::BoxCollider>().size = glm::vec3(0.5f);
-            piece.AddComponent<engine::Rigidbody>().mass = 10;
+            SceneObject& piece = Object("Piece", {-1.0f + static_cast<float>(i), 0.5f, 0}, &body);
+            piece.Add<engine::BoxCollider>().size = glm::vec3(0.5f);
+            piece.Add<engine::PhysicsBody>().mass = 10;
             pieces.push_back(&piece);
         }
     }
-    for (GameObject* piece : pieces) {
-        const glm::vec3 v = piece->GetComponent<engine::Rigidbody>()->velocity();
+    for (SceneObject* piece : pieces) {
+        const glm::vec3 v = piece->Get<engine::PhysicsBody>()->velocity();
         EXPECT_GT(v.y, 1.0f) << "lifted";
         EXPECT_GT(glm::length(v), 5.0f);
         EXPECT_GE(v.x * piece->transform().position().x, 0) << "and pushed outward";
@@ -43,25 +43,25 @@ TEST_F(BodyLifecycleTest, ForcesFromAParentsOnEnableReachPiecesBuiltWithIt) {
 }
 
 TEST_F(BodyLifecycleTest, CollidersOfARemovedBodyStayAsStaticScenery) {
-    GameObject& crate = Object("Crate", {0, 5, 0});
+    SceneObject& crate = Object("Crate", {0, 5, 0});
     Body(crate);
-    GameObject& lid = Object("Lid", {0, 5, 0}, &crate);
+    SceneObject& lid = Object("Lid", {0, 5, 0}, &crate);
     Box(lid, glm::vec3(1));
     StepPhysics(10);
-    engine.Destroy(*crate.GetComponent<engine::Rigidbody>());
+    engine.Destroy(*crate.Get<engine::PhysicsBody>());
     StepPhysics();  // it goes at the end of this frame
     const float fallen = crate.transform().position().y;
     EXPECT_LT(fallen, 5);
     StepPhysics(10);
     EXPECT_FLOAT_EQ(crate.transform().position().y, fallen) << "no body: nothing moves it";
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     ASSERT_TRUE(physics().Raycast({-5, fallen, 0}, {1, 0, 0}, 10, hit));
-    EXPECT_EQ(hit.gameObject(), &lid);
-    EXPECT_EQ(hit.collider->attachedRigidbody(), nullptr);
+    EXPECT_EQ(hit.object(), &lid);
+    EXPECT_EQ(hit.collider->body(), nullptr);
 }
 
 TEST_F(BodyLifecycleTest, DisabledBodyFreezesAndTakesUpItsCollidersAgainWhenEnabled) {
-    GameObject& ball = Object("Ball", {0, 5, 0});
+    SceneObject& ball = Object("Ball", {0, 5, 0});
     Sphere(ball, 0.5f);
     auto& rb = Body(ball);
     StepPhysics(5);

@@ -8,27 +8,27 @@ namespace {
 
 using namespace physics_test;
 using engine::Collider;
-using engine::GameObject;
+using engine::SceneObject;
 
 class QueryTest : public ::testing::Test, protected PhysicsScene {
 protected:
-    int CountOf(const std::vector<Collider*>& found, const GameObject& o) {
+    int CountOf(const std::vector<Collider*>& found, const SceneObject& o) {
         return static_cast<int>(std::count_if(found.begin(), found.end(), [&](Collider* c) {
-            return &c->gameObject() == &o;
+            return &c->object() == &o;
         }));
     }
 };
 
 TEST_F(QueryTest, OverlapSphereListsEveryColliderItTouches) {
-    GameObject& robot = Object("Robot", {2, 0, 0});  // three colliders on one object
+    SceneObject& robot = Object("Robot", {2, 0, 0});  // three colliders on one object
     Box(robot, glm::vec3(1));
     Sphere(robot, 0.5f);
     Box(robot, glm::vec3(3), true);
-    GameObject& player = Object("Player", {0, 0, 3.5f});  // a body with two child parts
+    SceneObject& player = Object("Player", {0, 0, 3.5f});  // a body with two child parts
     Body(player, true);
     Sphere(Object("Chest", {0, 0, 3.5f}, &player), 0.5f);
     Sphere(Object("Hand", {0, 0, 6}, &player), 0.5f);
-    GameObject& far = Object("Far", {0, 0, -6});
+    SceneObject& far = Object("Far", {0, 0, -6});
     Sphere(far, 0.5f);
 
     auto found = physics().OverlapSphere({0, 0, 0}, 3.1f);
@@ -44,55 +44,55 @@ TEST_F(QueryTest, OverlapSphereListsEveryColliderItTouches) {
 }
 
 TEST_F(QueryTest, RaycastFindsTheNearestColliderWithItsPoint) {
-    GameObject& nearBox = Object("Near", {5, 0, 0});
+    SceneObject& nearBox = Object("Near", {5, 0, 0});
     Box(nearBox, glm::vec3(1));
-    GameObject& farBox = Object("Far", {9, 0, 0});
+    SceneObject& farBox = Object("Far", {9, 0, 0});
     Box(farBox, glm::vec3(1));
-    GameObject& zone = Object("Zone", {2, 0, 0});
+    SceneObject& zone = Object("Zone", {2, 0, 0});
     Box(zone, glm::vec3(1), true);
 
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     ASSERT_TRUE(physics().Raycast({0, 0, 0}, {1, 0, 0}, 100, hit));
-    EXPECT_EQ(hit.gameObject(), &nearBox);
+    EXPECT_EQ(hit.object(), &nearBox);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.point.x, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
 
     ASSERT_TRUE(physics().Raycast({0, 0, 0}, {2, 0, 0}, 100, hit, true));
-    EXPECT_EQ(hit.gameObject(), &zone);
+    EXPECT_EQ(hit.object(), &zone);
     ASSERT_TRUE(physics().Raycast({0, 0, 0}, {1, 0, 0}, 100, hit, false, &nearBox));
-    EXPECT_EQ(hit.gameObject(), &farBox);
+    EXPECT_EQ(hit.object(), &farBox);
     EXPECT_FALSE(physics().Raycast({0, 0, 0}, {1, 0, 0}, 4, hit));
     EXPECT_FALSE(physics().Raycast({0, 0, 0}, {0, 0, 0}, 100, hit));
 
     auto all = physics().RaycastAll({0, 0, 0}, {1, 0, 0}, 100, true);
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0].gameObject(), &zone);
-    EXPECT_EQ(all[2].gameObject(), &farBox);
+    EXPECT_EQ(all[0].object(), &zone);
+    EXPECT_EQ(all[2].object(), &farBox);
 }
 
 TEST_F(QueryTest, RaycastNamesThePartOfACompoundBodyAndSkipsIgnoredHierarchy) {
-    GameObject& robot = Object("Robot", {5, 0, 0});
+    SceneObject& robot = Object("Robot", {5, 0, 0});
     Body(robot, true);
-    GameObject& gun = Object("Gun", {5, 0, -1}, &robot);
+    SceneObject& gun = Object("Gun", {5, 0, -1}, &robot);
     Box(gun, glm::vec3(0.5f));
-    GameObject& torso = Object("Torso", {5, 0, 1}, &robot);
+    SceneObject& torso = Object("Torso", {5, 0, 1}, &robot);
     Box(torso, glm::vec3(1));
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     ASSERT_TRUE(physics().Raycast({0, 0, 1}, {1, 0, 0}, 100, hit));
-    EXPECT_EQ(hit.gameObject(), &torso);
+    EXPECT_EQ(hit.object(), &torso);
     ASSERT_TRUE(physics().Raycast({0, 0, -1}, {1, 0, 0}, 100, hit));
-    EXPECT_EQ(hit.gameObject(), &gun);
+    EXPECT_EQ(hit.object(), &gun);
     EXPECT_FALSE(physics().Raycast({0, 0, -1}, {1, 0, 0}, 100, hit, false, &robot));
 }
 
 TEST_F(QueryTest, StaticColliderFollowsItsTransformAndScale) {
-    GameObject& door = Object("Door", {5, 0, 0});
+    SceneObject& door = Object("Door", {5, 0, 0});
     Box(door, glm::vec3(1));
     door.transform().SetPosition({5, 0, 10});
     door.transform().SetLocalScale({4, 1, 1});
     StepPhysics();
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     EXPECT_FALSE(physics().Raycast({0, 0, 0}, {1, 0, 0}, 100, hit));
     ASSERT_TRUE(physics().Raycast({0, 0, 10}, {1, 0, 0}, 100, hit));
     EXPECT_NEAR(hit.distance, 3, 1e-3f);
@@ -113,10 +113,10 @@ TEST_F(QueryTest, ExplosionPushesAwayWeakerWithDistanceAndNotBeyondItsRadius) {
         {{2.5f, 0, 0}, 2.5f, 10 * (1 - 2.0f / 5)},
     };
     for (const Case& c : cases) {
-        GameObject& o = Object("Piece", c.at);
+        SceneObject& o = Object("Piece", c.at);
         Sphere(o, 0.5f);
         auto& rb = Body(o, false, false);
-        rb.AddExplosionForce(10, {0, 0, 0}, 5, c.upwards, engine::ForceMode::Impulse);
+        rb.ApplyBlast(10, {0, 0, 0}, 5, c.upwards, engine::PushKind::Impulse);
         const glm::vec3 v = rb.velocity();
         EXPECT_NEAR(glm::length(v), c.expectedSpeed, 1e-3f) << c.at.x << "," << c.at.z;
         if (c.expectedSpeed == 0) continue;
@@ -127,7 +127,7 @@ TEST_F(QueryTest, ExplosionPushesAwayWeakerWithDistanceAndNotBeyondItsRadius) {
             EXPECT_NEAR(glm::normalize(v).y, std::sqrt(0.5f), 1e-3f) << "centre 2.5 below, 2.5 across: 45 degrees up";
             EXPECT_GT(glm::dot(v, away), 0);
         }
-        engine.DestroyImmediate(o);
+        engine.DestroyAtOnce(o);
     }
 }
 

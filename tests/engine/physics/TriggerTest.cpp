@@ -5,22 +5,22 @@
 namespace {
 
 using namespace physics_test;
-using engine::GameObject;
+using engine::SceneObject;
 
 // A 2 m trigger cube at the origin and a kinematic ball that the test walks through it.
 class TriggerTest : public ::testing::Test, protected PhysicsScene {
 protected:
-    GameObject& gate = Object("Gate", {0, 0, 0});
-    GameObject& ball = Object("Ball", {-5, 0, 0});
+    SceneObject& gate = Object("Gate", {0, 0, 0});
+    SceneObject& ball = Object("Ball", {-5, 0, 0});
     Recorder* gateLog = nullptr;
     Recorder* ballLog = nullptr;
 
     void SetUp() override {
         Box(gate, glm::vec3(2), true);
-        gateLog = &gate.AddComponent<Recorder>();
+        gateLog = &gate.Add<Recorder>();
         Sphere(ball, 0.5f);
         Body(ball, true, false);
-        ballLog = &ball.AddComponent<Recorder>();
+        ballLog = &ball.Add<Recorder>();
         StepPhysics();
     }
     void Place(float x) {
@@ -47,22 +47,22 @@ TEST_F(TriggerTest, EnterStayAndExitReachBothSidesOncePerStep) {
 TEST_F(TriggerTest, ObjectDisabledInsideGetsItsExitAndNoStaleStay) {
     Place(0);
     Place(0);
-    ball.SetActive(false);  // the exit comes at once
+    ball.Activate(false);  // the exit comes at once
     EXPECT_EQ(gateLog->exits["Ball"], 1);
     StepPhysics(3);
     EXPECT_EQ(gateLog->stays["Ball"], 2);
     EXPECT_EQ(gateLog->exits["Ball"], 1);
-    ball.SetActive(true);  // back inside: a fresh enter
+    ball.Activate(true);  // back inside: a fresh enter
     StepPhysics();
     EXPECT_EQ(gateLog->enters["Ball"], 2);
 }
 
 TEST_F(TriggerTest, DisabledColliderOrDestroyedObjectLeavesNoOverlapBehind) {
     Place(0);
-    ball.GetComponent<engine::SphereCollider>()->SetEnabled(false);
+    ball.Get<engine::SphereCollider>()->SetEnabled(false);
     EXPECT_EQ(gateLog->exits["Ball"], 1);
     EXPECT_EQ(ballLog->exits["Gate"], 1) << "the ball's own behaviour is still live and hears it too";
-    ball.GetComponent<engine::SphereCollider>()->SetEnabled(true);
+    ball.Get<engine::SphereCollider>()->SetEnabled(true);
     StepPhysics();
     EXPECT_EQ(gateLog->enters["Ball"], 2);
     engine.Destroy(ball);
@@ -75,7 +75,7 @@ TEST_F(TriggerTest, DisabledColliderOrDestroyedObjectLeavesNoOverlapBehind) {
 }
 
 TEST_F(TriggerTest, TriggerFiresForACollidersWithoutAnyRigidbody) {
-    GameObject& prop = Object("Prop", {-5, 0, 0});
+    SceneObject& prop = Object("Prop", {-5, 0, 0});
     Box(prop, glm::vec3(0.5f));
     prop.transform().SetPosition({0.5f, 0, 0});
     StepPhysics();
@@ -89,10 +89,10 @@ TEST_F(TriggerTest, TriggerFiresForACollidersWithoutAnyRigidbody) {
 }
 
 TEST_F(TriggerTest, RigidbodyParentHearsItsChildCollider) {
-    GameObject& player = Object("Player", {-5, 3, 0});
+    SceneObject& player = Object("Player", {-5, 3, 0});
     Body(player, true, false);
-    auto& playerLog = player.AddComponent<Recorder>();
-    GameObject& foot = Object("Foot", {-5, 3, 0}, &player);
+    auto& playerLog = player.Add<Recorder>();
+    SceneObject& foot = Object("Foot", {-5, 3, 0}, &player);
     Sphere(foot, 0.3f);
     player.transform().SetPosition({0, 0, 0});
     StepPhysics();
@@ -103,15 +103,15 @@ TEST_F(TriggerTest, RigidbodyParentHearsItsChildCollider) {
 // A handler that removes what it touches, as bullets and pickups do.
 class Remover : public engine::Behaviour {
 public:
-    void OnTriggerEnter(engine::Collider& other) override {
-        other.gameObject().SetActive(false);
-        engine().Destroy(other.gameObject());
+    void OnTriggerEntered(engine::Collider& other) override {
+        other.object().Activate(false);
+        engine().Destroy(other.object());
     }
 };
 
 TEST_F(TriggerTest, HandlerThatRemovesTheOtherMidDeliveryIsSafe) {
-    gate.AddComponent<Remover>();
-    GameObject& second = Object("Second", {0.1f, 0, 0});
+    gate.Add<Remover>();
+    SceneObject& second = Object("Second", {0.1f, 0, 0});
     Sphere(second, 0.5f);
     Body(second, true, false);
     Place(0);

@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/MediaContent.h"
 #include "engine/rendering/MaterialLibrary.h"
-#include "engine/rendering/MeshRenderer.h"
+#include "engine/rendering/ShapeRenderer.h"
 #include "engine/scene/MemoryTemplateSource.h"
 #include "engine/scene/SceneFile.h"
 
@@ -36,17 +36,17 @@ protected:
     }
 
     static json Scene(const json& gateFields) {
-        return {{"version", 1},
+        return {{"version", 2},
                 {"objects",
                  {{{"id", "gate"},
                    {"name", "Gate"},
                    {"components",
                     {{{"type", "Animator"}, {"fields", gateFields}},
                      {{"type", "AudioSource"}, {"fields", {{"clip", "AmbientWind"}, {"loop", true}, {"volume", 0.5}}}},
-                     {{"type", "MeshRenderer"}, {"fields", {{"shape", "Box"}, {"sharedMaterial", "TestStone"}}}}}},
+                     {{"type", "ShapeRenderer"}, {"fields", {{"shape", "Box"}, {"sharedMaterial", "TestStone"}}}}}},
                    {"children", {{{"id", "door"}, {"name", "Door"}}}}},
                   {{"id", "wall"},
-                   {"components", {{{"type", "MeshRenderer"}, {"fields", {{"sharedMaterial", "TestStone"}}}}}}}}}};
+                   {"components", {{{"type", "ShapeRenderer"}, {"fields", {{"sharedMaterial", "TestStone"}}}}}}}}}};
     }
     static json GateController() {
         return {{"parameters", {{{"name", "Open"}}}},
@@ -67,22 +67,22 @@ TEST_F(MediaSceneFileTest, ASceneBuildsPlayingSoundAnimatorAndSharedLook) {
     engine::Engine engine;
     const auto roots = scene.value->Build(engine);
     ASSERT_EQ(roots.size(), 2u);
-    engine::GameObject& gate = *roots[0];
+    engine::SceneObject& gate = *roots[0];
 
-    auto* source = gate.GetComponent<engine::AudioSource>();
+    auto* source = gate.Get<engine::AudioSource>();
     ASSERT_NE(source, nullptr);
     EXPECT_TRUE(source->isPlaying()) << "playOnAwake with a clip from content/audio/clips.json";
     EXPECT_FLOAT_EQ(source->volume(), 0.5f);
     EXPECT_EQ(engine.System<engine::Audio>().recorder()->Count(engine::AudioEventKind::Play, "AmbientWind"), 1u);
 
-    auto* animator = gate.GetComponent<engine::Animator>();
+    auto* animator = gate.Get<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     animator->SetBool("Open", true);
     engine.Step(1.0f / 60);
     EXPECT_TRUE(animator->IsInState("Up"));
 
-    auto* gateLook = gate.GetComponent<engine::MeshRenderer>();
-    auto* wallLook = roots[1]->GetComponent<engine::MeshRenderer>();
+    auto* gateLook = gate.Get<engine::ShapeRenderer>();
+    auto* wallLook = roots[1]->Get<engine::ShapeRenderer>();
     ASSERT_TRUE(gateLook && wallLook);
     EXPECT_EQ(gateLook->sharedMaterial(), wallLook->sharedMaterial()) << "one material asset, shared";
     gateLook->sharedMaterial()->SetColor(engine::Color::Red());

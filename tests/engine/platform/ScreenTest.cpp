@@ -19,7 +19,7 @@ TEST_F(ScreenTest, StartsAsALandscapeScreenOfDensityOne) {
     EXPECT_EQ(screen().width(), 1280);
     EXPECT_EQ(screen().height(), 720);
     EXPECT_FLOAT_EQ(screen().dpi(), 160.0f);
-    EXPECT_EQ(screen().orientation(), ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(screen().orientation(), ScreenOrientation::Landscape);
     EXPECT_EQ(screen().safeArea(), (Rect{0, 0, 1280, 720}));
 }
 
@@ -27,14 +27,14 @@ TEST_F(ScreenTest, SettersChangeTheScreenAndCountOnlyRealChanges) {
     auto changes = screen().changeCount();
     screen().SetResolution(2400, 1080);
     screen().SetDpi(420);
-    screen().SetOrientation(ScreenOrientation::LandscapeRight);
+    screen().SetOrientation(ScreenOrientation::LandscapeFlipped);
     EXPECT_EQ(screen().changeCount(), changes + 3);
     EXPECT_EQ(screen().safeArea(), (Rect{0, 0, 2400, 1080})) << "an unset safe area follows the screen";
 
     changes = screen().changeCount();
     screen().SetResolution(2400, 1080);
     screen().SetDpi(420);
-    screen().SetOrientation(ScreenOrientation::LandscapeRight);
+    screen().SetOrientation(ScreenOrientation::LandscapeFlipped);
     EXPECT_EQ(screen().changeCount(), changes);
 
     screen().SetSafeArea({88, 0, 2224, 1080});
@@ -70,9 +70,9 @@ TEST_F(ScreenTest, NonsenseIsRefusedWithALogLine) {
 }
 
 TEST_F(ScreenTest, AutomaticRotationFollowsTheScreensShape) {
-    screen().SetOrientation(ScreenOrientation::AutoRotation);
-    EXPECT_EQ(screen().requestedOrientation(), ScreenOrientation::AutoRotation);
-    EXPECT_EQ(screen().orientation(), ScreenOrientation::LandscapeLeft);
+    screen().SetOrientation(ScreenOrientation::Automatic);
+    EXPECT_EQ(screen().requestedOrientation(), ScreenOrientation::Automatic);
+    EXPECT_EQ(screen().orientation(), ScreenOrientation::Landscape);
     screen().SetResolution(1080, 2400);
     EXPECT_EQ(screen().orientation(), ScreenOrientation::Portrait);
 }

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/MaterialLibrary.h"
-#include "engine/rendering/MeshRenderer.h"
+#include "engine/rendering/ShapeRenderer.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/Shader.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -17,7 +17,7 @@ namespace {
 using engine::Color;
 using engine::Material;
 using engine::MaterialLibrary;
-using engine::MeshRenderer;
+using engine::ShapeRenderer;
 
 const Color kOrange{1.0f, 0.5f, 0.0f, 1.0f};
 
@@ -27,12 +27,12 @@ protected:
         Material glow;
         glow.SetColor(Color::White());
         glow.SetColor(Material::kEmissionColor, Color::Black());
-        glow.SetMainTexture("lava");
+        glow.SetTexture("lava");
         MaterialLibrary::Instance().Register("Glow", glow);
         std::string error;
         shared = MaterialLibrary::Instance().Get("Glow", error);
         for (auto* r : {&a, &b}) {
-            *r = &engine.CreateGameObject("Ball").AddComponent<MeshRenderer>();
+            *r = &engine.CreateObject("Ball").Add<ShapeRenderer>();
             (*r)->SetSharedMaterial(shared);
         }
     }
@@ -40,21 +40,21 @@ protected:
 
     engine::Engine engine;
     std::shared_ptr<Material> shared;
-    MeshRenderer* a = nullptr;
-    MeshRenderer* b = nullptr;
+    ShapeRenderer* a = nullptr;
+    ShapeRenderer* b = nullptr;
 };
 
 TEST_F(RendererTest, ARenderersOwnMaterialLeavesTheSharedOneAlone) {
     a->material().SetColor(Color::Red());
     a->material().SetColor(Material::kEmissionColor, Color::Red());
-    a->material().SetMainTextureOffset({0, 0.4f});
+    a->material().SetTextureOffset({0, 0.4f});
 
     EXPECT_EQ(shared->color(), Color::White());
     EXPECT_EQ(shared->GetColor(Material::kEmissionColor), Color::Black());
-    EXPECT_EQ(shared->mainTextureOffset(), glm::vec2(0, 0));
+    EXPECT_EQ(shared->textureOffset(), glm::vec2(0, 0));
     EXPECT_EQ(b->drawnMaterial().color(), Color::White()) << "the other renderer still draws the shared one";
     EXPECT_EQ(a->drawnMaterial().color(), Color::Red());
-    EXPECT_EQ(a->drawnMaterial().mainTexture(), "lava") << "the copy starts from the shared material";
+    EXPECT_EQ(a->drawnMaterial().texture(), "lava") << "the copy starts from the shared material";
     EXPECT_NE(a->sharedMaterial(), shared) << "from now on the renderer draws its own";
     EXPECT_EQ(&a->material(), a->sharedMaterial().get()) << "copied once only";
 
@@ -77,7 +77,7 @@ TEST_F(RendererTest, TintingTheSharedMaterialTintsEveryRendererThatDrawsIt) {
 TEST_F(RendererTest, AMaterialMadeInCodeIsUsedAsItIs) {
     // The bomber's way: a new Standard material copies a look and becomes the renderer's.
     auto own = std::make_shared<Material>(engine::Shader::Find("Standard"));
-    own->CopyPropertiesFromMaterial(*shared);
+    own->CopyFrom(*shared);
     a->SetMaterial(own);
     own->SetColor(Material::kEmissionColor, kOrange);
     EXPECT_EQ(a->drawnMaterial().GetColor(Material::kEmissionColor), kOrange);
@@ -91,34 +91,34 @@ TEST_F(RendererTest, TheWindowSeesEveryLiveRenderer) {
     a->SetEnabled(false);
     EXPECT_EQ(rendering.renderers(), (std::vector<engine::Renderer*>{b}));
     a->SetEnabled(true);
-    b->gameObject().SetActive(false);
+    b->object().Activate(false);
     EXPECT_EQ(rendering.renderers(), (std::vector<engine::Renderer*>{a}));
-    engine.Destroy(a->gameObject());
+    engine.Destroy(a->object());
     engine.Step(1.0f / 60);
     EXPECT_TRUE(rendering.renderers().empty());
 }
 
 TEST(MaterialTest, CopyPropertiesTakesEveryPropertyButTheShaderAndName) {
-    Material from(engine::Shader::Find("Unlit/Color"));
+    Material from(engine::Shader::Find("Flat"));
     from.name = "From";
     from.SetColor(kOrange);
     from.SetColor(Material::kEmissionColor, Color::Red());
-    from.SetFloat("_Glossiness", 0.25f);
-    from.SetMainTexture("water");
-    from.SetMainTextureOffset({0.5f, 0.25f});
-    from.SetMainTextureScale({2, 2});
+    from.SetFloat("_Shine", 0.25f);
+    from.SetTexture("water");
+    from.SetTextureOffset({0.5f, 0.25f});
+    from.SetTextureScale({2, 2});
 
     Material to;
     to.name = "To";
     to.SetColor("_RimColor", Color::Green());
-    to.CopyPropertiesFromMaterial(from);
+    to.CopyFrom(from);
 
     EXPECT_EQ(to.color(), kOrange);
     EXPECT_EQ(to.GetColor(Material::kEmissionColor), Color::Red());
-    EXPECT_FLOAT_EQ(to.GetFloat("_Glossiness"), 0.25f);
-    EXPECT_EQ(to.mainTexture(), "water");
-    EXPECT_EQ(to.mainTextureOffset(), glm::vec2(0.5f, 0.25f));
-    EXPECT_EQ(to.mainTextureScale(), glm::vec2(2, 2));
+    EXPECT_FLOAT_EQ(to.GetFloat("_Shine"), 0.25f);
+    EXPECT_EQ(to.texture(), "water");
+    EXPECT_EQ(to.textureOffset(), glm::vec2(0.5f, 0.25f));
+    EXPECT_EQ(to.textureScale(), glm::vec2(2, 2));
     EXPECT_FALSE(to.HasColor("_RimColor")) << "the copy is of the whole property set";
     EXPECT_EQ(to.shader().name(), "Standard");
     EXPECT_EQ(to.name, "To");
@@ -137,8 +137,8 @@ TEST(MaterialTest, ShadersAreFoundByName) {
 
 TEST(MaterialTest, MaterialFilesAreReadAndCheckedByName) {
     testing_support::TempFolder folder;
-    folder.Write("Water.json", R"({"shader": "Unlit/Texture", "color": "#336699", "mainTexture": "water",
-                                  "mainTextureScale": [4, 4], "floats": {"_Speed": 0.2},
+    folder.Write("Water.json", R"({"shader": "FlatTexture", "color": "#336699", "texture": "water",
+                                  "textureScale": [4, 4], "floats": {"_Speed": 0.2},
                                   "colors": {"_EmissionColor": [0, 0, 0.5]}})");
     folder.Write("Bad.json", R"({"colors": {"_EmissionColor": [2, 0, 0]}})");
     folder.Write("Odd.json", R"({"shader": "Toon"})");
@@ -149,11 +149,11 @@ TEST(MaterialTest, MaterialFilesAreReadAndCheckedByName) {
     std::string error;
     auto water = library.Get("Water", error);
     ASSERT_TRUE(water) << error;
-    EXPECT_EQ(water->shader().name(), "Unlit/Texture");
+    EXPECT_EQ(water->shader().name(), "FlatTexture");
     EXPECT_EQ(water->color(), (Color{0.2f, 0.4f, 0.6f, 1.0f}));
     EXPECT_EQ(water->GetColor(Material::kEmissionColor), (Color{0, 0, 0.5f, 1}));
     EXPECT_FLOAT_EQ(water->GetFloat("_Speed"), 0.2f);
-    EXPECT_EQ(water->mainTextureScale(), glm::vec2(4, 4));
+    EXPECT_EQ(water->textureScale(), glm::vec2(4, 4));
     EXPECT_EQ(water->name, "Water");
 
     struct Case {
@@ -183,7 +183,7 @@ TEST(MaterialTest, MaterialFilesAreReadAndCheckedByName) {
 
 TEST(MaterialTest, SceneFilesSetShapeTintAndSharedMaterial) {
     MaterialLibrary::Instance().Register("Stone", Material());
-    const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find("MeshRenderer");
+    const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find("ShapeRenderer");
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->IsA<engine::Renderer>());
     const testing_support::EmptyFieldContext ctx;
@@ -195,7 +195,7 @@ TEST(MaterialTest, SceneFilesSetShapeTintAndSharedMaterial) {
     EXPECT_NE(shape->check("Cone", ctx).find("one of: Box, Sphere, Capsule, Cylinder, Plane"), std::string::npos);
 
     engine::Engine engine;
-    MeshRenderer& r = engine.CreateGameObject("Rock").AddComponent<MeshRenderer>();
+    ShapeRenderer& r = engine.CreateObject("Rock").Add<ShapeRenderer>();
     material->read(r, "Stone", ctx);
     shape->read(r, "Sphere", ctx);
     std::string error;

@@ -17,7 +17,7 @@ using engine::WaitSeconds;
 class Runner : public engine::Behaviour {
 public:
     std::vector<std::int64_t> marks;
-    void Mark() { marks.push_back(time().frameCount()); }
+    void Mark() { marks.push_back(time().frame()); }
 
     Routine OneFrame() {
         Mark();
@@ -53,7 +53,7 @@ public:
 
 class RoutineTest : public ::testing::Test {
 protected:
-    RoutineTest() : runner(engine.CreateGameObject("runner").AddComponent<Runner>()) { engine.Step(kFrame); }
+    RoutineTest() : runner(engine.CreateObject("runner").Add<Runner>()) { engine.Step(kFrame); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(kFrame);
     }
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(RoutineTest, RunsAtOnceToTheFirstWaitAndResumesNextFrame) {
-    const auto started = engine.time().frameCount();
+    const auto started = engine.time().frame();
     runner.StartRoutine(runner.OneFrame());
     ASSERT_EQ(runner.marks.size(), 1u);
     EXPECT_EQ(runner.marks[0], started);
@@ -117,7 +117,7 @@ TEST_F(RoutineTest, ZeroWaitResumesOnTheNextFrame) {
 }
 
 TEST_F(RoutineTest, AwaitedRoutineRunsAsASubStep) {
-    const auto started = engine.time().frameCount();
+    const auto started = engine.time().frame();
     runner.StartRoutine(runner.Outer());
     Frames(1);
     EXPECT_EQ(runner.marks, (std::vector<std::int64_t>{started, started + 1, started + 1}));
@@ -125,14 +125,14 @@ TEST_F(RoutineTest, AwaitedRoutineRunsAsASubStep) {
 
 TEST_F(RoutineTest, EndsWithItsOwner) {
     runner.StartRoutine(runner.Scaled(0.1f));
-    runner.gameObject().SetActive(false);
+    runner.object().Activate(false);
     EXPECT_EQ(engine.scheduler().runningCount(), 0u);
-    runner.gameObject().SetActive(true);
+    runner.object().Activate(true);
     Frames(20);
     EXPECT_TRUE(runner.marks.empty()) << "a stopped routine does not come back with its owner";
 
     runner.StartRoutine(runner.Scaled(0.1f));
-    engine.Destroy(runner.gameObject());
+    engine.Destroy(runner.object());
     Frames(1);
     EXPECT_EQ(engine.scheduler().runningCount(), 0u);
 }
@@ -159,10 +159,10 @@ TEST_F(RoutineTest, StopAllRoutinesEndsEveryOne) {
     EXPECT_TRUE(runner.marks.empty());
 }
 
-TEST_F(RoutineTest, InvokeFiresOnceAfterScaledDelayAndCanBeCancelled) {
+TEST_F(RoutineTest, CallAfterFiresOnceAfterScaledDelayAndCanBeCancelled) {
     int fired = 0;
-    runner.Invoke([&] { ++fired; }, 0.5f, "boom");
-    EXPECT_TRUE(runner.IsInvoking("boom"));
+    runner.CallAfter(0.5f, [&] { ++fired; }, "boom");
+    EXPECT_TRUE(runner.HasPendingCall("boom"));
     Frames(24);
     EXPECT_EQ(fired, 0);
     Frames(1);
@@ -170,21 +170,21 @@ TEST_F(RoutineTest, InvokeFiresOnceAfterScaledDelayAndCanBeCancelled) {
     Frames(50);
     EXPECT_EQ(fired, 1);
 
-    runner.Invoke([&] { ++fired; }, 0.5f, "boom");
-    runner.Invoke([&] { fired += 10; }, 0.5f, "other");
-    runner.CancelInvoke("boom");
+    runner.CallAfter(0.5f, [&] { ++fired; }, "boom");
+    runner.CallAfter(0.5f, [&] { fired += 10; }, "other");
+    runner.CancelCalls("boom");
     Frames(30);
     EXPECT_EQ(fired, 11);
 
-    runner.Invoke([&] { ++fired; }, 0.5f);
-    runner.CancelInvoke();
+    runner.CallAfter(0.5f, [&] { ++fired; });
+    runner.CancelCalls();
     Frames(30);
     EXPECT_EQ(fired, 11);
 }
 
-TEST_F(RoutineTest, ZeroDelayInvokeWaitsForTheNextFrame) {
+TEST_F(RoutineTest, ZeroDelayCallWaitsForTheNextFrame) {
     int fired = 0;
-    runner.Invoke([&] { ++fired; }, 0.0f);
+    runner.CallAfter(0.0f, [&] { ++fired; });
     EXPECT_EQ(fired, 0);
     Frames(1);
     EXPECT_EQ(fired, 1);
@@ -197,7 +197,7 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
             throw std::runtime_error("kaput");
         }
     };
-    auto& t = engine.CreateGameObject("t").AddComponent<Thrower>();
+    auto& t = engine.CreateObject("t").Add<Thrower>();
     t.StartRoutine(t.Boom());
     runner.StartRoutine(runner.Scaled(0.1f));
     Frames(10);

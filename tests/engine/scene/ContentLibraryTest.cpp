@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/ContentLibrary.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/SupportSceneTypes.h"
 #include "support/TempFolder.h"
 
@@ -27,9 +27,9 @@ std::vector<std::string> Texts(const std::vector<engine::LoadError>& errors) {
 class SceneLoads : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine_.scenes().Register("Start", [](Engine& e) { e.CreateGameObject("Keeper"); });
+        engine_.scenes().Register("Start", [](Engine& e) { e.CreateObject("Keeper"); });
         library_.Install(engine_);
-        engine_.scenes().LoadScene("Start");
+        engine_.scenes().Load("Start");
         engine_.Step(1.0f / 60);
         ASSERT_NE(engine_.Find("Keeper"), nullptr);
     }
@@ -39,12 +39,12 @@ protected:
         EXPECT_EQ(engine_.roots().size(), 1u);  // nothing of the refused scene was built
     }
     // Steps until the operation is done; the worker needs real time.
-    void StepUntilDone(const engine::AsyncOperation& op) {
-        for (int i = 0; i < 500 && !op.isDone(); ++i) {
+    void StepUntilDone(const engine::SceneLoad& op) {
+        for (int i = 0; i < 500 && !op.done(); ++i) {
             engine_.Step(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ASSERT_TRUE(op.isDone());
+        ASSERT_TRUE(op.done());
     }
 
     engine::ContentLibrary library_{scenetest::Fixtures("bad")};
@@ -55,14 +55,14 @@ const char* const kBrokenError =
     "bad/scenes/Broken.json: objects[3].components[1].fields.speed: expected a number, found the text \"fast\"";
 
 TEST_F(SceneLoads, ARefusedSceneKeepsTheCurrentOne) {
-    engine_.scenes().LoadScene("Broken");
+    engine_.scenes().Load("Broken");
     engine_.Step(1.0f / 60);
     ExpectStillInStart();
     EXPECT_TRUE(engine_.log().Contains(std::string("cannot load scene \"Broken\": ") + kBrokenError));
 }
 
 TEST_F(SceneLoads, AnAsyncLoadOfABadFileFailsCleanly) {
-    auto op = engine_.scenes().LoadSceneAsync("UsesBad");
+    auto op = engine_.scenes().LoadInBackground("UsesBad");
     ASSERT_NE(op, nullptr);
     StepUntilDone(*op);
     EXPECT_TRUE(op->failed());
@@ -74,13 +74,13 @@ TEST_F(SceneLoads, AnAsyncLoadOfABadFileFailsCleanly) {
 TEST_F(SceneLoads, NamesOutsideTheContentFolderAreNoScenes) {
     for (const std::string name : {"../good/scenes/Arena", "/etc/passwd", "scenes/Broken", "Bad.Name", "", "Broken.json"}) {
         EXPECT_FALSE(engine_.scenes().Exists(name)) << name;
-        EXPECT_EQ(engine_.scenes().LoadSceneAsync(name), nullptr) << name;
-        EXPECT_TRUE(library_.LoadScene(name).error.has_value()) << name;
+        EXPECT_EQ(engine_.scenes().LoadInBackground(name), nullptr) << name;
+        EXPECT_TRUE(library_.Load(name).error.has_value()) << name;
     }
     EXPECT_EQ(library_.CheckScene("../good/scenes/Arena")->ToString(),
               "bad/scenes: scene name \"../good/scenes/Arena\" may hold only letters, digits, spaces, '_' and '-'");
     EXPECT_EQ(library_.CheckScene("")->ToString(), "bad/scenes: scene name is empty");
-    engine_.scenes().LoadScene("../good/scenes/Arena");
+    engine_.scenes().Load("../good/scenes/Arena");
     engine_.Step(1.0f / 60);
     ExpectStillInStart();
 }
@@ -88,20 +88,19 @@ TEST_F(SceneLoads, NamesOutsideTheContentFolderAreNoScenes) {
 TEST(ContentLibrary, AsyncLoadHoldsUntilAllowedThenBuildsTheScene) {
     Engine engine;
     engine::ContentLibrary(scenetest::Fixtures("good")).Install(engine);  // the engine keeps what it needs
-    auto op = engine.scenes().LoadSceneAsync("Menu");
+    auto op = engine.scenes().LoadInBackground("Menu");
     ASSERT_NE(op, nullptr);
-    op->SetAllowSceneActivation(false);
     for (int i = 0; i < 500 && op->progress() < 0.9f; ++i) {
         engine.Step(1.0f / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     engine.Step(1.0f / 60);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
-    EXPECT_FALSE(op->isDone());
+    EXPECT_FALSE(op->done());
     EXPECT_EQ(engine.Find("Root"), nullptr);
-    op->SetAllowSceneActivation(true);
+    op->Activate();
     engine.Step(1.0f / 60);
-    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->done());
     EXPECT_FALSE(op->failed());
     EXPECT_NE(engine.Find("Root/Child"), nullptr);
     EXPECT_EQ(engine.scenes().activeSceneName(), "Menu");
@@ -111,9 +110,9 @@ TEST(ContentLibrary, FilesOverSixteenMebibytesAreNotRead) {
     const testing_support::TempFolder folder;
     const fs::path& dir = folder.path();
     fs::create_directories(dir / "scenes");
-    { std::ofstream(dir / "scenes" / "Huge.json") << R"({"version": 1, "objects": []})"; }
+    { std::ofstream(dir / "scenes" / "Huge.json") << R"({"version": 2, "objects": []})"; }
     fs::resize_file(dir / "scenes" / "Huge.json", 16u * 1024u * 1024u + 1u);
-    { std::ofstream(dir / "scenes" / "Fits.json") << R"({"version": 1, "objects": []})"; }
+    { std::ofstream(dir / "scenes" / "Fits.json") << R"({"version": 2, "objects": []})"; }
 
     const engine::ContentLibrary library(dir);
     const std::string shown = dir.filename().string() + "/scenes/Huge.json";

@@ -18,7 +18,7 @@
 namespace {
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 using nlohmann::json;
 using scenetest::AllFields;
 using scenetest::Journal;
@@ -30,12 +30,12 @@ engine::MemoryTemplateSource& Templates() {
     static engine::MemoryTemplateSource source;
     static const bool filled = [] {
         engine::MemoryTemplateSource& s = source;
-        s.Add("Enemy", R"({"version": 1, "objects": [{"id": "enemy", "name": "Enemy", "children": [
+        s.Add("Enemy", R"({"version": 2, "objects": [{"id": "enemy", "name": "Enemy", "children": [
                              {"id": "gun", "components": [{"type": "SceneTestAllFields"}]}]}]})");
-        s.Add("Bullet", R"({"version": 1, "objects": [{"id": "bullet"}]})");
-        s.Add("Loop", R"({"version": 1, "objects": [{"id": "outer", "children": [{"template": "Loop"}]}]})");
-        s.Add("LoopA", R"({"version": 1, "objects": [{"id": "a", "children": [{"template": "LoopB"}]}]})");
-        s.Add("LoopB", R"({"version": 1, "objects": [{"template": "LoopA"}]})");
+        s.Add("Bullet", R"({"version": 2, "objects": [{"id": "bullet"}]})");
+        s.Add("Loop", R"({"version": 2, "objects": [{"id": "outer", "children": [{"template": "Loop"}]}]})");
+        s.Add("LoopA", R"({"version": 2, "objects": [{"id": "a", "children": [{"template": "LoopB"}]}]})");
+        s.Add("LoopB", R"({"version": 2, "objects": [{"template": "LoopA"}]})");
         return true;
     }();
     (void)filled;
@@ -49,16 +49,16 @@ engine::LoadResult<engine::SceneFile> ParseScene(const std::string& text) {
 // Ids of the objects just built, for writing references back out.
 class IdsOf final : public engine::FieldWriteContext {
 public:
-    IdsOf(const engine::SceneFile& scene, const std::vector<GameObject*>& built, std::vector<std::string> ids) {
+    IdsOf(const engine::SceneFile& scene, const std::vector<SceneObject*>& built, std::vector<std::string> ids) {
         for (const std::string& id : ids) ids_[built[*scene.tree().Find(id)]] = id;
     }
-    std::string IdOf(const GameObject& object) const override {
+    std::string IdOf(const SceneObject& object) const override {
         auto it = ids_.find(&object);
         return it == ids_.end() ? "" : it->second;
     }
 
 private:
-    std::unordered_map<const GameObject*, std::string> ids_;
+    std::unordered_map<const SceneObject*, std::string> ids_;
 };
 
 TEST(SceneFile, EveryFieldKindReadsAndWritesBackUnchanged) {
@@ -87,7 +87,7 @@ TEST(SceneFile, EveryFieldKindReadsAndWritesBackUnchanged) {
           {{"target", "@b/SceneTestProbe"}, {"method", "Ping"}}}},
         {"fill", 0.5},
     };
-    const json doc = {{"version", 1},
+    const json doc = {{"version", 2},
                       {"objects",
                        {{{"id", "me"}, {"components", {{{"type", "SceneTestAllFields"}, {"fields", fields}}}}},
                         {{"id", "a"}, {"name", "A"}},
@@ -96,11 +96,11 @@ TEST(SceneFile, EveryFieldKindReadsAndWritesBackUnchanged) {
     ASSERT_TRUE(scene) << scene.error->ToString();
 
     Engine engine;
-    const std::vector<GameObject*> built = scene.value->tree().Build(engine, nullptr);
-    GameObject& me = *built[0];
-    GameObject& a = *built[1];
-    GameObject& b = *built[2];
-    auto* all = me.GetComponent<AllFields>();
+    const std::vector<SceneObject*> built = scene.value->tree().Build(engine, nullptr);
+    SceneObject& me = *built[0];
+    SceneObject& a = *built[1];
+    SceneObject& b = *built[2];
+    auto* all = me.Get<AllFields>();
     ASSERT_NE(all, nullptr);
     EXPECT_TRUE(all->flag);
     EXPECT_EQ(all->count, -42);
@@ -118,7 +118,7 @@ TEST(SceneFile, EveryFieldKindReadsAndWritesBackUnchanged) {
     EXPECT_EQ(all->waypoints[0].get(), &a);
     EXPECT_EQ(all->waypoints[1].get(), &b);
     EXPECT_EQ(all->target.get(), &b);
-    EXPECT_EQ(all->probe.get(), b.GetComponent<Probe>());
+    EXPECT_EQ(all->probe.get(), b.Get<Probe>());
     EXPECT_EQ(all->spawn.name, "Bullet");
     EXPECT_EQ(all->clip, "shot");
     EXPECT_FLOAT_EQ(all->fill(), 0.5f);
@@ -133,14 +133,14 @@ TEST(SceneFile, EveryFieldKindReadsAndWritesBackUnchanged) {
 
     // The bound calls run in order with their fixed arguments; a bool event passes its own.
     Journal().clear();
-    all->onFire.Invoke();
-    all->onFire.Invoke(true);
+    all->onFire.Raise();
+    all->onFire.Raise(true);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"B says hi", "B counts 3", "B flips off", "B ping", "B says hi",
                                                    "B counts 3", "B flips on", "B ping"}));
 }
 
 TEST(SceneFile, ObjectsKeepTheirPropertiesOrderAndDefaults) {
-    auto scene = ParseScene(R"({"version": 1, "objects": [
+    auto scene = ParseScene(R"({"version": 2, "objects": [
         {"id": "root", "tag": "Player", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
          "children": [{"name": "First"}, {"id": "second", "active": false}],
          "components": [{"type": "SceneTestAllFields", "enabled": false, "fields": {"fill": 7}}]},
@@ -150,19 +150,19 @@ TEST(SceneFile, ObjectsKeepTheirPropertiesOrderAndDefaults) {
     Engine engine;
     const auto roots = scene.value->Build(engine);
     ASSERT_EQ(roots.size(), 2u);
-    GameObject& root = *roots[0];
+    SceneObject& root = *roots[0];
     EXPECT_EQ(root.name(), "root");  // named after its id when it has no name
     EXPECT_EQ(root.tag(), "Player");
-    EXPECT_EQ(roots[1]->name(), "GameObject");
+    EXPECT_EQ(roots[1]->name(), "SceneObject");
     EXPECT_EQ(roots[1]->tag(), "Untagged");
     EXPECT_EQ(root.transform().localPosition(), glm::vec3(1, 2, 3));
     EXPECT_NEAR(glm::dot(root.transform().forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-5f);
     EXPECT_EQ(root.transform().localScale(), glm::vec3(2));
     ASSERT_EQ(root.childCount(), 2u);
-    EXPECT_EQ(root.GetChild(0).name(), "First");
-    EXPECT_EQ(root.GetChild(1).name(), "second");
-    EXPECT_FALSE(root.GetChild(1).activeSelf());
-    auto* all = root.GetComponent<AllFields>();
+    EXPECT_EQ(root.child(0).name(), "First");
+    EXPECT_EQ(root.child(1).name(), "second");
+    EXPECT_FALSE(root.child(1).active());
+    auto* all = root.Get<AllFields>();
     EXPECT_FALSE(all->enabled());
     EXPECT_FLOAT_EQ(all->fill(), 1.0f);  // a property goes through its setter
 }
@@ -177,7 +177,7 @@ struct BadCase {
 void PrintTo(const BadCase& c, std::ostream* out) { *out << c.what; }
 
 std::string Nested(int levels) {
-    std::string text = R"({"version": 1, "objects": [)";
+    std::string text = R"({"version": 2, "objects": [)";
     for (int i = 0; i < levels; ++i) text += R"({"children": [)";
     text += "{}";
     for (int i = 0; i < levels; ++i) text += "]}";
@@ -191,7 +191,7 @@ std::string NestedPath(int levels) {
 }
 
 std::string WithAllFields(const std::string& fields, const std::string& more = "") {
-    return R"({"version": 1, "objects": [{"id": "me", "components": [{"type": "SceneTestAllFields", "fields": )" +
+    return R"({"version": 2, "objects": [{"id": "me", "components": [{"type": "SceneTestAllFields", "fields": )" +
            fields + "}]}, {\"id\": \"a\"}, {\"id\": \"b\", \"components\": [{\"type\": \"SceneTestProbe\"}]}" + more +
            "]}";
 }
@@ -213,11 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SceneFileErrors,
     ::testing::Values(
         BadCase{"wrong value type",
-                R"({"version": 1, "objects": [{}, {}, {}, {"components": [{"type": "SceneTestProbe"},
+                R"({"version": 2, "objects": [{}, {}, {}, {"components": [{"type": "SceneTestProbe"},
                      {"type": "SceneTestAllFields", "fields": {"speed": "fast"}}]}]})",
                 "content/scenes/Level.json: objects[3].components[1].fields.speed: expected a number, found the text "
                 "\"fast\""},
-        BadCase{"unknown type", R"({"version": 1, "objects": [{"components": [{"type": "Nope"}]}]})",
+        BadCase{"unknown type", R"({"version": 2, "objects": [{"components": [{"type": "Nope"}]}]})",
                 "content/scenes/Level.json: objects[0].components[0].type: unknown component type \"Nope\""},
         BadCase{"unknown field", WithAllFields(R"({"colour": [1, 1, 1]})"),
                 kField + "colour: SceneTestAllFields has no field \"colour\""},
@@ -241,62 +241,76 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"event with the wrong argument",
                 WithAllFields(R"({"onFire": [{"target": "@b/SceneTestProbe", "method": "Count", "arg": "three"}]})"),
                 kField + "onFire[0]: method takes a whole number"},
-        BadCase{"missing template", R"({"version": 1, "objects": [{"id": "x", "template": "Ghost"}]})",
+        BadCase{"missing template", R"({"version": 2, "objects": [{"id": "x", "template": "Ghost"}]})",
                 "content/scenes/Level.json: objects[0].template: missing template \"Ghost\""},
-        BadCase{"template name leaving the folder", R"({"version": 1, "objects": [{"template": "../secrets"}]})",
+        BadCase{"template name leaving the folder", R"({"version": 2, "objects": [{"template": "../secrets"}]})",
                 "content/scenes/Level.json: objects[0].template: template name \"../secrets\" may hold only letters, "
                 "digits, spaces, '_' and '-'"},
-        BadCase{"template that includes itself", R"({"version": 1, "objects": [{"template": "Loop"}]})",
+        BadCase{"template that includes itself", R"({"version": 2, "objects": [{"template": "Loop"}]})",
                 "templates/Loop.json: objects[0].children[0].template: template \"Loop\" includes itself: Loop -> Loop"},
-        BadCase{"templates that include each other", R"({"version": 1, "objects": [{"template": "LoopA"}]})",
+        BadCase{"templates that include each other", R"({"version": 2, "objects": [{"template": "LoopA"}]})",
                 "templates/LoopB.json: objects[0].template: template \"LoopA\" includes itself: LoopA -> LoopB -> "
                 "LoopA"},
         BadCase{"override of an unknown object",
-                R"({"version": 1, "objects": [{"template": "Enemy", "overrides": {"ghost/SceneTestAllFields": {}}}]})",
+                R"({"version": 2, "objects": [{"template": "Enemy", "overrides": {"ghost/SceneTestAllFields": {}}}]})",
                 "content/scenes/Level.json: objects[0].overrides[\"ghost/SceneTestAllFields\"]: template \"Enemy\" has "
                 "no object \"ghost\""},
         BadCase{"override of a component the object lacks",
-                R"({"version": 1, "objects": [{"template": "Enemy", "overrides": {"gun/SceneTestProbe": {}}}]})",
+                R"({"version": 2, "objects": [{"template": "Enemy", "overrides": {"gun/SceneTestProbe": {}}}]})",
                 "content/scenes/Level.json: objects[0].overrides[\"gun/SceneTestProbe\"]: object \"gun\" of template "
                 "\"Enemy\" has no \"SceneTestProbe\""},
         BadCase{"override of an unknown field",
-                R"({"version": 1, "objects": [{"template": "Enemy", "overrides": {"gun/SceneTestAllFields": {"bogus": 1}}}]})",
+                R"({"version": 2, "objects": [{"template": "Enemy", "overrides": {"gun/SceneTestAllFields": {"bogus": 1}}}]})",
                 "content/scenes/Level.json: objects[0].overrides[\"gun/SceneTestAllFields\"].bogus: SceneTestAllFields "
                 "has no field \"bogus\""},
         BadCase{"override with the wrong value type",
-                R"({"version": 1, "objects": [{"template": "Enemy", "overrides": {"gun/SceneTestAllFields": {"speed": true}}}]})",
+                R"({"version": 2, "objects": [{"template": "Enemy", "overrides": {"gun/SceneTestAllFields": {"speed": true}}}]})",
                 "content/scenes/Level.json: objects[0].overrides[\"gun/SceneTestAllFields\"].speed: expected a number, "
                 "found a boolean"},
-        BadCase{"overrides without a template", R"({"version": 1, "objects": [{"overrides": {}}]})",
+        BadCase{"overrides without a template", R"({"version": 2, "objects": [{"overrides": {}}]})",
                 "content/scenes/Level.json: objects[0].overrides: only a template instance has overrides"},
-        BadCase{"duplicate id", R"({"version": 1, "objects": [{"id": "a"}, {"children": [{"id": "a"}]}]})",
+        BadCase{"duplicate id", R"({"version": 2, "objects": [{"id": "a"}, {"children": [{"id": "a"}]}]})",
                 "content/scenes/Level.json: objects[1].children[0].id: the id \"a\" is already used by objects[0]"},
-        BadCase{"id with a reference character", R"({"version": 1, "objects": [{"id": "a/b"}]})",
+        BadCase{"id with a reference character", R"({"version": 2, "objects": [{"id": "a/b"}]})",
                 "content/scenes/Level.json: objects[0].id: an id may hold only letters, digits, '_' and '-', found "
                 "\"a/b\""},
-        BadCase{"unknown object key", R"({"version": 1, "objects": [{"colour": 1}]})",
+        BadCase{"unknown object key", R"({"version": 2, "objects": [{"colour": 1}]})",
                 "content/scenes/Level.json: objects[0].colour: unknown key \"colour\""},
-        BadCase{"short vector", R"({"version": 1, "objects": [{"transform": {"position": [1, 2]}}]})",
+        BadCase{"short vector", R"({"version": 2, "objects": [{"transform": {"position": [1, 2]}}]})",
                 "content/scenes/Level.json: objects[0].transform.position: expected a list of 3 numbers, found a list "
                 "of 2 values"},
         BadCase{"objects nested too deep", Nested(64),
                 "content/scenes/Level.json: " + NestedPath(64) + ": objects nested deeper than 64 levels"},
-        BadCase{"values nested too deep", R"({"version": 1, "objects": )" + std::string(300, '['),
+        BadCase{"values nested too deep", R"({"version": 2, "objects": )" + std::string(300, '['),
                 "content/scenes/Level.json: values nested deeper than 200 levels at line 1, column 226"},
-        BadCase{"not JSON", R"({"version": 1, "objects": [})",
+        BadCase{"not JSON", R"({"version": 2, "objects": [})",
                 "content/scenes/Level.json: not valid JSON at line 1, column 28: syntax error while parsing value - "
                 "unexpected '}'; expected '[', '{', or a literal"},
-        BadCase{"a number beyond any double", R"({"version": 1, "objects": [], "x": 1e400})",
+        BadCase{"a number beyond any double", R"({"version": 2, "objects": [], "x": 1e400})",
                 "content/scenes/Level.json: not valid JSON: number overflow parsing '1e400'"},
         BadCase{"not an object", "[1]",
                 "content/scenes/Level.json: expected an object with \"version\" and \"objects\", found a list of 1 "
                 "value"},
         BadCase{"no version", R"({"objects": []})", "content/scenes/Level.json: missing \"version\""},
-        BadCase{"a later version", R"({"version": 2, "objects": []})",
-                "content/scenes/Level.json: version: unsupported version 2; this build reads version 1"},
-        BadCase{"a template with two roots", R"({"version": 1, "objects": [{}, {}]})",
+        BadCase{"a later version", R"({"version": 3, "objects": []})",
+                "content/scenes/Level.json: version: unsupported version 3; this build reads version 2"},
+        // Old files are read on so that their first old key is named with its new spelling.
+        BadCase{"an old key in an old file",
+                R"({"version": 1, "objects": [{"components": [{"type": "BoxCollider", "fields": {"Is_Trigger": true}}]}]})",
+                "content/scenes/Level.json: objects[0].components[0].fields.Is_Trigger: BoxCollider has no field "
+                "\"Is_Trigger\" (renamed: write \"trigger\")"},
+        BadCase{"an old type name", R"({"version": 1, "objects": [{"components": [{"type": "Mesh_Renderer"}]}]})",
+                "content/scenes/Level.json: objects[0].components[0].type: unknown component type \"Mesh_Renderer\" "
+                "(renamed: write \"ShapeRenderer\")"},
+        BadCase{"an old enum value", R"({"version": 2, "objects": [{"components": [{"type": "Canvas", "fields": {"space": "World_Space"}}]}]})",
+                "content/scenes/Level.json: objects[0].components[0].fields.space: expected one of: overlay, camera, "
+                "world, found the text \"World_Space\" (renamed: write \"world\")"},
+        BadCase{"an old file with current keys", R"({"version": 1, "objects": [{}]})",
+                "content/scenes/Level.json: version: version 1 is the old format; its keys are all current, so set "
+                "\"version\": 2"},
+        BadCase{"a template with two roots", R"({"version": 2, "objects": [{}, {}]})",
                 "content/templates/Thing.json: objects: a template has exactly one root object, found 2", true},
-        BadCase{"a template instancing itself", R"({"version": 1, "objects": [{"template": "Thing"}]})",
+        BadCase{"a template instancing itself", R"({"version": 2, "objects": [{"template": "Thing"}]})",
                 "content/templates/Thing.json: objects[0].template: template \"Thing\" includes itself: Thing -> Thing",
                 true}));
 
@@ -312,11 +326,11 @@ TEST(SceneFile, TemplatesCountTowardsNestingDepth) {
     deep.replace(deep.find("{}"), 2, R"({"id": "leaf"})");
     source.Add("Tower", deep);  // 61 levels
     auto ok = engine::SceneFile::Parse(
-        R"({"version": 1, "objects": [{"children": [{"children": [{"children": [{"template": "Tower"}]}]}]}]})", "s.json",
+        R"({"version": 2, "objects": [{"children": [{"children": [{"children": [{"template": "Tower"}]}]}]}]})", "s.json",
         source);
     EXPECT_TRUE(ok) << ok.error->ToString();
     auto tooDeep = engine::SceneFile::Parse(
-        R"({"version": 1, "objects": [{"children": [{"children": [{"children": [{"children": [{"template": "Tower"}]}]}]}]}]})",
+        R"({"version": 2, "objects": [{"children": [{"children": [{"children": [{"children": [{"template": "Tower"}]}]}]}]}]})",
         "s.json", source);
     ASSERT_FALSE(tooDeep);
     EXPECT_EQ(tooDeep.error->ToString(),
@@ -327,13 +341,13 @@ TEST(SceneFile, TemplatesCountTowardsNestingDepth) {
 TEST(SceneFile, ExpansionBeyondTheObjectLimitIsRefused) {
     // Each level instances the one below ten times: a few lines that would be ten million objects.
     engine::MemoryTemplateSource source;
-    source.Add("L0", R"({"version": 1, "objects": [{}]})");
+    source.Add("L0", R"({"version": 2, "objects": [{}]})");
     for (int level = 1; level <= 7; ++level) {
         std::string children;
         for (int i = 0; i < 10; ++i) children += std::string(i ? "," : "") + R"({"template": "L)" + std::to_string(level - 1) + "\"}";
-        source.Add("L" + std::to_string(level), R"({"version": 1, "objects": [{"children": [)" + children + "]}]}");
+        source.Add("L" + std::to_string(level), R"({"version": 2, "objects": [{"children": [)" + children + "]}]}");
     }
-    auto scene = engine::SceneFile::Parse(R"({"version": 1, "objects": [{"template": "L7"}]})", "s.json", source);
+    auto scene = engine::SceneFile::Parse(R"({"version": 2, "objects": [{"template": "L7"}]})", "s.json", source);
     ASSERT_FALSE(scene);
     EXPECT_NE(scene.error->message.find("more than 200000 objects"), std::string::npos) << scene.error->ToString();
 }
@@ -341,16 +355,16 @@ TEST(SceneFile, ExpansionBeyondTheObjectLimitIsRefused) {
 // The same tree built in code inside a construction scope, as a game programmer would.
 void BuildMenuInCode(Engine& engine) {
     Engine::ConstructionScope scope(engine);
-    GameObject& root = engine.CreateGameObject("Root");
-    Probe& rootProbe = root.AddComponent<Probe>();
-    GameObject& child = engine.CreateGameObject("Child", &root);
-    Probe& childProbe = child.AddComponent<Probe>();
-    GameObject& sleeper = engine.CreateGameObject("Sleeper", &root);
-    sleeper.SetActive(false);
-    sleeper.AddComponent<Probe>();
-    GameObject& other = engine.CreateGameObject("Other");
-    other.AddComponent<Probe>().SetEnabled(false);
-    other.AddComponent<scenetest::LoudProbe>();
+    SceneObject& root = engine.CreateObject("Root");
+    Probe& rootProbe = root.Add<Probe>();
+    SceneObject& child = engine.CreateObject("Child", &root);
+    Probe& childProbe = child.Add<Probe>();
+    SceneObject& sleeper = engine.CreateObject("Sleeper", &root);
+    sleeper.Activate(false);
+    sleeper.Add<Probe>();
+    SceneObject& other = engine.CreateObject("Other");
+    other.Add<Probe>().SetEnabled(false);
+    other.Add<scenetest::LoudProbe>();
     rootProbe.partner = child;
     childProbe.partner = root;
 }
@@ -366,7 +380,7 @@ TEST(SceneFile, LoadedSceneWakesUpLikeOneBuiltInCode) {
         Journal().clear();
         Engine engine;
         engine.scenes().Register("Menu", build);
-        engine.scenes().LoadScene("Menu");
+        engine.scenes().Load("Menu");
         engine.Step(1.0f / 60);
         engine.Step(1.0f / 60);
         return Journal();
@@ -374,8 +388,8 @@ TEST(SceneFile, LoadedSceneWakesUpLikeOneBuiltInCode) {
     const auto fromFile = run([&](Engine& e) { scene.value->Build(e); });
     const auto fromCode = run(BuildMenuInCode);
     EXPECT_EQ(fromFile, fromCode);
-    EXPECT_EQ(fromFile, (std::vector<std::string>{"Awake Root sees Child", "OnEnable Root", "Awake Child sees Root",
-                                                  "OnEnable Child", "Awake Other", "Awake Other", "OnEnable Other",
+    EXPECT_EQ(fromFile, (std::vector<std::string>{"OnCreate Root sees Child", "OnActivate Root", "OnCreate Child sees Root",
+                                                  "OnActivate Child", "OnCreate Other", "OnCreate Other", "OnActivate Other",
                                                   "Start Root", "Start Child", "Start Other"}));
 }
 

@@ -1,6 +1,6 @@
 #include "engine/scene/SupportSceneTypes.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistration.h"
 
 SC_ENUM_NAMES(scenetest::Mood, {scenetest::Mood::Calm, "Calm"}, {scenetest::Mood::Angry, "Angry"},
@@ -13,9 +13,9 @@ std::vector<std::string>& Journal() {
     return journal;
 }
 
-void Probe::Awake() {
-    // Fields are set and the whole tree exists before Awake, as for a tree built in code.
-    Journal().push_back("Awake " + name() + (partner ? " sees " + partner->name() : ""));
+void Probe::OnCreate() {
+    // Fields are set and the whole tree exists before OnCreate, as for a tree built in code.
+    Journal().push_back("OnCreate " + name() + (partner ? " sees " + partner->name() : ""));
 }
 
 std::filesystem::path Fixtures(const std::string& sub) {

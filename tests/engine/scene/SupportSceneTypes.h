@@ -25,7 +25,7 @@ std::vector<std::string>& Journal();
 class Probe : public engine::Behaviour {
 public:
     std::string note;
-    engine::Ref<engine::GameObject> partner;
+    engine::Ref<engine::SceneObject> partner;
 
     void Say(const std::string& text) { Journal().push_back(name() + " says " + text); }
     void Count(int n) { Journal().push_back(name() + " counts " + std::to_string(n)); }
@@ -33,9 +33,9 @@ public:
     void Ping() { Journal().push_back(name() + " ping"); }
 
 protected:
-    void Awake() override;
-    void OnEnable() override { Journal().push_back("OnEnable " + name()); }
-    void Start() override { Journal().push_back("Start " + name()); }
+    void OnCreate() override;
+    void OnActivate() override { Journal().push_back("OnActivate " + name()); }
+    void OnBegin() override { Journal().push_back("Start " + name()); }
 };
 
 // A probe subtype, for references that ask for a base type.
@@ -61,8 +61,8 @@ public:
     Mood mood = Mood::Calm;
     std::vector<int> numbers;
     std::vector<std::string> words;
-    std::vector<engine::Ref<engine::GameObject>> waypoints;
-    engine::Ref<engine::GameObject> target;
+    std::vector<engine::Ref<engine::SceneObject>> waypoints;
+    engine::Ref<engine::SceneObject> target;
     engine::Ref<Probe> probe;
     engine::TemplateRef spawn;
     std::string clip;  // an audio clip name

@@ -16,12 +16,12 @@ constexpr float kFrame = 0.25f;  // large frames keep the sums exact
 class AnimationTest : public ::testing::Test {
 protected:
     engine::Engine engine;
-    engine::GameObject& label = engine.CreateGameObject("RewardText");
+    engine::SceneObject& label = engine.CreateObject("RewardText");
     Animation& animation = AddDisabled();
 
     Animation& AddDisabled() {
         engine::Engine::ConstructionScope scope(engine);
-        auto& a = label.AddComponent<Animation>();
+        auto& a = label.Add<Animation>();
         a.SetEnabled(false);
         a.duration = 1.0f;
         return a;
@@ -49,8 +49,8 @@ TEST_F(AnimationTest, ReactivatingTheObjectRestartsIt) {
     animation.effect = AnimationEffect::Fade;
     animation.SetEnabled(true);
     Frames(3);
-    label.SetActive(false);
-    label.SetActive(true);
+    label.Activate(false);
+    label.Activate(true);
     EXPECT_TRUE(animation.isPlaying());
     EXPECT_FLOAT_EQ(animation.elapsed(), 0.0f);
     EXPECT_FLOAT_EQ(animation.Sample().alpha, 0.0f);
@@ -78,7 +78,7 @@ TEST_F(AnimationTest, FrozenTimeHoldsItUnlessItRunsOnRealTime) {
     Frames(2);
     EXPECT_FLOAT_EQ(animation.elapsed(), 0.0f);
 
-    animation.unscaledTime = true;
+    animation.realTime = true;
     Frames(2);
     EXPECT_FLOAT_EQ(animation.elapsed(), 0.5f);
 }
@@ -107,7 +107,7 @@ class AnimationEffects : public ::testing::TestWithParam<EffectCase> {};
 TEST_P(AnimationEffects, SampleMidCycle) {
     const EffectCase& c = GetParam();
     engine::Engine engine;
-    auto& animation = engine.CreateGameObject("Element").AddComponent<Animation>();
+    auto& animation = engine.CreateObject("Element").Add<Animation>();
     animation.effect = c.effect;
     animation.loop = true;
     animation.pulseScale = 1.2f;

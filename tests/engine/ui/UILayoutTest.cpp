@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UiDrawList.h"
 #include "UITestScene.h"
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Rect;
-using engine::RectTransform;
+using engine::UiRect;
 
 struct LayoutCase {
     const char* name;
-    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    glm::vec2 anchorMin, anchorMax, pivot, offset, size;
     Rect expected;
 };
 
@@ -24,12 +24,12 @@ class RectLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(RectLayout, PlacesTheElementInTheReferenceCanvas) {
     const LayoutCase& c = GetParam();
-    RectTransform rect;
+    UiRect rect;
     rect.anchorMin = c.anchorMin;
     rect.anchorMax = c.anchorMax;
     rect.pivot = c.pivot;
-    rect.anchoredPosition = c.anchoredPosition;
-    rect.sizeDelta = c.sizeDelta;
+    rect.offset = c.offset;
+    rect.size = c.size;
     EXPECT_EQ(rect.Compute({0, 0, 1280, 720}), c.expected);
 }
 
@@ -46,39 +46,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RectLayoutInHierarchy, ChildrenAreLaidOutInTheirParentsRectangle) {
     uitest::UIScene ui;
-    GameObject& canvas = ui.MakeCanvas("Canvas");
-    GameObject& panel = ui.Element("Panel", canvas, 100, 50, 400, 300);
-    GameObject& badge = ui.engine.CreateGameObject("Badge", &panel);
-    auto& rect = badge.AddComponent<RectTransform>();
+    SceneObject& canvas = ui.MakeCanvas("Canvas");
+    SceneObject& panel = ui.Element("Panel", canvas, 100, 50, 400, 300);
+    SceneObject& badge = ui.engine.CreateObject("Badge", &panel);
+    auto& rect = badge.Add<UiRect>();
     rect.anchorMin = rect.anchorMax = rect.pivot = {1, 1};
-    rect.sizeDelta = {40, 20};
-    GameObject& group = ui.engine.CreateGameObject("Group", &badge);  // no RectTransform
+    rect.size = {40, 20};
+    SceneObject& group = ui.engine.CreateObject("Group", &badge);  // no UiRect
 
     EXPECT_EQ(rect.WorldRect(), (Rect{460, 330, 40, 20}));
-    EXPECT_EQ(RectTransform::WorldRectOf(group), (Rect{460, 330, 40, 20}));
+    EXPECT_EQ(UiRect::WorldRectOf(group), (Rect{460, 330, 40, 20}));
 
     // Moving the parent moves the child with it.
-    panel.GetComponent<RectTransform>()->anchoredPosition = {0, 0};
+    panel.Get<UiRect>()->offset = {0, 0};
     EXPECT_EQ(rect.WorldRect(), (Rect{360, 280, 40, 20}));
 }
 
 TEST(RectLayoutInHierarchy, CanvasesDecideTheRootRectangle) {
     uitest::UIScene ui;
-    // A screen-space canvas covers the screen whatever its own RectTransform says.
-    GameObject& screen = ui.MakeCanvas("Screen");
-    screen.AddComponent<RectTransform>().sizeDelta = {10, 10};
-    EXPECT_EQ(RectTransform::WorldRectOf(screen), (Rect{0, 0, 1280, 720}));
+    // A screen-space canvas covers the screen whatever its own UiRect says.
+    SceneObject& screen = ui.MakeCanvas("Screen");
+    screen.Add<UiRect>().size = {10, 10};
+    EXPECT_EQ(UiRect::WorldRectOf(screen), (Rect{0, 0, 1280, 720}));
 
     // A world-space canvas has its own size.
-    GameObject& world = ui.MakeCanvas("HealthBar", engine::RenderMode::WorldSpace);
-    world.AddComponent<RectTransform>().sizeDelta = {200, 50};
-    EXPECT_EQ(RectTransform::WorldRectOf(ui.Element("Fill", world, 5, 5, 100, 40)), (Rect{5, 5, 100, 40}));
+    SceneObject& world = ui.MakeCanvas("HealthBar", engine::CanvasSpace::World);
+    world.Add<UiRect>().size = {200, 50};
+    EXPECT_EQ(UiRect::WorldRectOf(ui.Element("Fill", world, 5, 5, 100, 40)), (Rect{5, 5, 100, 40}));
 
     // A canvas inside a canvas is laid out like any element.
-    GameObject& nested = ui.Element("Nested", screen, 20, 30, 100, 100);
-    nested.AddComponent<engine::Canvas>();
-    EXPECT_EQ(RectTransform::WorldRectOf(ui.Element("Child", nested, 1, 2, 3, 4)), (Rect{21, 32, 3, 4}));
-    EXPECT_EQ(engine::Canvas::RootCanvasOf(nested), screen.GetComponent<engine::Canvas>());
+    SceneObject& nested = ui.Element("Nested", screen, 20, 30, 100, 100);
+    nested.Add<engine::Canvas>();
+    EXPECT_EQ(UiRect::WorldRectOf(ui.Element("Child", nested, 1, 2, 3, 4)), (Rect{21, 32, 3, 4}));
+    EXPECT_EQ(engine::Canvas::RootCanvasOf(nested), screen.Get<engine::Canvas>());
 }
 
 struct FillCase {
@@ -115,41 +115,41 @@ TEST(ImageFillRect, CoversTheFilledPartOnly) {
 
 std::vector<std::string> DrawnNames(const engine::Engine& engine) {
     std::vector<std::string> names;
-    for (const auto& item : engine::UIDrawList::Collect(engine)) names.push_back(item.object->name());
+    for (const auto& item : engine::UiDrawList::Collect(engine)) names.push_back(item.object->name());
     return names;
 }
 
 TEST(UIDrawOrder, FollowsTheHierarchyAndSkipsWhatIsHidden) {
     uitest::UIScene ui;
-    GameObject& canvas = ui.MakeCanvas("Canvas");
-    GameObject& a = ui.MakePanel("A", canvas);
+    SceneObject& canvas = ui.MakeCanvas("Canvas");
+    SceneObject& a = ui.MakePanel("A", canvas);
     ui.MakePanel("A1", a);
-    GameObject& a2 = ui.MakePanel("A2", a);
+    SceneObject& a2 = ui.MakePanel("A2", a);
     ui.MakePanel("A2a", a2);
-    GameObject& hidden = ui.MakePanel("Hidden", canvas);
+    SceneObject& hidden = ui.MakePanel("Hidden", canvas);
     ui.MakePanel("HiddenChild", hidden);
-    hidden.SetActive(false);
-    GameObject& b = ui.MakePanel("B", canvas);
-    GameObject& sub = ui.Element("SubCanvas", b, 0, 0, 10, 10);
-    sub.AddComponent<engine::Canvas>().SetEnabled(false);
+    hidden.Activate(false);
+    SceneObject& b = ui.MakePanel("B", canvas);
+    SceneObject& sub = ui.Element("SubCanvas", b, 0, 0, 10, 10);
+    sub.Add<engine::Canvas>().SetEnabled(false);
     ui.MakePanel("InSubCanvas", sub);
 
     EXPECT_EQ(DrawnNames(ui.engine), (std::vector<std::string>{"Canvas", "A", "A1", "A2", "A2a", "B"}));
 
-    hidden.SetActive(true);
-    a.SetActive(false);
+    hidden.Activate(true);
+    a.Activate(false);
     EXPECT_EQ(DrawnNames(ui.engine), (std::vector<std::string>{"Canvas", "Hidden", "HiddenChild", "B"}));
 }
 
 TEST(UIDrawOrder, StacksCanvasesByLayerThenSortingOrderThenSceneOrder) {
     uitest::UIScene ui;
-    ui.MakeCanvas("OverlayFirst", engine::RenderMode::ScreenSpaceOverlay, 0);
-    ui.MakeCanvas("Camera", engine::RenderMode::ScreenSpaceCamera, 5);
-    ui.MakeCanvas("OverlayBehind", engine::RenderMode::ScreenSpaceOverlay, -1);
-    ui.MakeCanvas("OverlaySecond", engine::RenderMode::ScreenSpaceOverlay, 0);
-    ui.MakeCanvas("Off").GetComponent<engine::Canvas>()->SetEnabled(false);
-    GameObject& holder = ui.engine.CreateGameObject("Holder");
-    ui.MakeCanvas("Deep", engine::RenderMode::ScreenSpaceOverlay, 9).SetParent(&holder);
+    ui.MakeCanvas("OverlayFirst", engine::CanvasSpace::Overlay, 0);
+    ui.MakeCanvas("Camera", engine::CanvasSpace::Camera, 5);
+    ui.MakeCanvas("OverlayBehind", engine::CanvasSpace::Overlay, -1);
+    ui.MakeCanvas("OverlaySecond", engine::CanvasSpace::Overlay, 0);
+    ui.MakeCanvas("Off").Get<engine::Canvas>()->SetEnabled(false);
+    SceneObject& holder = ui.engine.CreateObject("Holder");
+    ui.MakeCanvas("Deep", engine::CanvasSpace::Overlay, 9).SetParent(&holder);
 
     EXPECT_EQ(DrawnNames(ui.engine),
               (std::vector<std::string>{"Camera", "OverlayBehind", "OverlayFirst", "OverlaySecond", "Deep"}));

@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ObjectActivator.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "support/EmptyFieldContext.h"
@@ -44,19 +44,19 @@ TEST_P(UIRegistration, SceneFilesKnowTheTypeByName) {
 INSTANTIATE_TEST_SUITE_P(
     Types, UIRegistration,
     ::testing::Values(
-        TypeCase{"RectTransform", typeid(engine::RectTransform),
-                 {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}, {}},
-        TypeCase{"Canvas", typeid(engine::Canvas), {"renderMode", "sortingOrder"}, {}},
-        TypeCase{"Text", typeid(engine::Text), {"text", "color", "fontSize", "bold", "alignment", "raycastTarget"},
+        TypeCase{"UiRect", typeid(engine::UiRect),
+                 {"anchorMin", "anchorMax", "pivot", "offset", "size"}, {}},
+        TypeCase{"Canvas", typeid(engine::Canvas), {"space", "order"}, {}},
+        TypeCase{"Text", typeid(engine::Text), {"text", "color", "fontSize", "bold", "align", "verticalAlign", "catchesTaps"},
                  {"SetText"}},
         TypeCase{"Image", typeid(engine::Image),
-                 {"color", "fillAmount", "type", "fillMethod", "sprite", "preserveAspect", "raycastTarget"},
+                 {"color", "fillAmount", "type", "fillMethod", "sprite", "preserveAspect", "catchesTaps"},
                  {"SetFillAmount"}},
         TypeCase{"Button", typeid(engine::Button), {"interactable", "onClick"}, {"Select"}},
         TypeCase{"Toggle", typeid(engine::Toggle), {"interactable", "isOn", "graphic", "onValueChanged"},
                  {"SetIsOn", "Select"}},
         TypeCase{"Animation", typeid(engine::Animation), {"clip", "effect", "duration", "loop"}, {"Play", "Stop"}},
-        TypeCase{"ObjectActivator", typeid(engine::ObjectActivator), {}, {"SetActive"}}),
+        TypeCase{"ObjectActivator", typeid(engine::ObjectActivator), {}, {"Activate"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // These fields hold no references, so they are read outside any scene.
@@ -71,12 +71,12 @@ TEST(UIFieldsFromSceneFiles, FillAmountIsClampedAndEnumsReadByName) {
     imageType.FindField("fillMethod")->read(image, nlohmann::json("Radial360"), ctx);
     EXPECT_EQ(image.fillMethod, engine::FillMethod::Radial360);
 
-    const engine::FieldInfo& mode = *ComponentRegistry::Instance().Find("Canvas")->FindField("renderMode");
-    EXPECT_EQ(mode.check(nlohmann::json("ScreenSpaceCamera"), ctx), "");
+    const engine::FieldInfo& mode = *ComponentRegistry::Instance().Find("Canvas")->FindField("space");
+    EXPECT_EQ(mode.check(nlohmann::json("camera"), ctx), "");
     EXPECT_NE(mode.check(nlohmann::json("Overlay"), ctx), "") << "only the scene-file names are accepted";
     engine::Canvas canvas;
-    mode.read(canvas, nlohmann::json("WorldSpace"), ctx);
-    EXPECT_EQ(canvas.renderMode, engine::RenderMode::WorldSpace);
+    mode.read(canvas, nlohmann::json("world"), ctx);
+    EXPECT_EQ(canvas.space, engine::CanvasSpace::World);
 }
 
 }  // namespace

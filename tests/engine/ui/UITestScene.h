@@ -6,10 +6,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UIInput.h"
+#include "engine/ui/UiInput.h"
 
 namespace uitest {
 
@@ -19,45 +19,45 @@ class UIScene {
 public:
     engine::Engine engine;
 
-    engine::GameObject& MakeCanvas(const std::string& name,
-                                   engine::RenderMode mode = engine::RenderMode::ScreenSpaceOverlay,
-                                   int sortingOrder = 0) {
-        engine::GameObject& object = engine.CreateGameObject(name);
-        auto& canvas = object.AddComponent<engine::Canvas>();
-        canvas.renderMode = mode;
-        canvas.sortingOrder = sortingOrder;
+    engine::SceneObject& MakeCanvas(const std::string& name,
+                                   engine::CanvasSpace mode = engine::CanvasSpace::Overlay,
+                                   int order = 0) {
+        engine::SceneObject& object = engine.CreateObject(name);
+        auto& canvas = object.Add<engine::Canvas>();
+        canvas.space = mode;
+        canvas.order = order;
         return object;
     }
 
     // An element at (x, y) of size (w, h) inside its parent's rectangle.
-    engine::GameObject& Element(const std::string& name, engine::GameObject& parent, float x, float y, float w,
+    engine::SceneObject& Element(const std::string& name, engine::SceneObject& parent, float x, float y, float w,
                                 float h) {
-        engine::GameObject& object = engine.CreateGameObject(name, &parent);
-        auto& rect = object.AddComponent<engine::RectTransform>();
+        engine::SceneObject& object = engine.CreateObject(name, &parent);
+        auto& rect = object.Add<engine::UiRect>();
         rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-        rect.anchoredPosition = {x, y};
-        rect.sizeDelta = {w, h};
+        rect.offset = {x, y};
+        rect.size = {w, h};
         return object;
     }
 
     // A button with a backdrop image that counts its clicks.
-    engine::Button& MakeButton(const std::string& name, engine::GameObject& parent, float x, float y, float w,
+    engine::Button& MakeButton(const std::string& name, engine::SceneObject& parent, float x, float y, float w,
                                float h, int* clicks = nullptr) {
-        engine::GameObject& object = Element(name, parent, x, y, w, h);
-        object.AddComponent<engine::Image>();
-        auto& button = object.AddComponent<engine::Button>();
+        engine::SceneObject& object = Element(name, parent, x, y, w, h);
+        object.Add<engine::Image>();
+        auto& button = object.Add<engine::Button>();
         if (clicks) button.onClick.AddListener([clicks] { ++*clicks; });
         return button;
     }
 
     // A panel: an image that catches taps over its whole parent.
-    engine::GameObject& MakePanel(const std::string& name, engine::GameObject& parent) {
-        engine::GameObject& object = engine.CreateGameObject(name, &parent);
-        object.AddComponent<engine::Image>();
+    engine::SceneObject& MakePanel(const std::string& name, engine::SceneObject& parent) {
+        engine::SceneObject& object = engine.CreateObject(name, &parent);
+        object.Add<engine::Image>();
         return object;
     }
 
-    engine::UIInput& input() { return engine.System<engine::UIInput>(); }
+    engine::UiInput& input() { return engine.System<engine::UiInput>(); }
 };
 
 }  // namespace uitest

@@ -66,7 +66,7 @@ TEST_F(AdsAssetsTest, TheShippedSettingsServeTheFacadeItsAds) {
     setup.config.ApplyOverride("primary.loadSuccessRate=1");
     setup.config.ApplyOverride("second.loadSuccessRate=1");
     engine.System<services::Services>().Install(std::move(setup));
-    auto& ads = engine.CreateGameObject("Ads").AddComponent<AdsManager>();
+    auto& ads = engine.CreateObject("Ads").Add<AdsManager>();
     for (int i = 0; i < 240; ++i) engine.Step(1.0f / 60);
     EXPECT_TRUE(ads.adsEnabled);
     EXPECT_TRUE(ads.IsInterstitialLoaded());

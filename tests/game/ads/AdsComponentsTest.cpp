@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -39,7 +39,7 @@ class SecondNetworkScriptTest : public ::testing::Test {
 protected:
     SecondNetworkScript& Make() {
         rig.Install();
-        return rig.engine.CreateGameObject("SecondNetwork").AddComponent<SecondNetworkScript>();
+        return rig.engine.CreateObject("SecondNetwork").Add<SecondNetworkScript>();
     }
     int Coins() { return PlayerProfile(rig.engine.settings()).Coins(); }
 
@@ -56,7 +56,7 @@ TEST_F(SecondNetworkScriptTest, TakesItsIdsFromTheAssetAndStartsTheNetwork) {
     EXPECT_EQ(script.VIDEO_PLACEMENT, "Interstitial_Test");
     EXPECT_EQ(script._adUnitId, "Rewarded_Test");
     EXPECT_EQ(script.BANNER_PLACEMENT, "Banner_Test");
-    EXPECT_TRUE(script.gameObject().persistent());
+    EXPECT_TRUE(script.object().persistent());
 
     rig.Run(2.0);
     SecondNetworkScript::OnDebugLog.Unsubscribe(listening);
@@ -68,7 +68,7 @@ TEST_F(SecondNetworkScriptTest, TakesItsIdsFromTheAssetAndStartsTheNetwork) {
 
 TEST_F(SecondNetworkScriptTest, ACompletedRewardedVideoGrantsOnceAndLoadsAgain) {
     SecondNetworkScript& script = Make();
-    rig.engine.CreateGameObject("Rewards").AddComponent<RewardManager>();
+    rig.engine.CreateObject("Rewards").Add<RewardManager>();
     rig.Run(2.0);
     script.ShowRewardedAd();
     rig.Run(AdsRig::kSecondShow + 0.2);
@@ -91,7 +91,7 @@ TEST_F(SecondNetworkScriptTest, ACompletedRewardedVideoGrantsOnceAndLoadsAgain) 
 TEST_F(SecondNetworkScriptTest, TheBreakFallsBackToTheSecondNetworksInterstitial) {
     rig.setup.config.primary.loadSuccessRate = 0;
     AdsManager& ads = rig.MakeFacade();
-    rig.engine.CreateGameObject("SecondNetwork").AddComponent<SecondNetworkScript>();
+    rig.engine.CreateObject("SecondNetwork").Add<SecondNetworkScript>();
     rig.Run(2.0);
     ads.ShowInterstialAds();
     rig.Run(1.2);
@@ -118,13 +118,13 @@ TEST_F(SecondNetworkScriptTest, ToggleBannerShowsAndHidesTheNetworkBanner) {
 TEST(RewardedAdsButtonTest, IsTappableOnlyWhileItsPlacementIsLoadedAndGrantsNothing) {
     AdsRig rig;
     rig.Install();
-    rig.engine.CreateGameObject("Rewards").AddComponent<RewardManager>();
-    engine::GameObject& object = rig.engine.CreateGameObject("Watch");
-    auto& button = object.AddComponent<engine::Button>();
+    rig.engine.CreateObject("Rewards").Add<RewardManager>();
+    engine::SceneObject& object = rig.engine.CreateObject("Watch");
+    auto& button = object.Add<engine::Button>();
     RewardedAdsButton* made = nullptr;
     {
         engine::Engine::ConstructionScope scene(rig.engine);
-        made = &object.AddComponent<RewardedAdsButton>();
+        made = &object.Add<RewardedAdsButton>();
         made->_showAdButton = button;
         made->_androidAdUnitId = "Rewarded_Test";
     }
@@ -147,7 +147,7 @@ TEST(RewardedAdsButtonTest, IsTappableOnlyWhileItsPlacementIsLoadedAndGrantsNoth
     EXPECT_EQ(button.onClick.listenerCount(), 1u) << "one tap, one ad";
     EXPECT_EQ(PlayerProfile(rig.engine.settings()).Coins(), 0);
 
-    rig.engine.DestroyImmediate(object);
+    rig.engine.DestroyAtOnce(object);
 }
 
 // ---- share, store panel ----
@@ -155,9 +155,9 @@ TEST(RewardedAdsButtonTest, IsTappableOnlyWhileItsPlacementIsLoadedAndGrantsNoth
 TEST(ShareAppTest, SharesTheTextFromTheStoreLinksUnlessTheSceneSetsOne) {
     AdsRig rig;
     StoreLinks::Resources().Register(StoreLinks::kResourceName, Links());
-    auto& share = rig.engine.CreateGameObject("Share").AddComponent<ShareApp>();
+    auto& share = rig.engine.CreateObject("Share").Add<ShareApp>();
     share.shareText();
-    const auto& shares = rig.engine.System<engine::Application>().shareRequests();
+    const auto& shares = rig.engine.System<engine::Platform>().shareRequests();
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(shares[0].subject, "Sector Clear");
     EXPECT_EQ(shares[0].text, "Play it: https://store.example.com/sectorclear");
@@ -167,75 +167,75 @@ class ShopPanelTest : public ::testing::Test {
 protected:
     ShopPanelTest() {
         StoreLinks::Resources().Register(StoreLinks::kResourceName, Links());
-        engine::GameObject& ui = rig.engine.CreateGameObject("Canvas");
-        canvas = &ui.AddComponent<engine::Canvas>();
-        home = &rig.engine.CreateGameObject("Home", &ui);
-        guns = &rig.engine.CreateGameObject("Guns", &ui);
-        store = &rig.engine.CreateGameObject("Store", &ui);
-        store->SetActive(false);
+        engine::SceneObject& ui = rig.engine.CreateObject("Canvas");
+        canvas = &ui.Add<engine::Canvas>();
+        home = &rig.engine.CreateObject("Home", &ui);
+        guns = &rig.engine.CreateObject("Guns", &ui);
+        store = &rig.engine.CreateObject("Store", &ui);
+        store->Activate(false);
         engine::Engine::ConstructionScope scene(rig.engine);
-        shop = &store->AddComponent<shopPanelScript>();
+        shop = &store->Add<shopPanelScript>();
         shop->canvas = canvas;
         shop->mainmenupanel = home;
         for (int i = 0; i < 3; ++i) {
-            shop->ShopAll_panels.emplace_back(&rig.engine.CreateGameObject("Page" + std::to_string(i), store));
-            shop->selected_imgs.emplace_back(&rig.engine.CreateGameObject("Tab" + std::to_string(i), store));
+            shop->ShopAll_panels.emplace_back(&rig.engine.CreateObject("Page" + std::to_string(i), store));
+            shop->selected_imgs.emplace_back(&rig.engine.CreateObject("Tab" + std::to_string(i), store));
         }
     }
     // Which pages and highlights are showing.
     std::string Showing() const {
         std::string shown;
         for (std::size_t i = 0; i < shop->ShopAll_panels.size(); ++i) {
-            shown += shop->ShopAll_panels[i]->activeSelf() ? "P" : "-";
-            shown += shop->selected_imgs[i]->activeSelf() ? "T" : "-";
+            shown += shop->ShopAll_panels[i]->active() ? "P" : "-";
+            shown += shop->selected_imgs[i]->active() ? "T" : "-";
         }
         return shown;
     }
 
     AdsRig rig;
     engine::Canvas* canvas = nullptr;
-    engine::GameObject* home = nullptr;
-    engine::GameObject* guns = nullptr;
-    engine::GameObject* store = nullptr;
+    engine::SceneObject* home = nullptr;
+    engine::SceneObject* guns = nullptr;
+    engine::SceneObject* store = nullptr;
     shopPanelScript* shop = nullptr;
 };
 
 TEST_F(ShopPanelTest, OpensOnTheSecondTabEveryTime) {
-    store->SetActive(true);
+    store->Activate(true);
     EXPECT_EQ(Showing(), "--PT--");
     shop->shopBtns(2);
     EXPECT_EQ(Showing(), "----PT");
     shop->shopBtns(5);
     EXPECT_EQ(Showing(), "------") << "a tab that does not exist shows nothing";
-    store->SetActive(false);
-    store->SetActive(true);
+    store->Activate(false);
+    store->Activate(true);
     EXPECT_EQ(Showing(), "--PT--");
 }
 
 TEST_F(ShopPanelTest, BackReturnsHomeWhenHomeIsUpAndPutsTheCanvasInCameraSpace) {
     shop->set_prevpanelByPath("Canvas/Guns");
     EXPECT_EQ(shop->prev_panel.get(), guns);
-    store->SetActive(true);
-    canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-    guns->SetActive(false);
+    store->Activate(true);
+    canvas->space = engine::CanvasSpace::Overlay;
+    guns->Activate(false);
     shop->back_btn_pressed();
     EXPECT_EQ(shop->prev_panel.get(), home) << "home was up: it wins";
     EXPECT_TRUE(rig.engine.log().Contains("Active Mainmenu"));
-    EXPECT_FALSE(guns->activeSelf());
-    EXPECT_FALSE(store->activeSelf());
-    EXPECT_EQ(canvas->renderMode, engine::RenderMode::ScreenSpaceCamera);
+    EXPECT_FALSE(guns->active());
+    EXPECT_FALSE(store->active());
+    EXPECT_EQ(canvas->space, engine::CanvasSpace::Camera);
 
-    home->SetActive(false);
+    home->Activate(false);
     shop->set_prevpanel(guns);
-    store->SetActive(true);
+    store->Activate(true);
     shop->back_btn_pressed();
-    EXPECT_TRUE(guns->activeSelf());
+    EXPECT_TRUE(guns->active());
 }
 
 TEST_F(ShopPanelTest, PromotionButtonsOpenTheirStorePages) {
     shop->OpenPromoGame3();
     shop->OpenPromoGame1();
-    auto& opener = static_cast<engine::RecordingUrlOpener&>(rig.engine.System<engine::Application>().urlOpener());
+    auto& opener = static_cast<engine::RecordingUrlOpener&>(rig.engine.System<engine::Platform>().urlOpener());
     EXPECT_EQ(opener.opened(),
               (std::vector<std::string>{"https://store.example.com/three", "https://store.example.com/one"}));
 }
@@ -245,8 +245,8 @@ TEST_F(ShopPanelTest, PromotionButtonsOpenTheirStorePages) {
 TEST(RewaredAdsEventsTest, ForwardsPrimaryRewardsWhileEnabledFromOneSecondOn) {
     AdsRig rig;
     AdsManager& ads = rig.MakeFacade();
-    engine::GameObject& panel = rig.engine.CreateGameObject("Panel");
-    auto& events = panel.AddComponent<RewaredAdsEvents>();
+    engine::SceneObject& panel = rig.engine.CreateObject("Panel");
+    auto& events = panel.Add<RewaredAdsEvents>();
     int grants = 0;
     events.onRewardedAdsDisplayed.AddListener([&] { ++grants; });
 
@@ -256,14 +256,14 @@ TEST(RewaredAdsEventsTest, ForwardsPrimaryRewardsWhileEnabledFromOneSecondOn) {
     ads.OnUserEarnedReward.Emit();
     EXPECT_EQ(grants, 1);
 
-    panel.SetActive(false);
+    panel.Activate(false);
     ads.OnUserEarnedReward.Emit();
     EXPECT_EQ(grants, 1);
     EXPECT_TRUE(ads.OnUserEarnedReward.empty());
 
-    panel.SetActive(true);
+    panel.Activate(true);
     rig.Run(0.5);
-    panel.SetActive(false);
+    panel.Activate(false);
     rig.Run(1.0);
     EXPECT_TRUE(ads.OnUserEarnedReward.empty()) << "closed before its second: never subscribed";
 }
@@ -271,21 +271,21 @@ TEST(RewaredAdsEventsTest, ForwardsPrimaryRewardsWhileEnabledFromOneSecondOn) {
 TEST(BigBannerAdTest, ShowsTheMediumRectangleWhileItsPanelIsOpen) {
     AdsRig rig;
     AdsManager& ads = rig.MakeFacade();
-    ads.bannerBGScript = &rig.engine.CreateGameObject("Backdrops").AddComponent<BannerBgManager>();
+    ads.bannerBGScript = &rig.engine.CreateObject("Backdrops").Add<BannerBgManager>();
     rig.Run(2.0);
-    engine::GameObject& panel = rig.engine.CreateGameObject("Panel");
-    panel.SetActive(false);
-    auto& big = panel.AddComponent<BigBannerAd>();
+    engine::SceneObject& panel = rig.engine.CreateObject("Panel");
+    panel.Activate(false);
+    auto& big = panel.Add<BigBannerAd>();
     big.adPosition = services::AdPosition::BottomLeft;
 
-    panel.SetActive(true);
+    panel.Activate(true);
     rig.Run(AdsRig::kLoad + 0.2);
     EXPECT_EQ(BigBannerAd::instance.get(), &big);
     ASSERT_EQ(rig.screen().banners().size(), 1u);
     EXPECT_EQ(rig.screen().banners()[0].position, services::AdPosition::BottomLeft);
     EXPECT_GT(ads.bannerBGScript->nativeHeight, 0);
 
-    panel.SetActive(false);
+    panel.Activate(false);
     EXPECT_TRUE(rig.screen().banners().empty());
     EXPECT_EQ(ads.bannerBGScript->nativeHeight, 0);
 }

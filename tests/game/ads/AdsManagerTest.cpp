@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "game/ads/AdsRig.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "game/ads/RewardManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "services/primary/PrimaryAdNetwork.h"
@@ -26,7 +26,7 @@ protected:
         return ads;
     }
     RewardManager& Rewards() {
-        auto& rewards = rig.engine.CreateGameObject("Rewards").AddComponent<RewardManager>();
+        auto& rewards = rig.engine.CreateObject("Rewards").Add<RewardManager>();
         rewards._ID = RewardManager::Coins;
         return rewards;
     }
@@ -48,7 +48,7 @@ TEST_F(AdsManagerTest, TheAssetsIdsOrThePublishedTestIdsAreUsed) {
     EXPECT_TRUE(ads.SecondTestAds);
     EXPECT_TRUE(rig.services().secondAds().testMode());
     EXPECT_EQ(AdsManager::Instance.get(), &ads);
-    EXPECT_TRUE(ads.gameObject().persistent());
+    EXPECT_TRUE(ads.object().persistent());
 
     rig.Run(2.0);
     EXPECT_TRUE(ads.IsInterstitialLoaded()) << "the test unit loads";
@@ -79,12 +79,12 @@ TEST_P(FirstRewardedTest, ShowsAfterTheOverlayFromTheNetworkThatHasAnAd) {
 
     ads.ShowRewardedAds();
     rig.Run(4.8);
-    EXPECT_TRUE(rig.rewardOverlay->activeSelf());
+    EXPECT_TRUE(rig.rewardOverlay->active());
     EXPECT_EQ(rig.fullScreen(), nullptr) << "nothing before the overlay's 5 s";
     rig.Run(0.4);
     ASSERT_NE(rig.fullScreen(), nullptr);
     EXPECT_EQ(rig.fullScreen()->network, c.network);
-    EXPECT_FALSE(rig.rewardOverlay->activeSelf());
+    EXPECT_FALSE(rig.rewardOverlay->active());
 
     rig.Run(AdsRig::kRewardedShow + 0.5);
     EXPECT_EQ(rig.fullScreen(), nullptr);
@@ -120,7 +120,7 @@ TEST_F(AdsManagerTest, AFailedRewardedLoadMakesTheNextCallOnlyLoad) {
     AdsManager& ads = Ready();
     rig.internet->Set(false);
     ads.ShowRewardedAds();
-    EXPECT_FALSE(rig.rewardOverlay->activeSelf()) << "no internet: nothing at all";
+    EXPECT_FALSE(rig.rewardOverlay->active()) << "no internet: nothing at all";
 
     rig.internet->Set(true);
     rig.setup.config.primary.loadSuccessRate = 0;
@@ -132,7 +132,7 @@ TEST_F(AdsManagerTest, AFailedRewardedLoadMakesTheNextCallOnlyLoad) {
 
     ads.ShowRewardedAds();
     rig.Step();
-    EXPECT_FALSE(rig.rewardOverlay->activeSelf()) << "the last load failed: this call only loads";
+    EXPECT_FALSE(rig.rewardOverlay->active()) << "the last load failed: this call only loads";
 }
 
 struct InterstitialCase {
@@ -148,7 +148,7 @@ TEST_P(InterstitialTest, AClosedInterstitialIsReplacedUnlessSingleRequest) {
     ASSERT_TRUE(ads.IsInterstitialLoaded());
 
     ads.ShowInterstialAds();
-    EXPECT_TRUE(rig.breakOverlay->activeSelf());
+    EXPECT_TRUE(rig.breakOverlay->active());
     rig.Run(0.9);
     EXPECT_EQ(rig.fullScreen(), nullptr) << "the break comes first";
     rig.Run(0.3);
@@ -156,7 +156,7 @@ TEST_P(InterstitialTest, AClosedInterstitialIsReplacedUnlessSingleRequest) {
     EXPECT_EQ(rig.fullScreen()->format, services::AdFormat::Interstitial);
     EXPECT_EQ(rig.fullScreen()->adUnitId, rig.ids->intertestialID);
     rig.Run(0.4);
-    EXPECT_FALSE(rig.breakOverlay->activeSelf()) << "the break lasts 1.5 s";
+    EXPECT_FALSE(rig.breakOverlay->active()) << "the break lasts 1.5 s";
     EXPECT_FALSE(ads.IsInterstitialLoaded()) << "a shown ad is used up";
 
     rig.Run(AdsRig::kInterstitialShow + AdsRig::kLoad);
@@ -177,9 +177,9 @@ TEST_F(AdsManagerTest, WithNoPrimaryInterstitialTheSecondNetworksIsShown) {
 
     // Without the second network's object the break still comes and goes, with no ad.
     ads.ShowInterstialAds();
-    EXPECT_TRUE(rig.breakOverlay->activeSelf());
+    EXPECT_TRUE(rig.breakOverlay->active());
     rig.Run(1.6);
-    EXPECT_FALSE(rig.breakOverlay->activeSelf());
+    EXPECT_FALSE(rig.breakOverlay->active());
     EXPECT_EQ(rig.fullScreen(), nullptr);
 }
 
@@ -201,8 +201,8 @@ TEST_P(DisabledFacadeTest, ShowsNoOverlayAndNoAd) {
     ads.ShowIntertitialSecond();
     ads.TopBannerPrimary();
     rig.Step();
-    EXPECT_FALSE(rig.breakOverlay->activeSelf());
-    EXPECT_FALSE(rig.rewardOverlay->activeSelf());
+    EXPECT_FALSE(rig.breakOverlay->active());
+    EXPECT_FALSE(rig.rewardOverlay->active());
     rig.Run(6.0);
     EXPECT_TRUE(rig.screen().items().empty());
     EXPECT_FALSE(rig.services().secondAds().isInitialized());
@@ -236,11 +236,11 @@ TEST_F(AdsManagerTest, NoSecondAppOpenAdStartsWhileOneIsOnScreen) {
     rig.ids->OpenApp = false;
     AdsManager& ads = Ready();
     ads.ShowAppOpen();
-    EXPECT_TRUE(rig.featureOverlay->activeSelf());
+    EXPECT_TRUE(rig.featureOverlay->active());
     rig.Run(5.2);
     ASSERT_NE(rig.fullScreen(), nullptr);
     EXPECT_EQ(rig.fullScreen()->format, services::AdFormat::AppOpen);
-    EXPECT_FALSE(rig.featureOverlay->activeSelf());
+    EXPECT_FALSE(rig.featureOverlay->active());
     EXPECT_TRUE(ads.isShowingAd);
     const int first = rig.fullScreen()->id;
 
@@ -270,12 +270,12 @@ TEST_P(ForegroundTest, ComingBackShowsAnAppOpenAdOnlyWhenAllowed) {
     rig.ids->OpenApp = GetParam().openApp;
     Ready();
     rig.internet->Set(GetParam().online);
-    auto& app = rig.engine.System<engine::Application>();
+    auto& app = rig.engine.System<engine::Platform>();
     app.SetInForeground(false);
     rig.Run(1.0);
     app.SetInForeground(true);
     rig.Run(0.1);
-    EXPECT_EQ(rig.featureOverlay->activeSelf(), GetParam().shows);
+    EXPECT_EQ(rig.featureOverlay->active(), GetParam().shows);
     rig.Run(5.2);
     const services::AdScreenItem* shown = rig.fullScreen();
     EXPECT_EQ(shown != nullptr && shown->format == services::AdFormat::AppOpen, GetParam().shows);

@@ -79,13 +79,13 @@ public:
     // The facade as the first scene makes it, with its three overlays, hidden.
     AdsManager& MakeFacade(bool withAsset = true) {
         Install(withAsset);
-        engine::GameObject& root = engine.CreateGameObject("Ads");
+        engine::SceneObject& root = engine.CreateObject("Ads");
         engine::Engine::ConstructionScope scope(engine);
-        breakOverlay = &engine.CreateGameObject("AdsBreak", &root);
-        featureOverlay = &engine.CreateGameObject("Adsfeature", &root);
-        rewardOverlay = &engine.CreateGameObject("Adsreward", &root);
-        for (engine::GameObject* o : {breakOverlay, featureOverlay, rewardOverlay}) o->SetActive(false);
-        AdsManager& ads = root.AddComponent<AdsManager>();
+        breakOverlay = &engine.CreateObject("AdsBreak", &root);
+        featureOverlay = &engine.CreateObject("Adsfeature", &root);
+        rewardOverlay = &engine.CreateObject("Adsreward", &root);
+        for (engine::SceneObject* o : {breakOverlay, featureOverlay, rewardOverlay}) o->Activate(false);
+        AdsManager& ads = root.Add<AdsManager>();
         ads.AdsBreak = breakOverlay;
         ads.Adsfeature = featureOverlay;
         ads.Adsreward = rewardOverlay;
@@ -110,9 +110,9 @@ public:
     std::shared_ptr<AdsIDS> ids;
     std::shared_ptr<services::FixedReachability> internet = std::make_shared<services::FixedReachability>(true);
     services::ServicesSetup setup;
-    engine::GameObject* breakOverlay = nullptr;
-    engine::GameObject* featureOverlay = nullptr;
-    engine::GameObject* rewardOverlay = nullptr;
+    engine::SceneObject* breakOverlay = nullptr;
+    engine::SceneObject* featureOverlay = nullptr;
+    engine::SceneObject* rewardOverlay = nullptr;
 
 private:
     static engine::EngineOptions Options(engine::ManualClock*& clock) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/ImmediateGui.h"
 #include "game/ads/AdsRig.h"
@@ -20,9 +20,9 @@ protected:
     BannerBgManagerTest() {
         screen().SetDpi(320);
         ads = &rig.MakeFacade();
-        engine::GameObject& object = rig.engine.CreateGameObject("Backdrops");
-        painter = &object.AddComponent<BannerBgManager>();
-        painter->ScreenSafeArea = &object.AddComponent<SafeArea>();
+        engine::SceneObject& object = rig.engine.CreateObject("Backdrops");
+        painter = &object.Add<BannerBgManager>();
+        painter->ScreenSafeArea = &object.Add<SafeArea>();
         ads->bannerBGScript = painter;
         ads->showBannerBackground = true;
     }
@@ -70,7 +70,7 @@ TEST_F(BannerBgManagerTest, EachBackdropHasABorderOfThreePixelsOnEverySide) {
     const std::vector<engine::GuiItem>& items = Painted();
     ASSERT_EQ(items.size(), 2u);
     ASSERT_EQ(items[0].kind, engine::GuiItem::Kind::Texture);
-    const engine::Texture2D& t = *items[0].texture;
+    const engine::Texture& t = *items[0].texture;
     ASSERT_EQ(t.width(), 640);
     ASSERT_EQ(t.height(), 110);
     const engine::Color border = painter->bannerBorderColor;
@@ -133,7 +133,7 @@ TEST_F(BannerBgManagerTest, ASafeAreaChangeIsAppliedAndLogged) {
         "New safe area applied to Backdrops: x=0, y=40, w=1280, h=640 on full extents w=1280, h=720"));
 
     // In the editor a simulated device stands in for the screen.
-    rig.engine.System<engine::Application>().SetPlatform(engine::RuntimePlatform::LinuxEditor);
+    rig.engine.System<engine::Platform>().SetPlatform(engine::PlatformKind::Workbench);
     BannerBgManager::Sim = SimDevice::Pixel3XL_LSL;
     rig.Step();
     EXPECT_GT(painter->LastSafeArea.x, 0) << "the notch is on the left";

@@ -18,7 +18,7 @@ protected:
             << R"({"Home_inter_ad_active_fps_shooting_qx": true, "Exit_inter_ad_active_fps_shooting_qx": false})";
         rig.setup.contentDir = server.path();
         rig.Install();
-        return rig.engine.CreateGameObject("RemoteConfig").AddComponent<MyRemoteConfig>();
+        return rig.engine.CreateObject("RemoteConfig").Add<MyRemoteConfig>();
     }
     bool Logged(const char* line) { return rig.engine.log().Contains(line); }
 
@@ -29,7 +29,7 @@ protected:
 TEST_F(MyRemoteConfigTest, SwitchesReadFalseUntilFetchedAndWhenTheServerLacksThem) {
     MyRemoteConfig& remote = Make();
     EXPECT_EQ(MyRemoteConfig::instance.get(), &remote);
-    EXPECT_TRUE(remote.gameObject().persistent());
+    EXPECT_TRUE(remote.object().persistent());
     rig.Run(0.5);
     EXPECT_TRUE(Logged("Remote config ready!"));
     EXPECT_FALSE(remote.GetBool(remote_keys::Home_inter_ad_active_fps_shooting_qx)) << "never fetched";

@@ -35,18 +35,18 @@ protected:
 
 TEST_P(RewardManagerTest, TwoCompletionsGrantTheChosenKindTwice) {
     profile.SetCoins(50);
-    auto& label = engine.CreateGameObject("coins").AddComponent<engine::Text>();
+    auto& label = engine.CreateObject("coins").Add<engine::Text>();
     RewardManager* made = nullptr;
     {
         engine::Engine::ConstructionScope scene(engine);  // fields first, as a scene file sets them
-        made = &engine.CreateGameObject("Rewards").AddComponent<RewardManager>();
+        made = &engine.CreateObject("Rewards").Add<RewardManager>();
         made->coinText = label;
     }
     RewardManager& rewards = *made;
     EXPECT_EQ(label.text, "50") << "shown when created";
     EXPECT_EQ(RewardManager::Instance.get(), &rewards);
 
-    auto& button = engine.CreateGameObject("button").AddComponent<IdSetter>();
+    auto& button = engine.CreateObject("button").Add<IdSetter>();
     button.ID = GetParam().id;
     button.GetId();
     profile.SetCoins(60);  // earned elsewhere meanwhile
@@ -72,10 +72,10 @@ protected:
 
     // The offer, closed, as the level holds it.
     RewardIntersitialAdController& MakeOffer() {
-        offer = &rig.engine.CreateGameObject("RewardInterstitial");
-        offer->SetActive(false);
-        label = &offer->AddComponent<engine::Text>();
-        auto& controller = offer->AddComponent<RewardIntersitialAdController>();
+        offer = &rig.engine.CreateObject("RewardInterstitial");
+        offer->Activate(false);
+        label = &offer->Add<engine::Text>();
+        auto& controller = offer->Add<RewardIntersitialAdController>();
         controller.timerchangeTxt = label;
         return controller;
     }
@@ -91,13 +91,13 @@ protected:
     }
 
     AdsRig rig;
-    engine::GameObject* offer = nullptr;
+    engine::SceneObject* offer = nullptr;
     engine::Text* label = nullptr;
 };
 
 TEST_F(ReviveOfferTest, CountsDownFromFourToZeroOneSecondEach) {
     MakeOffer();
-    offer->SetActive(true);
+    offer->Activate(true);
     EXPECT_EQ(label->text, "Your Ad Begins In 4") << "at once";
     EXPECT_EQ(Labels(6), (std::vector<std::string>{"Your Ad Begins In 4", "Your Ad Begins In 3", "Your Ad Begins In 2",
                                                    "Your Ad Begins In 1", "Your Ad Begins In 0",
@@ -108,31 +108,31 @@ TEST_F(ReviveOfferTest, ClosingStopsTheCountdownAndRestoresTheVolume) {
     MakeOffer();
     auto& audio = rig.engine.System<engine::Audio>();
     audio.SetListenerVolume(0.2f);
-    offer->SetActive(true);
+    offer->Activate(true);
     rig.Run(2.5);
     EXPECT_EQ(label->text, "Your Ad Begins In 2");
-    offer->SetActive(false);
+    offer->Activate(false);
     EXPECT_FLOAT_EQ(audio.listenerVolume(), 1.0f);
     rig.Run(3.0);
     EXPECT_EQ(label->text, "Your Ad Begins In 2");
 
-    offer->SetActive(true);
+    offer->Activate(true);
     EXPECT_EQ(label->text, "Your Ad Begins In 4") << "a new opening starts over";
 }
 
 TEST_F(ReviveOfferTest, TheCountdownWaitsWhileTheGameIsPaused) {
     MakeOffer();
-    offer->SetActive(true);
+    offer->Activate(true);
     rig.engine.time().SetScale(0);
     rig.Run(3.0);
     EXPECT_EQ(label->text, "Your Ad Begins In 4");
 }
 
 TEST_F(ReviveOfferTest, WatchingTheAdRevivesAndClosesTheOfferThoughTheNextOneHasLoaded) {
-    auto& level = rig.engine.CreateGameObject("GameManager").AddComponent<GameManager>();
+    auto& level = rig.engine.CreateObject("GameManager").Add<GameManager>();
     RewardIntersitialAdController& controller = MakeOffer();
     level.RewardInterstitial = offer;
-    offer->SetActive(true);
+    offer->Activate(true);
     rig.Run(AdsRig::kLoad + 0.2);
     EXPECT_EQ(controller.liveId, rig.ids->rewardedInterstitialID) << "the unit comes from the asset";
     ASSERT_TRUE(controller.rewardedInterstitialAd);
@@ -140,9 +140,9 @@ TEST_F(ReviveOfferTest, WatchingTheAdRevivesAndClosesTheOfferThoughTheNextOneHas
     controller.ShowRewardedInterstitialAd();
     rig.Run(AdsRig::kLoad + 0.2);
     EXPECT_TRUE(controller.rewardedInterstitialAd) << "the next one is in while this one shows";
-    EXPECT_TRUE(offer->activeSelf());
+    EXPECT_TRUE(offer->active());
     rig.Run(AdsRig::kRewardedShow);
-    EXPECT_FALSE(offer->activeSelf()) << "the reward closed the offer";
+    EXPECT_FALSE(offer->active()) << "the reward closed the offer";
     EXPECT_TRUE(rig.engine.log().Contains("Rewarded interstitial ad has dismissed presentation."));
 }
 
@@ -150,7 +150,7 @@ TEST_F(ReviveOfferTest, ShowingWithNothingLoadedDoesNothing) {
     rig.setup.config.primary.loadSuccessRate = 0;
     rig.Install();
     RewardIntersitialAdController& controller = MakeOffer();
-    offer->SetActive(true);
+    offer->Activate(true);
     rig.Run(AdsRig::kLoad + 0.2);
     controller.ShowRewardedInterstitialAd();
     rig.Run(0.5);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/level/CheckpointActionsController.h"
 #include "game/level/GameManager.h"
 #include "game/level/SupportLevelScene.h"
@@ -19,7 +19,7 @@ protected:
 
 TEST_F(CheckpointTest, ThePlayerWalkingInSetsTheQuotaReleasesTheEnemiesAndSwitchesItOff) {
     auto& checkpoint = AddCheckpoint(0, 0, 3);
-    engine::GameObject& group = AddEnemyGroup(0, "Wave1");
+    engine::SceneObject& group = AddEnemyGroup(0, "Wave1");
     checkpoint.EnemiesToSpawn = &group;
     manager->CountDeadEnemies();  // counted before the quota: not reset
     const std::size_t sounds = OneShots("InPosition");
@@ -27,8 +27,8 @@ TEST_F(CheckpointTest, ThePlayerWalkingInSetsTheQuotaReleasesTheEnemiesAndSwitch
     MovePlayerTo(At(0));
     EXPECT_EQ(manager->TotalEnemies, 3);
     EXPECT_EQ(manager->enemyCountSoFar(), 1);
-    EXPECT_TRUE(group.activeSelf());
-    EXPECT_FALSE(checkpoint.gameObject().activeSelf());
+    EXPECT_TRUE(group.active());
+    EXPECT_FALSE(checkpoint.object().active());
     EXPECT_EQ(OneShots("InPosition"), sounds + 1);
     EXPECT_EQ(manager->routePointer(), 0);
 
@@ -41,16 +41,16 @@ TEST_F(CheckpointTest, OnlyThePlayerTriggersIt) {
     auto& checkpoint = AddCheckpoint(0, 0, 4);
     {
         engine::Engine::ConstructionScope scope(engine);
-        auto& enemy = engine.CreateGameObject("Drone");
+        auto& enemy = engine.CreateObject("Drone");
         enemy.SetTag("Enemy");
         enemy.transform().SetPosition(glm::vec3(30, 0, 0));
-        enemy.AddComponent<engine::BoxCollider>();
-        enemy.AddComponent<engine::Rigidbody>().isKinematic = true;
+        enemy.Add<engine::BoxCollider>();
+        enemy.Add<engine::PhysicsBody>().kinematic = true;
     }
     Step(2);
     engine.Find("Drone")->transform().SetPosition(At(0));
     Step(3);
-    EXPECT_TRUE(checkpoint.gameObject().activeSelf());
+    EXPECT_TRUE(checkpoint.object().active());
     EXPECT_EQ(manager->TotalEnemies, 0);
 }
 
@@ -59,7 +59,7 @@ TEST_F(CheckpointTest, ACheckpointWithoutEnemiesStillSetsTheQuotaAndCanAdvanceTh
     MovePlayerTo(At(0));
     EXPECT_EQ(manager->TotalEnemies, 2);
     EXPECT_EQ(manager->routePointer(), 1);
-    EXPECT_TRUE(RoutePoint(0, 1).activeSelf());
+    EXPECT_TRUE(RoutePoint(0, 1).active());
 }
 
 TEST_F(CheckpointTest, ACheckpointOnTheLastPointThatAdvancesCompletesTheLevel) {
@@ -80,17 +80,17 @@ TEST_F(CheckpointTest, ACheckpointUnderALaterPointIsReachableOnceThatPointIsActi
     Step();
     MovePlayerTo(At(1));
     EXPECT_EQ(manager->TotalEnemies, 5);
-    EXPECT_FALSE(later.gameObject().activeSelf());
+    EXPECT_FALSE(later.object().active());
 }
 
 TEST_F(CheckpointTest, ACutSceneCheckpointActivatesItsCamera) {
     auto& checkpoint = AddCheckpoint(0, 0, 1);
-    engine::GameObject& cutScene = engine.CreateGameObject("CutScene");
-    cutScene.SetActive(false);
+    engine::SceneObject& cutScene = engine.CreateObject("CutScene");
+    cutScene.Activate(false);
     checkpoint.isCutscene = true;
     checkpoint.CutSceneObj = &cutScene;
     checkpoint.Reached();
-    EXPECT_TRUE(cutScene.activeSelf());
+    EXPECT_TRUE(cutScene.active());
 }
 
 }  // namespace

@@ -18,26 +18,26 @@ protected:
         Load();
         StartPlaying();
         engine::Engine::ConstructionScope scope(engine);
-        cutObject = &engine.CreateGameObject("CutSceneCamera");
-        cutObject->SetActive(false);
-        path = &engine.CreateGameObject("CutScenePath");
-        cut = &cutObject->AddComponent<CutSceneManager>();
+        cutObject = &engine.CreateObject("CutSceneCamera");
+        cutObject->Activate(false);
+        path = &engine.CreateObject("CutScenePath");
+        cut = &cutObject->Add<CutSceneManager>();
         cut->Waypoints = path;
         cut->Speed = 0.5f;
     }
-    engine::GameObject& AddPoint(glm::vec3 position, glm::vec3 euler = glm::vec3(0)) {
-        auto& point = engine.CreateGameObject("Point", path);
+    engine::SceneObject& AddPoint(glm::vec3 position, glm::vec3 euler = glm::vec3(0)) {
+        auto& point = engine.CreateObject("Point", path);
         point.transform().SetPositionAndRotation(position, engine::EulerDegrees(euler));
         return point;
     }
     void Run() {
         cutObject->transform().SetPositionAndRotation(glm::vec3(0), glm::quat(1, 0, 0, 0));
-        cutObject->SetActive(true);
+        cutObject->Activate(true);
     }
-    bool playerCameraOn() const { return camera->gameObject().activeSelf(); }
+    bool playerCameraOn() const { return camera->object().active(); }
 
-    engine::GameObject* cutObject = nullptr;
-    engine::GameObject* path = nullptr;
+    engine::SceneObject* cutObject = nullptr;
+    engine::SceneObject* path = nullptr;
     CutSceneManager* cut = nullptr;
 };
 
@@ -61,10 +61,10 @@ TEST_F(CutSceneTest, TheViewReturnsOneSecondAfterTheLastPoint) {
     Step();  // reached at once
     StepSeconds(0.9f);
     EXPECT_FALSE(playerCameraOn());
-    EXPECT_TRUE(cutObject->activeSelf());
+    EXPECT_TRUE(cutObject->active());
     StepSeconds(0.2f);
     EXPECT_TRUE(playerCameraOn());
-    EXPECT_FALSE(cutObject->activeSelf());
+    EXPECT_FALSE(cutObject->active());
 }
 
 TEST_F(CutSceneTest, TheCameraTurnsTowardEachPointButNotWhileFrozen) {
@@ -83,7 +83,7 @@ TEST_F(CutSceneTest, AnEmptyPathIsRefusedAndLeavesTheViewWithThePlayer) {
     Run();
     EXPECT_TRUE(playerCameraOn());
     Step();
-    EXPECT_FALSE(cutObject->activeSelf());
+    EXPECT_FALSE(cutObject->active());
     EXPECT_TRUE(engine.log().Contains("has no points"));
 }
 
@@ -91,7 +91,7 @@ TEST_F(CutSceneTest, APathEnabledAgainFliesAgain) {
     AddPoint(glm::vec3(0, 0, 1));
     Run();
     StepSeconds(1.5f);
-    ASSERT_FALSE(cutObject->activeSelf());
+    ASSERT_FALSE(cutObject->active());
     Run();
     EXPECT_EQ(cut->currentPoint(), 0);
     EXPECT_FALSE(playerCameraOn());
@@ -107,7 +107,7 @@ TEST_F(CutSceneTest, AFlightThatMissesItsPointEndsAfterTheTimeOut) {
     EXPECT_FALSE(playerCameraOn());
     StepSeconds(1.3f);
     EXPECT_TRUE(playerCameraOn());
-    EXPECT_FALSE(cutObject->activeSelf());
+    EXPECT_FALSE(cutObject->active());
     EXPECT_TRUE(engine.log().Contains("did not reach point 0"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(CutSceneTest, SwitchingTheCutSceneOffMidFlightGivesTheViewBack) {
     AddPoint(glm::vec3(0, 0, 40));
     Run();
     Step(5);
-    cutObject->SetActive(false);
+    cutObject->Activate(false);
     EXPECT_TRUE(playerCameraOn());
 }
 

@@ -18,13 +18,13 @@ protected:
         Load();
         StartPlaying();
     }
-    float scale() { return engine.time().timeScale(); }
+    float scale() { return engine.time().scale(); }
 };
 
 TEST_F(PanelsTest, PauseFreezesTheGameOnlyAfterItsDelay) {
     manager->BtnAction("pause");
     EXPECT_FALSE(GameManager::isAim);
-    EXPECT_TRUE(pausePanel->activeSelf());
+    EXPECT_TRUE(pausePanel->active());
     EXPECT_EQ(OneShots("Click"), 1u);
     StepSeconds(1.55f);
     EXPECT_FLOAT_EQ(scale(), 1.0f);
@@ -34,7 +34,7 @@ TEST_F(PanelsTest, PauseFreezesTheGameOnlyAfterItsDelay) {
     manager->BtnAction("resume");
     EXPECT_FLOAT_EQ(scale(), 1.0f);
     EXPECT_TRUE(GameManager::isAim);
-    EXPECT_FALSE(pausePanel->activeSelf());
+    EXPECT_FALSE(pausePanel->active());
 }
 
 TEST_F(PanelsTest, AResumeBeforeTheFreezeWithdrawsIt) {
@@ -89,7 +89,7 @@ TEST_F(PanelsTest, HomeAlwaysLeavesAndAsksForAnInterstitialOnlyWithTheRemoteSwit
     Step();
     EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
 
-    engine.scenes().LoadScene(kScene);
+    engine.scenes().Load(kScene);
     Step();
     StartPlaying();
     engine.System<services::Services>().remoteConfig().SetDefaults({{"Home_inter_ad_active_fps_shooting_qx", true}});
@@ -116,11 +116,11 @@ TEST_F(PanelsTest, RestartReloadsTheLevelAtFullSpeed) {
 
 TEST_F(PanelsTest, RateButtonsHideTheRatePanel) {
     manager->BtnAction("later");
-    EXPECT_FALSE(rateUsPanel->activeSelf());
+    EXPECT_FALSE(rateUsPanel->active());
     EXPECT_FALSE(profile.store().HasKey(game::keys::Rated));
-    rateUsPanel->SetActive(true);
+    rateUsPanel->Activate(true);
     manager->BtnAction("rateus");
-    EXPECT_FALSE(rateUsPanel->activeSelf());
+    EXPECT_FALSE(rateUsPanel->active());
     EXPECT_EQ(profile.store().GetInt(game::keys::Rated, 0), 1);
 }
 
@@ -128,7 +128,7 @@ TEST_F(PanelsTest, AnUnknownButtonOnlyClicks) {
     manager->BtnAction("Pause");
     manager->AddonPanelBtnActions("buy");
     EXPECT_EQ(OneShots("Click"), 2u);
-    EXPECT_FALSE(pausePanel->activeSelf());
+    EXPECT_FALSE(pausePanel->active());
     EXPECT_TRUE(GameManager::isAim);
     EXPECT_FLOAT_EQ(scale(), 1.0f);
 }
@@ -156,7 +156,7 @@ TEST_F(PanelsTest, OverlappingMessagesAreBlankedByTheFirstOnesClearing) {
     EXPECT_EQ(message->text, "Health Added");
     StepSeconds(2.1f);
     EXPECT_EQ(message->text, "");
-    EXPECT_TRUE(message->gameObject().activeSelf());
+    EXPECT_TRUE(message->object().active());
 }
 
 }  // namespace

@@ -51,13 +51,13 @@ TEST_P(StarTest, GradesPaysByChapterAndShowsTheRows) {
     for (int i = 0; i < 3; ++i) {
         const bool earned = std::string(c.rows[i]) != "X";
         EXPECT_EQ(rewardTexts[i]->text, c.rows[i]) << "row " << i;
-        EXPECT_EQ(stars[i]->activeSelf(), earned) << "row " << i;
+        EXPECT_EQ(stars[i]->active(), earned) << "row " << i;
         EXPECT_EQ(ticks[i]->isOn, earned) << "row " << i;
         EXPECT_EQ(rewardTexts[i]->color == engine::Color::Red(), !earned) << "row " << i;
-        EXPECT_EQ(rewardTexts[i]->GetComponent<engine::Animation>()->enabled(), earned) << "row " << i;
+        EXPECT_EQ(rewardTexts[i]->Get<engine::Animation>()->enabled(), earned) << "row " << i;
     }
     EXPECT_EQ(totalReward->text, c.total);
-    EXPECT_TRUE(totalReward->GetComponent<engine::Animation>()->enabled());
+    EXPECT_TRUE(totalReward->Get<engine::Animation>()->enabled());
     EXPECT_EQ(profile.TotalCash(), 50 + c.cash);
     EXPECT_EQ(profile.Stars(0, c.chapter), c.stars);
 }
@@ -78,18 +78,18 @@ TEST_F(ResultsTest, RunsInItsOrderAndCreditsCashOnlyAfterTheCountUp) {
     EXPECT_EQ(OneShots("MissionComplete"), 1u);
 
     StepSeconds(0.45f);
-    EXPECT_FALSE(completeTag->activeSelf());
+    EXPECT_FALSE(completeTag->active());
     EXPECT_EQ(profile.LevelsUnlocked(0), 3);
     StepSeconds(0.1f);
-    EXPECT_TRUE(completeTag->activeSelf());
+    EXPECT_TRUE(completeTag->active());
     EXPECT_EQ(profile.LevelsUnlocked(0), 4) << "progress is stored 0.5 s in";
     EXPECT_EQ(profile.Stars(2, 0), 2);
 
     StepSeconds(2.9f);
-    EXPECT_FALSE(completePanel->activeSelf());
+    EXPECT_FALSE(completePanel->active());
     StepSeconds(0.1f);
-    EXPECT_TRUE(completePanel->activeSelf());
-    EXPECT_FALSE(completeTag->activeSelf());
+    EXPECT_TRUE(completePanel->active());
+    EXPECT_FALSE(completeTag->active());
 
     StepSeconds(0.5f);
     const int shown = std::stoi(rewardTexts[0]->text);
@@ -179,7 +179,7 @@ TEST_P(FailureTest, TheBetterGunHintFollowsTheLevelAndTheGunsOwned) {
     profile.SetGunUnlocked(2, c.gun2 ? 1 : 0);
     profile.SetGunUnlocked(3, c.gun3 ? 1 : 0);
     manager->LevelFail();
-    EXPECT_EQ(gunWarning->activeSelf(), c.shown);
+    EXPECT_EQ(gunWarning->active(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Guns, FailureTest,
@@ -199,14 +199,14 @@ TEST_F(ResultsTest, FailureShowsItsBannerThenThePanelAndReports) {
     manager->LevelFail();
     EXPECT_EQ(Plays("ResultsMusic"), 1u);
     StepSeconds(0.45f);
-    EXPECT_FALSE(failTag->activeSelf());
+    EXPECT_FALSE(failTag->active());
     StepSeconds(0.1f);
-    EXPECT_TRUE(failTag->activeSelf());
+    EXPECT_TRUE(failTag->active());
     StepSeconds(1.9f);
-    EXPECT_FALSE(failPanel->activeSelf());
+    EXPECT_FALSE(failPanel->active());
     StepSeconds(0.1f);
-    EXPECT_TRUE(failPanel->activeSelf());
-    EXPECT_FALSE(failTag->activeSelf());
+    EXPECT_TRUE(failPanel->active());
+    EXPECT_FALSE(failTag->active());
     const services::AnalyticsEvent* event = FindEvent("level_failed");
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->parameter->name, "level_no ");

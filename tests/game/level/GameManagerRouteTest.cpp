@@ -13,7 +13,7 @@ protected:
         Load();
         StartPlaying();
     }
-    bool PointActive(int p) const { return RoutePoint(0, p).activeSelf(); }
+    bool PointActive(int p) const { return RoutePoint(0, p).active(); }
     void Kill(int times = 1) {
         for (int i = 0; i < times; ++i) manager->CountDeadEnemies();
     }
@@ -99,9 +99,9 @@ TEST_F(RouteTest, ALevelHasOneOutcome) {
     manager->LevelComplete();
     manager->LevelFail();
     StepSeconds(12.0f);
-    EXPECT_TRUE(completePanel->activeSelf());
-    EXPECT_FALSE(failPanel->activeSelf());
-    EXPECT_FALSE(failTag->activeSelf());
+    EXPECT_TRUE(completePanel->active());
+    EXPECT_FALSE(failPanel->active());
+    EXPECT_FALSE(failTag->active());
     EXPECT_EQ(profile.TotalCash(), 900) << "paid once: first star and the time star";
 }
 
@@ -111,14 +111,14 @@ class SlowMotionTest : public RouteTest {};
 
 TEST_F(SlowMotionTest, HoldsARealSecondAtThreeTenthsThenEasesBack) {
     manager->EnemyKillEffect();
-    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.3f);
+    EXPECT_FLOAT_EQ(engine.time().scale(), 0.3f);
     StepSeconds(0.95f);
-    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.3f) << "the hold is real time, not slowed game time";
+    EXPECT_FLOAT_EQ(engine.time().scale(), 0.3f) << "the hold is real time, not slowed game time";
     StepSeconds(0.2f);
-    EXPECT_GT(engine.time().timeScale(), 0.2f);
-    EXPECT_LT(engine.time().timeScale(), 0.5f);
+    EXPECT_GT(engine.time().scale(), 0.2f);
+    EXPECT_LT(engine.time().scale(), 0.5f);
     StepSeconds(1.0f);
-    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f) << "the ramp lasts about 0.8 s";
+    EXPECT_FLOAT_EQ(engine.time().scale(), 1.0f) << "the ramp lasts about 0.8 s";
 }
 
 TEST_F(SlowMotionTest, OverlappingEffectsEndAtFullSpeedWhenTheLaterOneEnds) {
@@ -126,9 +126,9 @@ TEST_F(SlowMotionTest, OverlappingEffectsEndAtFullSpeedWhenTheLaterOneEnds) {
     StepSeconds(0.5f);
     manager->EnemyKillEffect();
     StepSeconds(1.5f);  // 2.0 s: the first has ended, the second still ramps
-    EXPECT_LT(engine.time().timeScale(), 1.0f);
+    EXPECT_LT(engine.time().scale(), 1.0f);
     StepSeconds(1.0f);
-    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(engine.time().scale(), 1.0f);
 }
 
 TEST_F(SlowMotionTest, AFreezeDuringTheEffectWins) {
@@ -136,14 +136,14 @@ TEST_F(SlowMotionTest, AFreezeDuringTheEffectWins) {
     StepSeconds(0.5f);
     manager->timechange();
     StepSeconds(3.0f);
-    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(engine.time().scale(), 0.0f);
 
     manager->BtnAction("resume");
     manager->EnemyKillEffect();
     StepSeconds(1.2f);
     manager->timechange();  // the pause's freeze arrives during the ramp
     StepSeconds(1.0f);
-    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(engine.time().scale(), 0.0f);
 }
 
 TEST_F(SlowMotionTest, PlayTimeRunsSlowerDuringTheEffect) {

@@ -28,16 +28,16 @@ TEST_F(LevelSetUpTest, PlacesTheSelectedCharacterInTheChosenLevel) {
     EXPECT_EQ(GameManager::instance.get(), manager);
     EXPECT_EQ(GameManager::levelNo, 1);
     level_test::Character& chosen = player();
-    EXPECT_TRUE(chosen.object->activeSelf());
-    EXPECT_FALSE(characters[0].object->activeSelf()) << "set-up deactivates none and activates only the chosen one";
+    EXPECT_TRUE(chosen.object->active());
+    EXPECT_FALSE(characters[0].object->active()) << "set-up deactivates none and activates only the chosen one";
     EXPECT_EQ(manager->currentPlayer.get(), chosen.object);
     EXPECT_EQ(camera->target.get(), chosen.motor);
     EXPECT_EQ(ammoDisplay->motor.get(), chosen.motor);
     EXPECT_EQ(healthBar->target.get(), chosen.object);
 
-    EXPECT_FALSE(levels->GetChild(0).activeSelf());
-    EXPECT_TRUE(levels->GetChild(1).activeSelf());
-    const engine::Transform& start = playerPosition->GetChild(1).transform();
+    EXPECT_FALSE(levels->child(0).active());
+    EXPECT_TRUE(levels->child(1).active());
+    const engine::Transform& start = playerPosition->child(1).transform();
     EXPECT_EQ(chosen.object->transform().position(), start.position());
     EXPECT_NEAR(glm::dot(chosen.object->transform().rotation(), start.rotation()), 1.0f, 1e-5f);
 }
@@ -46,11 +46,11 @@ TEST_F(LevelSetUpTest, FirstFrameResetsTheReviveOfferShowsTheObjectiveAndLogsThe
     setup.levelNo = 1;
     profile.SetRevieve(1);
     Load();
-    EXPECT_FALSE(objectivePanel->activeSelf()) << "the objective waits for the first frame";
+    EXPECT_FALSE(objectivePanel->active()) << "the objective waits for the first frame";
     Step();
 
     EXPECT_EQ(profile.Revieve(), 0);
-    EXPECT_TRUE(objectivePanel->activeSelf());
+    EXPECT_TRUE(objectivePanel->active());
     EXPECT_FALSE(GameManager::isAim);
     const services::AnalyticsEvent* event = FindEvent(std::string(services::AnalyticsClient::kEventLevelUp));
     ASSERT_NE(event, nullptr);
@@ -108,9 +108,9 @@ TEST_P(EnvironmentTest, FirstChapterSwitchesToTheSecondEnvironmentFromLevelThree
     setup.routePoints.assign(6, 3);
     setup.timeForStar3.assign(6, 60);
     Load();
-    EXPECT_EQ(environments[0]->activeSelf(), c.first);
-    EXPECT_EQ(environments[1]->activeSelf(), c.second);
-    EXPECT_EQ(rain->activeSelf(), c.rain);
+    EXPECT_EQ(environments[0]->active(), c.first);
+    EXPECT_EQ(environments[1]->active(), c.second);
+    EXPECT_EQ(rain->active(), c.rain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EnvironmentTest,
@@ -135,7 +135,7 @@ TEST_P(AlertTest, TheAlertOverlayBelongsToOneLevelOfTheSecondChapter) {
     setup.timeForStar3.assign(9, 60);
     Load();
     Step();
-    EXPECT_EQ(alert->gameObject().activeSelf(), GetParam().shown);
+    EXPECT_EQ(alert->object().active(), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AlertTest,
@@ -172,7 +172,7 @@ TEST_F(LevelSetUpTest, TheCameraFacesTheWayOfTheLevelStart) {
     Step(3);
     // The camera turns its view from the base that the level sets; with no look input
     // its view faces the start point's way.
-    const glm::vec3 facing = playerPosition->GetChild(1).transform().forward();
+    const glm::vec3 facing = playerPosition->child(1).transform().forward();
     const glm::vec3 view = camera->viewRotation() * glm::vec3(0, 0, 1);
     EXPECT_GT(glm::dot(glm::normalize(glm::vec3(view.x, 0, view.z)), facing), 0.99f);
 }
@@ -196,7 +196,7 @@ TEST_P(BadIndexTest, ALevelWithoutSceneEntriesIsRefusedWithALogLineAndKeepsRunni
     manager->PlayInPositionClip();
     manager->LevelComplete();
     StepSeconds(10.0f);
-    EXPECT_TRUE(completePanel->activeSelf()) << "the results still run";
+    EXPECT_TRUE(completePanel->active()) << "the results still run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BadIndexTest,
@@ -215,7 +215,7 @@ TEST_F(LevelSetUpTest, ACharacterIndexWithoutACharacterIsRefused) {
     manager->Grenade();
     manager->Nothanks();
     StepSeconds(4.0f);
-    EXPECT_TRUE(failPanel->activeSelf());
+    EXPECT_TRUE(failPanel->active());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Math.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
 #include "game/level/SupportLevelScene.h"
@@ -35,8 +35,8 @@ protected:
     }
     // Whether supply i shows its use button (true) or its watch-a-video button (false).
     bool Usable(int i) const {
-        EXPECT_NE(useButtons[i]->activeSelf(), videoButtons[i]->activeSelf());
-        return useButtons[i]->activeSelf();
+        EXPECT_NE(useButtons[i]->active(), videoButtons[i]->active());
+        return useButtons[i]->active();
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(SuppliesTest, ThrowingTheLastGrenadeOffersAVideoAndAThrowAtZeroStoresZero
 
 TEST_F(SuppliesTest, OnlyThePlayingCharacterSpendsGrenades) {
     SetCounts(3, 2, 2);
-    characters[1].object->SetActive(true);  // not the selected one
+    characters[1].object->Activate(true);  // not the selected one
     characters[1].motor->RequestGrenade();
     EXPECT_EQ(profile.Grenades(), 3);
 }
@@ -97,19 +97,19 @@ class BuyTest : public SuppliesTest, public ::testing::WithParamInterface<BuyCas
 TEST_P(BuyTest, ABuyNeedsAThousandAndDoesNotCharge) {
     const BuyCase& c = GetParam();
     const std::string kind = std::string(c.action).substr(0, std::string(c.action).size() - 3);  // "ammo"...
-    engine::GameObject* panel = kind == "ammo" ? ammoPanel : kind == "health" ? healthPanel : grenadePanel;
+    engine::SceneObject* panel = kind == "ammo" ? ammoPanel : kind == "health" ? healthPanel : grenadePanel;
     SetCounts(3, 2, 2);
     profile.SetTotalCash(c.cash);
     player().health->Deal(50);
     const int reserve = playerGun()->reserve;
     manager->AddonPanelBtnActions(kind);
     EXPECT_FALSE(GameManager::isAim);
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panel->active());
 
     manager->AddonPanelBtnActions(c.action);
     EXPECT_TRUE(GameManager::isAim);
     EXPECT_EQ(profile.TotalCash(), c.cash);
-    EXPECT_EQ(panel->activeSelf(), !c.bought);
+    EXPECT_EQ(panel->active(), !c.bought);
     const std::string expectedMessage = kind == "ammo" ? "Ammo Added" : kind == "health" ? "Health Added" : "Grenade Added";
     EXPECT_EQ(message->text, c.bought ? expectedMessage : "");
     EXPECT_EQ(playerGun()->reserve, reserve + (c.bought && kind == "ammo" ? 120 : 0));
@@ -128,9 +128,9 @@ TEST_F(SuppliesTest, OkClosesEveryOfferPanel) {
     manager->AddonPanelBtnActions("grenade");
     manager->AddonPanelBtnActions("ok");
     EXPECT_TRUE(GameManager::isAim);
-    EXPECT_FALSE(ammoPanel->activeSelf());
-    EXPECT_FALSE(healthPanel->activeSelf());
-    EXPECT_FALSE(grenadePanel->activeSelf());
+    EXPECT_FALSE(ammoPanel->active());
+    EXPECT_FALSE(healthPanel->active());
+    EXPECT_FALSE(grenadePanel->active());
 }
 
 // ---- rewarded videos ----
@@ -170,7 +170,7 @@ TEST_F(SuppliesTest, ADoubleRewardGrantLeavesTheSupplyButtonsAsTheyWere) {
     manager->UpdateAdons();
     manager->ShowRewarded("2x");
     manager->onRewardedVideoCompleted("");
-    EXPECT_FALSE(rewarded2x->activeSelf());
+    EXPECT_FALSE(rewarded2x->active());
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Usable(i)) << "supply " << i << " is not refreshed";
 }
 
@@ -178,12 +178,12 @@ TEST_F(SuppliesTest, AnAmmoGrantClosesTheAmmoOfferButAHealthGrantLeavesItsOfferO
     manager->AddonPanelBtnActions("ammo");
     manager->ShowRewarded("ammo");
     manager->onRewardedVideoCompleted("");
-    EXPECT_FALSE(ammoPanel->activeSelf());
+    EXPECT_FALSE(ammoPanel->active());
 
     manager->AddonPanelBtnActions("health");
     manager->ShowRewarded("health");
     manager->onRewardedVideoCompleted("");
-    EXPECT_TRUE(healthPanel->activeSelf());
+    EXPECT_TRUE(healthPanel->active());
 }
 
 TEST_F(SuppliesTest, OneViewGrantsOnceWhateverTheNotificationsSay) {
@@ -210,7 +210,7 @@ TEST_F(SuppliesTest, ANotificationWithoutARequestedVideoGrantsNothing) {
 
 TEST_F(SuppliesTest, WithoutNetworkAVideoRequestDoesNothing) {
     manager->ShowRewarded("ammo");
-    engine.System<engine::Application>().SetInternetReachability(engine::NetworkReachability::NotReachable);
+    engine.System<engine::Platform>().SetReachability(engine::Reachability::Offline);
     manager->ShowRewarded("health");
     EXPECT_EQ(manager->rewardOption(), "ammo") << "the option keeps its old value";
 

@@ -22,18 +22,18 @@ protected:
     // A kit character that fights the player.
     kit::CharacterMotor& MakeKitEnemy() {
         engine::Engine::ConstructionScope scope(engine);
-        auto& object = engine.CreateGameObject("Soldier");
+        auto& object = engine.CreateObject("Soldier");
         object.SetTag("Enemy");
         object.transform().SetPosition(glm::vec3(50, 0, 50));
-        auto& motor = object.AddComponent<kit::CharacterMotor>();
-        object.AddComponent<kit::CharacterHealth>();
+        auto& motor = object.Add<kit::CharacterMotor>();
+        object.Add<kit::CharacterHealth>();
         return motor;
     }
 };
 
 TEST_F(LevelKitHooksTest, ThePlayersFirstZeroHealthOpensTheReviveOfferOnce) {
     player().health->Deal(1000);
-    EXPECT_TRUE(reviveOffer->activeSelf());
+    EXPECT_TRUE(reviveOffer->active());
     EXPECT_EQ(profile.Revieve(), 1);
     EXPECT_FALSE(manager->resultsStarted());
     player().health->Deal(10);  // already at zero: nothing more
@@ -43,19 +43,19 @@ TEST_F(LevelKitHooksTest, ThePlayersFirstZeroHealthOpensTheReviveOfferOnce) {
 TEST_F(LevelKitHooksTest, TheSecondZeroHealthInALevelFailsIt) {
     player().health->Deal(1000);
     manager->Refil();
-    reviveOffer->SetActive(false);
+    reviveOffer->Activate(false);
     EXPECT_FLOAT_EQ(player().health->health(), 400);
     player().health->Deal(1000);
     EXPECT_TRUE(manager->resultsStarted());
     StepSeconds(2.6f);
-    EXPECT_TRUE(failPanel->activeSelf());
-    EXPECT_FALSE(reviveOffer->activeSelf());
+    EXPECT_TRUE(failPanel->active());
+    EXPECT_FALSE(reviveOffer->active());
 }
 
 TEST_F(LevelKitHooksTest, DecliningTheOfferKillsThePlayerAndFailsTheLevel) {
     player().health->Deal(1000);
     manager->Nothanks();
-    EXPECT_FALSE(reviveOffer->activeSelf());
+    EXPECT_FALSE(reviveOffer->active());
     EXPECT_TRUE(player().motor->isDead());
     EXPECT_TRUE(manager->resultsStarted());
     EXPECT_FALSE(GameManager::isAim);
@@ -77,13 +77,13 @@ TEST_F(LevelKitHooksTest, AKitCharacterTaggedEnemyCountsOnceAsAKill) {
 
 TEST_F(LevelKitHooksTest, ADeathEffectStartsTheKillSlowMotion) {
     engine.templates().Register("Wreck", std::make_shared<engine::FunctionTemplate>(
-                                             [](engine::Engine& e, engine::GameObject* parent) -> engine::GameObject& {
-                                                 return e.CreateGameObject("Wreck", parent);
+                                             [](engine::Engine& e, engine::SceneObject* parent) -> engine::SceneObject& {
+                                                 return e.CreateObject("Wreck", parent);
                                              }));
     kit::CharacterMotor& enemy = MakeKitEnemy();
     enemy.deathEffect.name = "Wreck";
     enemy.Die();
-    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.3f);
+    EXPECT_FLOAT_EQ(engine.time().scale(), 0.3f);
 }
 
 TEST_F(LevelKitHooksTest, TheAimMarkerAndCameraHooksFollowTheLevel) {

@@ -20,7 +20,7 @@ namespace {
 
 // A one-level gameplay scene as a scene file writes it: every level component, its
 // references by id and its handlers bound by name.
-const char* const kLevelScene = R"({"version": 1, "objects": [
+const char* const kLevelScene = R"({"version": 2, "objects": [
     {"id": "gm", "components": [
         {"type": "AudioSource", "fields": {"playOnAwake": false}},
         {"type": "AudioSource", "fields": {"playOnAwake": false}},
@@ -36,7 +36,7 @@ const char* const kLevelScene = R"({"version": 1, "objects": [
     {"id": "levels", "children": [{"id": "level0"}]},
     {"id": "route0", "children": [
         {"id": "p0", "children": [{"id": "cp", "components": [
-            {"type": "BoxCollider", "fields": {"isTrigger": true}},
+            {"type": "BoxCollider", "fields": {"trigger": true}},
             {"type": "CheckpointActionsController", "fields": {
                 "EnemyCountToKill": 2, "EnemiesToSpawn": null, "UpdateWaypoint": true,
                 "isCutscene": true, "CutSceneObj": "@cut"}}]}]},
@@ -77,25 +77,25 @@ TEST(LevelSceneFileTest, ALevelLoadsFromItsSceneFileAndItsHandlersAreBound) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->ObjTexts.at(0), "Hold the gate");
     EXPECT_EQ(level->LevelTimeForStar3.at(0), 90);
-    engine::GameObject* hero = engine.Find("hero");
+    engine::SceneObject* hero = engine.Find("hero");
     ASSERT_NE(hero, nullptr) << "set-up switched the character on";
     EXPECT_EQ(hero->transform().position(), glm::vec3(5, 0, 5));
     EXPECT_EQ(game::ObjectivePanelController::instance->ObjText->text, "H");
-    EXPECT_FLOAT_EQ(engine.FindObjectOfType<game::TimerController>()->GameTime, 30);
-    EXPECT_TRUE(engine.Find("ok")->activeSelf()) << "the gun stand shows gun 0";
+    EXPECT_FLOAT_EQ(engine.FindFirst<game::TimerController>()->GameTime, 30);
+    EXPECT_TRUE(engine.Find("ok")->active()) << "the gun stand shows gun 0";
 
-    engine.Find("route0/p0/cp")->GetComponent<game::CheckpointActionsController>()->Reached();
+    engine.Find("route0/p0/cp")->Get<game::CheckpointActionsController>()->Reached();
     EXPECT_EQ(level->TotalEnemies, 2);
     EXPECT_EQ(level->routePointer(), 1);
-    EXPECT_TRUE(engine.Find("cut")->activeSelf());
-    EXPECT_FLOAT_EQ(engine.Find("cut")->GetComponent<game::CutSceneManager>()->Speed, 0.25f);
+    EXPECT_TRUE(engine.Find("cut")->active());
+    EXPECT_FLOAT_EQ(engine.Find("cut")->Get<game::CutSceneManager>()->Speed, 0.25f);
 
-    ASSERT_TRUE(engine.Find("pauseBtn")->GetComponent<engine::Button>()->Press());
+    ASSERT_TRUE(engine.Find("pauseBtn")->Get<engine::Button>()->Press());
     EXPECT_NE(engine.Find("pause"), nullptr) << "the pause panel opened";
 }
 
 TEST(LevelSceneFileTest, AWrongFieldValueIsRefusedWithItsPlace) {
-    auto scene = Parse(R"({"version": 1, "objects": [{"components": [
+    auto scene = Parse(R"({"version": 2, "objects": [{"components": [
         {"type": "CheckpointActionsController", "fields": {"EnemyCountToKill": "three"}}]}]})");
     ASSERT_FALSE(scene);
     EXPECT_NE(scene.error->ToString().find("EnemyCountToKill"), std::string::npos) << scene.error->ToString();

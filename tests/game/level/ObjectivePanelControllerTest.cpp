@@ -17,28 +17,28 @@ protected:
         Load();
         manager->ObjTexts = {text, text};
     }
-    float scale() { return engine.time().timeScale(); }
+    float scale() { return engine.time().scale(); }
 };
 
 TEST_F(ObjectivePanelTest, TypesOneCharacterPerFrameThenShowsOkAndFreezes) {
     const std::string message(40, 'x');
     OpenWith(message);
     Step();  // the level's first frame opens the panel with the first character
-    EXPECT_TRUE(objectivePanel->activeSelf());
+    EXPECT_TRUE(objectivePanel->active());
     EXPECT_EQ(objectiveText->text, "x");
     Step(39);
     EXPECT_EQ(objectiveText->text, message);
-    EXPECT_FALSE(okButton->activeSelf());
+    EXPECT_FALSE(okButton->active());
     EXPECT_FLOAT_EQ(scale(), 1.0f) << "the level runs while the message is typed";
     Step();
-    EXPECT_TRUE(okButton->activeSelf());
+    EXPECT_TRUE(okButton->active());
     EXPECT_FLOAT_EQ(scale(), 0.0f);
 }
 
 TEST_F(ObjectivePanelTest, AnEmptyMessageShowsOkAndFreezesAtOnce) {
     OpenWith("");
     Step();
-    EXPECT_TRUE(okButton->activeSelf());
+    EXPECT_TRUE(okButton->active());
     EXPECT_FLOAT_EQ(scale(), 0.0f);
 }
 
@@ -52,13 +52,13 @@ TEST_F(ObjectivePanelTest, TypingGoesOnWhileTimeIsFrozen) {
 TEST_F(ObjectivePanelTest, OkResumesTheGameGivesTheAimAndClosesThePanel) {
     OpenWith("Go");
     Step(3);
-    ASSERT_TRUE(okButton->activeSelf());
+    ASSERT_TRUE(okButton->active());
     EXPECT_FALSE(game::GameManager::isAim);
     objective->OK();
     EXPECT_FLOAT_EQ(scale(), 1.0f);
     EXPECT_TRUE(game::GameManager::isAim);
-    EXPECT_FALSE(okButton->activeSelf());
-    EXPECT_FALSE(objectivePanel->activeSelf());
+    EXPECT_FALSE(okButton->active());
+    EXPECT_FALSE(objectivePanel->active());
     EXPECT_EQ(OneShots("InPosition"), 1u);
 }
 
@@ -76,12 +76,12 @@ TEST_F(ObjectivePanelTest, AnOkDuringTypingEndsItWithoutALateFreeze) {
     objective->OK();
     Step(30);
     EXPECT_FLOAT_EQ(scale(), 1.0f);
-    EXPECT_FALSE(okButton->activeSelf());
+    EXPECT_FALSE(okButton->active());
 }
 
 TEST_F(ObjectivePanelTest, WithoutAPanelTheLevelStartsAtOnce) {
     Load();
-    engine.DestroyImmediate(objective->gameObject());
+    engine.DestroyAtOnce(objective->object());
     Step();
     EXPECT_TRUE(engine.log().Contains("no objective panel"));
     EXPECT_TRUE(game::GameManager::isAim);

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -54,7 +54,7 @@ void LevelScene::Load() {
     profile.SetSelectedGun(setup.selectedGun);
     engine.scenes().Register(kScene, [this](engine::Engine&) { Build(); });
     engine.scenes().Register("MainMenu", [](engine::Engine&) {});
-    engine.scenes().LoadScene(kScene);
+    engine.scenes().Load(kScene);
     engine.Step(kFrame);
 }
 
@@ -67,12 +67,12 @@ void LevelScene::StepSeconds(float realSeconds) {
 }
 
 void LevelScene::StepUntilGameTime(float seconds) {
-    for (int i = 0; i < 100000 && engine.time().time() < seconds; ++i) Step();
+    for (int i = 0; i < 100000 && engine.time().gameTime() < seconds; ++i) Step();
 }
 
 void LevelScene::StartPlaying() {
     Step();
-    for (int i = 0; i < 1000 && !okButton->activeSelf(); ++i) Step();
+    for (int i = 0; i < 1000 && !okButton->active(); ++i) Step();
     objective->OK();
 }
 
@@ -91,12 +91,12 @@ void LevelScene::Build() {
 }
 
 void LevelScene::BuildController() {
-    managerObject = &engine.CreateGameObject("GameManager");
-    auto& music = managerObject->AddComponent<engine::AudioSource>();
+    managerObject = &engine.CreateObject("GameManager");
+    auto& music = managerObject->Add<engine::AudioSource>();
     music.clip = engine::AudioClip("LevelMusic");
     music.playOnAwake = false;
-    managerObject->AddComponent<engine::AudioSource>().playOnAwake = false;
-    manager = &managerObject->AddComponent<game::GameManager>();
+    managerObject->Add<engine::AudioSource>().playOnAwake = false;
+    manager = &managerObject->Add<game::GameManager>();
     manager->Click = engine::AudioClip("Click");
     manager->SectorClear = engine::AudioClip("SectorClear");
     manager->inPositionClip = engine::AudioClip("InPosition");
@@ -110,10 +110,10 @@ void LevelScene::BuildCharacters() {
         characters.push_back(MakeCharacter(i));
         manager->Players.emplace_back(characters.back().object);
     }
-    auto& cameraObject = engine.CreateGameObject("PlayerCamera");
-    camera = &cameraObject.AddComponent<kit::ThirdPersonCamera>();
-    ammoDisplay = &engine.CreateGameObject("Ammo").AddComponent<kit::AmmoDisplay>();
-    healthBar = &engine.CreateGameObject("HealthBar").AddComponent<kit::HealthBar>();
+    auto& cameraObject = engine.CreateObject("PlayerCamera");
+    camera = &cameraObject.Add<kit::ThirdPersonCamera>();
+    ammoDisplay = &engine.CreateObject("Ammo").Add<kit::AmmoDisplay>();
+    healthBar = &engine.CreateObject("HealthBar").Add<kit::HealthBar>();
     manager->PlayerCamera = camera;
     manager->PlayerGunAmmo = ammoDisplay;
     manager->PlayerHealthBar = healthBar;
@@ -122,21 +122,21 @@ void LevelScene::BuildCharacters() {
 // Characters start inactive: set-up switches on the selected one.
 Character LevelScene::MakeCharacter(int index) {
     Character c;
-    c.object = &engine.CreateGameObject("Character" + std::to_string(index));
+    c.object = &engine.CreateObject("Character" + std::to_string(index));
     c.object->SetTag("Player");
-    c.object->SetActive(false);
-    c.object->AddComponent<engine::CapsuleCollider>().center = glm::vec3(0, 1, 0);
-    c.object->AddComponent<engine::Rigidbody>().isKinematic = true;
-    c.motor = &c.object->AddComponent<kit::CharacterMotor>();
-    c.health = &c.object->AddComponent<kit::CharacterHealth>();
+    c.object->Activate(false);
+    c.object->Add<engine::CapsuleCollider>().center = glm::vec3(0, 1, 0);
+    c.object->Add<engine::PhysicsBody>().kinematic = true;
+    c.motor = &c.object->Add<kit::CharacterMotor>();
+    c.health = &c.object->Add<kit::CharacterHealth>();
     c.health->maxHealth = 300;
-    c.input = &c.object->AddComponent<kit::CharacterInput>();
+    c.input = &c.object->Add<kit::CharacterInput>();
     for (int w = 0; w < 3; ++w) {
-        auto& weaponObject = engine.CreateGameObject("Weapon" + std::to_string(w), c.object);
-        auto& weapon = weaponObject.AddComponent<kit::Weapon>();
-        auto& item = engine.CreateGameObject("Gun" + std::to_string(w), &weaponObject);
-        item.AddComponent<kit::Gun>().reserve = 90;
-        item.SetActive(false);
+        auto& weaponObject = engine.CreateObject("Weapon" + std::to_string(w), c.object);
+        auto& weapon = weaponObject.Add<kit::Weapon>();
+        auto& item = engine.CreateObject("Gun" + std::to_string(w), &weaponObject);
+        item.Add<kit::Gun>().reserve = 90;
+        item.Activate(false);
         weapon.rightHandItem = &item;
         c.input->weapons.emplace_back(&weapon);
         c.weapons.push_back(&weapon);
@@ -145,20 +145,20 @@ Character LevelScene::MakeCharacter(int index) {
 }
 
 void LevelScene::BuildLevels() {
-    levels = &engine.CreateGameObject("Levels");
-    playerPosition = &engine.CreateGameObject("PlayerPosition");
-    auto& waypoints = engine.CreateGameObject("LevelWayoints");
+    levels = &engine.CreateObject("Levels");
+    playerPosition = &engine.CreateObject("PlayerPosition");
+    auto& waypoints = engine.CreateObject("LevelWayoints");
     const std::size_t count = setup.routePoints.size();
     for (std::size_t l = 0; l < count; ++l) {
         const int level = static_cast<int>(l);
-        engine.CreateGameObject("Level" + std::to_string(level), levels);  // all active: set-up picks one
-        auto& start = engine.CreateGameObject("Start" + std::to_string(level), playerPosition);
+        engine.CreateObject("Level" + std::to_string(level), levels);  // all active: set-up picks one
+        auto& start = engine.CreateObject("Start" + std::to_string(level), playerPosition);
         start.transform().SetPositionAndRotation(StartOf(level), engine::EulerDegrees(glm::vec3(0, 90.0f * level, 0)));
-        auto& route = engine.CreateGameObject("Route" + std::to_string(level), &waypoints);
+        auto& route = engine.CreateObject("Route" + std::to_string(level), &waypoints);
         for (int p = 0; p < setup.routePoints[l]; ++p) {
-            auto& point = engine.CreateGameObject("Point" + std::to_string(p), &route);
+            auto& point = engine.CreateObject("Point" + std::to_string(p), &route);
             point.transform().SetPosition(PointOf(level, p));
-            point.SetActive(p == 0);
+            point.Activate(p == 0);
         }
         routes.push_back(&route);
         manager->LevelWayoints.emplace_back(&route);
@@ -166,24 +166,24 @@ void LevelScene::BuildLevels() {
     manager->Levels = levels;
     manager->PlayerPosition = playerPosition;
     for (int e = 0; e < 2; ++e) {
-        environments.push_back(&engine.CreateGameObject("Environment" + std::to_string(e)));
+        environments.push_back(&engine.CreateObject("Environment" + std::to_string(e)));
         manager->LevelEnvironments.emplace_back(environments.back());
     }
-    rain = &engine.CreateGameObject("Rain");
+    rain = &engine.CreateObject("Rain");
     manager->RainEffect = rain;
     for (std::size_t l = 0; l < count; ++l) manager->ObjTexts.push_back("Clear sector " + std::to_string(l + 1));
 }
 
-engine::GameObject& LevelScene::Ui(const std::string& name, bool active) {
-    auto& object = engine.CreateGameObject(name);
-    object.SetActive(active);
+engine::SceneObject& LevelScene::Ui(const std::string& name, bool active) {
+    auto& object = engine.CreateObject(name);
+    object.Activate(active);
     return object;
 }
 
 engine::Text& LevelScene::Label(const std::string& name, bool animated) {
-    auto& object = engine.CreateGameObject(name);
-    auto& text = object.AddComponent<engine::Text>();
-    if (animated) object.AddComponent<engine::Animation>().SetEnabled(false);
+    auto& object = engine.CreateObject(name);
+    auto& text = object.Add<engine::Text>();
+    if (animated) object.Add<engine::Animation>().SetEnabled(false);
     return text;
 }
 
@@ -203,7 +203,7 @@ void LevelScene::BuildUi() {
     for (int i = 0; i < 3; ++i) {
         stars.push_back(&Ui("Star" + std::to_string(i), false));
         manager->Stars.emplace_back(stars.back());
-        auto& tick = engine.CreateGameObject("Tick" + std::to_string(i)).AddComponent<engine::Toggle>();
+        auto& tick = engine.CreateObject("Tick" + std::to_string(i)).Add<engine::Toggle>();
         tick.isOn = false;
         ticks.push_back(&tick);
         manager->ObjectiveToggles.emplace_back(&tick);
@@ -211,11 +211,11 @@ void LevelScene::BuildUi() {
         manager->RewardTexts.emplace_back(rewardTexts.back());
     }
     manager->TotalReward = totalReward = &Label("TotalReward", true);
-    autoShoot = &engine.CreateGameObject("AutoShoot").AddComponent<engine::Toggle>();
+    autoShoot = &engine.CreateObject("AutoShoot").Add<engine::Toggle>();
     autoShoot->isOn = false;
     manager->AutoShootToggle = autoShoot;
     auto& alertObject = Ui("AlertEffect", false);
-    alert = &alertObject.AddComponent<engine::Image>();
+    alert = &alertObject.Add<engine::Image>();
     manager->AlertEffectImage = alert;
 
     const char* names[3] = {"Grenade", "AmmoRefill", "HealthKit"};
@@ -237,8 +237,8 @@ void LevelScene::BuildUi() {
 }
 
 void LevelScene::BuildObjectivePanel() {
-    auto& holder = engine.CreateGameObject("Objective");
-    objective = &holder.AddComponent<game::ObjectivePanelController>();
+    auto& holder = engine.CreateObject("Objective");
+    objective = &holder.Add<game::ObjectivePanelController>();
     objectivePanel = &Ui("ObjectivePanel", false);
     okButton = &Ui("OkBtn", false);
     objectiveText = &Label("ObjText");
@@ -246,27 +246,27 @@ void LevelScene::BuildObjectivePanel() {
     objective->OkBtn = okButton;
     objective->ObjText = objectiveText;
     objective->inPositionClip = engine::AudioClip("InPosition");
-    objective->thisSource = &holder.AddComponent<engine::AudioSource>();
+    objective->thisSource = &holder.Add<engine::AudioSource>();
     objective->thisSource->playOnAwake = false;
 }
 
 game::CheckpointActionsController& LevelScene::AddCheckpoint(int level, int point, int quota, bool updateWaypoint) {
     engine::Engine::ConstructionScope scope(engine);
-    engine::GameObject& parent = RoutePoint(level, point);
-    auto& object = engine.CreateGameObject("Checkpoint", &parent);
+    engine::SceneObject& parent = RoutePoint(level, point);
+    auto& object = engine.CreateObject("Checkpoint", &parent);
     object.transform().SetPosition(PointOf(level, point));
-    auto& box = object.AddComponent<engine::BoxCollider>();
+    auto& box = object.Add<engine::BoxCollider>();
     box.size = glm::vec3(2);
-    box.isTrigger = true;
-    auto& checkpoint = object.AddComponent<game::CheckpointActionsController>();
+    box.trigger = true;
+    auto& checkpoint = object.Add<game::CheckpointActionsController>();
     checkpoint.EnemyCountToKill = quota;
     checkpoint.UpdateWaypoint = updateWaypoint;
     return checkpoint;
 }
 
-engine::GameObject& LevelScene::AddEnemyGroup(int level, const std::string& name) {
-    auto& group = engine.CreateGameObject(name, &levels->GetChild(static_cast<std::size_t>(level)));
-    group.SetActive(false);
+engine::SceneObject& LevelScene::AddEnemyGroup(int level, const std::string& name) {
+    auto& group = engine.CreateObject(name, &levels->child(static_cast<std::size_t>(level)));
+    group.Activate(false);
     return group;
 }
 
@@ -275,8 +275,8 @@ void LevelScene::MovePlayerTo(glm::vec3 position) {
     Step(2);  // a 1/60 s frame does not always hold a physics step
 }
 
-engine::GameObject& LevelScene::RoutePoint(int level, int point) const {
-    return routes.at(static_cast<std::size_t>(level))->GetChild(static_cast<std::size_t>(point));
+engine::SceneObject& LevelScene::RoutePoint(int level, int point) const {
+    return routes.at(static_cast<std::size_t>(level))->child(static_cast<std::size_t>(point));
 }
 
 kit::Gun* LevelScene::playerGun() const {
@@ -288,7 +288,7 @@ engine::RecordingAudioBackend& LevelScene::audio() {
 }
 
 std::size_t LevelScene::OneShots(const std::string& clip) {
-    return audio().Count(engine::AudioEventKind::PlayOneShot, clip);
+    return audio().Count(engine::AudioEventKind::PlayOnce, clip);
 }
 
 std::size_t LevelScene::Plays(const std::string& clip) {

@@ -53,7 +53,7 @@ struct LevelSetup {
 
 // A selectable character: motor, health, input with three guns, tagged "Player".
 struct Character {
-    engine::GameObject* object = nullptr;
+    engine::SceneObject* object = nullptr;
     kit::CharacterMotor* motor = nullptr;
     kit::CharacterHealth* health = nullptr;
     kit::CharacterInput* input = nullptr;
@@ -87,13 +87,13 @@ public:
     // A checkpoint (trigger box) under route point `point` of `level`.
     game::CheckpointActionsController& AddCheckpoint(int level, int point, int quota, bool updateWaypoint = false);
     // An inactive group of enemies under the level's root.
-    engine::GameObject& AddEnemyGroup(int level, const std::string& name);
+    engine::SceneObject& AddEnemyGroup(int level, const std::string& name);
     // Walks the playing character to a place (one frame, so that physics sees it).
     void MovePlayerTo(glm::vec3 position);
 
     Character& player() { return characters.at(static_cast<std::size_t>(setup.selectedPlayer)); }
     kit::Gun* playerGun() const;
-    engine::GameObject& RoutePoint(int level, int point) const;
+    engine::SceneObject& RoutePoint(int level, int point) const;
 
     engine::RecordingAudioBackend& audio();
     std::size_t OneShots(const std::string& clip);
@@ -103,45 +103,45 @@ public:
 
     // ---- the scene's objects, rebuilt on every load ----
     game::GameManager* manager = nullptr;
-    engine::GameObject* managerObject = nullptr;
+    engine::SceneObject* managerObject = nullptr;
     std::vector<Character> characters;
-    engine::GameObject* levels = nullptr;
-    engine::GameObject* playerPosition = nullptr;
-    std::vector<engine::GameObject*> routes;
-    std::vector<engine::GameObject*> environments;
-    engine::GameObject* rain = nullptr;
+    engine::SceneObject* levels = nullptr;
+    engine::SceneObject* playerPosition = nullptr;
+    std::vector<engine::SceneObject*> routes;
+    std::vector<engine::SceneObject*> environments;
+    engine::SceneObject* rain = nullptr;
     engine::Image* alert = nullptr;
     kit::ThirdPersonCamera* camera = nullptr;
     kit::AmmoDisplay* ammoDisplay = nullptr;
     kit::HealthBar* healthBar = nullptr;
 
-    engine::GameObject* pausePanel = nullptr;
-    engine::GameObject* completePanel = nullptr;
-    engine::GameObject* failPanel = nullptr;
-    engine::GameObject* rateUsPanel = nullptr;
-    engine::GameObject* completeTag = nullptr;
-    engine::GameObject* failTag = nullptr;
-    engine::GameObject* rewarded2x = nullptr;
-    engine::GameObject* ammoPanel = nullptr;
-    engine::GameObject* grenadePanel = nullptr;
-    engine::GameObject* healthPanel = nullptr;
-    engine::GameObject* gunWarning = nullptr;
-    engine::GameObject* reviveOffer = nullptr;
-    std::vector<engine::GameObject*> stars;
+    engine::SceneObject* pausePanel = nullptr;
+    engine::SceneObject* completePanel = nullptr;
+    engine::SceneObject* failPanel = nullptr;
+    engine::SceneObject* rateUsPanel = nullptr;
+    engine::SceneObject* completeTag = nullptr;
+    engine::SceneObject* failTag = nullptr;
+    engine::SceneObject* rewarded2x = nullptr;
+    engine::SceneObject* ammoPanel = nullptr;
+    engine::SceneObject* grenadePanel = nullptr;
+    engine::SceneObject* healthPanel = nullptr;
+    engine::SceneObject* gunWarning = nullptr;
+    engine::SceneObject* reviveOffer = nullptr;
+    std::vector<engine::SceneObject*> stars;
     std::vector<engine::Toggle*> ticks;
     std::vector<engine::Text*> rewardTexts;
     engine::Text* totalReward = nullptr;
     engine::Toggle* autoShoot = nullptr;
 
     // Supplies, in the order grenades, ammunition refills, health kits.
-    engine::GameObject* useButtons[3] = {};
-    engine::GameObject* videoButtons[3] = {};
+    engine::SceneObject* useButtons[3] = {};
+    engine::SceneObject* videoButtons[3] = {};
     engine::Text* countTexts[3] = {};
     engine::Text* message = nullptr;
 
     game::ObjectivePanelController* objective = nullptr;
-    engine::GameObject* objectivePanel = nullptr;
-    engine::GameObject* okButton = nullptr;
+    engine::SceneObject* objectivePanel = nullptr;
+    engine::SceneObject* okButton = nullptr;
     engine::Text* objectiveText = nullptr;
 
 private:
@@ -152,7 +152,7 @@ private:
     void BuildUi();
     void BuildObjectivePanel();
     Character MakeCharacter(int index);
-    engine::GameObject& Ui(const std::string& name, bool active);
+    engine::SceneObject& Ui(const std::string& name, bool active);
     engine::Text& Label(const std::string& name, bool animated = false);
 };
 

@@ -12,11 +12,11 @@ class TimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::ConstructionScope scope(engine);
-        auto& object = engine.CreateGameObject("Timer");
-        display = &engine.CreateGameObject("TimerObject");
-        display->SetActive(false);
-        text = &engine.CreateGameObject("TimerText", display).AddComponent<engine::Text>();
-        timer = &object.AddComponent<TimerController>();
+        auto& object = engine.CreateObject("Timer");
+        display = &engine.CreateObject("TimerObject");
+        display->Activate(false);
+        text = &engine.CreateObject("TimerText", display).Add<engine::Text>();
+        timer = &object.Add<TimerController>();
         timer->TimerObject = display;
         timer->TimerText = text;
     }
@@ -24,7 +24,7 @@ protected:
 
     engine::Engine engine;
     TimerController* timer = nullptr;
-    engine::GameObject* display = nullptr;
+    engine::SceneObject* display = nullptr;
     engine::Text* text = nullptr;
 };
 
@@ -57,7 +57,7 @@ TEST(TimerFormat, NegativeValuesKeepTheirSignInFrontOfTwoDigits) {
 TEST_F(TimerTest, CountsDownInGameTimeAndIsOverAtZero) {
     EXPECT_EQ(TimerController::instance.get(), timer);
     timer->StartTimer(1.0f);
-    EXPECT_TRUE(display->activeSelf());
+    EXPECT_TRUE(display->active());
     Step(0.6f);
     EXPECT_EQ(text->text, "00:00");
     EXPECT_FALSE(timer->timeOver);
@@ -68,9 +68,9 @@ TEST_F(TimerTest, CountsDownInGameTimeAndIsOverAtZero) {
     Step(0.8f);  // overshoots to -0.4
     EXPECT_TRUE(timer->timeOver);
     EXPECT_EQ(text->text, "00:00");
-    EXPECT_TRUE(display->activeSelf()) << "hidden from the next frame on";
+    EXPECT_TRUE(display->active()) << "hidden from the next frame on";
     Step();
-    EXPECT_FALSE(display->activeSelf());
+    EXPECT_FALSE(display->active());
     EXPECT_NEAR(timer->GameTime, -0.4f, 1e-5f);
 }
 
@@ -85,7 +85,7 @@ TEST_F(TimerTest, AddTimeExtendsARunningClockAndOnlyTheValueOfAStoppedOne) {
     Step(1.0f);
     EXPECT_FLOAT_EQ(timer->GameTime, 18.0f);
     EXPECT_EQ(text->text, "00:38");
-    EXPECT_FALSE(display->activeSelf());
+    EXPECT_FALSE(display->active());
 }
 
 TEST_F(TimerTest, AnOverClockStaysOverUntilStopped) {
@@ -95,7 +95,7 @@ TEST_F(TimerTest, AnOverClockStaysOverUntilStopped) {
     timer->StartTimer(30.0f);
     Step(1.0f);
     EXPECT_FLOAT_EQ(timer->GameTime, 30.0f);
-    EXPECT_FALSE(display->activeSelf());
+    EXPECT_FALSE(display->active());
     timer->StopTimer();
     EXPECT_FALSE(timer->timeOver);
     timer->StartTimer(30.0f);

@@ -12,10 +12,10 @@ namespace {
 class CurrencyCountersTest : public ::testing::Test {
 protected:
     void Step() { engine.Step(1.0f / 60.0f); }
-    engine::Text& Label(const char* name) { return engine.CreateGameObject(name).AddComponent<engine::Text>(); }
+    engine::Text& Label(const char* name) { return engine.CreateObject(name).Add<engine::Text>(); }
     template <typename Counter>
     Counter& Show(engine::Text& label) {
-        auto& counter = engine.CreateGameObject("counter").AddComponent<Counter>();
+        auto& counter = engine.CreateObject("counter").Add<Counter>();
         if constexpr (std::is_same_v<Counter, game::MyScore>) {
             counter.coinText = label;
         } else {
@@ -33,7 +33,7 @@ TEST_F(CurrencyCountersTest, WelcomeCashIsGivenOncePerInstallation) {
     Show<game::totalcoins>(label);
     Step();
     EXPECT_EQ(label.text, "50");
-    EXPECT_EQ(game::totalcoins::Static.get(), engine.Find("counter")->GetComponent<game::totalcoins>());
+    EXPECT_EQ(game::totalcoins::Static.get(), engine.Find("counter")->Get<game::totalcoins>());
 
     engine::Text& again = Label("cash2");
     Show<game::totalcoins>(again);
@@ -46,7 +46,7 @@ TEST_F(CurrencyCountersTest, StartRestoresNormalTime) {
     engine.time().SetScale(0);
     Show<game::totalcoins>(Label("cash"));
     Step();
-    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_EQ(engine.time().scale(), 1.0f);
 }
 
 TEST_F(CurrencyCountersTest, CashLabelFollowsEveryFrameWhileTotalcoinsWaitsForARefresh) {

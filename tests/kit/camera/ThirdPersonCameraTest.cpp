@@ -29,7 +29,7 @@ protected:
     }
 
     // A target straight ahead of the camera, `distance` from it.
-    engine::GameObject& Ahead(const std::string& tag, float distance) {
+    engine::SceneObject& Ahead(const std::string& tag, float distance) {
         const float cameraZ = camera->viewPosition().z;
         return MakeBox("target " + tag, tag, {0, 1.6f, cameraZ + distance}, glm::vec3(1, 1, 0.2f));
     }
@@ -60,7 +60,7 @@ TEST_F(ThirdPersonCameraTest, AutoFireNeedsTheSettingAndAnEnemyTag) {
     for (const Case& c : cases) {
         SCOPED_TRACE("AutoShoot " + std::to_string(c.autoShoot) + " on " + c.tag);
         if (c.autoShoot >= 0) engine.settings().SetInt("AutoShoot", c.autoShoot);
-        engine::GameObject& target = Ahead(c.tag, 10);
+        engine::SceneObject& target = Ahead(c.tag, 10);
         gun->clip = 30;
         const int before = gun->shotsFired();
         Step(2);
@@ -73,7 +73,7 @@ TEST_F(ThirdPersonCameraTest, AutoFireNeedsTheSettingAndAnEnemyTag) {
 }
 
 TEST_F(ThirdPersonCameraTest, TheFlagStaysWhenTheRayHitsNothing) {
-    engine::GameObject& enemy = Ahead("Enemy", 10);
+    engine::SceneObject& enemy = Ahead("Enemy", 10);
     Step();
     ASSERT_TRUE(camera->enemyInSight());
     engine.Destroy(enemy);

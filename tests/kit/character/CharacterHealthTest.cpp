@@ -83,8 +83,8 @@ TEST_F(CharacterHealthTest, SettingHealthIgnoresTheMaximumAndTellsListeners) {
 }
 
 TEST_F(CharacterHealthTest, ZeroHealthRuleNeedsAMotor) {
-    auto& crate = engine.CreateGameObject("crate");
-    auto& health = crate.AddComponent<kit::CharacterHealth>();
+    auto& crate = engine.CreateObject("crate");
+    auto& health = crate.Add<kit::CharacterHealth>();
     health.Deal(500);
     EXPECT_FLOAT_EQ(health.health(), 0);
     EXPECT_EQ(zeroHealthRuns, 0);
@@ -107,7 +107,7 @@ TEST_F(CharacterHealthTest, ADeadCharacterTakesNoMoreDamage) {
 
 TEST_F(CharacterHealthTest, ThrowingIgnoresHitsAndBlockingStopsOnlyMelee) {
     // Throwing: a grenade template is needed for a throw to start.
-    auto build = [](engine::Engine& e, engine::GameObject* parent) -> auto& { return e.CreateGameObject("g", parent); };
+    auto build = [](engine::Engine& e, engine::SceneObject* parent) -> auto& { return e.CreateObject("g", parent); };
     engine.templates().Register("grenade", std::make_shared<engine::FunctionTemplate>(build));
     player.motor->grenadeTemplate = {"grenade"};
     player.motor->RequestGrenade();
@@ -138,7 +138,7 @@ TEST_F(CharacterHealthTest, ReactionsAreSpacedByTheDelayButEveryHitHurts) {
 
 TEST_F(CharacterHealthTest, ListenersOfADestroyedOwnerAreDropped) {
     int heard = 0;
-    auto& bar = engine.CreateGameObject("bar");
+    auto& bar = engine.CreateObject("bar");
     player.health->AddListener({[&heard](float) { ++heard; }, {}}, &bar);
     player.health->Deal(1);
     engine.Destroy(bar);

@@ -28,7 +28,7 @@ protected:
     int Held() const {
         int held = 0;
         for (std::size_t i = 0; i < weapons.size(); ++i) {
-            const bool active = weapons[i]->rightHandItem->activeSelf();
+            const bool active = weapons[i]->rightHandItem->active();
             if (player.motor->weapon() == weapons[i]) {
                 EXPECT_TRUE(active) << "the held weapon's item is shown";
                 held = static_cast<int>(i) + 1;

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "kit/SupportKitScene.h"
-#include "engine/navigation/Navigation.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "kit/KitHooks.h"
 #include "kit/character/CharacterHealth.h"
@@ -37,14 +37,14 @@ protected:
             ++grenadeRequests;
             throwingWhenAsked = m.isThrowing();
         };
-        engine.templates().Register("corpse", Template([](engine::Engine& e, engine::GameObject* parent) -> auto& {
-            return e.CreateGameObject("corpse", parent);
+        engine.templates().Register("corpse", Template([](engine::Engine& e, engine::SceneObject* parent) -> auto& {
+            return e.CreateObject("corpse", parent);
         }));
-        engine.templates().Register("grenade", Template([](engine::Engine& e, engine::GameObject* parent) -> auto& {
-            auto& g = e.CreateGameObject("grenade", parent);
-            g.AddComponent<engine::SphereCollider>().radius = 0.1f;
-            g.AddComponent<engine::Rigidbody>();
-            g.AddComponent<kit::Grenade>();
+        engine.templates().Register("grenade", Template([](engine::Engine& e, engine::SceneObject* parent) -> auto& {
+            auto& g = e.CreateObject("grenade", parent);
+            g.Add<engine::SphereCollider>().radius = 0.1f;
+            g.Add<engine::PhysicsBody>();
+            g.Add<kit::Grenade>();
             return g;
         }));
         Step();
@@ -69,7 +69,7 @@ TEST_F(CharacterMotorTest, DeathWithoutATemplateOnlyMarksTheCharacterDead) {
 }
 
 TEST_F(CharacterMotorTest, DeathWithATemplateReplacesTheCharacterOnce) {
-    engine::Ref<engine::GameObject> alive(player.object);
+    engine::Ref<engine::SceneObject> alive(player.object);
     player.motor->deathEffect = {"corpse"};
     player.motor->Die();
     player.motor->Die();
@@ -77,7 +77,7 @@ TEST_F(CharacterMotorTest, DeathWithATemplateReplacesTheCharacterOnce) {
     EXPECT_EQ(killEffects, 1);
     Step();
     EXPECT_FALSE(alive) << "the character is removed";
-    engine::GameObject* corpse = engine.Find("corpse");
+    engine::SceneObject* corpse = engine.Find("corpse");
     ASSERT_NE(corpse, nullptr);
     EXPECT_EQ(corpse->transform().position(), glm::vec3(3, 0, 4));
     EXPECT_LT(engine::AngleDegrees(corpse->transform().rotation(), engine::EulerDegrees({0, 90, 0})), 0.01f);
@@ -94,9 +94,9 @@ TEST_F(CharacterMotorTest, GrenadeRequestsReachTheHookBeforeTheThrowCheck) {
     EXPECT_TRUE(throwingWhenAsked);
 
     Step(static_cast<int>(player.motor->grenadeReleaseTime / kFrame) + 2);
-    auto* grenade = engine.FindObjectOfType<kit::Grenade>();
+    auto* grenade = engine.FindFirst<kit::Grenade>();
     ASSERT_NE(grenade, nullptr) << "released into the world";
-    const glm::vec3 heading = grenade->GetComponent<engine::Rigidbody>()->velocity();
+    const glm::vec3 heading = grenade->Get<engine::PhysicsBody>()->velocity();
     EXPECT_GT(heading.x, 0) << "thrown the way the character faces";
     Step(static_cast<int>(grenade->fuse / kFrame) + 2);
     EXPECT_FALSE(player.motor->isThrowing());
@@ -116,7 +116,7 @@ TEST_F(CharacterMotorTest, ADeadCharacterNeitherMovesNorThrows) {
 TEST_F(CharacterMotorTest, WalkingKeepsToTheNavigationMesh) {
     // A 10 x 10 floor around the origin; the character walks toward its far edge and on.
     MakeBox("floor", "Untagged", {0, -0.1f, 0}, {10, 0.2f, 10});
-    ASSERT_TRUE(engine.System<engine::Navigation>().Build());
+    ASSERT_TRUE(engine.System<engine::NavMesh>().Build());
     player.object->transform().SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0));
     player.script->held.move = {0, 1};
     Step(150);  // 3 s at 4 per second would be 12 units without the mesh

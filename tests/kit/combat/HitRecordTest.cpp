@@ -9,8 +9,8 @@ using kit::HitType;
 
 TEST(HitRecordTest, ConstructorTakesTheSevenFieldsInOrder) {
     engine::Engine engine;
-    auto& attacker = engine.CreateGameObject("attacker");
-    auto& target = engine.CreateGameObject("target");
+    auto& attacker = engine.CreateObject("attacker");
+    auto& target = engine.CreateObject("target");
     const kit::HitRecord hit({1, 2, 3}, {0, 1, 0}, 7.5f, &attacker, &target, HitType::Sniper, 0.25f);
     EXPECT_EQ(hit.Position, glm::vec3(1, 2, 3));
     EXPECT_EQ(hit.Normal, glm::vec3(0, 1, 0));

@@ -4,7 +4,7 @@
 
 #include "kit/SupportKitScene.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "kit/KitHooks.h"
 #include "kit/camera/ThirdPersonCamera.h"
@@ -38,9 +38,9 @@ protected:
 TEST_F(HudTest, AimMarkerColours) {
     bool aimFlag = false;
     engine.System<kit::KitHooks>().aimFlag = [&aimFlag] { return aimFlag; };
-    auto& markerObject = engine.CreateGameObject("AimMarker");
-    auto& image = markerObject.AddComponent<engine::Image>();
-    markerObject.AddComponent<kit::AimMarker>().camera = camera;
+    auto& markerObject = engine.CreateObject("AimMarker");
+    auto& image = markerObject.Add<engine::Image>();
+    markerObject.Add<kit::AimMarker>().camera = camera;
 
     struct Case {
         bool aim;
@@ -56,7 +56,7 @@ TEST_F(HudTest, AimMarkerColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("aim ") + (c.aim ? "on" : "off") + ", enemy " + (c.enemyAhead ? "ahead" : "none"));
         aimFlag = c.aim;
-        engine::GameObject& seen = MakeBox("seen", c.enemyAhead ? "Enemy" : "Untagged", {0, 1.6f, 10});
+        engine::SceneObject& seen = MakeBox("seen", c.enemyAhead ? "Enemy" : "Untagged", {0, 1.6f, 10});
         Step(2);
         EXPECT_EQ(image.color, c.expected);
         engine.Destroy(seen);
@@ -65,8 +65,8 @@ TEST_F(HudTest, AimMarkerColours) {
 }
 
 TEST_F(HudTest, AmmoDisplayShowsTheHeldGun) {
-    auto& display = engine.CreateGameObject("Ammo").AddComponent<kit::AmmoDisplay>();
-    auto& text = display.gameObject().AddComponent<engine::Text>();
+    auto& display = engine.CreateObject("Ammo").Add<kit::AmmoDisplay>();
+    auto& text = display.object().Add<engine::Text>();
     display.motor = player.motor;
     kit::Weapon& rifle = AddWeapon(player, "rifle");
     Step();
@@ -79,9 +79,9 @@ TEST_F(HudTest, AmmoDisplayShowsTheHeldGun) {
 }
 
 TEST_F(HudTest, HealthBarFollowsItsTargetAndNoticesANewOne) {
-    auto& barObject = engine.CreateGameObject("HealthBar");
-    auto& fill = barObject.AddComponent<engine::Image>();
-    auto& bar = barObject.AddComponent<kit::HealthBar>();
+    auto& barObject = engine.CreateObject("HealthBar");
+    auto& fill = barObject.Add<engine::Image>();
+    auto& bar = barObject.Add<kit::HealthBar>();
     bar.target = player.object;
     Step();
     player.health->Deal(25);
@@ -99,17 +99,17 @@ TEST_F(HudTest, HealthBarFollowsItsTargetAndNoticesANewOne) {
 
 TEST_F(HudTest, NavigationMarkerDisplayTakesThePlayerCameraWhenItHasNone) {
     engine.System<kit::KitHooks>().playerCamera = [this] { return camera; };
-    auto& markerObject = engine.CreateGameObject("NavMarker");
-    auto& image = markerObject.AddComponent<engine::Image>();
-    auto& rect = markerObject.AddComponent<engine::RectTransform>();
-    auto& display = markerObject.AddComponent<kit::NavigationMarkerDisplay>();
+    auto& markerObject = engine.CreateObject("NavMarker");
+    auto& image = markerObject.Add<engine::Image>();
+    auto& rect = markerObject.Add<engine::UiRect>();
+    auto& display = markerObject.Add<kit::NavigationMarkerDisplay>();
     Step();
     EXPECT_EQ(display.camera.get(), camera);
     EXPECT_FALSE(image.enabled()) << "nothing to point at";
 
-    auto& checkpoint = engine.CreateGameObject("checkpoint");
+    auto& checkpoint = engine.CreateObject("checkpoint");
     checkpoint.transform().SetPosition({0, 0.6f, 20});
-    checkpoint.AddComponent<kit::NavigationMarker>();
+    checkpoint.Add<kit::NavigationMarker>();
     Step();
     EXPECT_TRUE(image.enabled());
     // Straight ahead of the camera: the middle of the canvas.

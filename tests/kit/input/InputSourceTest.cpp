@@ -58,8 +58,8 @@ TEST_F(InputSourceTest, BotWalksToItsDestinationAndShootsAnEnemyInRange) {
     bot->destination = [] { return std::optional<glm::vec3>(glm::vec3(4, 0, 0)); };
     player.input->SetSource(bot);
     player.input->SelectWeapon(1);
-    engine::GameObject& enemy = MakeBox("drone", "Enemy", {6, 1.6f, 12});
-    auto& log = enemy.AddComponent<kit_test::HitLog>();
+    engine::SceneObject& enemy = MakeBox("drone", "Enemy", {6, 1.6f, 12});
+    auto& log = enemy.Add<kit_test::HitLog>();
 
     Step(150);
     const glm::vec3 at = player.object->transform().position();

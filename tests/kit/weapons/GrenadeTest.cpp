@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/SupportKitScene.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "kit/weapons/Grenade.h"
 
@@ -11,11 +11,11 @@ class GrenadeTest : public ::testing::Test, protected kit_test::KitScene {
 protected:
     kit::Grenade& PlaceGrenade(glm::vec3 at) {
         engine::Engine::ConstructionScope scope(engine);
-        auto& object = engine.CreateGameObject("grenade");
+        auto& object = engine.CreateObject("grenade");
         object.transform().SetPosition(at);
-        object.AddComponent<engine::SphereCollider>().radius = 0.1f;
-        object.AddComponent<engine::Rigidbody>().useGravity = false;
-        auto& grenade = object.AddComponent<kit::Grenade>();
+        object.Add<engine::SphereCollider>().radius = 0.1f;
+        object.Add<engine::PhysicsBody>().gravity = false;
+        auto& grenade = object.Add<kit::Grenade>();
         grenade.fuse = 1.0f;
         grenade.radius = 5;
         grenade.damage = 80;
@@ -24,21 +24,21 @@ protected:
 };
 
 TEST_F(GrenadeTest, ExplosionHitsEachObjectInRangeOnceWhenTheFuseRunsOut) {
-    auto& thrower = engine.CreateGameObject("thrower");
+    auto& thrower = engine.CreateObject("thrower");
     auto& near = MakeBox("near", "Enemy", {3, 0, 0});
     auto& child = MakeBox("second collider", "Head", {3, 1, 0});
     child.SetParent(&near);
     // Both colliders on one object: one hit.
     auto& twoColliders = MakeBox("two colliders", "Enemy", {0, 0, 3});
-    twoColliders.AddComponent<engine::SphereCollider>();
+    twoColliders.Add<engine::SphereCollider>();
     auto& far = MakeBox("far", "Enemy", {9, 0, 0});
-    auto& nearLog = near.AddComponent<kit_test::HitLog>();
-    auto& twoLog = twoColliders.AddComponent<kit_test::HitLog>();
-    auto& farLog = far.AddComponent<kit_test::HitLog>();
+    auto& nearLog = near.Add<kit_test::HitLog>();
+    auto& twoLog = twoColliders.Add<kit_test::HitLog>();
+    auto& farLog = far.Add<kit_test::HitLog>();
 
     kit::Grenade& grenade = PlaceGrenade({0, 0, 0});
     grenade.Throw(thrower, glm::vec3(0));
-    engine::Ref<engine::GameObject> alive(&grenade.gameObject());
+    engine::Ref<engine::SceneObject> alive(&grenade.object());
     Step(40);
     EXPECT_TRUE(nearLog.hits.empty()) << "not before the fuse";
     Step(15);
@@ -54,18 +54,18 @@ TEST_F(GrenadeTest, ExplosionHitsEachObjectInRangeOnceWhenTheFuseRunsOut) {
 }
 
 TEST_F(GrenadeTest, BlastPushesLooseBodies) {
-    engine::GameObject* crate = nullptr;
+    engine::SceneObject* crate = nullptr;
     {
         engine::Engine::ConstructionScope scope(engine);
-        crate = &engine.CreateGameObject("crate");
+        crate = &engine.CreateObject("crate");
         crate->transform().SetPosition({2, 0, 0});
-        crate->AddComponent<engine::SphereCollider>();
-        crate->AddComponent<engine::Rigidbody>().useGravity = false;
+        crate->Add<engine::SphereCollider>();
+        crate->Add<engine::PhysicsBody>().gravity = false;
     }
     kit::Grenade& grenade = PlaceGrenade({0, 0, 0});
     Step();
     grenade.Explode();
-    EXPECT_GT(crate->GetComponent<engine::Rigidbody>()->velocity().x, 0);
+    EXPECT_GT(crate->Get<engine::PhysicsBody>()->velocity().x, 0);
 }
 
 }  // namespace

@@ -27,14 +27,14 @@ protected:
         gun->reserve = 4;
         gun->reloadTime = 1.0f;
         target = &MakeBox("enemy", "Enemy", {0, 1.6f, 10});
-        first = &target->AddComponent<kit_test::HitLog>();
-        second = &target->AddComponent<kit_test::HitLog>();
+        first = &target->Add<kit_test::HitLog>();
+        second = &target->Add<kit_test::HitLog>();
         Step();
     }
 
     kit_test::Character player;
     kit::Gun* gun = nullptr;
-    engine::GameObject* target = nullptr;
+    engine::SceneObject* target = nullptr;
     kit_test::HitLog* first = nullptr;
     kit_test::HitLog* second = nullptr;
 };
@@ -96,7 +96,7 @@ TEST_F(GunTest, RoundsPassThroughTheShootersOwnBody) {
 
 TEST_F(GunTest, ShotSoundsFollowTheSoundSetting) {
     engine::AudioClipCatalog::Instance().Add("RifleShot", 0.2f);
-    auto& source = gun->gameObject().AddComponent<engine::AudioSource>();
+    auto& source = gun->object().Add<engine::AudioSource>();
     source.playOnAwake = false;
     gun->fireSound = engine::AudioClip("RifleShot");
     gun->clip = 30;
@@ -111,7 +111,7 @@ TEST_F(GunTest, ShotSoundsFollowTheSoundSetting) {
         recorder->Clear();
         Step(10);
         ASSERT_TRUE(player.motor->Fire());
-        EXPECT_EQ(recorder->Count(engine::AudioEventKind::PlayOneShot, "RifleShot"), c.heard ? 1u : 0u)
+        EXPECT_EQ(recorder->Count(engine::AudioEventKind::PlayOnce, "RifleShot"), c.heard ? 1u : 0u)
             << "Sound " << c.sound;
     }
 }

@@ -276,13 +276,13 @@ TEST_F(PrimaryNetworkTest, CallbacksOutliveTheNetwork) {
 TEST_F(PrimaryNetworkTest, AppOpenAdCarriesItsLoadTimeAndOrientation) {
     auto network = Make();
     Loaded<AppOpenAd> loaded;
-    network->LoadAppOpen(kUnit, ScreenOrientation::LandscapeLeft, {}, loaded.callback());
+    network->LoadAppOpen(kUnit, ScreenOrientation::Landscape, {}, loaded.callback());
     rig.clock.Advance(std::chrono::minutes(3));  // the answer is stamped when it arrives
     const auto arrival = rig.clock.UtcNow();
     rig.Run(1);
     ASSERT_TRUE(loaded.ad);
     EXPECT_EQ(loaded.ad->loadTime(), arrival);
-    EXPECT_EQ(loaded.ad->orientation(), ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(loaded.ad->orientation(), ScreenOrientation::Landscape);
     loaded.ad->Show();
     EXPECT_EQ(rig.screen->fullScreen()->format, AdFormat::AppOpen);
 }

@@ -1,0 +1,73 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshWorld.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace {
+
+using engine::SceneObject;
+
+// A 100 m x 100 m level with 200 obstacles.
+struct Level {
+    engine::Engine engine;
+    engine::NavMesh& navigation = engine.System<engine::NavMesh>();
+
+    Level() {
+        Box({0, -0.5f, 0}, {100, 1, 100});
+        for (int i = 0; i < 200; ++i) {
+            Box({engine.random().Range(-45.0f, 45.0f), 1, engine.random().Range(-45.0f, 45.0f)},
+                {engine.random().Range(1.0f, 4.0f), 2, engine.random().Range(1.0f, 4.0f)});
+        }
+    }
+    void Box(glm::vec3 at, glm::vec3 size) {
+        SceneObject& o = engine.CreateObject("Obstacle");
+        o.transform().SetPosition(at);
+        engine::Engine::ConstructionScope scope(engine);
+        o.Add<engine::BoxCollider>().size = size;
+    }
+    glm::vec3 RandomPoint() { return {engine.random().Range(-48.0f, 48.0f), 0, engine.random().Range(-48.0f, 48.0f)}; }
+};
+
+void BM_NavMeshBuild(benchmark::State& state) {
+    Level level;
+    bool built = true;
+    for (auto _ : state) built = level.navigation.Build() && built;
+    if (!built) state.SkipWithError("the level gave no mesh");
+}
+// The tiles are built on several threads: wall time is what a scene load waits.
+BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Agents crossing the level to random points; each iteration is one frame of the crowd.
+void BM_CrowdUpdate(benchmark::State& state) {
+    Level level;
+    level.navigation.Build();
+    std::vector<engine::NavAgent*> agents;
+    for (int i = 0; i < state.range(0); ++i) {
+        SceneObject& o = level.engine.CreateObject("Agent");
+        o.transform().SetPosition(level.RandomPoint());
+        agents.push_back(&o.Add<engine::NavAgent>());
+    }
+    auto retarget = [&] {
+        for (engine::NavAgent* a : agents) {
+            if (!a->hasPath()) a->SetDestination(level.RandomPoint());
+        }
+    };
+    retarget();
+    int frames = 0;
+    for (auto _ : state) {
+        level.navigation.world().Update(1.0f / 60);
+        if (++frames % 60 == 0) {
+            state.PauseTiming();
+            retarget();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_CrowdUpdate)->Arg(500)->Unit(benchmark::kMillisecond);
+
+}  // namespace

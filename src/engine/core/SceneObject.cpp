@@ -1,0 +1,87 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Children and components go with their owner; their handles test false from here on.
+    components_.clear();
+    children_.clear();
+}
+
+void SceneObject::Activate(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    engine_.RefreshHierarchy(*this);
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    engine_.OnComponentAttached(c);
+    return c;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& child : children_) {
+        if (child->name_ != first) continue;
+        if (slash == std::string_view::npos) return child.get();
+        if (SceneObject* found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
+    if (newParent == parent_) return;
+    for (const SceneObject* p = newParent; p; p = p->parent_) {
+        if (p == this) return;  // would make a cycle
+    }
+    const glm::vec3 worldPosition = transform_.position();
+    const glm::quat worldRotation = transform_.rotation();
+
+    auto& from = parent_ ? parent_->children_ : engine_.roots_;
+    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == this; });
+    if (it == from.end()) return;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    from.erase(it);
+    if (newParent) {
+        persistent_ = false;  // a child lives and dies with its root
+        newParent->children_.push_back(std::move(owned));
+    } else {
+        engine_.roots_.push_back(std::move(owned));
+    }
+    parent_ = newParent;
+    if (keepWorldPose) transform_.SetPositionAndRotation(worldPosition, worldRotation);
+    engine_.RefreshHierarchy(*this);
+}
+
+std::size_t SceneObject::siblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : engine_.roots_;
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == this) return i;
+    }
+    return 0;
+}
+
+void SceneObject::MoveToSiblingIndex(std::size_t index) {
+    auto& siblings = parent_ ? parent_->children_ : engine_.roots_;
+    const std::size_t current = siblingIndex();
+    index = std::min(index, siblings.size() - 1);
+    std::unique_ptr<SceneObject> owned = std::move(siblings[current]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+}
+
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+}  // namespace engine

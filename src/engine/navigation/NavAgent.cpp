@@ -1,0 +1,70 @@
+#include "engine/navigation/NavAgent.h"
+
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavMeshWorld.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/scene/ComponentRegistration.h"
+
+namespace engine {
+
+namespace {
+NavMeshWorld& WorldOf(const Component& c) { return c.engine().System<NavMesh>().world(); }
+}  // namespace
+
+void NavAgent::OnActivate() { WorldOf(*this).Add(*this); }
+
+void NavAgent::OnDeactivate() {
+    if (NavMesh* navigation = engine().FindSystem<NavMesh>()) navigation->world().Remove(*this);
+}
+
+bool NavAgent::SetDestination(glm::vec3 target) {
+    return entry_ && WorldOf(*this).SetDestination(*entry_, target);
+}
+
+glm::vec3 NavAgent::destination() const {
+    if (!entry_ || !entry_->hasDestination) return transform().position();
+    return entry_->crowdIndex >= 0 && (entry_->requested || entry_->arrived) ? entry_->target : entry_->destination;
+}
+
+bool NavAgent::stopped() const { return entry_ && entry_->stopped; }
+
+void NavAgent::SetStopped(bool stopped) {
+    if (entry_) WorldOf(*this).SetStopped(*entry_, stopped);
+}
+
+float NavAgent::remainingDistance() const { return entry_ ? WorldOf(*this).RemainingDistance(*entry_) : 0; }
+
+bool NavAgent::hasPath() const { return entry_ && WorldOf(*this).HasPath(*entry_); }
+
+bool NavAgent::pathPending() const { return entry_ && WorldOf(*this).PathPending(*entry_); }
+
+glm::vec3 NavAgent::velocity() const { return entry_ ? WorldOf(*this).Velocity(*entry_) : glm::vec3(0); }
+
+bool NavAgent::Warp(glm::vec3 position) {
+    if (!entry_) {
+        transform().SetPosition(position);
+        return false;
+    }
+    return WorldOf(*this).Warp(*entry_, position);
+}
+
+void NavAgent::ResetPath() {
+    if (entry_) WorldOf(*this).ResetPath(*entry_);
+}
+
+bool NavAgent::onMesh() const { return entry_ && WorldOf(*this).OnMesh(*entry_); }
+
+}  // namespace engine
+
+SC_REGISTER_COMPONENT(engine::NavAgent, "NavAgent") {
+    r.Field("speed", &engine::NavAgent::speed);
+    r.Field("angularSpeed", &engine::NavAgent::angularSpeed);
+    r.Field("acceleration", &engine::NavAgent::acceleration);
+    r.Field("stoppingDistance", &engine::NavAgent::stoppingDistance);
+    r.Field("radius", &engine::NavAgent::radius);
+    r.Field("height", &engine::NavAgent::height);
+    r.Field("hoverHeight", &engine::NavAgent::hoverHeight);
+    r.Field("turnAlongPath", &engine::NavAgent::turnAlongPath);
+    r.Method("ResetPath", &engine::NavAgent::ResetPath);
+    r.Method("SetStopped", &engine::NavAgent::SetStopped);
+}

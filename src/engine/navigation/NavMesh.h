@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+
+namespace engine {
+
+class Engine;
+class NavMeshWorld;
+
+// The navigation mesh of the scene and the crowd of agents on it (Recast and Detour).
+//
+// The mesh is built from the static colliders (solid, enabled, with no PhysicsBody and not
+// part of an object that carries a NavAgent) when a scene has loaded, whenever
+// Build() is called, and lazily: before agents move (when there are any) and before a
+// query, if static colliders have come or gone since the last build, the tiles they touch
+// are rebuilt (the whole mesh when none exists yet). Static colliders moved by their
+// transform are not followed.
+class NavMesh : public EngineSystem {
+public:
+    explicit NavMesh(Engine& engine);
+    ~NavMesh() override;
+
+    // What the mesh is cut for; change before building.
+    NavMeshBuildSettings settings;
+
+    // Builds the whole mesh now; false when nothing in the scene is walkable.
+    bool Build();
+    bool hasMesh() const;
+    // The mesh point nearest `near` within maxDistance.
+    bool NearestPoint(glm::vec3 near, float maxDistance, glm::vec3& onMesh);
+    // The furthest point toward `to` that stays on the walkable area, at the mesh's height
+    // there. Where there is no mesh near `from`, `to` itself: nothing holds the mover.
+    glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 to);
+
+    void OnAfterRoutines() override;
+    void OnSceneLoaded() override;
+
+    NavMeshWorld& world() { return *world_; }
+
+private:
+    Engine& engine_;
+    std::unique_ptr<NavMeshWorld> world_;
+};
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/physics/RayHit.h"
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+SceneObject* RayHit::object() const { return collider ? &collider->object() : nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Scenes.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::NavAgent;
+
+// A 40 m floor (top at y = 0) with a 12 m wall across the straight line from west to east.
+void BuildYard(engine::Engine& e) {
+    auto box = [&](const char* name, glm::vec3 at, glm::vec3 size) -> SceneObject& {
+        SceneObject& o = e.CreateObject(name);
+        o.transform().SetPosition(at);
+        engine::Engine::ConstructionScope scope(e);
+        o.Add<engine::BoxCollider>().size = size;
+        return o;
+    };
+    box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    box("Wall", {0, 1, 0}, {1, 2, 12});
+}
+
+class NavMeshAgentTest : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    engine::NavMesh& navigation = engine.System<engine::NavMesh>();
+
+    void SetUp() override { BuildYard(engine); }
+
+    NavAgent& Agent(const char* name, glm::vec3 at, float stoppingDistance = 0) {
+        SceneObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        engine::Engine::ConstructionScope scope(engine);
+        auto& agent = o.Add<NavAgent>();
+        agent.stoppingDistance = stoppingDistance;
+        return agent;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.0f / 60);
+    }
+    static float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+};
+
+TEST_F(NavMeshAgentTest, ReachesADestinationRoundAWallAndStopsWithinItsStoppingDistance) {
+    NavAgent& agent = Agent("Drone", {-8, 0, 0}, 1.5f);
+    Frames(1);  // the mesh is built for the first agent
+    ASSERT_TRUE(navigation.hasMesh());
+    ASSERT_TRUE(agent.onMesh());
+    const glm::vec3 goal(8, 0, 0);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    Frames(2);
+    EXPECT_GT(agent.remainingDistance(), 16.5f) << "the way round is longer than the straight line";
+    bool wentRound = true;
+    for (int i = 0; i < 60 * 20 && agent.hasPath(); ++i) {
+        Frames(1);
+        const glm::vec3 p = agent.transform().position();
+        if (std::abs(p.x) < 0.5f + agent.radius && std::abs(p.z) < 6) wentRound = false;
+    }
+    EXPECT_TRUE(wentRound);
+    EXPECT_FALSE(agent.hasPath());
+    const float left = Flat(agent.transform().position(), goal);
+    EXPECT_LE(left, 1.5f + 0.05f);
+    EXPECT_GT(left, 1.0f) << "it brakes to stop at the stopping distance, not at the goal";
+    EXPECT_LT(glm::length(agent.velocity()), 1e-3f);
+    const glm::vec3 rest = agent.transform().position();
+    Frames(60);
+    EXPECT_LT(glm::length(agent.transform().position() - rest), 1e-3f);
+}
+
+TEST_F(NavMeshAgentTest, StoppedAgentStaysPutAndResumesWhenLetGo) {
+    NavAgent& agent = Agent("Robot", {-8, 0, 10});
+    Frames(1);
+    agent.SetDestination({8, 0, 10});
+    Frames(30);
+    ASSERT_GT(glm::length(agent.velocity()), 0.5f);
+    agent.SetStopped(true);
+    const glm::vec3 held = agent.transform().position();
+    NavAgent& other = Agent("Passer", {-1, 0, 10});  // walks straight into it
+    Frames(1);
+    other.SetDestination({-14, 0, 10});
+    Frames(60 * 7);
+    EXPECT_LT(glm::length(agent.transform().position() - held), 1e-4f);
+    EXPECT_TRUE(agent.stopped());
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_LT(Flat(other.transform().position(), {-14, 0, 10}), 0.2f) << "the passer steered round the stopped one";
+    agent.SetStopped(false);
+    Frames(60 * 8);
+    EXPECT_LT(Flat(agent.transform().position(), {8, 0, 10}), 0.1f);
+}
+
+TEST_F(NavMeshAgentTest, NothingMovesAtTimeScaleZero) {
+    NavAgent& agent = Agent("Bomber", {-8, 0, 10});
+    Frames(1);
+    agent.SetDestination({8, 0, 10});
+    engine.time().SetScale(0);
+    const glm::vec3 start = agent.transform().position();
+    Frames(60);
+    EXPECT_EQ(agent.transform().position(), start);
+}
+
+TEST_F(NavMeshAgentTest, AgentsSteerRoundEachOther) {
+    NavAgent& a = Agent("A", {-6, 0, -10});
+    NavAgent& b = Agent("B", {6, 0, -10});
+    Frames(1);
+    a.SetDestination({6, 0, -10});
+    b.SetDestination({-6, 0, -10});
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 8; ++i) {
+        Frames(1);
+        closest = std::min(closest, Flat(a.transform().position(), b.transform().position()));
+    }
+    EXPECT_GT(closest, 0.8f) << "two 0.5 m agents passed through each other";
+    EXPECT_LT(Flat(a.transform().position(), {6, 0, -10}), 0.2f);
+    EXPECT_LT(Flat(b.transform().position(), {-6, 0, -10}), 0.2f);
+}
+
+TEST_F(NavMeshAgentTest, TransformMovesTheAgentAndBaseOffsetHovers) {
+    NavAgent& drone = Agent("Drone", {-8, 3, 10});
+    drone.hoverHeight = 3;
+    Frames(1);
+    drone.object().transform().SetPosition({5, 3, -5});
+    Frames(2);
+    EXPECT_LT(Flat(drone.transform().position(), {5, 0, -5}), 1e-3f);
+    EXPECT_NEAR(drone.transform().position().y, 3, 0.15f);
+    EXPECT_TRUE(drone.Warp({-5, 3, 5}));
+    EXPECT_LT(Flat(drone.transform().position(), {-5, 0, 5}), 1e-3f);
+}
+
+TEST_F(NavMeshAgentTest, CharacterMovedAlongTheSurfaceKeepsToTheWalkableArea) {
+    ASSERT_TRUE(navigation.Build());
+    // Into the wall: held on the near side, a radius off its face.
+    const glm::vec3 atWall = navigation.MoveAlongSurface({-3, 0, 0}, {3, 0, 0});
+    EXPECT_LE(atWall.x, -0.5f - 0.45f);
+    EXPECT_NEAR(atWall.y, 0, 0.15f);
+    // Along it: free.
+    const glm::vec3 along = navigation.MoveAlongSurface({-3, 0, 0}, {-3, 0, 1});
+    EXPECT_LT(glm::length(along - glm::vec3(-3, 0, 1)), 0.15f);
+    // Off the floor's edge: stays on the floor.
+    const glm::vec3 edge = navigation.MoveAlongSurface({18, 0, 0}, {25, 0, 0});
+    EXPECT_LE(edge.x, 20 - 0.45f);
+    glm::vec3 onMesh;
+    EXPECT_TRUE(navigation.NearestPoint({5, 1, 5}, 2, onMesh));
+    EXPECT_NEAR(onMesh.y, 0, 0.15f);
+    EXPECT_FALSE(navigation.NearestPoint({0, 3, 0}, 1, onMesh)) << "the wall top is too narrow to stand on";
+}
+
+TEST_F(NavMeshAgentTest, MeshFollowsStaticCollidersComingAndGoing) {
+    Agent("Watcher", {-8, 0, 10});
+    Frames(1);
+    glm::vec3 onMesh;
+    ASSERT_FALSE(navigation.NearestPoint({0, 0, 0}, 0.3f, onMesh)) << "inside the wall";
+    engine.Find("Wall")->Activate(false);
+    Frames(1);
+    EXPECT_TRUE(navigation.NearestPoint({0, 0, 0}, 0.3f, onMesh));
+    SceneObject& crate = engine.CreateObject("Crate");
+    crate.transform().SetPosition({10, 1, 10});
+    crate.Add<engine::BoxCollider>().size = glm::vec3(2);
+    Frames(1);
+    EXPECT_FALSE(navigation.NearestPoint({10, 0, 10}, 0.3f, onMesh));
+    // Bodies are not scenery: a crate with a PhysicsBody leaves the mesh alone.
+    SceneObject& barrel = engine.CreateObject("Barrel");
+    barrel.transform().SetPosition({-10, 1, -10});
+    {
+        engine::Engine::ConstructionScope scope(engine);
+        barrel.Add<engine::BoxCollider>().size = glm::vec3(2);
+        barrel.Add<engine::PhysicsBody>().kinematic = true;
+    }
+    Frames(1);
+    EXPECT_TRUE(navigation.NearestPoint({-10, 0, -10}, 0.3f, onMesh));
+}
+
+TEST(NavigationSceneTest, MeshIsBuiltWhenASceneLoads) {
+    engine::Engine engine;
+    engine::NavMesh& navigation = engine.System<engine::NavMesh>();
+    engine.scenes().Register("Yard", BuildYard);
+    engine.scenes().Load("Yard");
+    engine.Step(1.0f / 60);
+    glm::vec3 onMesh;
+    EXPECT_TRUE(navigation.NearestPoint({5, 0, 5}, 0.5f, onMesh));
+    // A level where nothing is walkable gives no mesh, and says so.
+    EXPECT_TRUE(navigation.Build());
+    engine.Find("Floor")->Activate(false);
+    engine.Find("Wall")->Activate(false);
+    EXPECT_FALSE(navigation.Build());
+    EXPECT_FALSE(navigation.hasMesh());
+    EXPECT_EQ(navigation.MoveAlongSurface({0, 0, 0}, {1, 0, 0}), glm::vec3(1, 0, 0));
+}
+
+}  // namespace
