@@ -47,19 +47,19 @@ SC_ENUM_NAMES(scenebench::Align, {scenebench::Align::Left, "Left"}, {scenebench:
               {scenebench::Align::Right, "Right"});
 
 SC_REGISTER_COMPONENT(scenebench::Mover, "BenchMover") {
-    r.Field("speed", &scenebench::Mover::speed);
-    r.Field("direction", &scenebench::Mover::direction);
-    r.Field("loop", &scenebench::Mover::loop);
+    SC_FIELD(speed);
+    SC_FIELD(direction);
+    SC_FIELD(loop);
 }
 SC_REGISTER_COMPONENT(scenebench::Label, "BenchLabel") {
-    r.Field("text", &scenebench::Label::text);
-    r.Field("colour", &scenebench::Label::colour);
-    r.Field("align", &scenebench::Label::align);
+    SC_FIELD(text);
+    SC_FIELD(colour);
+    SC_FIELD(align);
 }
 SC_REGISTER_COMPONENT(scenebench::Link, "BenchLink") {
-    r.Field("next", &scenebench::Link::next);
-    r.Field("mover", &scenebench::Link::mover);
-    r.Field("weights", &scenebench::Link::weights);
+    SC_FIELD(next);
+    SC_FIELD(mover);
+    SC_FIELD(weights);
 }
 
 namespace {

@@ -59,32 +59,31 @@ SC_ENUM_NAMES(fuzzing::Stance, {fuzzing::Stance::Idle, "Idle"}, {fuzzing::Stance
               {fuzzing::Stance::Fleeing, "Fleeing"});
 
 SC_REGISTER_COMPONENT(fuzzing::FuzzProbe, "FuzzProbe") {
-    using P = fuzzing::FuzzProbe;
-    r.Field("flag", &P::flag);
-    r.Field("count", &P::count);
-    r.Field("small", &P::small);
-    r.Field("big", &P::big);
-    r.Field("speed", &P::speed);
-    r.Field("precise", &P::precise);
-    r.Field("label", &P::label);
-    r.Field("size", &P::size);
-    r.Field("offset", &P::offset);
-    r.Field("rect", &P::rect);
-    r.Field("tint", &P::tint);
-    r.Field("stance", &P::stance);
-    r.Field("weights", &P::weights);
-    r.Field("grid", &P::grid);
-    r.Field("waypoints", &P::waypoints);
-    r.Field("target", &P::target);
-    r.Field("buddy", &P::buddy);
-    r.Field("spawn", &P::spawn);
-    r.Field("clip", &P::clip);
-    r.Field("onFire", &P::onFire);
-    r.Method("Say", &P::Say);
-    r.Method("Count", &P::Count);
-    r.Method("Scale", &P::Scale);
-    r.Method("Flip", &P::Flip);
-    r.Method("Ping", &P::Ping);
+    SC_FIELD(flag);
+    SC_FIELD(count);
+    SC_FIELD(small);
+    SC_FIELD(big);
+    SC_FIELD(speed);
+    SC_FIELD(precise);
+    SC_FIELD(label);
+    SC_FIELD(size);
+    SC_FIELD(offset);
+    SC_FIELD(rect);
+    SC_FIELD(tint);
+    SC_FIELD(stance);
+    SC_FIELD(weights);
+    SC_FIELD(grid);
+    SC_FIELD(waypoints);
+    SC_FIELD(target);
+    SC_FIELD(buddy);
+    SC_FIELD(spawn);
+    SC_FIELD(clip);
+    SC_FIELD(onFire);
+    SC_METHOD(Say);
+    SC_METHOD(Count);
+    SC_METHOD(Scale);
+    SC_METHOD(Flip);
+    SC_METHOD(Ping);
 }
 
 namespace {

@@ -186,12 +186,12 @@ SC_REGISTER_COMPONENT(Animator, "Animator") {
     r.Property<std::shared_ptr<const AnimatorController>>(
         "controller", [](const Animator& a) { return a.controller(); },
         [](Animator& a, std::shared_ptr<const AnimatorController> c) { a.SetController(std::move(c)); });
-    r.Field("speed", &Animator::speed);
-    r.Field("keepStateOnDisable", &Animator::keepStateOnDisable);
-    r.Method("SetTrigger", &Animator::SetTrigger);
-    r.Method("ResetTrigger", &Animator::ResetTrigger);
-    r.Method("Play", &Animator::Play);
-    r.Method("Rebind", &Animator::Rebind);
+    SC_FIELD(speed);
+    SC_FIELD(keepStateOnDisable);
+    SC_METHOD(SetTrigger);
+    SC_METHOD(ResetTrigger);
+    SC_METHOD(Play);
+    SC_METHOD(Rebind);
 }
 
 }  // namespace engine

@@ -181,18 +181,18 @@ void AudioSource::Silence() {
 }
 
 SC_REGISTER_COMPONENT(AudioSource, "AudioSource") {
-    r.Field("clip", &AudioSource::clip);
-    r.Field("playOnAwake", &AudioSource::playOnAwake);
+    SC_FIELD(clip);
+    SC_FIELD(playOnAwake);
     r.Property<float>("volume", [](const AudioSource& s) { return s.volume(); },
                       [](AudioSource& s, float v) { s.SetVolume(v); });
     r.Property<bool>("loop", [](const AudioSource& s) { return s.loop(); },
                      [](AudioSource& s, bool v) { s.SetLoop(v); });
     r.Property<bool>("mute", [](const AudioSource& s) { return s.mute(); },
                      [](AudioSource& s, bool v) { s.SetMute(v); });
-    r.Method("Play", &AudioSource::Play);
-    r.Method("Stop", &AudioSource::Stop);
-    r.Method("Pause", &AudioSource::Pause);
-    r.Method("UnPause", &AudioSource::UnPause);
+    SC_METHOD(Play);
+    SC_METHOD(Stop);
+    SC_METHOD(Pause);
+    SC_METHOD(UnPause);
 }
 
 }  // namespace engine

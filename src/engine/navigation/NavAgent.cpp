@@ -57,14 +57,14 @@ bool NavAgent::onMesh() const { return entry_ && WorldOf(*this).OnMesh(*entry_);
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::NavAgent, "NavAgent") {
-    r.Field("speed", &engine::NavAgent::speed);
-    r.Field("angularSpeed", &engine::NavAgent::angularSpeed);
-    r.Field("acceleration", &engine::NavAgent::acceleration);
-    r.Field("stoppingDistance", &engine::NavAgent::stoppingDistance);
-    r.Field("radius", &engine::NavAgent::radius);
-    r.Field("height", &engine::NavAgent::height);
-    r.Field("hoverHeight", &engine::NavAgent::hoverHeight);
-    r.Field("turnAlongPath", &engine::NavAgent::turnAlongPath);
-    r.Method("ResetPath", &engine::NavAgent::ResetPath);
-    r.Method("SetStopped", &engine::NavAgent::SetStopped);
+    SC_FIELD(speed);
+    SC_FIELD(angularSpeed);
+    SC_FIELD(acceleration);
+    SC_FIELD(stoppingDistance);
+    SC_FIELD(radius);
+    SC_FIELD(height);
+    SC_FIELD(hoverHeight);
+    SC_FIELD(turnAlongPath);
+    SC_METHOD(ResetPath);
+    SC_METHOD(SetStopped);
 }

@@ -15,7 +15,7 @@ ColliderShape BoxCollider::ScaledShape(glm::vec3 scale) const {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::BoxCollider, "BoxCollider") {
-    r.Field("trigger", &engine::Collider::trigger);
-    r.Field("center", &engine::BoxCollider::center);
-    r.Field("size", &engine::BoxCollider::size);
+    SC_FIELD(trigger);
+    SC_FIELD(center);
+    SC_FIELD(size);
 }

@@ -21,9 +21,9 @@ ColliderShape CapsuleCollider::ScaledShape(glm::vec3 scale) const {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::CapsuleCollider, "CapsuleCollider") {
-    r.Field("trigger", &engine::Collider::trigger);
-    r.Field("center", &engine::CapsuleCollider::center);
-    r.Field("radius", &engine::CapsuleCollider::radius);
-    r.Field("height", &engine::CapsuleCollider::height);
-    r.Field("direction", &engine::CapsuleCollider::direction);
+    SC_FIELD(trigger);
+    SC_FIELD(center);
+    SC_FIELD(radius);
+    SC_FIELD(height);
+    SC_FIELD(direction);
 }

@@ -94,9 +94,9 @@ void PhysicsBody::TurnTo(glm::quat rotation) {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::PhysicsBody, "PhysicsBody") {
-    r.Field("mass", &engine::PhysicsBody::mass);
-    r.Field("gravity", &engine::PhysicsBody::gravity);
-    r.Field("kinematic", &engine::PhysicsBody::kinematic);
-    r.Field("drag", &engine::PhysicsBody::drag);
-    r.Field("angularDrag", &engine::PhysicsBody::angularDrag);
+    SC_FIELD(mass);
+    SC_FIELD(gravity);
+    SC_FIELD(kinematic);
+    SC_FIELD(drag);
+    SC_FIELD(angularDrag);
 }

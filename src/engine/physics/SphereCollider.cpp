@@ -17,7 +17,7 @@ ColliderShape SphereCollider::ScaledShape(glm::vec3 scale) const {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::SphereCollider, "SphereCollider") {
-    r.Field("trigger", &engine::Collider::trigger);
-    r.Field("center", &engine::SphereCollider::center);
-    r.Field("radius", &engine::SphereCollider::radius);
+    SC_FIELD(trigger);
+    SC_FIELD(center);
+    SC_FIELD(radius);
 }

@@ -10,8 +10,8 @@ Color ShapeRenderer::drawnColor() const {
 }
 
 SC_REGISTER_COMPONENT(ShapeRenderer, "ShapeRenderer") {
-    r.Field("shape", &ShapeRenderer::shape);
-    r.Field("color", &ShapeRenderer::color);
+    SC_FIELD(shape);
+    SC_FIELD(color);
     r.Property<std::shared_ptr<Material>>(
         "sharedMaterial", [](const ShapeRenderer& c) { return c.sharedMaterial(); },
         [](ShapeRenderer& c, std::shared_ptr<Material> m) { c.SetSharedMaterial(std::move(m)); });

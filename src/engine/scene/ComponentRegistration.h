@@ -14,6 +14,8 @@ namespace engine {
 template <typename T>
 class Registration {
 public:
+    using Type = T;
+
     explicit Registration(std::string name) {
         type_.name = std::move(name);
         type_.type = std::type_index(typeid(T));
@@ -113,16 +115,22 @@ private:
     ComponentType type_;
 };
 
+// The component type a registration block is filling, from its `r`.
+template <typename R>
+using RegisteredType = typename std::remove_reference_t<R>::Type;
+
 }  // namespace engine
 
 #define SC_REG_CONCAT_(a, b) a##b
 #define SC_REG_CONCAT(a, b) SC_REG_CONCAT_(a, b)
 
-// Registers a component type for scene files, in the type's own source file:
-//   SC_REGISTER_COMPONENT(totalcoins, "totalcoins") {
-//       r.Field("TotalCurrencytext", &totalcoins::TotalCurrencytext);
-//       r.Method("AddCurrency", &totalcoins::AddCurrency);
+// Registers a component type for scene files, in the type's own source file. Fields and
+// bindable methods are registered under their C++ names:
+//   SC_REGISTER_COMPONENT(game::totalcoins, "totalcoins") {
+//       SC_FIELD(TotalCurrencytext);
+//       SC_METHOD(AddCurrency);
 //   }
+// A name that must differ from the member's is spelled out with r.Field / r.Method.
 #define SC_REGISTER_COMPONENT(Type, Name)                                                        \
     static void SC_REG_CONCAT(sc_register_, __LINE__)(::engine::Registration<Type> & r);         \
     [[maybe_unused]] static const bool SC_REG_CONCAT(sc_registered_, __LINE__) = [] {            \
@@ -132,3 +140,7 @@ private:
         return true;                                                                             \
     }();                                                                                         \
     static void SC_REG_CONCAT(sc_register_, __LINE__)([[maybe_unused]] ::engine::Registration<Type> & r)
+
+// Inside an SC_REGISTER_COMPONENT block: a field or bindable method under its own name.
+#define SC_FIELD(member) r.Field(#member, &::engine::RegisteredType<decltype(r)>::member)
+#define SC_METHOD(member) r.Method(#member, &::engine::RegisteredType<decltype(r)>::member)

@@ -56,15 +56,14 @@ UIEffect Animation::Sample() const {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::Animation, "Animation") {
-    using engine::Animation;
-    r.Field("clip", &Animation::clip);
-    r.Field("effect", &Animation::effect);
-    r.Field("duration", &Animation::duration);
-    r.Field("loop", &Animation::loop);
-    r.Field("playAutomatically", &Animation::playAutomatically);
-    r.Field("realTime", &Animation::realTime);
-    r.Field("pulseScale", &Animation::pulseScale);
-    r.Field("slideFrom", &Animation::slideFrom);
-    r.Method("Play", &Animation::Play);
-    r.Method("Stop", &Animation::Stop);
+    SC_FIELD(clip);
+    SC_FIELD(effect);
+    SC_FIELD(duration);
+    SC_FIELD(loop);
+    SC_FIELD(playAutomatically);
+    SC_FIELD(realTime);
+    SC_FIELD(pulseScale);
+    SC_FIELD(slideFrom);
+    SC_METHOD(Play);
+    SC_METHOD(Stop);
 }

@@ -16,5 +16,5 @@ TapOutcome Button::OnTap() { return Press() ? TapOutcome::Pressed : TapOutcome::
 
 SC_REGISTER_COMPONENT(engine::Button, "Button") {
     engine::Button::RegisterFields(r);
-    r.Field("onClick", &engine::Button::onClick);
+    SC_FIELD(onClick);
 }

@@ -31,6 +31,6 @@ Canvas* Canvas::RootCanvasOf(const SceneObject& object) {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::Canvas, "Canvas") {
-    r.Field("space", &engine::Canvas::space);
-    r.Field("order", &engine::Canvas::order);
+    SC_FIELD(space);
+    SC_FIELD(order);
 }

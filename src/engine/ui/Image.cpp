@@ -27,11 +27,11 @@ Rect Image::FillRect(const Rect& rect) const {
 SC_REGISTER_COMPONENT(engine::Image, "Image") {
     using engine::Image;
     Image::RegisterFields(r);
-    r.Field("sprite", &Image::sprite);
-    r.Field("type", &Image::type);
-    r.Field("fillMethod", &Image::fillMethod);
-    r.Field("preserveAspect", &Image::preserveAspect);
+    SC_FIELD(sprite);
+    SC_FIELD(type);
+    SC_FIELD(fillMethod);
+    SC_FIELD(preserveAspect);
     r.Property<float>("fillAmount", [](const Image& i) { return i.fillAmount(); },
                       [](Image& i, float v) { i.SetFillAmount(v); });
-    r.Method("SetFillAmount", &Image::SetFillAmount);
+    SC_METHOD(SetFillAmount);
 }

@@ -10,5 +10,5 @@ void ObjectActivator::Activate(bool active) { object().Activate(active); }
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::ObjectActivator, "ObjectActivator") {
-    r.Method("Activate", &engine::ObjectActivator::Activate);
+    SC_METHOD(Activate);
 }

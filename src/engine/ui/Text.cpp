@@ -5,10 +5,10 @@
 SC_REGISTER_COMPONENT(engine::Text, "Text") {
     using engine::Text;
     Text::RegisterFields(r);
-    r.Field("text", &Text::text);
-    r.Field("fontSize", &Text::fontSize);
-    r.Field("bold", &Text::bold);
-    r.Field("align", &Text::align);
-    r.Field("verticalAlign", &Text::verticalAlign);
-    r.Method("SetText", &Text::SetText);
+    SC_FIELD(text);
+    SC_FIELD(fontSize);
+    SC_FIELD(bold);
+    SC_FIELD(align);
+    SC_FIELD(verticalAlign);
+    SC_METHOD(SetText);
 }

@@ -30,8 +30,8 @@ void Toggle::ShowGraphic() {
 SC_REGISTER_COMPONENT(engine::Toggle, "Toggle") {
     using engine::Toggle;
     Toggle::RegisterFields(r);
-    r.Field("isOn", &Toggle::isOn);
-    r.Field("graphic", &Toggle::graphic);
-    r.Field("onValueChanged", &Toggle::onValueChanged);
-    r.Method("SetIsOn", &Toggle::SetIsOn);
+    SC_FIELD(isOn);
+    SC_FIELD(graphic);
+    SC_FIELD(onValueChanged);
+    SC_METHOD(SetIsOn);
 }

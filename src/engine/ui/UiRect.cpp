@@ -53,10 +53,9 @@ Rect UiRect::WorldRectOf(const SceneObject& object) {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::UiRect, "UiRect") {
-    using engine::UiRect;
-    r.Field("anchorMin", &UiRect::anchorMin);
-    r.Field("anchorMax", &UiRect::anchorMax);
-    r.Field("pivot", &UiRect::pivot);
-    r.Field("offset", &UiRect::offset);
-    r.Field("size", &UiRect::size);
+    SC_FIELD(anchorMin);
+    SC_FIELD(anchorMax);
+    SC_FIELD(pivot);
+    SC_FIELD(offset);
+    SC_FIELD(size);
 }

@@ -260,24 +260,23 @@ void BannerBgManager::ApplySafeArea(const engine::Rect& area) {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::BannerBgManager, "BannerBgManager") {
-    using game::BannerBgManager;
-    r.Field("ScreenSafeArea", &BannerBgManager::ScreenSafeArea);
-    r.Field("BannerColor", &BannerBgManager::BannerColor);
-    r.Field("bannerBorderColor", &BannerBgManager::bannerBorderColor);
-    r.Field("adaptiveColor", &BannerBgManager::adaptiveColor);
-    r.Field("adaptiveBorderColor", &BannerBgManager::adaptiveBorderColor);
-    r.Field("nativeColor", &BannerBgManager::nativeColor);
-    r.Field("nativeBorderColor", &BannerBgManager::nativeBorderColor);
-    r.Field("adLabelColor", &BannerBgManager::adLabelColor);
-    r.Field("borderWidth", &BannerBgManager::borderWidth);
-    r.Field("label_Widht", &BannerBgManager::label_Widht);
-    r.Field("label_Height", &BannerBgManager::label_Height);
-    r.Field("label_FontSize", &BannerBgManager::label_FontSize);
-    r.Field("Logging", &BannerBgManager::Logging);
-    r.Method("SetDefaultBannerSize", &BannerBgManager::SetDefaultBannerSize);
-    r.Method("SetDefaultAdaptiveBannerSize", &BannerBgManager::SetDefaultAdaptiveBannerSize);
-    r.Method("SetDefaultNativeSize", &BannerBgManager::SetDefaultNativeSize);
-    r.Method("DestroyBannerBG", &BannerBgManager::DestroyBannerBG);
-    r.Method("DestroyAdaptiveBannerBG", &BannerBgManager::DestroyAdaptiveBannerBG);
-    r.Method("DestroyNativeG", &BannerBgManager::DestroyNativeG);
+    SC_FIELD(ScreenSafeArea);
+    SC_FIELD(BannerColor);
+    SC_FIELD(bannerBorderColor);
+    SC_FIELD(adaptiveColor);
+    SC_FIELD(adaptiveBorderColor);
+    SC_FIELD(nativeColor);
+    SC_FIELD(nativeBorderColor);
+    SC_FIELD(adLabelColor);
+    SC_FIELD(borderWidth);
+    SC_FIELD(label_Widht);
+    SC_FIELD(label_Height);
+    SC_FIELD(label_FontSize);
+    SC_FIELD(Logging);
+    SC_METHOD(SetDefaultBannerSize);
+    SC_METHOD(SetDefaultAdaptiveBannerSize);
+    SC_METHOD(SetDefaultNativeSize);
+    SC_METHOD(DestroyBannerBG);
+    SC_METHOD(DestroyAdaptiveBannerBG);
+    SC_METHOD(DestroyNativeG);
 }

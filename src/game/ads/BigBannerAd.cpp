@@ -46,7 +46,7 @@ void BigBannerAd::BigBanner() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::BigBannerAd, "BigBannerAd") {
-    r.Field("adPosition", &game::BigBannerAd::adPosition);
-    r.Field("bannerstyle", &game::BigBannerAd::bannerstyle);
-    r.Method("BigBanner", &game::BigBannerAd::BigBanner);
+    SC_FIELD(adPosition);
+    SC_FIELD(bannerstyle);
+    SC_METHOD(BigBanner);
 }

@@ -12,6 +12,6 @@ void IdSetter::GetId() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::IdSetter, "IdSetter") {
-    r.Field("ID", &game::IdSetter::ID);
-    r.Method("GetId", &game::IdSetter::GetId);
+    SC_FIELD(ID);
+    SC_METHOD(GetId);
 }

@@ -104,7 +104,7 @@ void MyRemoteConfig::ShowData() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::MyRemoteConfig, "MyRemoteConfig") {
-    r.Method("FetchRemote", &game::MyRemoteConfig::FetchRemote);
-    r.Method("ShowData", &game::MyRemoteConfig::ShowData);
-    r.Method("InitializeRemote", &game::MyRemoteConfig::InitializeRemote);
+    SC_METHOD(FetchRemote);
+    SC_METHOD(ShowData);
+    SC_METHOD(InitializeRemote);
 }

@@ -89,9 +89,8 @@ engine::Routine RewardIntersitialAdController::Countdown() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::RewardIntersitialAdController, "RewardIntersitialAdController") {
-    using game::RewardIntersitialAdController;
-    r.Field("timerchangeTxt", &RewardIntersitialAdController::timerchangeTxt);
-    r.Field("liveId", &RewardIntersitialAdController::liveId);
-    r.Method("RequestRewardedIntersitial", &RewardIntersitialAdController::RequestRewardedIntersitial);
-    r.Method("ShowRewardedInterstitialAd", &RewardIntersitialAdController::ShowRewardedInterstitialAd);
+    SC_FIELD(timerchangeTxt);
+    SC_FIELD(liveId);
+    SC_METHOD(RequestRewardedIntersitial);
+    SC_METHOD(ShowRewardedInterstitialAd);
 }

@@ -33,7 +33,7 @@ void RewardManager::OnEndRewardedAds() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::RewardManager, "RewardManager") {
-    r.Field("_ID", &game::RewardManager::_ID);
-    r.Field("coinText", &game::RewardManager::coinText);
-    r.Method("OnEndRewardedAds", &game::RewardManager::OnEndRewardedAds);
+    SC_FIELD(_ID);
+    SC_FIELD(coinText);
+    SC_METHOD(OnEndRewardedAds);
 }

@@ -70,10 +70,9 @@ void RewardedAdsButton::OnShowClick(const std::string&) {}
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::RewardedAdsButton, "RewardedAdsButton") {
-    using game::RewardedAdsButton;
-    r.Field("_showAdButton", &RewardedAdsButton::_showAdButton);
-    r.Field("_androidAdUnitId", &RewardedAdsButton::_androidAdUnitId);
-    r.Field("_iOSAdUnitId", &RewardedAdsButton::_iOSAdUnitId);
-    r.Method("LoadAd", &RewardedAdsButton::LoadAd);
-    r.Method("ShowAd", &RewardedAdsButton::ShowAd);
+    SC_FIELD(_showAdButton);
+    SC_FIELD(_androidAdUnitId);
+    SC_FIELD(_iOSAdUnitId);
+    SC_METHOD(LoadAd);
+    SC_METHOD(ShowAd);
 }

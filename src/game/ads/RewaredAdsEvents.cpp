@@ -31,8 +31,8 @@ void RewaredAdsEvents::ShowRewaredAd() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::RewaredAdsEvents, "RewaredAdsEvents") {
-    r.Field("onRewardedAdsDisplayed", &game::RewaredAdsEvents::onRewardedAdsDisplayed);
-    r.Method("UserEnared", &game::RewaredAdsEvents::UserEnared);
-    r.Method("OnRewardedAdsDisplayed", &game::RewaredAdsEvents::OnRewardedAdsDisplayed);
-    r.Method("ShowRewaredAd", &game::RewaredAdsEvents::ShowRewaredAd);
+    SC_FIELD(onRewardedAdsDisplayed);
+    SC_METHOD(UserEnared);
+    SC_METHOD(OnRewardedAdsDisplayed);
+    SC_METHOD(ShowRewaredAd);
 }

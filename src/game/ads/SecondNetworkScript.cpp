@@ -118,18 +118,17 @@ void SecondNetworkScript::OnShowComplete(const std::string& placementId, service
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::SecondNetworkScript, "SecondNetworkScript") {
-    using game::SecondNetworkScript;
-    r.Field("GAME_ID", &SecondNetworkScript::GAME_ID);
-    r.Field("BANNER_PLACEMENT", &SecondNetworkScript::BANNER_PLACEMENT);
-    r.Field("VIDEO_PLACEMENT", &SecondNetworkScript::VIDEO_PLACEMENT);
-    r.Field("REWARDED_VIDEO_PLACEMENT", &SecondNetworkScript::REWARDED_VIDEO_PLACEMENT);
-    r.Field("testMode", &SecondNetworkScript::testMode);
-    r.Field("showBanner", &SecondNetworkScript::showBanner);
-    r.Method("ShowIntertitialSecond", &SecondNetworkScript::ShowIntertitialSecond);
-    r.Method("LoadNonRewardedAd", &SecondNetworkScript::LoadNonRewardedAd);
-    r.Method("LoadRewardedAd", &SecondNetworkScript::LoadRewardedAd);
-    r.Method("ShowRewardedAd", &SecondNetworkScript::ShowRewardedAd);
-    r.Method("ShowSecondRewardedVideo", &SecondNetworkScript::ShowSecondRewardedVideo);
-    r.Method("ToggleBanner", &SecondNetworkScript::ToggleBanner);
-    r.Method("OnGameIDFieldChanged", &SecondNetworkScript::OnGameIDFieldChanged);
+    SC_FIELD(GAME_ID);
+    SC_FIELD(BANNER_PLACEMENT);
+    SC_FIELD(VIDEO_PLACEMENT);
+    SC_FIELD(REWARDED_VIDEO_PLACEMENT);
+    SC_FIELD(testMode);
+    SC_FIELD(showBanner);
+    SC_METHOD(ShowIntertitialSecond);
+    SC_METHOD(LoadNonRewardedAd);
+    SC_METHOD(LoadRewardedAd);
+    SC_METHOD(ShowRewardedAd);
+    SC_METHOD(ShowSecondRewardedVideo);
+    SC_METHOD(ToggleBanner);
+    SC_METHOD(OnGameIDFieldChanged);
 }

@@ -24,7 +24,7 @@ void ShareApp::shareText() { engine().System<engine::Platform>().Share(subject, 
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::ShareApp, "ShareApp") {
-    r.Field("subject", &game::ShareApp::subject);
-    r.Field("body", &game::ShareApp::body);
-    r.Method("shareText", &game::ShareApp::shareText);
+    SC_FIELD(subject);
+    SC_FIELD(body);
+    SC_METHOD(shareText);
 }

@@ -11,4 +11,4 @@ void adsCaller::InterstitialAds() {
 
 }  // namespace game
 
-SC_REGISTER_COMPONENT(game::adsCaller, "adsCaller") { r.Method("InterstitialAds", &game::adsCaller::InterstitialAds); }
+SC_REGISTER_COMPONENT(game::adsCaller, "adsCaller") { SC_METHOD(InterstitialAds); }

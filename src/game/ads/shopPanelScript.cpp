@@ -89,17 +89,17 @@ void shopPanelScript::OpenPromoGame4() { OpenPromoGame(3); }
 
 SC_REGISTER_COMPONENT(game::shopPanelScript, "shopPanelScript") {
     using game::shopPanelScript;
-    r.Field("prev_panel", &shopPanelScript::prev_panel);
-    r.Field("canvas", &shopPanelScript::canvas);
-    r.Field("mainmenupanel", &shopPanelScript::mainmenupanel);
-    r.Field("ShopAll_panels", &shopPanelScript::ShopAll_panels);
-    r.Field("selected_imgs", &shopPanelScript::selected_imgs);
+    SC_FIELD(prev_panel);
+    SC_FIELD(canvas);
+    SC_FIELD(mainmenupanel);
+    SC_FIELD(ShopAll_panels);
+    SC_FIELD(selected_imgs);
     r.Method("set_prevpanel", &shopPanelScript::set_prevpanelByPath);
-    r.Method("shopBtns", &shopPanelScript::shopBtns);
-    r.Method("back_btn_pressed", &shopPanelScript::back_btn_pressed);
-    r.Method("off_all", &shopPanelScript::off_all);
-    r.Method("OpenPromoGame1", &shopPanelScript::OpenPromoGame1);
-    r.Method("OpenPromoGame2", &shopPanelScript::OpenPromoGame2);
-    r.Method("OpenPromoGame3", &shopPanelScript::OpenPromoGame3);
-    r.Method("OpenPromoGame4", &shopPanelScript::OpenPromoGame4);
+    SC_METHOD(shopBtns);
+    SC_METHOD(back_btn_pressed);
+    SC_METHOD(off_all);
+    SC_METHOD(OpenPromoGame1);
+    SC_METHOD(OpenPromoGame2);
+    SC_METHOD(OpenPromoGame3);
+    SC_METHOD(OpenPromoGame4);
 }

@@ -35,10 +35,9 @@ void CheckpointActionsController::Reached() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::CheckpointActionsController, "CheckpointActionsController") {
-    using game::CheckpointActionsController;
-    r.Field("EnemyCountToKill", &CheckpointActionsController::EnemyCountToKill);
-    r.Field("EnemiesToSpawn", &CheckpointActionsController::EnemiesToSpawn);
-    r.Field("UpdateWaypoint", &CheckpointActionsController::UpdateWaypoint);
-    r.Field("isCutscene", &CheckpointActionsController::isCutscene);
-    r.Field("CutSceneObj", &CheckpointActionsController::CutSceneObj);
+    SC_FIELD(EnemyCountToKill);
+    SC_FIELD(EnemiesToSpawn);
+    SC_FIELD(UpdateWaypoint);
+    SC_FIELD(isCutscene);
+    SC_FIELD(CutSceneObj);
 }

@@ -110,8 +110,7 @@ void CutSceneManager::GiveViewBack() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::CutSceneManager, "CutSceneManager") {
-    using game::CutSceneManager;
-    r.Field("Waypoints", &CutSceneManager::Waypoints);
-    r.Field("Speed", &CutSceneManager::Speed);
-    r.Field("maxFlightSeconds", &CutSceneManager::maxFlightSeconds);
+    SC_FIELD(Waypoints);
+    SC_FIELD(Speed);
+    SC_FIELD(maxFlightSeconds);
 }

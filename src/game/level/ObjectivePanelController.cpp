@@ -81,12 +81,11 @@ void ObjectivePanelController::OK() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::ObjectivePanelController, "ObjectivePanelController") {
-    using game::ObjectivePanelController;
-    r.Field("ObjectivePanel", &ObjectivePanelController::ObjectivePanel);
-    r.Field("OkBtn", &ObjectivePanelController::OkBtn);
-    r.Field("ObjText", &ObjectivePanelController::ObjText);
-    r.Field("inPositionClip", &ObjectivePanelController::inPositionClip);
-    r.Field("thisSource", &ObjectivePanelController::thisSource);
-    r.Method("ShowObjectivePanel", &ObjectivePanelController::ShowObjectivePanel);
-    r.Method("OK", &ObjectivePanelController::OK);
+    SC_FIELD(ObjectivePanel);
+    SC_FIELD(OkBtn);
+    SC_FIELD(ObjText);
+    SC_FIELD(inPositionClip);
+    SC_FIELD(thisSource);
+    SC_METHOD(ShowObjectivePanel);
+    SC_METHOD(OK);
 }

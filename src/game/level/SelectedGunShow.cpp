@@ -22,5 +22,5 @@ void SelectedGunShow::OnActivate() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::SelectedGunShow, "SelectedGunShow") {
-    r.Field("Guns", &game::SelectedGunShow::Guns);
+    SC_FIELD(Guns);
 }

@@ -58,13 +58,12 @@ void TimerController::OnFrame() {
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::TimerController, "TimerController") {
-    using game::TimerController;
-    r.Field("TimerObject", &TimerController::TimerObject);
-    r.Field("TimerText", &TimerController::TimerText);
-    r.Field("GameTime", &TimerController::GameTime);
-    r.Field("isStart", &TimerController::isStart);
-    r.Field("timeOver", &TimerController::timeOver);
-    r.Method("StartTimer", &TimerController::StartTimer);
-    r.Method("AddTime", &TimerController::AddTime);
-    r.Method("StopTimer", &TimerController::StopTimer);
+    SC_FIELD(TimerObject);
+    SC_FIELD(TimerText);
+    SC_FIELD(GameTime);
+    SC_FIELD(isStart);
+    SC_FIELD(timeOver);
+    SC_METHOD(StartTimer);
+    SC_METHOD(AddTime);
+    SC_METHOD(StopTimer);
 }

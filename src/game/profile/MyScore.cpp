@@ -18,6 +18,6 @@ void MyScore::Show() {
     if (coinText) coinText->text = std::to_string(PlayerProfile(settings()).Coins());
 }
 
-SC_REGISTER_COMPONENT(MyScore, "MyScore") { r.Field("coinText", &MyScore::coinText); }
+SC_REGISTER_COMPONENT(MyScore, "MyScore") { SC_FIELD(coinText); }
 
 }  // namespace game

@@ -11,6 +11,6 @@ void cashupdate::OnFrame() {
     if (TotalCurrencytext) TotalCurrencytext->text = std::to_string(PlayerProfile(settings()).TotalCash());
 }
 
-SC_REGISTER_COMPONENT(cashupdate, "cashupdate") { r.Field("TotalCurrencytext", &cashupdate::TotalCurrencytext); }
+SC_REGISTER_COMPONENT(cashupdate, "cashupdate") { SC_FIELD(TotalCurrencytext); }
 
 }  // namespace game

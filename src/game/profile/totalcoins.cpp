@@ -29,9 +29,9 @@ void totalcoins::UpdateCurrency() {
 }
 
 SC_REGISTER_COMPONENT(totalcoins, "totalcoins") {
-    r.Field("TotalCurrencytext", &totalcoins::TotalCurrencytext);
-    r.Method("AddCurrency", &totalcoins::AddCurrency);
-    r.Method("UpdateCurrency", &totalcoins::UpdateCurrency);
+    SC_FIELD(TotalCurrencytext);
+    SC_METHOD(AddCurrency);
+    SC_METHOD(UpdateCurrency);
 }
 
 }  // namespace game

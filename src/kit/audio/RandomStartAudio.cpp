@@ -14,5 +14,5 @@ void RandomStartAudio::OnBegin() {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::RandomStartAudio, "RandomStartAudio") {
-    r.Field("clips", &kit::RandomStartAudio::clips);
+    SC_FIELD(clips);
 }

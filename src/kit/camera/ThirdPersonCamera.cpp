@@ -143,14 +143,14 @@ glm::vec3 ThirdPersonCamera::ShakeOffset() {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::ThirdPersonCamera, "ThirdPersonCamera") {
-    r.Field("target", &kit::ThirdPersonCamera::target);
-    r.Field("aimTarget", &kit::ThirdPersonCamera::aimTarget);
-    r.Field("pivotOffset", &kit::ThirdPersonCamera::pivotOffset);
-    r.Field("offset", &kit::ThirdPersonCamera::offset);
-    r.Field("aimOffset", &kit::ThirdPersonCamera::aimOffset);
-    r.Field("aimDistance", &kit::ThirdPersonCamera::aimDistance);
-    r.Field("minPitch", &kit::ThirdPersonCamera::minPitch);
-    r.Field("maxPitch", &kit::ThirdPersonCamera::maxPitch);
-    r.Field("fieldOfView", &kit::ThirdPersonCamera::fieldOfView);
-    r.Field("wallMargin", &kit::ThirdPersonCamera::wallMargin);
+    SC_FIELD(target);
+    SC_FIELD(aimTarget);
+    SC_FIELD(pivotOffset);
+    SC_FIELD(offset);
+    SC_FIELD(aimOffset);
+    SC_FIELD(aimDistance);
+    SC_FIELD(minPitch);
+    SC_FIELD(maxPitch);
+    SC_FIELD(fieldOfView);
+    SC_FIELD(wallMargin);
 }

@@ -134,11 +134,11 @@ SC_REGISTER_COMPONENT(kit::CharacterHealth, "CharacterHealth") {
     r.Property<float>(
         "health", [](const kit::CharacterHealth& h) { return h.health(); },
         [](kit::CharacterHealth& h, float v) { h.SetHealth(v); });
-    r.Field("maxHealth", &kit::CharacterHealth::maxHealth);
-    r.Field("damageMultiplier", &kit::CharacterHealth::damageMultiplier);
-    r.Field("damageEnabled", &kit::CharacterHealth::damageEnabled);
-    r.Field("hitSound", &kit::CharacterHealth::hitSound);
-    r.Field("onHitReaction", &kit::CharacterHealth::onHitReaction);
-    r.Method("SetHealth", &kit::CharacterHealth::SetHealth);
-    r.Method("Deal", &kit::CharacterHealth::Deal);
+    SC_FIELD(maxHealth);
+    SC_FIELD(damageMultiplier);
+    SC_FIELD(damageEnabled);
+    SC_FIELD(hitSound);
+    SC_FIELD(onHitReaction);
+    SC_METHOD(SetHealth);
+    SC_METHOD(Deal);
 }

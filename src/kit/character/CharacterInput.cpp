@@ -61,8 +61,8 @@ CharacterMotor* CharacterInput::motor() const {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::CharacterInput, "CharacterInput") {
-    r.Field("weapons", &kit::CharacterInput::weapons);
-    r.Method("SelectWeapon", &kit::CharacterInput::SelectWeapon);
-    r.Method("ThrowGrenade", &kit::CharacterInput::ThrowGrenade);
-    r.Method("Reload", &kit::CharacterInput::Reload);
+    SC_FIELD(weapons);
+    SC_METHOD(SelectWeapon);
+    SC_METHOD(ThrowGrenade);
+    SC_METHOD(Reload);
 }

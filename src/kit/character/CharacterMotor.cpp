@@ -211,18 +211,18 @@ void CharacterMotor::OnDeactivate() {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::CharacterMotor, "CharacterMotor") {
-    r.Field("moveSpeed", &kit::CharacterMotor::moveSpeed);
-    r.Field("aimMoveSpeed", &kit::CharacterMotor::aimMoveSpeed);
-    r.Field("turnSpeed", &kit::CharacterMotor::turnSpeed);
-    r.Field("eyeOffset", &kit::CharacterMotor::eyeOffset);
-    r.Field("grenadeTemplate", &kit::CharacterMotor::grenadeTemplate);
-    r.Field("grenadeOrigin", &kit::CharacterMotor::grenadeOrigin);
-    r.Field("grenadeThrowSpeed", &kit::CharacterMotor::grenadeThrowSpeed);
-    r.Field("grenadeThrowTime", &kit::CharacterMotor::grenadeThrowTime);
-    r.Field("grenadeReleaseTime", &kit::CharacterMotor::grenadeReleaseTime);
-    r.Field("deathEffect", &kit::CharacterMotor::deathEffect);
-    r.Method("Die", &kit::CharacterMotor::Die);
-    r.Method("RequestGrenade", &kit::CharacterMotor::RequestGrenade);
-    r.Method("Reload", &kit::CharacterMotor::Reload);
-    r.Method("PutWeaponAway", &kit::CharacterMotor::PutWeaponAway);
+    SC_FIELD(moveSpeed);
+    SC_FIELD(aimMoveSpeed);
+    SC_FIELD(turnSpeed);
+    SC_FIELD(eyeOffset);
+    SC_FIELD(grenadeTemplate);
+    SC_FIELD(grenadeOrigin);
+    SC_FIELD(grenadeThrowSpeed);
+    SC_FIELD(grenadeThrowTime);
+    SC_FIELD(grenadeReleaseTime);
+    SC_FIELD(deathEffect);
+    SC_METHOD(Die);
+    SC_METHOD(RequestGrenade);
+    SC_METHOD(Reload);
+    SC_METHOD(PutWeaponAway);
 }

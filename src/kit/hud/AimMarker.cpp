@@ -30,6 +30,6 @@ bool AimMarker::AimWanted() {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::AimMarker, "AimMarker") {
-    r.Field("camera", &kit::AimMarker::camera);
-    r.Field("marker", &kit::AimMarker::marker);
+    SC_FIELD(camera);
+    SC_FIELD(marker);
 }

@@ -27,7 +27,7 @@ void AmmoDisplay::OnDrawUi() {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::AmmoDisplay, "AmmoDisplay") {
-    r.Field("motor", &kit::AmmoDisplay::motor);
-    r.Field("ammoText", &kit::AmmoDisplay::ammoText);
-    r.Field("clipFill", &kit::AmmoDisplay::clipFill);
+    SC_FIELD(motor);
+    SC_FIELD(ammoText);
+    SC_FIELD(clipFill);
 }

@@ -51,7 +51,7 @@ void HealthBar::Show(float health) {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::HealthBar, "HealthBar") {
-    r.Field("target", &kit::HealthBar::target);
-    r.Field("fill", &kit::HealthBar::fill);
-    r.Field("healthText", &kit::HealthBar::healthText);
+    SC_FIELD(target);
+    SC_FIELD(fill);
+    SC_FIELD(healthText);
 }

@@ -21,5 +21,5 @@ void NavigationMarker::OnDeactivate() {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::NavigationMarker, "NavigationMarker") {
-    r.Field("offset", &kit::NavigationMarker::offset);
+    SC_FIELD(offset);
 }

@@ -88,8 +88,8 @@ void NavigationMarkerDisplay::Place(engine::Image& image, glm::vec2 canvasPoint)
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::NavigationMarkerDisplay, "NavigationMarkerDisplay") {
-    r.Field("camera", &kit::NavigationMarkerDisplay::camera);
-    r.Field("marker", &kit::NavigationMarkerDisplay::marker);
-    r.Field("distanceText", &kit::NavigationMarkerDisplay::distanceText);
-    r.Field("edgeMargin", &kit::NavigationMarkerDisplay::edgeMargin);
+    SC_FIELD(camera);
+    SC_FIELD(marker);
+    SC_FIELD(distanceText);
+    SC_FIELD(edgeMargin);
 }

@@ -72,12 +72,12 @@ void Grenade::PushBodiesInRange(glm::vec3 centre) {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::Grenade, "Grenade") {
-    r.Field("fuse", &kit::Grenade::fuse);
-    r.Field("radius", &kit::Grenade::radius);
-    r.Field("damage", &kit::Grenade::damage);
-    r.Field("force", &kit::Grenade::force);
-    r.Field("lift", &kit::Grenade::lift);
-    r.Field("reactionDelay", &kit::Grenade::reactionDelay);
-    r.Field("explosionEffect", &kit::Grenade::explosionEffect);
-    r.Method("Explode", &kit::Grenade::Explode);
+    SC_FIELD(fuse);
+    SC_FIELD(radius);
+    SC_FIELD(damage);
+    SC_FIELD(force);
+    SC_FIELD(lift);
+    SC_FIELD(reactionDelay);
+    SC_FIELD(explosionEffect);
+    SC_METHOD(Explode);
 }

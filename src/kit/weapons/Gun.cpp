@@ -72,19 +72,19 @@ void Gun::OnDeactivate() {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::Gun, "Gun") {
-    r.Field("damage", &kit::Gun::damage);
-    r.Field("fireRate", &kit::Gun::fireRate);
-    r.Field("clipSize", &kit::Gun::clipSize);
-    r.Field("clip", &kit::Gun::clip);
-    r.Field("reserve", &kit::Gun::reserve);
-    r.Field("reloadTime", &kit::Gun::reloadTime);
-    r.Field("range", &kit::Gun::range);
-    r.Field("hitType", &kit::Gun::hitType);
-    r.Field("reactionDelay", &kit::Gun::reactionDelay);
-    r.Field("autoReload", &kit::Gun::autoReload);
-    r.Field("fireSound", &kit::Gun::fireSound);
-    r.Field("reloadSound", &kit::Gun::reloadSound);
-    r.Field("onFire", &kit::Gun::onFire);
-    r.Field("onReload", &kit::Gun::onReload);
-    r.Method("Reload", &kit::Gun::Reload);
+    SC_FIELD(damage);
+    SC_FIELD(fireRate);
+    SC_FIELD(clipSize);
+    SC_FIELD(clip);
+    SC_FIELD(reserve);
+    SC_FIELD(reloadTime);
+    SC_FIELD(range);
+    SC_FIELD(hitType);
+    SC_FIELD(reactionDelay);
+    SC_FIELD(autoReload);
+    SC_FIELD(fireSound);
+    SC_FIELD(reloadSound);
+    SC_FIELD(onFire);
+    SC_FIELD(onReload);
+    SC_METHOD(Reload);
 }

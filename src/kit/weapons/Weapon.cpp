@@ -17,6 +17,6 @@ void Weapon::SetHeld(bool held) {
 }  // namespace kit
 
 SC_REGISTER_COMPONENT(kit::Weapon, "Weapon") {
-    r.Field("rightHandItem", &kit::Weapon::rightHandItem);
-    r.Field("leftHandItem", &kit::Weapon::leftHandItem);
+    SC_FIELD(rightHandItem);
+    SC_FIELD(leftHandItem);
 }

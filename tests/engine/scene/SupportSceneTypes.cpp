@@ -29,39 +29,39 @@ using scenetest::LoudProbe;
 using scenetest::Probe;
 
 SC_REGISTER_COMPONENT(Probe, "SceneTestProbe") {
-    r.Field("note", &Probe::note);
-    r.Field("partner", &Probe::partner);
-    r.Method("Say", &Probe::Say);
-    r.Method("Count", &Probe::Count);
-    r.Method("Flip", &Probe::Flip);
-    r.Method("Ping", &Probe::Ping);
+    SC_FIELD(note);
+    SC_FIELD(partner);
+    SC_METHOD(Say);
+    SC_METHOD(Count);
+    SC_METHOD(Flip);
+    SC_METHOD(Ping);
 }
 
 SC_REGISTER_COMPONENT(LoudProbe, "SceneTestLoudProbe") {
-    r.Field("note", &Probe::note);
-    r.Field("partner", &Probe::partner);
-    r.Field("volume", &LoudProbe::volume);
-    r.Method("Say", &Probe::Say);
+    SC_FIELD(note);
+    SC_FIELD(partner);
+    SC_FIELD(volume);
+    SC_METHOD(Say);
 }
 
 SC_REGISTER_COMPONENT(AllFields, "SceneTestAllFields") {
-    r.Field("flag", &AllFields::flag);
-    r.Field("count", &AllFields::count);
-    r.Field("small", &AllFields::small);
-    r.Field("speed", &AllFields::speed);
-    r.Field("label", &AllFields::label);
-    r.Field("size", &AllFields::size);
-    r.Field("offset", &AllFields::offset);
-    r.Field("rect", &AllFields::rect);
-    r.Field("tint", &AllFields::tint);
-    r.Field("mood", &AllFields::mood);
-    r.Field("numbers", &AllFields::numbers);
-    r.Field("words", &AllFields::words);
-    r.Field("waypoints", &AllFields::waypoints);
-    r.Field("target", &AllFields::target);
-    r.Field("probe", &AllFields::probe);
-    r.Field("spawn", &AllFields::spawn);
-    r.Field("clip", &AllFields::clip);
-    r.Field("onFire", &AllFields::onFire);
+    SC_FIELD(flag);
+    SC_FIELD(count);
+    SC_FIELD(small);
+    SC_FIELD(speed);
+    SC_FIELD(label);
+    SC_FIELD(size);
+    SC_FIELD(offset);
+    SC_FIELD(rect);
+    SC_FIELD(tint);
+    SC_FIELD(mood);
+    SC_FIELD(numbers);
+    SC_FIELD(words);
+    SC_FIELD(waypoints);
+    SC_FIELD(target);
+    SC_FIELD(probe);
+    SC_FIELD(spawn);
+    SC_FIELD(clip);
+    SC_FIELD(onFire);
     r.Property<float>("fill", [](const AllFields& a) { return a.fill(); }, [](AllFields& a, float f) { a.SetFill(f); });
 }

@@ -259,7 +259,7 @@ public:
 
 }  // namespace
 
-SC_REGISTER_COMPONENT(Recorder, "UITestRecorder") { r.Method("Record", &Recorder::Record); }
+SC_REGISTER_COMPONENT(Recorder, "UITestRecorder") { SC_METHOD(Record); }
 
 namespace {
 
