@@ -99,8 +99,8 @@ void Services::ForwardFocusChanges() {
     if (focusListener_ != 0) app.RemoveFocusListener(focusListener_);
     // Weak: the application may outlive these back-ends.
     focusListener_ =
-        app.AddFocusListener([notifier = primary_->appStateNotifier().weak_from_this()](bool inForeground) {
-            if (auto n = notifier.lock()) n->Notify(inForeground ? AppState::Foreground : AppState::Background);
+        app.AddFocusListener([notifier = primary_->lifecycle().weak_from_this()](bool inForeground) {
+            if (auto n = notifier.lock()) n->Notify(inForeground ? AppState::Foregrounded : AppState::Backgrounded);
         });
 }
 
@@ -112,6 +112,6 @@ PrimaryAdNetwork& Services::primaryAds() { return *primary_; }
 SecondAdNetwork& Services::secondAds() { return *second_; }
 RemoteConfig& Services::remoteConfig() { return *remote_; }
 AnalyticsClient& Services::analytics() { return *analytics_; }
-AppStateNotifier& Services::appState() { return primary_->appStateNotifier(); }
+AppLifecycle& Services::appState() { return primary_->lifecycle(); }
 
 }  // namespace services

@@ -25,7 +25,7 @@ class PrimaryAdNetwork;
 class RemoteConfig;
 class SecondAdNetwork;
 class ServiceScheduler;
-class AppStateNotifier;
+class AppLifecycle;
 
 // What the program hands the services when it starts them.
 struct ServicesSetup {
@@ -63,7 +63,7 @@ public:
     AnalyticsClient& analytics();
     Reachability& reachability() { return *reachability_; }
     // For the platform's foreground and background notifications.
-    AppStateNotifier& appState();
+    AppLifecycle& appState();
     AdScreen& adScreen() { return *screen_; }
     const ServicesConfig& config() const { return config_; }
 

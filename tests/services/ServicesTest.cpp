@@ -22,7 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kUnit = "ca-app-pub-1234567890123456/1234567890";
+constexpr const char* kUnit = "primary/test/unit";
 const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
 
 // Steps frames of 1/60 s until `done`, at most `frames` of them; the number stepped.
@@ -59,9 +59,9 @@ TEST(ServicesTest, TheShippedSetupReadsTheServerFileAndWritesEventsOnAWorker) {
     EXPECT_EQ(services.frameScheduler(), nullptr);
 
     std::optional<bool> activated;
-    services.remoteConfig().FetchAsync(0s, [&](const TaskResult& r) {
-        ASSERT_TRUE(r.IsCompleted()) << r.error;
-        services.remoteConfig().ActivateAsync([&](bool a) { activated = a; });
+    services.remoteConfig().Fetch(0s, [&](const FetchOutcome& r) {
+        ASSERT_TRUE(r.done()) << r.error;
+        services.remoteConfig().ActivateFetched([&](bool a) { activated = a; });
     });
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (!activated && std::chrono::steady_clock::now() < deadline) {
@@ -70,13 +70,13 @@ TEST(ServicesTest, TheShippedSetupReadsTheServerFileAndWritesEventsOnAWorker) {
     }
     ASSERT_TRUE(activated);
     RemoteConfig& remote = services.remoteConfig();
-    EXPECT_TRUE(remote.GetValue("Home_inter_ad_active_fps_shooting_qx").BooleanValue());
-    EXPECT_TRUE(remote.GetValue("Exit_inter_ad_active_fps_shooting_qx").BooleanValue());
-    EXPECT_TRUE(remote.GetValue("Select_episode_inter_ad_active_fps_shooting_qx").BooleanValue());
-    EXPECT_FALSE(remote.GetValue("gameplay_banner_ad_active").BooleanValue());
-    EXPECT_FALSE(remote.GetValue("not_on_the_server").BooleanValue());
+    EXPECT_TRUE(remote.GetValue("Home_inter_ad_active_fps_shooting_qx").AsBool());
+    EXPECT_TRUE(remote.GetValue("Exit_inter_ad_active_fps_shooting_qx").AsBool());
+    EXPECT_TRUE(remote.GetValue("Select_episode_inter_ad_active_fps_shooting_qx").AsBool());
+    EXPECT_FALSE(remote.GetValue("gameplay_banner_ad_active").AsBool());
+    EXPECT_FALSE(remote.GetValue("not_on_the_server").AsBool());
 
-    services.analytics().LogEvent("level selection", "level no.", std::int64_t{2});
+    services.analytics().Record("level selection", "level no.", std::int64_t{2});
     EXPECT_TRUE(std::filesystem::exists(data.path() / JsonlAnalytics::kFileName));
 }
 
@@ -88,11 +88,11 @@ TEST(ServicesTest, ForcedOfflineFailsLoadsWhateverThePlatformSays) {
     setup.platformReachability = std::make_shared<FixedReachability>(true);
     services.Install(std::move(setup));
     EXPECT_FALSE(services.reachability().IsReachable());
-    std::optional<AdError> error;
-    services.primaryAds().LoadRewarded(kUnit, {}, [&](auto, std::optional<AdError> e) { error = e; });
+    std::optional<AdFailure> error;
+    services.primaryAds().LoadRewarded(kUnit, {}, [&](auto, std::optional<AdFailure> e) { error = e; });
     StepUntil(engine, 100, [&] { return error.has_value(); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code, AdErrorCode::NetworkError);
+    EXPECT_EQ(error->reason, FailureReason::Offline);
 }
 
 TEST(ServicesTest, ReachabilityScreenAndFocusComeFromTheEngineByDefault) {
@@ -104,23 +104,23 @@ TEST(ServicesTest, ReachabilityScreenAndFocusComeFromTheEngineByDefault) {
     EXPECT_FALSE(services.reachability().IsReachable());
 
     engine.System<engine::Screen>().SetDpi(320);
-    auto banner = services.primaryAds().CreateBanner(kUnit, AdSize::Banner(), AdPosition::Bottom);
-    EXPECT_FLOAT_EQ(banner->GetWidthInPixels(), 640);
+    auto banner = services.primaryAds().CreateBanner(kUnit, BannerSize::Standard(), BannerPlace::Bottom);
+    EXPECT_FLOAT_EQ(banner->widthPixels(), 640);
 
     std::vector<AppState> seen;
-    services.appState().OnAppStateChanged.Subscribe([&](AppState s) { seen.push_back(s); });
+    services.appState().Changed.Subscribe([&](AppState s) { seen.push_back(s); });
     app.SetInForeground(false);
     app.SetInForeground(true);
     EXPECT_TRUE(seen.empty());  // heard on the next frame
     engine.Step(1.0f / 60);
-    EXPECT_EQ(seen, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+    EXPECT_EQ(seen, (std::vector<AppState>{AppState::Backgrounded, AppState::Foregrounded}));
 
     services.Install({});  // the new network hears the focus, the old one no longer
     std::vector<AppState> after;
-    services.appState().OnAppStateChanged.Subscribe([&](AppState s) { after.push_back(s); });
+    services.appState().Changed.Subscribe([&](AppState s) { after.push_back(s); });
     app.SetInForeground(false);
     engine.Step(1.0f / 60);
-    EXPECT_EQ(after, (std::vector<AppState>{AppState::Background}));
+    EXPECT_EQ(after, (std::vector<AppState>{AppState::Backgrounded}));
     EXPECT_EQ(seen.size(), 2u);
 }
 

@@ -3,21 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ads/AssetFields.h"
-#include "services/core/AdIds.h"
 
 namespace game {
-
-namespace {
-
-// A malformed primary id would only show up as a failed load at run time; refuse it here,
-// where the message can name the setting. Empty means "not used".
-void CheckUnitId(AssetFields& fields, const char* key, const std::string& id) {
-    if (!id.empty() && !services::IsWellFormedAdUnitId(id)) {
-        fields.Fail(key, "\"" + id + "\" is not an ad unit id (ca-app-pub-<16 digits>/<10 digits>)");
-    }
-}
-
-}  // namespace
 
 engine::AssetFolder<AdsIDS>& AdsIDS::Resources() {
     static engine::AssetFolder<AdsIDS> folder(
@@ -47,18 +34,6 @@ std::shared_ptr<const AdsIDS> AdsIDS::FromJson(const nlohmann::json& json, std::
     fields.Text("placementIdBanner", ids->placementIdBanner);
     fields.Bool("SingelInterstialRequest", ids->SingelInterstialRequest);
     fields.Text("rewardedInterstitialID", ids->rewardedInterstitialID);
-
-    if (!ids->appID.empty() && !services::IsWellFormedAppId(ids->appID)) {
-        fields.Fail("appID", "\"" + ids->appID + "\" is not an application id (ca-app-pub-<16 digits>~<10 digits>)");
-    }
-    CheckUnitId(fields, "bannerID", ids->bannerID);
-    CheckUnitId(fields, "bigBannerID", ids->bigBannerID);
-    CheckUnitId(fields, "adeptiveBannerID", ids->adeptiveBannerID);
-    CheckUnitId(fields, "intertestialID", ids->intertestialID);
-    CheckUnitId(fields, "staticIntertestialID", ids->staticIntertestialID);
-    CheckUnitId(fields, "rewadedAdId", ids->rewadedAdId);
-    CheckUnitId(fields, "appOpenID", ids->appOpenID);
-    CheckUnitId(fields, "rewardedInterstitialID", ids->rewardedInterstitialID);
 
     error = fields.Finish();
     if (!error.empty()) return nullptr;

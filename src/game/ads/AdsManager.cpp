@@ -10,14 +10,14 @@
 #include "game/ads/RewardManager.h"
 #include "game/ads/SecondNetworkScript.h"
 #include "services/Services.h"
-#include "services/primary/AppStateNotifier.h"
+#include "services/primary/AppLifecycle.h"
 #include "services/second/SecondAdNetwork.h"
 
 namespace game {
 
-using services::AdError;
-using services::AdPosition;
-using services::AdSize;
+using services::AdFailure;
+using services::BannerPlace;
+using services::BannerSize;
 
 // ---- creation ----
 
@@ -36,8 +36,8 @@ void AdsManager::OnActivate() {
         showAppOpen = adsIds->OpenApp;
     }
     if (!adsEnabled) return;
-    Backends().primaryAds().Initialize({});
-    Backends().secondAds().Initialize(SecondAdsID, SecondTestAds, this);
+    Backends().primaryAds().Start({});
+    Backends().secondAds().Start(SecondAdsID, SecondTestAds, this);
 }
 
 void AdsManager::TakeIds() {
@@ -74,7 +74,7 @@ void AdsManager::OnBegin() {
     second.Load(InterstialsAdsPlaceMentID, this);
     second.Load(RewardedPlacementId, this);
     if (showAppOpen) {
-        Backends().primaryAds().Initialize([self = engine::Ref<AdsManager>(this)](const services::InitializationStatus&) {
+        Backends().primaryAds().Start([self = engine::Ref<AdsManager>(this)](const services::StartResult&) {
             if (self) self->SubscribeAppState();
         });
     }
@@ -83,7 +83,7 @@ void AdsManager::OnBegin() {
 void AdsManager::OnFrame() { shown_.Sweep(); }
 
 void AdsManager::OnRemove() {
-    if (auto notifier = appState_.lock()) notifier->OnAppStateChanged.Unsubscribe(appStateSubscription_);
+    if (auto notifier = appState_.lock()) notifier->Changed.Unsubscribe(appStateSubscription_);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -94,17 +94,17 @@ bool AdsManager::Reachable() const { return Backends().reachability().IsReachabl
 // ---- foreground ----
 
 void AdsManager::SubscribeAppState() {
-    if (auto old = appState_.lock()) old->OnAppStateChanged.Unsubscribe(appStateSubscription_);
-    services::AppStateNotifier& notifier = Backends().appState();
+    if (auto old = appState_.lock()) old->Changed.Unsubscribe(appStateSubscription_);
+    services::AppLifecycle& notifier = Backends().appState();
     appState_ = notifier.weak_from_this();
-    appStateSubscription_ = notifier.OnAppStateChanged.Subscribe([self = engine::Ref<AdsManager>(this)](
+    appStateSubscription_ = notifier.Changed.Subscribe([self = engine::Ref<AdsManager>(this)](
                                                                      services::AppState state) {
         if (self) self->OnAppStateChanged(state);
     });
 }
 
 void AdsManager::OnAppStateChanged(services::AppState state) {
-    if (state == services::AppState::Foreground && Reachable()) ShowAppOpen();
+    if (state == services::AppState::Foregrounded && Reachable()) ShowAppOpen();
 }
 
 // ---- overlays ----
@@ -153,13 +153,13 @@ void AdsManager::ShowInterstialAds() {
     if (!adsEnabled) return;
     if (IsInterstitialLoaded()) {
         StartRoutine(WaitForAd(0));
-    } else if (Backends().secondAds().isInitialized()) {
+    } else if (Backends().secondAds().started()) {
         StartRoutine(WaitForAd(1));
     }
 }
 
 void AdsManager::ShowIntertitialSecond() {
-    if (adsEnabled && Backends().secondAds().isInitialized()) StartRoutine(WaitForAd(1));
+    if (adsEnabled && Backends().secondAds().started()) StartRoutine(WaitForAd(1));
 }
 
 void AdsManager::RequestInterstitial() {
@@ -180,21 +180,21 @@ void AdsManager::RequestUnit(Unit unit) {
     Backends().primaryAds().LoadInterstitial(
         normal ? intertestialID : staticIntertestialID, {},
         [self = engine::Ref<AdsManager>(this), unit, request](std::unique_ptr<services::InterstitialAd> loaded,
-                                                              std::optional<AdError> error) {
+                                                              std::optional<AdFailure> error) {
             if (self) self->OnUnitLoaded(unit, request, std::move(loaded), error);
         });
 }
 
 void AdsManager::OnUnitLoaded(Unit unit, std::uint64_t request, std::unique_ptr<services::InterstitialAd> loaded,
-                              const std::optional<AdError>& error) {
+                              const std::optional<AdFailure>& error) {
     const bool normal = unit == Unit::Normal;
     if (request != (normal ? interstitialRequest_ : staticRequest_)) return;
     if (error || !loaded) {
-        log().Debug("HandleFailedToReceiveAd event received with message: " + (error ? error->GetMessage() : ""));
+        log().Debug("HandleFailedToReceiveAd event received with message: " + (error ? error->message : ""));
         return;
     }
-    loaded->OnAdFullScreenContentOpened.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
-    loaded->OnAdFullScreenContentClosed.Subscribe([this, unit] { OnUnitClosed(unit); });
+    loaded->Shown.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
+    loaded->Closed.Subscribe([this, unit] { OnUnitClosed(unit); });
     (normal ? interstitial : staticinterstitial) = std::move(loaded);
     log().Debug("HandleAdLoaded event received");
 }
@@ -206,7 +206,7 @@ void AdsManager::OnUnitClosed(Unit unit) {
 }
 
 void AdsManager::ShowUnit(std::unique_ptr<services::InterstitialAd>& unit) {
-    if (!adsEnabled || !unit || !unit->CanShowAd()) return;
+    if (!adsEnabled || !unit || !unit->ready()) return;
     shown_.Keep(std::move(unit)).Show();
 }
 
@@ -224,25 +224,25 @@ void AdsManager::RequestRewardedVideo() {
     Backends().primaryAds().LoadRewarded(
         rewadedAdId, {},
         [self = engine::Ref<AdsManager>(this), request](std::unique_ptr<services::RewardedAd> loaded,
-                                                        std::optional<AdError> error) {
+                                                        std::optional<AdFailure> error) {
             if (self) self->OnRewardedLoaded(request, std::move(loaded), error);
         });
 }
 
 void AdsManager::OnRewardedLoaded(std::uint64_t request, std::unique_ptr<services::RewardedAd> loaded,
-                                  const std::optional<AdError>& error) {
+                                  const std::optional<AdFailure>& error) {
     if (request != rewardedRequest_) return;
     if (error || !loaded) {
         Isloadrewarded = false;
-        log().Debug("HandleRewardedAdFailedToLoad event received with message: " + (error ? error->GetMessage() : ""));
+        log().Debug("HandleRewardedAdFailedToLoad event received with message: " + (error ? error->message : ""));
         return;
     }
-    loaded->OnAdFullScreenContentOpened.Subscribe([this] { log().Debug("HandleRewardedAdOpening event received"); });
-    loaded->OnAdFullScreenContentFailed.Subscribe([this](const AdError& e) {
+    loaded->Shown.Subscribe([this] { log().Debug("HandleRewardedAdOpening event received"); });
+    loaded->ShowFailed.Subscribe([this](const AdFailure& e) {
         Isloadrewarded = false;
-        log().Debug("HandleRewardedAdFailedToShow event received with message: " + e.GetMessage());
+        log().Debug("HandleRewardedAdFailedToShow event received with message: " + e.message);
     });
-    loaded->OnAdFullScreenContentClosed.Subscribe([this] { log().Debug("HandleRewardedAdClosed event received"); });
+    loaded->Closed.Subscribe([this] { log().Debug("HandleRewardedAdClosed event received"); });
     RewardVideo = std::move(loaded);
     Isloadrewarded = true;
     log().Debug("HandleRewardedAdLoaded event received");
@@ -268,29 +268,29 @@ void AdsManager::ShowSecondRewardedVideo() {
 
 // ---- the second network's answers ----
 
-void AdsManager::OnInitializationComplete() { log().Debug("Second ad network initialization complete."); }
+void AdsManager::Started() { log().Debug("Second ad network initialization complete."); }
 
-void AdsManager::OnInitializationFailed(services::InitializationError error, const std::string& message) {
+void AdsManager::StartFailed(services::StartError error, const std::string& message) {
     log().Debug(fmt::format("Second ad network initialization failed: {} - {}", services::ToString(error), message));
 }
 
-void AdsManager::OnAdLoaded(const std::string& placementId) { log().Debug("Ad Unit loaded: " + placementId); }
+void AdsManager::PlacementLoaded(const std::string& placementId) { log().Debug("Ad Unit loaded: " + placementId); }
 
-void AdsManager::OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+void AdsManager::PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
                                   const std::string& message) {
     log().Debug(fmt::format("Error loading Ad Unit: {} - {} - {}", placementId, services::ToString(error), message));
 }
 
-void AdsManager::OnShowFailure(const std::string& placementId, services::ShowError error, const std::string& message) {
+void AdsManager::ShowFailed(const std::string& placementId, services::PlacementShowError error, const std::string& message) {
     log().Debug(fmt::format("Error showing Ad Unit {}: {} - {}", placementId, services::ToString(error), message));
 }
 
-void AdsManager::OnShowStart(const std::string&) {}
-void AdsManager::OnShowClick(const std::string&) {}
+void AdsManager::ShowStarted(const std::string&) {}
+void AdsManager::ShowClicked(const std::string&) {}
 
-void AdsManager::OnShowComplete(const std::string& placementId, services::ShowCompletionState state) {
+void AdsManager::ShowEnded(const std::string& placementId, services::ShowResult state) {
     if (placementId != _adUnitId) return;
-    if (state == services::ShowCompletionState::COMPLETED && RewardManager::Instance) {
+    if (state == services::ShowResult::Completed && RewardManager::Instance) {
         RewardManager::Instance->OnEndRewardedAds();
     }
     // Every view used the placement up, watched to the end or not: without a new load the
@@ -309,14 +309,14 @@ void AdsManager::LoadAd() {
     Backends().primaryAds().LoadAppOpen(
         appOpenId, services::ScreenOrientation::Landscape, {},
         [self = engine::Ref<AdsManager>(this)](std::unique_ptr<services::AppOpenAd> loaded,
-                                               std::optional<AdError> error) {
+                                               std::optional<AdFailure> error) {
             if (self) self->OnAppOpenLoaded(std::move(loaded), error);
         });
 }
 
-void AdsManager::OnAppOpenLoaded(std::unique_ptr<services::AppOpenAd> loaded, const std::optional<AdError>& error) {
+void AdsManager::OnAppOpenLoaded(std::unique_ptr<services::AppOpenAd> loaded, const std::optional<AdFailure>& error) {
     if (error || !loaded) {
-        log().Debug(fmt::format("Failed to load the ad. (reason: {})", error ? error->GetMessage() : ""));
+        log().Debug(fmt::format("Failed to load the ad. (reason: {})", error ? error->message : ""));
         return;
     }
     ad = std::move(loaded);
@@ -333,47 +333,47 @@ bool AdsManager::IsAdAvailable() const {
 void AdsManager::ShowAdIfAvailable() {
     if (!IsAdAvailable() || isShowingAd) return;
     services::AppOpenAd& showing = shown_.Keep(std::move(ad));
-    showing.OnAdFullScreenContentClosed.Subscribe([this] {
+    showing.Closed.Subscribe([this] {
         log().Debug("Closed app open ad");
         isShowingAd = false;
     });
-    showing.OnAdFullScreenContentFailed.Subscribe([this](const AdError& e) {
-        log().Debug(fmt::format("Failed to present the ad (reason: {})", e.GetMessage()));
+    showing.ShowFailed.Subscribe([this](const AdFailure& e) {
+        log().Debug(fmt::format("Failed to present the ad (reason: {})", e.message));
     });
-    showing.OnAdFullScreenContentOpened.Subscribe([this] {
+    showing.Shown.Subscribe([this] {
         log().Debug("Displayed app open ad");
         isShowingAd = true;
     });
-    showing.OnAdImpressionRecorded.Subscribe([this] { log().Debug("Recorded ad impression"); });
-    showing.OnAdPaid.Subscribe([this](const services::AdValue& value) {
-        log().Debug(fmt::format("Received paid event. (currency: {}, value: {}", value.CurrencyCode, value.Value));
+    showing.Impression.Subscribe([this] { log().Debug("Recorded ad impression"); });
+    showing.Paid.Subscribe([this](const services::Revenue& value) {
+        log().Debug(fmt::format("Received paid event. (currency: {}, value: {}", value.currency, value.micros));
     });
     showing.Show();
 }
 
 // ---- banners ----
 
-void AdsManager::SubscribeBanner(services::BannerView& banner) {
-    banner.OnBannerAdLoaded.Subscribe([this] { log().Debug("HandleAdLoaded event received"); });
-    banner.OnBannerAdLoadFailed.Subscribe([this](const AdError& e) {
-        log().Debug("HandleFailedToReceiveAd event received with message: " + e.GetMessage());
+void AdsManager::SubscribeBanner(services::Banner& banner) {
+    banner.Loaded.Subscribe([this] { log().Debug("HandleAdLoaded event received"); });
+    banner.LoadFailed.Subscribe([this](const AdFailure& e) {
+        log().Debug("HandleFailedToReceiveAd event received with message: " + e.message);
     });
-    banner.OnAdFullScreenContentOpened.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
-    banner.OnAdFullScreenContentClosed.Subscribe([this] { log().Debug("HandleAdClosed event received"); });
+    banner.Shown.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
+    banner.Closed.Subscribe([this] { log().Debug("HandleAdClosed event received"); });
 }
 
 void AdsManager::TopBannerPrimary() {
     if (!adsEnabled) return;
     DestoryBanner();
-    bannerView = Backends().primaryAds().CreateBanner(bannerID, AdSize::Banner(), smallBanneradPosition);
+    bannerView = Backends().primaryAds().CreateBanner(bannerID, BannerSize::Standard(), smallBanneradPosition);
     if (Reachable() && bannerBGScript) bannerBGScript->SetDefaultBannerSize();
     SubscribeBanner(*bannerView);
     bannerView->LoadAd({});
 }
 
-void AdsManager::RequestBanner(AdSize size, AdPosition position) {
+void AdsManager::RequestBanner(BannerSize size, BannerPlace position) {
     if (!adsEnabled) return;
-    const std::string& unit = size == AdSize::Banner() ? bannerID : bigBannerID;
+    const std::string& unit = size == BannerSize::Standard() ? bannerID : bigBannerID;
     log().Debug(fmt::format("{} {}x{} {}", unit, size.width, size.height, services::ToString(position)));
     DestoryBanner();
     bannerView = Backends().primaryAds().CreateBanner(unit, size, position);
@@ -396,15 +396,15 @@ void AdsManager::RequestAdeptiveBanner() {
         TestOr(Backends().config().primary.testIds.banner, adsIds ? adsIds->adeptiveBannerID : adeptiveBannerID);
     DestoryBanner();
     services::PrimaryAdNetwork& primary = Backends().primaryAds();
-    const AdSize size = primary.CurrentOrientationAnchoredAdaptiveBannerSize(AdSize::kFullWidth);
+    const BannerSize size = primary.AdaptiveBannerSize(BannerSize::kFullWidth);
     bannerView = primary.CreateBanner(unit, size, adeptiveBanneradPosition);
-    services::BannerView& banner = *bannerView;
-    banner.OnBannerAdLoaded.Subscribe([this, &banner] {
+    services::Banner& banner = *bannerView;
+    banner.Loaded.Subscribe([this, &banner] {
         log().Debug("HandleAdLoaded event received");
-        log().Debug(fmt::format("Ad Height: {}, width: {}", banner.GetHeightInPixels(), banner.GetWidthInPixels()));
+        log().Debug(fmt::format("Ad Height: {}, width: {}", banner.heightPixels(), banner.widthPixels()));
     });
-    banner.OnAdFullScreenContentOpened.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
-    banner.OnAdFullScreenContentClosed.Subscribe([this] { log().Debug("HandleAdClosed event received"); });
+    banner.Shown.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
+    banner.Closed.Subscribe([this] { log().Debug("HandleAdClosed event received"); });
     banner.LoadAd({});
     if (Reachable() && bannerBGScript) bannerBGScript->SetAdaptivBannerSize(banner);
 }
@@ -412,7 +412,7 @@ void AdsManager::RequestAdeptiveBanner() {
 void AdsManager::Show_Big_Banner() {
     if (Reachable() && bannerBGScript) bannerBGScript->SetDefaultNativeSize();
     if (bigbannerview) bigbannerview->Destroy();
-    bigbannerview = Backends().primaryAds().CreateBanner(bigBannerID, AdSize::MediumRectangle(), bigBanneradPosition);
+    bigbannerview = Backends().primaryAds().CreateBanner(bigBannerID, BannerSize::Rectangle(), bigBanneradPosition);
     SubscribeBanner(*bigbannerview);
     bigbannerview->LoadAd({});
 }
@@ -441,13 +441,13 @@ void AdsManager::DestorybIGBanner() {
 
 void AdsManager::TopBannerSecond() {
     services::SecondNetworkBanner& banner = Backends().secondAds().Banner();
-    banner.SetPosition(services::BannerPosition::TOP_CENTER);
+    banner.SetPosition(services::SecondBannerPlace::TopCentre);
     banner.Show(adsIds ? adsIds->placementIdBanner : std::string(AdsIDS::kDefaultBannerPlacement));
 }
 
 void AdsManager::DestroyBannerSecond() {
     services::SecondNetworkBanner& banner = Backends().secondAds().Banner();
-    if (banner.isLoaded()) banner.Hide(false);
+    if (banner.loaded()) banner.Hide(false);
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/util/Clock.h"
-#include "game/ads/AdPositionNames.h"
+#include "game/ads/BannerPlaceNames.h"
 #include "game/ads/AdsIDS.h"
 #include "game/ads/ShownAds.h"
 #include "services/core/Signal.h"
@@ -29,7 +29,7 @@ class BannerBgManager;
 // the screen for a real-time delay before every full-screen ad, so it also runs while the
 // game is paused.
 class AdsManager : public engine::Behaviour,
-                   public services::SecondInitializationListener,
+                   public services::SecondStartListener,
                    public services::SecondLoadListener,
                    public services::SecondShowListener {
 public:
@@ -49,9 +49,9 @@ public:
     bool HasSmartbanner = false;
     bool showBannerBackground = false;
     engine::Ref<BannerBgManager> bannerBGScript;
-    services::AdPosition smallBanneradPosition = services::AdPosition::Top;
-    services::AdPosition bigBanneradPosition = services::AdPosition::Center;
-    services::AdPosition adeptiveBanneradPosition = services::AdPosition::Bottom;
+    services::BannerPlace smallBanneradPosition = services::BannerPlace::Top;
+    services::BannerPlace bigBanneradPosition = services::BannerPlace::Centre;
+    services::BannerPlace adeptiveBanneradPosition = services::BannerPlace::Bottom;
 
     // The ids in use: the asset's, or the primary network's published test ids.
     std::string appID, bannerID, bigBannerID, adeptiveBannerID, intertestialID, staticIntertestialID, rewadedAdId,
@@ -62,8 +62,8 @@ public:
 
     bool adsEnabled = false;
     bool showAppOpen = false;
-    std::unique_ptr<services::BannerView> bannerView;     // the standard or adaptive banner
-    std::unique_ptr<services::BannerView> bigbannerview;  // the medium rectangle
+    std::unique_ptr<services::Banner> bannerView;     // the standard or adaptive banner
+    std::unique_ptr<services::Banner> bigbannerview;  // the medium rectangle
     std::unique_ptr<services::InterstitialAd> interstitial;
     std::unique_ptr<services::InterstitialAd> staticinterstitial;
     std::unique_ptr<services::RewardedAd> RewardVideo;
@@ -99,7 +99,7 @@ public:
 
     // Banners.
     void TopBannerPrimary();
-    void RequestBanner(services::AdSize size, services::AdPosition position);
+    void RequestBanner(services::BannerSize size, services::BannerPlace position);
     void TopAdeptiveBanner();
     void RequestAdeptiveBanner();
     void Show_Big_Banner();
@@ -109,20 +109,20 @@ public:
     void TopBannerSecond();
     void DestroyBannerSecond();
 
-    bool IsInterstitialLoaded() const { return interstitial && interstitial->CanShowAd(); }
-    bool IsStaticInterstitialLoaded() const { return staticinterstitial && staticinterstitial->CanShowAd(); }
-    bool IsRewardedLoaded() const { return RewardVideo && RewardVideo->CanShowAd(); }
+    bool IsInterstitialLoaded() const { return interstitial && interstitial->ready(); }
+    bool IsStaticInterstitialLoaded() const { return staticinterstitial && staticinterstitial->ready(); }
+    bool IsRewardedLoaded() const { return RewardVideo && RewardVideo->ready(); }
 
     // The second network's answers.
-    void OnInitializationComplete() override;
-    void OnInitializationFailed(services::InitializationError error, const std::string& message) override;
-    void OnAdLoaded(const std::string& placementId) override;
-    void OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+    void Started() override;
+    void StartFailed(services::StartError error, const std::string& message) override;
+    void PlacementLoaded(const std::string& placementId) override;
+    void PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
                           const std::string& message) override;
-    void OnShowFailure(const std::string& placementId, services::ShowError error, const std::string& message) override;
-    void OnShowStart(const std::string& placementId) override;
-    void OnShowClick(const std::string& placementId) override;
-    void OnShowComplete(const std::string& placementId, services::ShowCompletionState state) override;
+    void ShowFailed(const std::string& placementId, services::PlacementShowError error, const std::string& message) override;
+    void ShowStarted(const std::string& placementId) override;
+    void ShowClicked(const std::string& placementId) override;
+    void ShowEnded(const std::string& placementId, services::ShowResult state) override;
 
 protected:
     void OnCreate() override;
@@ -141,13 +141,13 @@ private:
     void OnAppStateChanged(services::AppState state);
     void RequestUnit(Unit unit);
     void OnUnitLoaded(Unit unit, std::uint64_t request, std::unique_ptr<services::InterstitialAd> loaded,
-                      const std::optional<services::AdError>& error);
+                      const std::optional<services::AdFailure>& error);
     void OnUnitClosed(Unit unit);
     void ShowUnit(std::unique_ptr<services::InterstitialAd>& unit);
     void OnRewardedLoaded(std::uint64_t request, std::unique_ptr<services::RewardedAd> loaded,
-                          const std::optional<services::AdError>& error);
-    void OnAppOpenLoaded(std::unique_ptr<services::AppOpenAd> loaded, const std::optional<services::AdError>& error);
-    void SubscribeBanner(services::BannerView& banner);
+                          const std::optional<services::AdFailure>& error);
+    void OnAppOpenLoaded(std::unique_ptr<services::AppOpenAd> loaded, const std::optional<services::AdFailure>& error);
+    void SubscribeBanner(services::Banner& banner);
     std::string TestOr(const std::string& testId, const std::string& id) const;
 
     engine::Routine WaitForAd(int choice);
@@ -159,7 +159,7 @@ private:
     std::uint64_t staticRequest_ = 0;
     std::uint64_t rewardedRequest_ = 0;
     ShownAds shown_;
-    std::weak_ptr<services::AppStateNotifier> appState_;
+    std::weak_ptr<services::AppLifecycle> appState_;
     services::Signal<services::AppState>::Subscription appStateSubscription_ = 0;
 };
 

@@ -10,7 +10,7 @@
 #include "engine/ui/ImmediateGui.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/SafeArea.h"
-#include "services/primary/BannerView.h"
+#include "services/primary/Banner.h"
 
 namespace game {
 
@@ -38,18 +38,18 @@ float BannerBgManager::Density() const { return engine().System<engine::Screen>(
 
 float BannerBgManager::ScreenWidth() const { return static_cast<float>(engine().System<engine::Screen>().width()); }
 
-bool BannerBgManager::SmartBanner() const { return AdsManager::Instance && AdsManager::Instance->HasSmartbanner; }
+bool BannerBgManager::FullWidthBanner() const { return AdsManager::Instance && AdsManager::Instance->HasSmartbanner; }
 
 void BannerBgManager::SetDefaultBannerSize() {
-    defaultBannerWidht = SmartBanner() ? ScreenWidth() : kStandardWidthUnits * Density();
+    defaultBannerWidht = FullWidthBanner() ? ScreenWidth() : kStandardWidthUnits * Density();
     defaultBannerHeight = kStandardHeightUnits * Density();
     Resize(bannerWidht, bannerHeight, defaultBannerWidht, defaultBannerHeight, bannerTexture);
 }
 
-void BannerBgManager::SetBannerSize(const services::BannerView& view) {
+void BannerBgManager::SetBannerSize(const services::Banner& view) {
     bannerTexture.reset();
-    const float width = view.GetWidthInPixels();
-    const float height = view.GetHeightInPixels();
+    const float width = view.widthPixels();
+    const float height = view.heightPixels();
     if (!(width > 0) || !(height > 0)) return SetDefaultBannerSize();
     bannerWidht = width;
     bannerHeight = height;
@@ -62,25 +62,25 @@ void BannerBgManager::SetDefaultAdaptiveBannerSize() {
            adaptiveTexture);
 }
 
-void BannerBgManager::SetAdaptivBannerSize(const services::BannerView& view) {
+void BannerBgManager::SetAdaptivBannerSize(const services::Banner& view) {
     adaptiveTexture.reset();
-    const float width = view.GetWidthInPixels();
-    const float height = view.GetHeightInPixels();
+    const float width = view.widthPixels();
+    const float height = view.heightPixels();
     if (!(width > 0) || !(height > 0)) return SetDefaultAdaptiveBannerSize();
     adaptiveBannerWidht = width;
     adaptiveBannerHeight = height;
 }
 
 void BannerBgManager::SetDefaultNativeSize() {
-    defaultNativeWidht = SmartBanner() ? ScreenWidth() : kNativeWidthUnits * Density();
+    defaultNativeWidht = FullWidthBanner() ? ScreenWidth() : kNativeWidthUnits * Density();
     defaultNativeHeight = kNativeHeightUnits * Density();
     Resize(nativeWidht, nativeHeight, defaultNativeWidht, defaultNativeHeight, nativeTexture);
 }
 
-void BannerBgManager::SetNativeSize(const services::BannerView& view) {
+void BannerBgManager::SetNativeSize(const services::Banner& view) {
     nativeTexture.reset();
-    const float width = view.GetWidthInPixels();
-    const float height = view.GetHeightInPixels();
+    const float width = view.widthPixels();
+    const float height = view.heightPixels();
     if (!(width > 0) || !(height > 0)) return SetDefaultNativeSize();
     nativeWidht = width;
     nativeHeight = height;
@@ -115,9 +115,9 @@ std::shared_ptr<engine::Texture> BannerBgManager::BuildTexture(int width, int he
     return texture;
 }
 
-BannerBgPosition BannerBgManager::Place(services::AdPosition position, const engine::Texture& texture,
+BannerBgPosition BannerBgManager::Place(services::BannerPlace position, const engine::Texture& texture,
                                         const engine::Rect& safe, BannerAdTypes kind) const {
-    using services::AdPosition;
+    using services::BannerPlace;
     const float screenWidth = ScreenWidth();
     const float w = kind == BannerAdTypes::ADAPTIVE ? screenWidth : static_cast<float>(texture.width());
     const auto h = static_cast<float>(texture.height());
@@ -125,12 +125,12 @@ BannerBgPosition BannerBgManager::Place(services::AdPosition position, const eng
     // Inside the safe area, so a notch or home bar never covers the backdrop: the safe area
     // is what changes with the orientation.
     float x = safe.x + (safe.width - w) / 2;
-    if (position == AdPosition::TopLeft || position == AdPosition::BottomLeft) x = safe.x;
-    if (position == AdPosition::TopRight || position == AdPosition::BottomRight) x = safe.x + safe.width - w;
+    if (position == BannerPlace::TopLeft || position == BannerPlace::BottomLeft) x = safe.x;
+    if (position == BannerPlace::TopRight || position == BannerPlace::BottomRight) x = safe.x + safe.width - w;
     float y = safe.y;
-    if (position == AdPosition::Bottom || position == AdPosition::BottomLeft || position == AdPosition::BottomRight) {
+    if (position == BannerPlace::Bottom || position == BannerPlace::BottomLeft || position == BannerPlace::BottomRight) {
         y = safe.y + safe.height - h;
-    } else if (position == AdPosition::Center) {
+    } else if (position == BannerPlace::Centre) {
         y = safe.y + (safe.height - h) / 2;
     }
     if (kind == BannerAdTypes::ADAPTIVE) x = 0;  // it spans the screen
@@ -168,7 +168,7 @@ void BannerBgManager::Paint(BannerAdTypes kind) {
     BannerBgPosition* record = &bannerPos;
     float width = bannerWidht, height = bannerHeight;
     engine::Color fill = BannerColor, border = bannerBorderColor;
-    services::AdPosition position = facade.smallBanneradPosition;
+    services::BannerPlace position = facade.smallBanneradPosition;
     if (kind == BannerAdTypes::ADAPTIVE) {
         texture = &adaptiveTexture;
         record = &adaptivePos;

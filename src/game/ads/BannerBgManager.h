@@ -15,7 +15,7 @@
 #include "services/core/AdTypes.h"
 
 namespace services {
-class BannerView;
+class Banner;
 }
 
 namespace game {
@@ -70,11 +70,11 @@ public:
     bool ConformX = true, ConformY = true, Logging = false;
 
     void SetDefaultBannerSize();
-    void SetBannerSize(const services::BannerView& view);
+    void SetBannerSize(const services::Banner& view);
     void SetDefaultAdaptiveBannerSize();
-    void SetAdaptivBannerSize(const services::BannerView& view);
+    void SetAdaptivBannerSize(const services::Banner& view);
     void SetDefaultNativeSize();
-    void SetNativeSize(const services::BannerView& view);
+    void SetNativeSize(const services::Banner& view);
     void DestroyBannerBG();
     void DestroyAdaptiveBannerBG();
     void DestroyNativeG();
@@ -83,7 +83,7 @@ public:
     static std::shared_ptr<engine::Texture> BuildTexture(int width, int height, int border, engine::Color fill,
                                                            engine::Color borderColor);
     // Where a backdrop of `kind` goes for a banner at `position`, given the safe area.
-    BannerBgPosition Place(services::AdPosition position, const engine::Texture& texture, const engine::Rect& safe,
+    BannerBgPosition Place(services::BannerPlace position, const engine::Texture& texture, const engine::Rect& safe,
                            BannerAdTypes kind) const;
 
 protected:
@@ -94,7 +94,7 @@ protected:
 private:
     float Density() const;
     float ScreenWidth() const;
-    bool SmartBanner() const;
+    bool FullWidthBanner() const;
     engine::Rect ReadSafeArea() const;
     void ApplySafeArea(const engine::Rect& area);
     void Paint(BannerAdTypes kind);

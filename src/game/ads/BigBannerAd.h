@@ -3,8 +3,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/FieldTraits.h"
-#include "game/ads/AdPositionNames.h"
-#include "services/primary/AdSize.h"
+#include "game/ads/BannerPlaceNames.h"
+#include "services/primary/BannerSize.h"
 
 namespace game {
 
@@ -16,9 +16,9 @@ class BigBannerAd : public engine::Behaviour {
 public:
     static inline engine::Ref<BigBannerAd> instance;
 
-    services::AdPosition adPosition = services::AdPosition::Center;
+    services::BannerPlace adPosition = services::BannerPlace::Centre;
     adsize bannerstyle = adsize::bigbanner;
-    services::AdSize size = services::AdSize::MediumRectangle();
+    services::BannerSize size = services::BannerSize::Rectangle();
 
     // For a button: the chosen size as the facade's banner, in place of its standard one.
     void BigBanner();

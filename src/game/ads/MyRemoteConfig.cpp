@@ -29,10 +29,10 @@ void MyRemoteConfig::OnCreate() {
 }
 
 void MyRemoteConfig::OnBegin() {
-    engine().System<services::Services>().analytics().CheckAndFixDependencies(
-        [self = engine::Ref<MyRemoteConfig>(this)](services::DependencyStatus status) {
+    engine().System<services::Services>().analytics().CheckDependencies(
+        [self = engine::Ref<MyRemoteConfig>(this)](services::Readiness status) {
             if (!self) return;
-            if (status == services::DependencyStatus::Available) {
+            if (status == services::Readiness::Ready) {
                 self->InitializeRemote();
             } else {
                 self->log().Error(fmt::format("Could not resolve all remote config dependencies: {}",
@@ -56,9 +56,9 @@ void MyRemoteConfig::InitializeRemote() {
 
 void MyRemoteConfig::FetchRemote() {
     log().Debug("Fetching data...");
-    engine().System<services::Services>().remoteConfig().FetchAsync(
-        std::chrono::seconds{0}, [self = engine::Ref<MyRemoteConfig>(this)](const services::TaskResult& result) {
-            if (self) self->OnFetched(result.IsCanceled(), result.IsFaulted());
+    engine().System<services::Services>().remoteConfig().Fetch(
+        std::chrono::seconds{0}, [self = engine::Ref<MyRemoteConfig>(this)](const services::FetchOutcome& result) {
+            if (self) self->OnFetched(result.cancelled(), result.failed());
         });
 }
 
@@ -71,29 +71,29 @@ void MyRemoteConfig::OnFetched(bool canceled, bool faulted) {
         log().Debug("Fetch completed successfully!");
     }
     services::RemoteConfig& remote = engine().System<services::Services>().remoteConfig();
-    const services::ConfigInfo info = remote.Info();
-    switch (info.lastFetchStatus) {
-        case services::LastFetchStatus::Success:
-            remote.ActivateAsync([self = engine::Ref<MyRemoteConfig>(this), fetchTime = info.fetchTime](bool) {
+    const services::FetchInfo info = remote.Info();
+    switch (info.lastStatus) {
+        case services::FetchStatus::Succeeded:
+            remote.ActivateFetched([self = engine::Ref<MyRemoteConfig>(this), fetchedAt = info.fetchedAt](bool) {
                 if (self) {
                     self->log().Debug(
-                        fmt::format("Remote data loaded and ready (last fetch time {}).", FormatUtc(fetchTime)));
+                        fmt::format("Remote data loaded and ready (last fetch time {}).", FormatUtc(fetchedAt)));
                 }
             });
             break;
-        case services::LastFetchStatus::Failure:
-            if (info.lastFetchFailureReason == services::FetchFailureReason::Throttled) {
-                log().Debug("Fetch throttled until " + FormatUtc(info.throttledEndTime));
+        case services::FetchStatus::Failed:
+            if (info.lastFailure == services::FetchFailure::Throttled) {
+                log().Debug("Fetch throttled until " + FormatUtc(info.throttledUntil));
             } else {
                 log().Debug("Fetch failed for unknown reason");
             }
             break;
-        case services::LastFetchStatus::Pending: log().Debug("Latest Fetch call still pending."); break;
+        case services::FetchStatus::Pending: log().Debug("Latest Fetch call still pending."); break;
     }
 }
 
 bool MyRemoteConfig::GetBool(std::string_view key) const {
-    return engine().System<services::Services>().remoteConfig().GetValue(key).BooleanValue();
+    return engine().System<services::Services>().remoteConfig().GetValue(key).AsBool();
 }
 
 void MyRemoteConfig::ShowData() {

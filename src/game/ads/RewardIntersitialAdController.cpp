@@ -26,21 +26,21 @@ void RewardIntersitialAdController::RequestRewardedIntersitial() {
     engine().System<services::Services>().primaryAds().LoadRewardedInterstitial(
         liveId, {},
         [self = engine::Ref<RewardIntersitialAdController>(this)](
-            std::unique_ptr<services::RewardedInterstitialAd> ad, std::optional<services::AdError> error) {
+            std::unique_ptr<services::RewardedInterstitialAd> ad, std::optional<services::AdFailure> error) {
             if (self) self->adLoadCallback(std::move(ad), error);
         });
 }
 
 void RewardIntersitialAdController::adLoadCallback(std::unique_ptr<services::RewardedInterstitialAd> ad,
-                                                   const std::optional<services::AdError>& error) {
+                                                   const std::optional<services::AdFailure>& error) {
     if (error || !ad) return;  // the ad loaded before, if any, stays
-    ad->OnAdFullScreenContentFailed.Subscribe(
-        [this](const services::AdError&) { log().Debug("Rewarded interstitial ad has failed to present."); });
-    ad->OnAdFullScreenContentOpened.Subscribe([this] { log().Debug("Rewarded interstitial ad has presented."); });
-    ad->OnAdFullScreenContentClosed.Subscribe(
+    ad->ShowFailed.Subscribe(
+        [this](const services::AdFailure&) { log().Debug("Rewarded interstitial ad has failed to present."); });
+    ad->Shown.Subscribe([this] { log().Debug("Rewarded interstitial ad has presented."); });
+    ad->Closed.Subscribe(
         [this] { log().Debug("Rewarded interstitial ad has dismissed presentation."); });
-    ad->OnAdPaid.Subscribe(
-        [this](const services::AdValue&) { log().Debug("Rewarded interstitial ad has received a paid event."); });
+    ad->Paid.Subscribe(
+        [this](const services::Revenue&) { log().Debug("Rewarded interstitial ad has received a paid event."); });
     rewardedInterstitialAd = std::move(ad);
 }
 

@@ -36,7 +36,7 @@ protected:
 
 private:
     void adLoadCallback(std::unique_ptr<services::RewardedInterstitialAd> ad,
-                        const std::optional<services::AdError>& error);
+                        const std::optional<services::AdFailure>& error);
     engine::Routine Countdown();
     void ShowCount(int seconds);
 

@@ -29,7 +29,7 @@ void RewardedAdsButton::LoadAd() {
     engine().System<services::Services>().secondAds().Load(_adUnitId, this);
 }
 
-void RewardedAdsButton::OnAdLoaded(const std::string& placementId) {
+void RewardedAdsButton::PlacementLoaded(const std::string& placementId) {
     if (placementId != _adUnitId) return;
     log().Debug("Ad Loaded: " + placementId);
     if (!_showAdButton) return;
@@ -47,25 +47,25 @@ void RewardedAdsButton::ShowAd() {
     engine().System<services::Services>().secondAds().Show(_adUnitId, this);
 }
 
-void RewardedAdsButton::OnShowComplete(const std::string& placementId, services::ShowCompletionState state) {
+void RewardedAdsButton::ShowEnded(const std::string& placementId, services::ShowResult state) {
     if (placementId != _adUnitId) return;
-    if (state == services::ShowCompletionState::COMPLETED) log().Debug("Rewarded Ads Completed: " + placementId);
+    if (state == services::ShowResult::Completed) log().Debug("Rewarded Ads Completed: " + placementId);
     // A skipped view uses the placement up too; without a new load the button stays dead.
     LoadAd();
 }
 
-void RewardedAdsButton::OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+void RewardedAdsButton::PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
                                          const std::string& message) {
     log().Debug(fmt::format("Error loading Ad Unit {}: {} - {}", placementId, services::ToString(error), message));
 }
 
-void RewardedAdsButton::OnShowFailure(const std::string& placementId, services::ShowError error,
+void RewardedAdsButton::ShowFailed(const std::string& placementId, services::PlacementShowError error,
                                       const std::string& message) {
     log().Debug(fmt::format("Error showing Ad Unit {}: {} - {}", placementId, services::ToString(error), message));
 }
 
-void RewardedAdsButton::OnShowStart(const std::string&) {}
-void RewardedAdsButton::OnShowClick(const std::string&) {}
+void RewardedAdsButton::ShowStarted(const std::string&) {}
+void RewardedAdsButton::ShowClicked(const std::string&) {}
 
 }  // namespace game
 

@@ -24,13 +24,13 @@ public:
     void LoadAd();
     void ShowAd();
 
-    void OnAdLoaded(const std::string& placementId) override;
-    void OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+    void PlacementLoaded(const std::string& placementId) override;
+    void PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
                           const std::string& message) override;
-    void OnShowFailure(const std::string& placementId, services::ShowError error, const std::string& message) override;
-    void OnShowStart(const std::string& placementId) override;
-    void OnShowClick(const std::string& placementId) override;
-    void OnShowComplete(const std::string& placementId, services::ShowCompletionState state) override;
+    void ShowFailed(const std::string& placementId, services::PlacementShowError error, const std::string& message) override;
+    void ShowStarted(const std::string& placementId) override;
+    void ShowClicked(const std::string& placementId) override;
+    void ShowEnded(const std::string& placementId, services::ShowResult state) override;
 
 protected:
     void OnCreate() override;

@@ -47,11 +47,11 @@ void SecondNetworkScript::TakeIds() {
 
 void SecondNetworkScript::OnBegin() {
     services::SecondAdNetwork& network = Network();
-    if (network.isSupported()) {
+    if (network.supported()) {
         log().Debug(std::string(engine::ToString(engine().System<engine::Platform>().platform())) +
                     " supported by Advertisement");
     }
-    network.Initialize(GAME_ID, testMode, this);
+    network.Start(GAME_ID, testMode, this);
     network.Load(_adUnitId, this);
     Instance = this;
 }
@@ -84,31 +84,31 @@ void SecondNetworkScript::DebugLog(const std::string& message) {
     log().Debug(message);
 }
 
-void SecondNetworkScript::OnInitializationComplete() { DebugLog("Init Success"); }
+void SecondNetworkScript::Started() { DebugLog("Init Success"); }
 
-void SecondNetworkScript::OnInitializationFailed(services::InitializationError error, const std::string& message) {
+void SecondNetworkScript::StartFailed(services::StartError error, const std::string& message) {
     DebugLog(fmt::format("Init Failed: [{}]: {}", services::ToString(error), message));
 }
 
-void SecondNetworkScript::OnAdLoaded(const std::string& placementId) { DebugLog("Load Success: " + placementId); }
+void SecondNetworkScript::PlacementLoaded(const std::string& placementId) { DebugLog("Load Success: " + placementId); }
 
-void SecondNetworkScript::OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+void SecondNetworkScript::PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
                                            const std::string& message) {
     DebugLog(fmt::format("Load Failed: [{}:{}] {}", placementId, services::ToString(error), message));
 }
 
-void SecondNetworkScript::OnShowFailure(const std::string& placementId, services::ShowError error,
+void SecondNetworkScript::ShowFailed(const std::string& placementId, services::PlacementShowError error,
                                         const std::string& message) {
     DebugLog(fmt::format("Show Failed: [{}:{}] {}", placementId, services::ToString(error), message));
 }
 
-void SecondNetworkScript::OnShowStart(const std::string& placementId) { DebugLog("Show Start: " + placementId); }
-void SecondNetworkScript::OnShowClick(const std::string& placementId) { DebugLog("Show Click: " + placementId); }
+void SecondNetworkScript::ShowStarted(const std::string& placementId) { DebugLog("Show Start: " + placementId); }
+void SecondNetworkScript::ShowClicked(const std::string& placementId) { DebugLog("Show Click: " + placementId); }
 
-void SecondNetworkScript::OnShowComplete(const std::string& placementId, services::ShowCompletionState state) {
+void SecondNetworkScript::ShowEnded(const std::string& placementId, services::ShowResult state) {
     DebugLog(fmt::format("Show Complete: [{}:{}]", placementId, services::ToString(state)));
     if (placementId != _adUnitId) return;
-    if (state == services::ShowCompletionState::COMPLETED && RewardManager::Instance) {
+    if (state == services::ShowResult::Completed && RewardManager::Instance) {
         RewardManager::Instance->OnEndRewardedAds();
     }
     // A view uses the placement up, watched to the end or not.

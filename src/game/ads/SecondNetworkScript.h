@@ -18,7 +18,7 @@ namespace game {
 // interstitial placement for the facade's break and grants completed rewarded videos
 // through RewardManager. Ids come from the "Ad ids" asset.
 class SecondNetworkScript : public engine::Behaviour,
-                            public services::SecondInitializationListener,
+                            public services::SecondStartListener,
                             public services::SecondLoadListener,
                             public services::SecondShowListener {
 public:
@@ -42,15 +42,15 @@ public:
     void ToggleBanner();
     void OnGameIDFieldChanged(const std::string& text);
 
-    void OnInitializationComplete() override;
-    void OnInitializationFailed(services::InitializationError error, const std::string& message) override;
-    void OnAdLoaded(const std::string& placementId) override;
-    void OnAdFailedToLoad(const std::string& placementId, services::LoadError error,
+    void Started() override;
+    void StartFailed(services::StartError error, const std::string& message) override;
+    void PlacementLoaded(const std::string& placementId) override;
+    void PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
                           const std::string& message) override;
-    void OnShowFailure(const std::string& placementId, services::ShowError error, const std::string& message) override;
-    void OnShowStart(const std::string& placementId) override;
-    void OnShowClick(const std::string& placementId) override;
-    void OnShowComplete(const std::string& placementId, services::ShowCompletionState state) override;
+    void ShowFailed(const std::string& placementId, services::PlacementShowError error, const std::string& message) override;
+    void ShowStarted(const std::string& placementId) override;
+    void ShowClicked(const std::string& placementId) override;
+    void ShowEnded(const std::string& placementId, services::ShowResult state) override;
 
 protected:
     void OnCreate() override;

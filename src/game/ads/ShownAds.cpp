@@ -6,8 +6,8 @@ namespace game {
 
 void ShownAds::Add(std::unique_ptr<services::FullScreenAd> ad) {
     auto finished = std::make_shared<bool>(false);
-    ad->OnAdFullScreenContentClosed.Subscribe([finished] { *finished = true; });
-    ad->OnAdFullScreenContentFailed.Subscribe([finished](const services::AdError&) { *finished = true; });
+    ad->Closed.Subscribe([finished] { *finished = true; });
+    ad->ShowFailed.Subscribe([finished](const services::AdFailure&) { *finished = true; });
     entries_.push_back({std::move(ad), std::move(finished)});
 }
 

@@ -10,10 +10,10 @@
 namespace game {
 
 void analyticsSetup::OnBegin() {
-    engine().System<services::Services>().analytics().CheckAndFixDependencies(
-        [self = engine::Ref<analyticsSetup>(this)](services::DependencyStatus status) {
+    engine().System<services::Services>().analytics().CheckDependencies(
+        [self = engine::Ref<analyticsSetup>(this)](services::Readiness status) {
             if (!self) return;
-            self->available_ = status == services::DependencyStatus::Available;
+            self->available_ = status == services::Readiness::Ready;
             if (!self->available_) {
                 self->log().Error(
                     fmt::format("Could not resolve all analytics dependencies: {}", services::ToString(status)));

@@ -141,7 +141,7 @@ void GameManager::OnBegin() {
     profile().SetRevieve(0);  // the revive offer is available again
     if (profile().Chapter() == 1 && levelNo == 8 && AlertEffectImage) AlertEffectImage->object().Activate(true);
     ShowObjective();
-    engine().System<services::Services>().analytics().LogLevelUp(levelNo);
+    engine().System<services::Services>().analytics().RecordLevelUp(levelNo);
 }
 
 // Switches on the chosen level alone and puts the character at its start.
@@ -441,7 +441,7 @@ void GameManager::BtnAction(const std::string& name) {
         time().SetScale(1);
         CancelCalls(kTimechange);
         scenes().Load(kMainMenuScene);
-        if (engine().System<services::Services>().remoteConfig().GetValue(kHomeInterstitialSwitch).BooleanValue()) {
+        if (engine().System<services::Services>().remoteConfig().GetValue(kHomeInterstitialSwitch).AsBool()) {
             log().Debug("Remote Ads");
             if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstialAds();
         }
@@ -711,7 +711,7 @@ void GameManager::LogMissing(const std::string& what) const {
 }
 
 void GameManager::LogAnalytics(const char* event, const char* parameter, std::int64_t value) {
-    engine().System<services::Services>().analytics().LogEvent(event, parameter, value);
+    engine().System<services::Services>().analytics().Record(event, parameter, value);
 }
 
 }  // namespace game

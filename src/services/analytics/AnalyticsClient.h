@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "services/analytics/DependencyStatus.h"
+#include "services/analytics/Readiness.h"
 
 namespace services {
 
@@ -13,18 +13,18 @@ namespace services {
 class AnalyticsClient {
 public:
     // The predefined level-up event and its level parameter.
-    static constexpr std::string_view kEventLevelUp = "level_up";
-    static constexpr std::string_view kParameterLevel = "level";
+    static constexpr std::string_view kLevelUpEvent = "level_up";
+    static constexpr std::string_view kLevelParameter = "level";
 
     virtual ~AnalyticsClient() = default;
 
-    virtual void LogEvent(std::string_view name) = 0;
-    virtual void LogEvent(std::string_view name, std::string_view parameter, std::string_view value) = 0;
-    virtual void LogEvent(std::string_view name, std::string_view parameter, std::int64_t value) = 0;
-    void LogLevelUp(std::int64_t level) { LogEvent(kEventLevelUp, kParameterLevel, level); }
+    virtual void Record(std::string_view name) = 0;
+    virtual void Record(std::string_view name, std::string_view parameter, std::string_view value) = 0;
+    virtual void Record(std::string_view name, std::string_view parameter, std::int64_t value) = 0;
+    void RecordLevelUp(std::int64_t level) { Record(kLevelUpEvent, kLevelParameter, level); }
 
     // Whether the services can run on this device; answered on the frame loop.
-    virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> onDone) = 0;
+    virtual void CheckDependencies(std::function<void(Readiness)> onDone) = 0;
 };
 
 }  // namespace services

@@ -45,18 +45,18 @@ JsonlAnalytics::~JsonlAnalytics() {
     if (out_) std::fclose(out_);
 }
 
-void JsonlAnalytics::LogEvent(std::string_view name) { Record({std::string(name), std::nullopt}); }
+void JsonlAnalytics::Record(std::string_view name) { Record({std::string(name), std::nullopt}); }
 
-void JsonlAnalytics::LogEvent(std::string_view name, std::string_view parameter, std::string_view value) {
+void JsonlAnalytics::Record(std::string_view name, std::string_view parameter, std::string_view value) {
     Record({std::string(name), AnalyticsEvent::Parameter{std::string(parameter), std::string(value)}});
 }
 
-void JsonlAnalytics::LogEvent(std::string_view name, std::string_view parameter, std::int64_t value) {
+void JsonlAnalytics::Record(std::string_view name, std::string_view parameter, std::int64_t value) {
     Record({std::string(name), AnalyticsEvent::Parameter{std::string(parameter), value}});
 }
 
-void JsonlAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> onDone) {
-    context_.After(settings_.dependencyCheckSeconds, [status = settings_.dependencyStatus, onDone = std::move(onDone)] {
+void JsonlAnalytics::CheckDependencies(std::function<void(Readiness)> onDone) {
+    context_.After(settings_.dependencyCheckSeconds, [status = settings_.readiness, onDone = std::move(onDone)] {
         if (onDone) onDone(status);
     });
 }

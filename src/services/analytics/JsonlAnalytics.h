@@ -26,10 +26,10 @@ public:
     JsonlAnalytics(LocalServiceContext context, AnalyticsSettings settings, std::filesystem::path dataDir);
     ~JsonlAnalytics() override;
 
-    void LogEvent(std::string_view name) override;
-    void LogEvent(std::string_view name, std::string_view parameter, std::string_view value) override;
-    void LogEvent(std::string_view name, std::string_view parameter, std::int64_t value) override;
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)> onDone) override;
+    void Record(std::string_view name) override;
+    void Record(std::string_view name, std::string_view parameter, std::string_view value) override;
+    void Record(std::string_view name, std::string_view parameter, std::int64_t value) override;
+    void CheckDependencies(std::function<void(Readiness)> onDone) override;
 
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     // Long soak runs keep none in memory.

@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "services/config/ServicesConfigError.h"
-#include "services/core/AdIds.h"
 
 namespace services {
 
@@ -124,11 +123,11 @@ Field Choice(std::string path, Enum& out, const std::array<std::pair<Enum, std::
             }};
 }
 
-Field Status(std::string path, DependencyStatus& out) {
+Field Status(std::string path, Readiness& out) {
     return {std::move(path),
             [&out](const json& v) {
-                const auto status = v.is_string() ? DependencyStatusFromString(v.get<std::string>()) : std::nullopt;
-                if (!status) throw FieldProblem("must be a dependency status such as \"Available\", got " + Shown(v));
+                const auto status = v.is_string() ? ReadinessFromName(v.get<std::string>()) : std::nullopt;
+                if (!status) throw FieldProblem("must be a readiness such as \"ready\", got " + Shown(v));
                 out = *status;
             },
             [&out] { return json(std::string(ToString(out))); }};
@@ -148,11 +147,8 @@ bool NotEmpty(std::string_view text) { return !text.empty(); }
 bool IsCurrencyCode(std::string_view text) {
     return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
-bool AppId(std::string_view text) { return IsWellFormedAppId(text); }
-bool UnitId(std::string_view text) { return IsWellFormedAdUnitId(text); }
-
-constexpr const char* kAppIdShape = "an application id like \"ca-app-pub-0000000000000000~0000000000\"";
-constexpr const char* kUnitIdShape = "an ad unit id like \"ca-app-pub-0000000000000000/0000000000\"";
+// Ad ids are opaque settings: any non-empty text names an ad.
+constexpr const char* kAdId = "a non-empty ad id such as \"primary/banner/test\"";
 
 // The schema: every key once, with its check. Fields refer into `c`.
 std::vector<Field> Fields(ServicesConfig& c) {
@@ -174,15 +170,15 @@ std::vector<Field> Fields(ServicesConfig& c) {
     f.push_back(Rate("primary.rewardedCompletionRate", p.rewardedCompletionRate));
     f.push_back(Text("primary.reward.type", p.rewardType, NotEmpty, "a non-empty text"));
     f.push_back(Number("primary.reward.amount", p.rewardAmount, 0, 1e9));
-    f.push_back(Text("primary.paidEvent.currencyCode", p.paidCurrencyCode, IsCurrencyCode,
+    f.push_back(Text("primary.paidEvent.currency", p.paidCurrencyCode, IsCurrencyCode,
                      "a three-letter currency code such as \"USD\""));
     f.push_back(Integer("primary.paidEvent.valueMicros", p.paidValueMicros, 0, std::int64_t{1} << 50));
     f.push_back(Seconds("primary.bannerClickSeconds", p.bannerClickSeconds));
-    f.push_back(Text("primary.testIds.app", p.testIds.app, AppId, kAppIdShape));
-    f.push_back(Text("primary.testIds.banner", p.testIds.banner, UnitId, kUnitIdShape));
-    f.push_back(Text("primary.testIds.interstitial", p.testIds.interstitial, UnitId, kUnitIdShape));
-    f.push_back(Text("primary.testIds.rewarded", p.testIds.rewarded, UnitId, kUnitIdShape));
-    f.push_back(Text("primary.testIds.appOpen", p.testIds.appOpen, UnitId, kUnitIdShape));
+    f.push_back(Text("primary.testIds.app", p.testIds.app, NotEmpty, kAdId));
+    f.push_back(Text("primary.testIds.banner", p.testIds.banner, NotEmpty, kAdId));
+    f.push_back(Text("primary.testIds.interstitial", p.testIds.interstitial, NotEmpty, kAdId));
+    f.push_back(Text("primary.testIds.rewarded", p.testIds.rewarded, NotEmpty, kAdId));
+    f.push_back(Text("primary.testIds.appOpen", p.testIds.appOpen, NotEmpty, kAdId));
 
     f.push_back(Flag("second.supported", s.supported));
     f.push_back(Seconds("second.initSeconds", s.initSeconds));
@@ -196,7 +192,7 @@ std::vector<Field> Fields(ServicesConfig& c) {
     f.push_back(Integer("remoteConfig.throttle.maxFetches", r.throttleMaxFetches, 0, 1000000));
     f.push_back(Number("remoteConfig.throttle.windowSeconds", r.throttleWindowSeconds, 0, kMaxSeconds, true));
 
-    f.push_back(Status("analytics.dependencyStatus", c.analytics.dependencyStatus));
+    f.push_back(Status("analytics.readiness", c.analytics.readiness));
     f.push_back(Seconds("analytics.dependencyCheckSeconds", c.analytics.dependencyCheckSeconds));
     return f;
 }

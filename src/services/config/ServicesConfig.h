@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "services/analytics/DependencyStatus.h"
+#include "services/analytics/Readiness.h"
 
 namespace services {
 
@@ -69,7 +69,7 @@ struct RemoteConfigSettings {
 };
 
 struct AnalyticsSettings {
-    DependencyStatus dependencyStatus = DependencyStatus::Available;
+    Readiness readiness = Readiness::Ready;
     double dependencyCheckSeconds = 0.1;
 };
 

@@ -12,10 +12,10 @@ namespace services {
 struct AdScreenItem {
     int id = 0;
     std::string network;  // "primary" or "second"
-    AdFormat format = AdFormat::Banner;
-    std::string adUnitId;  // the unit id or placement
+    AdKind format = AdKind::Banner;
+    std::string unit;  // the ad id or placement
     bool fullScreen = false;
-    AdPosition position = AdPosition::Top;  // banners only
+    BannerPlace position = BannerPlace::Top;  // banners only
     float widthPixels = 0;                  // banners only
     float heightPixels = 0;
     double shownAt = 0;   // on the services' clock

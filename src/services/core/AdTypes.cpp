@@ -2,40 +2,40 @@
 
 namespace services {
 
-std::string_view ToString(AdErrorCode code) {
+std::string_view ToString(FailureReason code) {
     switch (code) {
-        case AdErrorCode::InternalError: return "InternalError";
-        case AdErrorCode::InvalidRequest: return "InvalidRequest";
-        case AdErrorCode::NetworkError: return "NetworkError";
-        case AdErrorCode::NoFill: return "NoFill";
-        case AdErrorCode::AdAlreadyUsed: return "AdAlreadyUsed";
-        case AdErrorCode::AdNotReady: return "AdNotReady";
-        case AdErrorCode::AnotherAdShowing: return "AnotherAdShowing";
+        case FailureReason::Internal: return "InternalError";
+        case FailureReason::BadRequest: return "InvalidRequest";
+        case FailureReason::Offline: return "NetworkError";
+        case FailureReason::NoFill: return "NoFill";
+        case FailureReason::AlreadyUsed: return "AdAlreadyUsed";
+        case FailureReason::NotReady: return "AdNotReady";
+        case FailureReason::AnotherShowing: return "AnotherAdShowing";
     }
     return "InternalError";
 }
 
-std::string_view ToString(AdPosition position) {
+std::string_view ToString(BannerPlace position) {
     switch (position) {
-        case AdPosition::Top: return "Top";
-        case AdPosition::Bottom: return "Bottom";
-        case AdPosition::TopLeft: return "TopLeft";
-        case AdPosition::TopRight: return "TopRight";
-        case AdPosition::BottomLeft: return "BottomLeft";
-        case AdPosition::BottomRight: return "BottomRight";
-        case AdPosition::Center: return "Center";
+        case BannerPlace::Top: return "Top";
+        case BannerPlace::Bottom: return "Bottom";
+        case BannerPlace::TopLeft: return "TopLeft";
+        case BannerPlace::TopRight: return "TopRight";
+        case BannerPlace::BottomLeft: return "BottomLeft";
+        case BannerPlace::BottomRight: return "BottomRight";
+        case BannerPlace::Centre: return "Centre";
     }
     return "Top";
 }
 
-std::string_view ToString(AdFormat format) {
+std::string_view ToString(AdKind format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::RewardedInterstitial: return "rewarded interstitial";
-        case AdFormat::AppOpen: return "app open";
-        case AdFormat::Video: return "video";
+        case AdKind::Banner: return "banner";
+        case AdKind::Interstitial: return "interstitial";
+        case AdKind::Rewarded: return "rewarded";
+        case AdKind::RewardedInterstitial: return "rewarded interstitial";
+        case AdKind::AppOpen: return "app open";
+        case AdKind::Video: return "video";
     }
     return "banner";
 }

@@ -13,20 +13,20 @@ namespace services {
 // (or Destroy) silences it, so a handler may safely use its owner.
 class FullScreenAd : public engine::Object {
 public:
-    Signal<> OnAdFullScreenContentOpened;
-    Signal<> OnAdFullScreenContentClosed;
-    Signal<const AdError&> OnAdFullScreenContentFailed;
-    Signal<const AdValue&> OnAdPaid;
-    Signal<> OnAdImpressionRecorded;
-    Signal<> OnAdClicked;
+    Signal<> Shown;
+    Signal<> Closed;
+    Signal<const AdFailure&> ShowFailed;
+    Signal<const Revenue&> Paid;
+    Signal<> Impression;
+    Signal<> Clicked;
 
-    virtual const std::string& adUnitId() const = 0;
+    virtual const std::string& id() const = 0;
     // Loaded, not shown yet and not destroyed.
-    virtual bool CanShowAd() const = 0;
+    virtual bool ready() const = 0;
 
     // Releases the ad: it can no longer be shown and raises no more events.
     void Destroy() { destroyed_ = true; }
-    bool isDestroyed() const { return destroyed_; }
+    bool destroyed() const { return destroyed_; }
 
 private:
     bool destroyed_ = false;

@@ -64,7 +64,7 @@ TimePoint::duration Seconds(double seconds) {
     return std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds));
 }
 
-void Deliver(const std::function<void(const TaskResult&)>& onDone, TaskResult result) {
+void Deliver(const std::function<void(const FetchOutcome&)>& onDone, FetchOutcome result) {
     if (onDone) onDone(result);
 }
 
@@ -80,17 +80,17 @@ void LocalRemoteConfig::SetDefaults(const std::map<std::string, DefaultValue>& d
     for (const auto& [key, value] : defaults) state_->defaults[key] = AsText(value);
 }
 
-ConfigValue LocalRemoteConfig::GetValue(std::string_view key) const {
-    if (auto it = state_->active.find(key); it != state_->active.end()) return {it->second, ValueSource::RemoteValue};
+RemoteValue LocalRemoteConfig::GetValue(std::string_view key) const {
+    if (auto it = state_->active.find(key); it != state_->active.end()) return {it->second, ValueOrigin::Server};
     if (auto it = state_->defaults.find(key); it != state_->defaults.end()) {
-        return {it->second, ValueSource::DefaultValue};
+        return {it->second, ValueOrigin::Default};
     }
     return {};
 }
 
-bool LocalRemoteConfig::UseCache(std::chrono::seconds cacheExpiration, TimePoint now) const {
-    return cacheExpiration.count() > 0 && state_->lastSuccess &&
-           state_->info.lastFetchStatus == LastFetchStatus::Success && now - *state_->lastSuccess < cacheExpiration;
+bool LocalRemoteConfig::UseCache(std::chrono::seconds maxAge, TimePoint now) const {
+    return maxAge.count() > 0 && state_->lastSuccess &&
+           state_->info.lastStatus == FetchStatus::Succeeded && now - *state_->lastSuccess < maxAge;
 }
 
 // Too many server fetches inside the window: refused until the oldest leaves it.
@@ -103,27 +103,27 @@ bool LocalRemoteConfig::Throttle(TimePoint now) {
         fetches.push_back(now);
         return false;
     }
-    state_->info.throttledEndTime = fetches.front() + window;
+    state_->info.throttledUntil = fetches.front() + window;
     return true;
 }
 
-void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration,
-                                   std::function<void(const TaskResult&)> onDone) {
+void LocalRemoteConfig::Fetch(std::chrono::seconds maxAge,
+                                   std::function<void(const FetchOutcome&)> onDone) {
     State& state = *state_;
     const LocalServiceContext& host = state.context;
     const TimePoint now = state.context.clock.UtcNow();
-    if (UseCache(cacheExpiration, now)) {
+    if (UseCache(maxAge, now)) {
         host.After(0, [onDone = std::move(onDone)] { Deliver(onDone, {}); });
         return;
     }
     if (Throttle(now)) {
-        Fail(state, FetchFailureReason::Throttled, "", {});
+        Fail(state, FetchFailure::Throttled, "", {});
         host.After(0, [onDone = std::move(onDone)] {
-            Deliver(onDone, {TaskResult::Status::Faulted, "The fetch was throttled."});
+            Deliver(onDone, {FetchOutcome::Status::Failed, "The fetch was throttled."});
         });
         return;
     }
-    state.info.lastFetchStatus = LastFetchStatus::Pending;
+    state.info.lastStatus = FetchStatus::Pending;
     Outcome outcome = Outcome::Answered;
     if (!state.context.reachability->IsReachable()) {
         outcome = Outcome::Unreachable;
@@ -136,13 +136,13 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration,
     });
 }
 
-void LocalRemoteConfig::Complete(State& state, Outcome outcome, const std::function<void(const TaskResult&)>& onDone) {
+void LocalRemoteConfig::Complete(State& state, Outcome outcome, const std::function<void(const FetchOutcome&)>& onDone) {
     switch (outcome) {
         case Outcome::Unreachable:
-            Fail(state, FetchFailureReason::Error, "The internet is not reachable.", onDone);
+            Fail(state, FetchFailure::Error, "The internet is not reachable.", onDone);
             return;
         case Outcome::ServerError:
-            Fail(state, FetchFailureReason::Error, "The server answered with an error.", onDone);
+            Fail(state, FetchFailure::Error, "The server answered with an error.", onDone);
             return;
         case Outcome::Answered: break;
     }
@@ -150,26 +150,26 @@ void LocalRemoteConfig::Complete(State& state, Outcome outcome, const std::funct
         state.fetched = ReadServerValues(state.serverFile);
     } catch (const ServerFileError& error) {
         state.context.log.Error(fmt::format("Remote config server: {}", error.what()));
-        Fail(state, FetchFailureReason::Error, error.what(), onDone);
+        Fail(state, FetchFailure::Error, error.what(), onDone);
         return;
     }
     ++state.fetchedVersion;
     const TimePoint now = state.context.clock.UtcNow();
     state.lastSuccess = now;
-    state.info.lastFetchStatus = LastFetchStatus::Success;
-    state.info.lastFetchFailureReason = FetchFailureReason::NoReason;
-    state.info.fetchTime = now;
+    state.info.lastStatus = FetchStatus::Succeeded;
+    state.info.lastFailure = FetchFailure::None;
+    state.info.fetchedAt = now;
     Deliver(onDone, {});
 }
 
-void LocalRemoteConfig::Fail(State& state, FetchFailureReason reason, const std::string& why,
-                             const std::function<void(const TaskResult&)>& onDone) {
-    state.info.lastFetchStatus = LastFetchStatus::Failure;
-    state.info.lastFetchFailureReason = reason;
-    if (onDone) Deliver(onDone, {TaskResult::Status::Faulted, why});
+void LocalRemoteConfig::Fail(State& state, FetchFailure reason, const std::string& why,
+                             const std::function<void(const FetchOutcome&)>& onDone) {
+    state.info.lastStatus = FetchStatus::Failed;
+    state.info.lastFailure = reason;
+    if (onDone) Deliver(onDone, {FetchOutcome::Status::Failed, why});
 }
 
-void LocalRemoteConfig::ActivateAsync(std::function<void(bool activated)> onDone) {
+void LocalRemoteConfig::ActivateFetched(std::function<void(bool activated)> onDone) {
     state_->context.After(0, [weak = std::weak_ptr(state_), onDone = std::move(onDone)] {
         auto s = weak.lock();
         if (!s) return;

@@ -29,10 +29,10 @@ public:
                       std::uint64_t seed);
 
     void SetDefaults(const std::map<std::string, DefaultValue>& defaults) override;
-    void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void(const TaskResult&)> onDone) override;
-    void ActivateAsync(std::function<void(bool activated)> onDone) override;
-    ConfigInfo Info() const override { return state_->info; }
-    ConfigValue GetValue(std::string_view key) const override;
+    void Fetch(std::chrono::seconds maxAge, std::function<void(const FetchOutcome&)> onDone) override;
+    void ActivateFetched(std::function<void(bool activated)> onDone) override;
+    FetchInfo Info() const override { return state_->info; }
+    RemoteValue GetValue(std::string_view key) const override;
 
 private:
     struct State {
@@ -45,17 +45,17 @@ private:
         std::map<std::string, std::string, std::less<>> active;
         std::uint64_t fetchedVersion = 0;
         std::uint64_t activeVersion = 0;
-        ConfigInfo info;
+        FetchInfo info;
         std::deque<engine::Clock::TimePoint> serverFetches;  // inside the throttle window
         std::optional<engine::Clock::TimePoint> lastSuccess;
     };
     enum class Outcome { Answered, Unreachable, ServerError };
 
-    bool UseCache(std::chrono::seconds cacheExpiration, engine::Clock::TimePoint now) const;
+    bool UseCache(std::chrono::seconds maxAge, engine::Clock::TimePoint now) const;
     bool Throttle(engine::Clock::TimePoint now);
-    static void Complete(State& state, Outcome outcome, const std::function<void(const TaskResult&)>& onDone);
-    static void Fail(State& state, FetchFailureReason reason, const std::string& why,
-                     const std::function<void(const TaskResult&)>& onDone);
+    static void Complete(State& state, Outcome outcome, const std::function<void(const FetchOutcome&)>& onDone);
+    static void Fail(State& state, FetchFailure reason, const std::string& why,
+                     const std::function<void(const FetchOutcome&)>& onDone);
 
     std::shared_ptr<State> state_;
 };

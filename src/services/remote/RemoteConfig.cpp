@@ -2,20 +2,20 @@
 
 namespace services {
 
-std::string_view ToString(LastFetchStatus status) {
+std::string_view ToString(FetchStatus status) {
     switch (status) {
-        case LastFetchStatus::Success: return "Success";
-        case LastFetchStatus::Failure: return "Failure";
-        case LastFetchStatus::Pending: return "Pending";
+        case FetchStatus::Succeeded: return "Success";
+        case FetchStatus::Failed: return "Failure";
+        case FetchStatus::Pending: return "Pending";
     }
     return "Pending";
 }
 
-std::string_view ToString(FetchFailureReason reason) {
+std::string_view ToString(FetchFailure reason) {
     switch (reason) {
-        case FetchFailureReason::NoReason: return "NoReason";
-        case FetchFailureReason::Error: return "Error";
-        case FetchFailureReason::Throttled: return "Throttled";
+        case FetchFailure::None: return "NoReason";
+        case FetchFailure::Error: return "Error";
+        case FetchFailure::Throttled: return "Throttled";
     }
     return "NoReason";
 }

@@ -9,30 +9,30 @@
 #include <variant>
 
 #include "engine/util/Clock.h"
-#include "services/remote/ConfigValue.h"
+#include "services/remote/RemoteValue.h"
 
 namespace services {
 
-enum class LastFetchStatus { Success, Failure, Pending };
-enum class FetchFailureReason { NoReason, Error, Throttled };
+enum class FetchStatus { Succeeded, Failed, Pending };
+enum class FetchFailure { None, Error, Throttled };
 
 // What the client knows about its fetches.
-struct ConfigInfo {
-    LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;  // while a fetch is under way, too
-    FetchFailureReason lastFetchFailureReason = FetchFailureReason::NoReason;
-    engine::Clock::TimePoint fetchTime{};         // of the last successful fetch
-    engine::Clock::TimePoint throttledEndTime{};  // when fetching is allowed again after throttling
+struct FetchInfo {
+    FetchStatus lastStatus = FetchStatus::Pending;  // while a fetch is under way, too
+    FetchFailure lastFailure = FetchFailure::None;
+    engine::Clock::TimePoint fetchedAt{};         // of the last successful fetch
+    engine::Clock::TimePoint throttledUntil{};  // when fetching is allowed again after throttling
 };
 
 // How an asynchronous operation ended.
-struct TaskResult {
-    enum class Status { RanToCompletion, Faulted, Canceled };
-    Status status = Status::RanToCompletion;
+struct FetchOutcome {
+    enum class Status { Done, Failed, Cancelled };
+    Status status = Status::Done;
     std::string error;  // why it faulted
 
-    bool IsCompleted() const { return status == Status::RanToCompletion; }
-    bool IsFaulted() const { return status == Status::Faulted; }
-    bool IsCanceled() const { return status == Status::Canceled; }
+    bool done() const { return status == Status::Done; }
+    bool failed() const { return status == Status::Failed; }
+    bool cancelled() const { return status == Status::Cancelled; }
 };
 
 // The remote-configuration client: local defaults, fetched values that become active
@@ -46,16 +46,16 @@ public:
     // Replaces the local defaults.
     virtual void SetDefaults(const std::map<std::string, DefaultValue>& defaults) = 0;
     // Fetches from the server unless the last successful fetch is younger than
-    // `cacheExpiration` (zero: always from the server). The task faults when the fetch
+    // `maxAge` (zero: always from the server). The task faults when the fetch
     // fails or is throttled; Info() then says why.
-    virtual void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void(const TaskResult&)> onDone) = 0;
+    virtual void Fetch(std::chrono::seconds maxAge, std::function<void(const FetchOutcome&)> onDone) = 0;
     // Makes the last fetched values active; true when that changed anything.
-    virtual void ActivateAsync(std::function<void(bool activated)> onDone) = 0;
-    virtual ConfigInfo Info() const = 0;
-    virtual ConfigValue GetValue(std::string_view key) const = 0;
+    virtual void ActivateFetched(std::function<void(bool activated)> onDone) = 0;
+    virtual FetchInfo Info() const = 0;
+    virtual RemoteValue GetValue(std::string_view key) const = 0;
 };
 
-std::string_view ToString(LastFetchStatus status);
-std::string_view ToString(FetchFailureReason reason);
+std::string_view ToString(FetchStatus status);
+std::string_view ToString(FetchFailure reason);
 
 }  // namespace services

@@ -9,27 +9,27 @@ namespace services {
 // The second network answers through listener objects. Every call arrives on the frame
 // loop; hand the network a component (through ListenerRef) and a listener that has
 // gone is simply not called.
-class SecondInitializationListener {
+class SecondStartListener {
 public:
-    virtual ~SecondInitializationListener() = default;
-    virtual void OnInitializationComplete() = 0;
-    virtual void OnInitializationFailed(InitializationError error, const std::string& message) = 0;
+    virtual ~SecondStartListener() = default;
+    virtual void Started() = 0;
+    virtual void StartFailed(StartError error, const std::string& message) = 0;
 };
 
 class SecondLoadListener {
 public:
     virtual ~SecondLoadListener() = default;
-    virtual void OnAdLoaded(const std::string& placementId) = 0;
-    virtual void OnAdFailedToLoad(const std::string& placementId, LoadError error, const std::string& message) = 0;
+    virtual void PlacementLoaded(const std::string& placementId) = 0;
+    virtual void PlacementLoadFailed(const std::string& placementId, PlacementLoadError error, const std::string& message) = 0;
 };
 
 class SecondShowListener {
 public:
     virtual ~SecondShowListener() = default;
-    virtual void OnShowFailure(const std::string& placementId, ShowError error, const std::string& message) = 0;
-    virtual void OnShowStart(const std::string& placementId) = 0;
-    virtual void OnShowClick(const std::string& placementId) = 0;
-    virtual void OnShowComplete(const std::string& placementId, ShowCompletionState state) = 0;
+    virtual void ShowFailed(const std::string& placementId, PlacementShowError error, const std::string& message) = 0;
+    virtual void ShowStarted(const std::string& placementId) = 0;
+    virtual void ShowClicked(const std::string& placementId) = 0;
+    virtual void ShowEnded(const std::string& placementId, ShowResult state) = 0;
 };
 
 }  // namespace services

@@ -14,15 +14,15 @@ class SecondAdNetwork {
 public:
     virtual ~SecondAdNetwork() = default;
 
-    virtual void Initialize(const std::string& gameId, bool testMode,
-                            ListenerRef<SecondInitializationListener> listener) = 0;
+    virtual void Start(const std::string& gameId, bool testMode,
+                            ListenerRef<SecondStartListener> listener) = 0;
     // A load asked for before initialisation has finished waits for it.
     virtual void Load(const std::string& placementId, ListenerRef<SecondLoadListener> listener) = 0;
     // A null listener is allowed: the view happens, nobody hears how it ended.
     virtual void Show(const std::string& placementId, ListenerRef<SecondShowListener> listener) = 0;
 
-    virtual bool isInitialized() const = 0;
-    virtual bool isSupported() const = 0;
+    virtual bool started() const = 0;
+    virtual bool supported() const = 0;
     virtual bool testMode() const = 0;
     virtual SecondNetworkBanner& Banner() = 0;
 };

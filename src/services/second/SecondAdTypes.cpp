@@ -2,54 +2,54 @@
 
 namespace services {
 
-std::string_view ToString(ShowCompletionState state) {
+std::string_view ToString(ShowResult state) {
     switch (state) {
-        case ShowCompletionState::COMPLETED: return "COMPLETED";
-        case ShowCompletionState::SKIPPED: return "SKIPPED";
-        case ShowCompletionState::UNKNOWN: return "UNKNOWN";
+        case ShowResult::Completed: return "completed";
+        case ShowResult::Skipped: return "skipped";
+        case ShowResult::Failed: return "failed";
     }
-    return "UNKNOWN";
+    return "failed";
 }
 
-std::string_view ToString(InitializationError error) {
+std::string_view ToString(StartError error) {
     switch (error) {
-        case InitializationError::INTERNAL_ERROR: return "INTERNAL_ERROR";
-        case InitializationError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
+        case StartError::Internal: return "internal error";
+        case StartError::BadArgument: return "bad argument";
     }
-    return "INTERNAL_ERROR";
+    return "internal error";
 }
 
-std::string_view ToString(LoadError error) {
+std::string_view ToString(PlacementLoadError error) {
     switch (error) {
-        case LoadError::INITIALIZE_FAILED: return "INITIALIZE_FAILED";
-        case LoadError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-        case LoadError::NO_FILL: return "NO_FILL";
-        case LoadError::NO_CONNECTION: return "NO_CONNECTION";
+        case PlacementLoadError::NotStarted: return "not started";
+        case PlacementLoadError::BadArgument: return "bad argument";
+        case PlacementLoadError::NoFill: return "no fill";
+        case PlacementLoadError::Offline: return "offline";
     }
-    return "NO_FILL";
+    return "no fill";
 }
 
-std::string_view ToString(ShowError error) {
+std::string_view ToString(PlacementShowError error) {
     switch (error) {
-        case ShowError::NOT_INITIALIZED: return "NOT_INITIALIZED";
-        case ShowError::NOT_READY: return "NOT_READY";
-        case ShowError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-        case ShowError::ALREADY_SHOWING: return "ALREADY_SHOWING";
+        case PlacementShowError::NotStarted: return "not started";
+        case PlacementShowError::NotReady: return "not ready";
+        case PlacementShowError::BadArgument: return "bad argument";
+        case PlacementShowError::AlreadyShowing: return "already showing";
     }
-    return "NOT_READY";
+    return "not ready";
 }
 
-std::string_view ToString(BannerPosition position) {
+std::string_view ToString(SecondBannerPlace position) {
     switch (position) {
-        case BannerPosition::TOP_LEFT: return "TOP_LEFT";
-        case BannerPosition::TOP_CENTER: return "TOP_CENTER";
-        case BannerPosition::TOP_RIGHT: return "TOP_RIGHT";
-        case BannerPosition::BOTTOM_LEFT: return "BOTTOM_LEFT";
-        case BannerPosition::BOTTOM_CENTER: return "BOTTOM_CENTER";
-        case BannerPosition::BOTTOM_RIGHT: return "BOTTOM_RIGHT";
-        case BannerPosition::CENTER: return "CENTER";
+        case SecondBannerPlace::TopLeft: return "top left";
+        case SecondBannerPlace::TopCentre: return "top centre";
+        case SecondBannerPlace::TopRight: return "top right";
+        case SecondBannerPlace::BottomLeft: return "bottom left";
+        case SecondBannerPlace::BottomCentre: return "bottom centre";
+        case SecondBannerPlace::BottomRight: return "bottom right";
+        case SecondBannerPlace::Centre: return "centre";
     }
-    return "BOTTOM_CENTER";
+    return "bottom centre";
 }
 
 }  // namespace services

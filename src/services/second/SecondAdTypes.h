@@ -5,20 +5,20 @@
 
 namespace services {
 
-// How a view of the second network ended. Only COMPLETED earns a reward.
-enum class ShowCompletionState { COMPLETED, SKIPPED, UNKNOWN };
+// How a view of the second network ended. Only completed earns a reward.
+enum class ShowResult { Completed, Skipped, Failed };
 
-enum class InitializationError { INTERNAL_ERROR, INVALID_ARGUMENT };
-enum class LoadError { INITIALIZE_FAILED, INVALID_ARGUMENT, NO_FILL, NO_CONNECTION };
-enum class ShowError { NOT_INITIALIZED, NOT_READY, INVALID_ARGUMENT, ALREADY_SHOWING };
+enum class StartError { Internal, BadArgument };
+enum class PlacementLoadError { NotStarted, BadArgument, NoFill, Offline };
+enum class PlacementShowError { NotStarted, NotReady, BadArgument, AlreadyShowing };
 
 // Where the second network's banner sits.
-enum class BannerPosition { TOP_LEFT, TOP_CENTER, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_CENTER, BOTTOM_RIGHT, CENTER };
+enum class SecondBannerPlace { TopLeft, TopCentre, TopRight, BottomLeft, BottomCentre, BottomRight, Centre };
 
-std::string_view ToString(ShowCompletionState state);
-std::string_view ToString(InitializationError error);
-std::string_view ToString(LoadError error);
-std::string_view ToString(ShowError error);
-std::string_view ToString(BannerPosition position);
+std::string_view ToString(ShowResult state);
+std::string_view ToString(StartError error);
+std::string_view ToString(PlacementLoadError error);
+std::string_view ToString(PlacementShowError error);
+std::string_view ToString(SecondBannerPlace position);
 
 }  // namespace services

@@ -11,12 +11,12 @@ namespace services {
 class SecondNetworkBanner {
 public:
     virtual ~SecondNetworkBanner() = default;
-    virtual void SetPosition(BannerPosition position) = 0;
+    virtual void SetPosition(SecondBannerPlace position) = 0;
     virtual void Show(const std::string& placementId) = 0;
     // `destroy` also drops the loaded banner, so the next Show loads again.
     virtual void Hide(bool destroy) = 0;
-    virtual bool isLoaded() const = 0;
-    virtual bool isShowing() const = 0;
+    virtual bool loaded() const = 0;
+    virtual bool showing() const = 0;
 };
 
 }  // namespace services

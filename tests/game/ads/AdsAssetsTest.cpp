@@ -11,7 +11,6 @@
 #include "game/ads/StoreLinks.h"
 #include "services/ServiceRig.h"
 #include "services/Services.h"
-#include "services/core/AdIds.h"
 #include "services/second/SecondAdNetwork.h"
 
 namespace game {
@@ -43,11 +42,10 @@ TEST_F(AdsAssetsTest, TheShippedAssetsLoadWithWellFormedIds) {
     ASSERT_TRUE(ids) << error;
     EXPECT_EQ(AdsIDS::instance, ids);
     EXPECT_TRUE(ids->adsEnabled);
-    EXPECT_TRUE(services::IsWellFormedAppId(ids->appID));
-    for (const std::string* unit : {&ids->bannerID, &ids->bigBannerID, &ids->adeptiveBannerID, &ids->intertestialID,
+    for (const std::string* unit : {&ids->appID, &ids->bannerID, &ids->bigBannerID, &ids->adeptiveBannerID, &ids->intertestialID,
                                     &ids->staticIntertestialID, &ids->rewadedAdId, &ids->appOpenID,
                                     &ids->rewardedInterstitialID}) {
-        EXPECT_TRUE(services::IsWellFormedAdUnitId(*unit)) << *unit;
+        EXPECT_FALSE(unit->empty());
     }
     EXPECT_FALSE(ids->SecondAdsID.empty());
     EXPECT_FALSE(ids->RewardedPlacementId.empty());
@@ -70,7 +68,7 @@ TEST_F(AdsAssetsTest, TheShippedSettingsServeTheFacadeItsAds) {
     for (int i = 0; i < 240; ++i) engine.Step(1.0f / 60);
     EXPECT_TRUE(ads.adsEnabled);
     EXPECT_TRUE(ads.IsInterstitialLoaded());
-    EXPECT_TRUE(engine.System<services::Services>().secondAds().isInitialized());
+    EXPECT_TRUE(engine.System<services::Services>().secondAds().started());
     EXPECT_FALSE(engine.log().Contains("Error loading Ad Unit"));
 }
 
@@ -111,9 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAssetCase{"NotAnObject", "[1, 2]", "expected an object"},
                       BadAssetCase{"UnknownKey", R"({"adsEnabeld": true})", "at adsEnabeld: unknown setting"},
                       BadAssetCase{"WrongType", R"({"TestAds": "yes"})", "at TestAds: expected true or false"},
-                      BadAssetCase{"MalformedUnit", R"({"bannerID": "ca-app-pub-123/456"})", "at bannerID:"},
-                      BadAssetCase{"MalformedApp", R"({"appID": "ca-app-pub-1111111111111111/1111111111"})",
-                                   "at appID:"}),
+                      BadAssetCase{"IdNotText", R"({"bannerID": 456})", "at bannerID:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsAssetsTest, StoreLinksRefuseAddressesThatAreNotWebPages) {

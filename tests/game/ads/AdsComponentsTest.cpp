@@ -52,7 +52,7 @@ TEST_F(SecondNetworkScriptTest, TakesItsIdsFromTheAssetAndStartsTheNetwork) {
     SecondNetworkScript& script = Make();
     EXPECT_TRUE(rig.engine.log().Contains("AdsIDS.instance cannot be found"));
     EXPECT_TRUE(rig.engine.log().Contains("AdsIDS.instance Has Been Re Assigned and Managed Successfully"));
-    EXPECT_EQ(script.GAME_ID, "7000001");
+    EXPECT_EQ(script.GAME_ID, "rig/second-game");
     EXPECT_EQ(script.VIDEO_PLACEMENT, "Interstitial_Test");
     EXPECT_EQ(script._adUnitId, "Rewarded_Test");
     EXPECT_EQ(script.BANNER_PLACEMENT, "Banner_Test");
@@ -73,13 +73,13 @@ TEST_F(SecondNetworkScriptTest, ACompletedRewardedVideoGrantsOnceAndLoadsAgain) 
     script.ShowRewardedAd();
     rig.Run(AdsRig::kSecondShow + 0.2);
     EXPECT_EQ(Coins(), RewardManager::kCoinsPerVideo);
-    EXPECT_TRUE(rig.engine.log().Contains("Show Complete: [Rewarded_Test:COMPLETED]"));
+    EXPECT_TRUE(rig.engine.log().Contains("Show Complete: [Rewarded_Test:completed]"));
     rig.Run(AdsRig::kSecondLoad + 0.2);
     EXPECT_TRUE(rig.services().localSecond().isReady("Rewarded_Test"));
 
-    for (auto [placement, state] : {std::pair{"Rewarded_Test", services::ShowCompletionState::SKIPPED},
-                                    {"Interstitial_Test", services::ShowCompletionState::COMPLETED}}) {
-        script.OnShowComplete(placement, state);
+    for (auto [placement, state] : {std::pair{"Rewarded_Test", services::ShowResult::Skipped},
+                                    {"Interstitial_Test", services::ShowResult::Completed}}) {
+        script.ShowEnded(placement, state);
     }
     EXPECT_EQ(Coins(), RewardManager::kCoinsPerVideo) << "no grant for a skip or another placement";
 
@@ -97,7 +97,7 @@ TEST_F(SecondNetworkScriptTest, TheBreakFallsBackToTheSecondNetworksInterstitial
     rig.Run(1.2);
     ASSERT_NE(rig.fullScreen(), nullptr);
     EXPECT_EQ(rig.fullScreen()->network, "second");
-    EXPECT_EQ(rig.fullScreen()->adUnitId, "Interstitial_Test");
+    EXPECT_EQ(rig.fullScreen()->unit, "Interstitial_Test");
     rig.Run(AdsRig::kSecondLoad);
     EXPECT_TRUE(rig.services().localSecond().isReady("Interstitial_Test")) << "loaded again at once";
 }
@@ -131,7 +131,7 @@ TEST(RewardedAdsButtonTest, IsTappableOnlyWhileItsPlacementIsLoadedAndGrantsNoth
     RewardedAdsButton& ads = *made;
     EXPECT_EQ(ads._adUnitId, "Rewarded_Test");
     EXPECT_FALSE(button.interactable);
-    rig.services().secondAds().Initialize("7000001", true, nullptr);
+    rig.services().secondAds().Start("rig/second-game", true, nullptr);
 
     ads.LoadAd();
     rig.Run(2.0);
@@ -140,7 +140,7 @@ TEST(RewardedAdsButtonTest, IsTappableOnlyWhileItsPlacementIsLoadedAndGrantsNoth
     EXPECT_FALSE(button.interactable);
     rig.Run(0.2);
     ASSERT_NE(rig.fullScreen(), nullptr);
-    EXPECT_EQ(rig.fullScreen()->adUnitId, "Rewarded_Test");
+    EXPECT_EQ(rig.fullScreen()->unit, "Rewarded_Test");
 
     rig.Run(AdsRig::kSecondShow + AdsRig::kSecondLoad + 0.2);
     EXPECT_TRUE(button.interactable) << "loaded again after the view";
@@ -276,13 +276,13 @@ TEST(BigBannerAdTest, ShowsTheMediumRectangleWhileItsPanelIsOpen) {
     engine::SceneObject& panel = rig.engine.CreateObject("Panel");
     panel.Activate(false);
     auto& big = panel.Add<BigBannerAd>();
-    big.adPosition = services::AdPosition::BottomLeft;
+    big.adPosition = services::BannerPlace::BottomLeft;
 
     panel.Activate(true);
     rig.Run(AdsRig::kLoad + 0.2);
     EXPECT_EQ(BigBannerAd::instance.get(), &big);
     ASSERT_EQ(rig.screen().banners().size(), 1u);
-    EXPECT_EQ(rig.screen().banners()[0].position, services::AdPosition::BottomLeft);
+    EXPECT_EQ(rig.screen().banners()[0].position, services::BannerPlace::BottomLeft);
     EXPECT_GT(ads.bannerBGScript->nativeHeight, 0);
 
     panel.Activate(false);

@@ -153,8 +153,8 @@ TEST_P(InterstitialTest, AClosedInterstitialIsReplacedUnlessSingleRequest) {
     EXPECT_EQ(rig.fullScreen(), nullptr) << "the break comes first";
     rig.Run(0.3);
     ASSERT_NE(rig.fullScreen(), nullptr);
-    EXPECT_EQ(rig.fullScreen()->format, services::AdFormat::Interstitial);
-    EXPECT_EQ(rig.fullScreen()->adUnitId, rig.ids->intertestialID);
+    EXPECT_EQ(rig.fullScreen()->format, services::AdKind::Interstitial);
+    EXPECT_EQ(rig.fullScreen()->unit, rig.ids->intertestialID);
     rig.Run(0.4);
     EXPECT_FALSE(rig.breakOverlay->active()) << "the break lasts 1.5 s";
     EXPECT_FALSE(ads.IsInterstitialLoaded()) << "a shown ad is used up";
@@ -205,7 +205,7 @@ TEST_P(DisabledFacadeTest, ShowsNoOverlayAndNoAd) {
     EXPECT_FALSE(rig.rewardOverlay->active());
     rig.Run(6.0);
     EXPECT_TRUE(rig.screen().items().empty());
-    EXPECT_FALSE(rig.services().secondAds().isInitialized());
+    EXPECT_FALSE(rig.services().secondAds().started());
     EXPECT_EQ(rig.engine.log().Contains("Ads stay disabled"), !GetParam().asset);
 }
 
@@ -239,7 +239,7 @@ TEST_F(AdsManagerTest, NoSecondAppOpenAdStartsWhileOneIsOnScreen) {
     EXPECT_TRUE(rig.featureOverlay->active());
     rig.Run(5.2);
     ASSERT_NE(rig.fullScreen(), nullptr);
-    EXPECT_EQ(rig.fullScreen()->format, services::AdFormat::AppOpen);
+    EXPECT_EQ(rig.fullScreen()->format, services::AdKind::AppOpen);
     EXPECT_FALSE(rig.featureOverlay->active());
     EXPECT_TRUE(ads.isShowingAd);
     const int first = rig.fullScreen()->id;
@@ -278,7 +278,7 @@ TEST_P(ForegroundTest, ComingBackShowsAnAppOpenAdOnlyWhenAllowed) {
     EXPECT_EQ(rig.featureOverlay->active(), GetParam().shows);
     rig.Run(5.2);
     const services::AdScreenItem* shown = rig.fullScreen();
-    EXPECT_EQ(shown != nullptr && shown->format == services::AdFormat::AppOpen, GetParam().shows);
+    EXPECT_EQ(shown != nullptr && shown->format == services::AdKind::AppOpen, GetParam().shows);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ForegroundTest,
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(, ForegroundTest,
 struct CompletionCase {
     const char* name;
     const char* placement;
-    services::ShowCompletionState state;
+    services::ShowResult state;
     bool grants;
 };
 
@@ -303,23 +303,23 @@ TEST_P(SecondCompletionTest, GrantsOnlyACompletedViewOfTheRewardedPlacement) {
     Rewards();
     int hook = 0;
     ads.OnUserEarnedReward.Subscribe([&] { ++hook; });
-    ads.OnShowComplete(GetParam().placement, GetParam().state);
+    ads.ShowEnded(GetParam().placement, GetParam().state);
     EXPECT_EQ(Coins(), GetParam().grants ? RewardManager::kCoinsPerVideo : 0);
     EXPECT_EQ(hook, 0) << "the hook is the primary network's alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , SecondCompletionTest,
-    ::testing::Values(CompletionCase{"Completed", "Rewarded_Test", services::ShowCompletionState::COMPLETED, true},
-                      CompletionCase{"Skipped", "Rewarded_Test", services::ShowCompletionState::SKIPPED, false},
-                      CompletionCase{"Unknown", "Rewarded_Test", services::ShowCompletionState::UNKNOWN, false},
-                      CompletionCase{"OtherPlacement", "Interstitial_Test", services::ShowCompletionState::COMPLETED,
+    ::testing::Values(CompletionCase{"Completed", "Rewarded_Test", services::ShowResult::Completed, true},
+                      CompletionCase{"Skipped", "Rewarded_Test", services::ShowResult::Skipped, false},
+                      CompletionCase{"Unknown", "Rewarded_Test", services::ShowResult::Failed, false},
+                      CompletionCase{"OtherPlacement", "Interstitial_Test", services::ShowResult::Completed,
                                      false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsManagerTest, ACompletedSecondVideoWithoutRewardManagerGrantsNothing) {
     AdsManager& ads = Ready();
-    ads.OnShowComplete("Rewarded_Test", services::ShowCompletionState::COMPLETED);
+    ads.ShowEnded("Rewarded_Test", services::ShowResult::Completed);
     EXPECT_EQ(Coins(), 0);
 }
 

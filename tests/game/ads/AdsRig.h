@@ -34,16 +34,16 @@ public:
         AdsIDS::Resources().Clear();
         ids = std::make_shared<AdsIDS>();
         ids->TestAds = false;
-        ids->appID = "ca-app-pub-3333333333333333~3000000000";
-        ids->bannerID = "ca-app-pub-3333333333333333/3000000001";
-        ids->bigBannerID = "ca-app-pub-3333333333333333/3000000002";
-        ids->adeptiveBannerID = "ca-app-pub-3333333333333333/3000000003";
-        ids->intertestialID = "ca-app-pub-3333333333333333/3000000004";
-        ids->staticIntertestialID = "ca-app-pub-3333333333333333/3000000005";
-        ids->rewadedAdId = "ca-app-pub-3333333333333333/3000000006";
-        ids->appOpenID = "ca-app-pub-3333333333333333/3000000007";
-        ids->rewardedInterstitialID = "ca-app-pub-3333333333333333/3000000008";
-        ids->SecondAdsID = "7000001";
+        ids->appID = "rig/app";
+        ids->bannerID = "rig/banner";
+        ids->bigBannerID = "rig/big-banner";
+        ids->adeptiveBannerID = "rig/adaptive-banner";
+        ids->intertestialID = "rig/interstitial";
+        ids->staticIntertestialID = "rig/static-interstitial";
+        ids->rewadedAdId = "rig/rewarded";
+        ids->appOpenID = "rig/app-open";
+        ids->rewardedInterstitialID = "rig/rewarded-interstitial";
+        ids->SecondAdsID = "rig/second-game";
         ids->InterstialPlaceMentID = "Interstitial_Test";
         ids->RewardedPlacementId = "Rewarded_Test";
         ids->placementIdBanner = "Banner_Test";
@@ -54,9 +54,8 @@ public:
         primary.initSeconds = kInit;
         primary.loadSeconds = kLoad;
         primary.showSeconds = {kInterstitialShow, kRewardedShow, kRewardedShow, kAppOpenShow};
-        primary.testIds = {"ca-app-pub-4444444444444444~4000000000", "ca-app-pub-4444444444444444/4000000001",
-                           "ca-app-pub-4444444444444444/4000000002", "ca-app-pub-4444444444444444/4000000003",
-                           "ca-app-pub-4444444444444444/4000000004"};
+        primary.testIds = {"rig/test/app", "rig/test/banner", "rig/test/interstitial", "rig/test/rewarded",
+                           "rig/test/app-open"};
         auto& second = setup.config.second;
         second.initSeconds = kInit;
         second.loadSeconds = kSecondLoad;

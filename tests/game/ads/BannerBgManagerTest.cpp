@@ -113,13 +113,13 @@ TEST_F(BannerBgManagerTest, AClearedAdaptiveBackdropIsNotDrawn) {
 TEST_F(BannerBgManagerTest, BackdropsKeepInsideTheSafeArea) {
     screen().SetSafeArea({100, 0, 1180, 700});
     painter->SetDefaultBannerSize();
-    ads->smallBanneradPosition = services::AdPosition::Top;
+    ads->smallBanneradPosition = services::BannerPlace::Top;
     EXPECT_EQ(Painted()[0].rect, (engine::Rect{100 + (1180 - 640) / 2.0f, 0, 640, 110}));
 
     // A backdrop is placed when it is built.
     painter->DestroyBannerBG();
     painter->SetDefaultBannerSize();
-    ads->smallBanneradPosition = services::AdPosition::BottomRight;
+    ads->smallBanneradPosition = services::BannerPlace::BottomRight;
     EXPECT_EQ(Painted()[0].rect, (engine::Rect{1280 - 640, 700 - 110, 640, 110}));
 }
 

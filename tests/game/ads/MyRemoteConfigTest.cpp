@@ -61,11 +61,11 @@ TEST_F(MyRemoteConfigTest, AThrottledFetchSaysUntilWhenAndKeepsTheSwitches) {
 }
 
 TEST_F(MyRemoteConfigTest, WithoutItsDependenciesNothingIsSetUp) {
-    rig.setup.config.analytics.dependencyStatus = services::DependencyStatus::UnavailableMissing;
+    rig.setup.config.analytics.readiness = services::Readiness::Missing;
     Make();
     rig.Run(0.5);
     EXPECT_FALSE(Logged("Remote config ready!"));
-    EXPECT_TRUE(Logged("UnavailableMissing"));
+    EXPECT_TRUE(Logged("missing"));
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ TEST_F(LevelSetUpTest, FirstFrameResetsTheReviveOfferShowsTheObjectiveAndLogsThe
     EXPECT_EQ(profile.Revieve(), 0);
     EXPECT_TRUE(objectivePanel->active());
     EXPECT_FALSE(GameManager::isAim);
-    const services::AnalyticsEvent* event = FindEvent(std::string(services::AnalyticsClient::kEventLevelUp));
+    const services::AnalyticsEvent* event = FindEvent(std::string(services::AnalyticsClient::kLevelUpEvent));
     ASSERT_NE(event, nullptr);
-    EXPECT_EQ(event->parameter->name, services::AnalyticsClient::kParameterLevel);
+    EXPECT_EQ(event->parameter->name, services::AnalyticsClient::kLevelParameter);
     EXPECT_EQ(event->numberValue(), 1);
 }
 

@@ -36,10 +36,10 @@ protected:
 
 TEST_F(AnalyticsTest, EachEventIsOneJsonLineWithItsParameterAndTime) {
     auto analytics = Make(dir.path() / "profile");  // the folder is made on first write
-    analytics->LogEvent("level complete", "level no. ", std::int64_t{3});
-    analytics->LogEvent("start_btn_click", "home", "start_button");
-    analytics->LogEvent("plain");
-    analytics->LogLevelUp(4);
+    analytics->Record("level complete", "level no. ", std::int64_t{3});
+    analytics->Record("start_btn_click", "home", "start_button");
+    analytics->Record("plain");
+    analytics->RecordLevelUp(4);
 
     const auto lines = Lines(dir.path() / "profile" / "events.jsonl");
     ASSERT_EQ(lines.size(), 4u);
@@ -59,7 +59,7 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineWithItsParameterAndTime) {
     EXPECT_FALSE(events[2].parameter);
 
     // A later run appends.
-    Make(dir.path() / "profile")->LogEvent("again");
+    Make(dir.path() / "profile")->Record("again");
     EXPECT_EQ(Lines(dir.path() / "profile" / "events.jsonl").size(), 5u);
 }
 
@@ -68,9 +68,9 @@ TEST_F(AnalyticsTest, AFullDiskIsLoggedOnceAndNeverThrows) {
     std::filesystem::create_symlink("/dev/full", dir.path() / "events.jsonl");
     auto analytics = Make(dir.path());
     EXPECT_NO_THROW({
-        analytics->LogEvent("a");
-        analytics->LogEvent("b", "n", std::int64_t{1});
-        analytics->LogEvent("c");
+        analytics->Record("a");
+        analytics->Record("b", "n", std::int64_t{1});
+        analytics->Record("c");
     });
     EXPECT_EQ(rig.log.Count("cannot write events"), 1u);
     EXPECT_EQ(analytics->events().size(), 3u);
@@ -81,7 +81,7 @@ TEST_F(AnalyticsTest, ALineCutShortEarlierDoesNotSwallowTheNextEvent) {
                                 "\n"
                                 R"({"name":"cut)";
     std::ofstream(dir.path() / "events.jsonl") << earlier;
-    Make(dir.path())->LogEvent("next");
+    Make(dir.path())->Record("next");
     const auto lines = Lines(dir.path() / "events.jsonl");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(json::parse(lines[2])["name"], "next");
@@ -89,27 +89,27 @@ TEST_F(AnalyticsTest, ALineCutShortEarlierDoesNotSwallowTheNextEvent) {
 
 TEST_F(AnalyticsTest, NamelessEventsAreRefusedAndMemoryOnlyWithoutAFolder) {
     auto analytics = Make({});
-    analytics->LogEvent("");
-    analytics->LogEvent("x", "", "y");
+    analytics->Record("");
+    analytics->Record("x", "", "y");
     EXPECT_TRUE(analytics->events().empty());
     EXPECT_EQ(rig.log.Count("need names"), 2u);
-    analytics->LogEvent("kept");
+    analytics->Record("kept");
     EXPECT_EQ(analytics->events().size(), 1u);
     EXPECT_TRUE(analytics->file().empty());
 }
 
 TEST_F(AnalyticsTest, DependencyCheckAnswersTheConfiguredStatusAfterItsDelay) {
     AnalyticsSettings settings;
-    settings.dependencyStatus = DependencyStatus::UnavailableUpdating;
+    settings.readiness = Readiness::Updating;
     settings.dependencyCheckSeconds = 0.2;
     JsonlAnalytics analytics(rig.context(), settings, {});
-    std::optional<DependencyStatus> status;
-    analytics.CheckAndFixDependencies([&](DependencyStatus s) { status = s; });
+    std::optional<Readiness> status;
+    analytics.CheckDependencies([&](Readiness s) { status = s; });
     rig.Run(0.1);
     EXPECT_FALSE(status);
     rig.Run(0.1);
-    EXPECT_EQ(status, DependencyStatus::UnavailableUpdating);
-    EXPECT_EQ(ToString(*status), "UnavailableUpdating");
+    EXPECT_EQ(status, Readiness::Updating);
+    EXPECT_EQ(ToString(*status), "updating");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "services/ServiceRig.h"
 #include "services/config/ServicesConfig.h"
 #include "services/config/ServicesConfigError.h"
-#include "services/core/AdIds.h"
 
 namespace services {
 namespace {
@@ -31,10 +30,10 @@ std::string ErrorOf(const std::string& text) {
 TEST(ServicesConfigTest, TheShippedFileLoadsAndRoundTrips) {
     const ServicesConfig config = ServicesConfig::Load(kContentFile);
     EXPECT_EQ(config.timing, ServiceTiming::Worker);
-    EXPECT_TRUE(IsWellFormedAppId(config.primary.testIds.app));
-    for (const std::string* id : {&config.primary.testIds.banner, &config.primary.testIds.interstitial,
-                                  &config.primary.testIds.rewarded, &config.primary.testIds.appOpen}) {
-        EXPECT_TRUE(IsWellFormedAdUnitId(*id)) << *id;
+    for (const std::string* id : {&config.primary.testIds.app, &config.primary.testIds.banner,
+                                  &config.primary.testIds.interstitial, &config.primary.testIds.rewarded,
+                                  &config.primary.testIds.appOpen}) {
+        EXPECT_FALSE(id->empty());
     }
     const json written = config.ToJson();
     EXPECT_EQ(ServicesConfig::FromJson(written, "round trip").ToJson(), written);
@@ -56,9 +55,9 @@ TEST(ServicesConfigTest, BadDocumentsAreRefusedNamingTheFileAndKey) {
         {R"({"primary": {"loadSeconds": -1}})", "primary.loadSeconds"},
         {R"({"primary": {"loadSeconds": "1"}})", "primary.loadSeconds"},
         {R"({"primary": {"loadSucessRate": 0.5}})", "primary.loadSucessRate"},
-        {R"({"primary": {"testIds": {"banner": "ca-app-pub-1/2"}}})", "primary.testIds.banner"},
-        {R"({"primary": {"testIds": {"app": "ca-app-pub-1111111111111111/1000000000"}}})", "primary.testIds.app"},
-        {R"({"primary": {"paidEvent": {"currencyCode": "usd"}}})", "primary.paidEvent.currencyCode"},
+        {R"({"primary": {"testIds": {"banner": ""}}})", "primary.testIds.banner"},
+        {R"({"primary": {"testIds": {"app": 12}}})", "primary.testIds.app"},
+        {R"({"primary": {"paidEvent": {"currency": "usd"}}})", "primary.paidEvent.currency"},
         {R"({"primary": 5})", "primary"},
         {R"({"timing": "fast"})", "timing"},
         {R"({"seed": -1})", "seed"},
@@ -67,7 +66,7 @@ TEST(ServicesConfigTest, BadDocumentsAreRefusedNamingTheFileAndKey) {
         {R"({"second": {"supported": 1}})", "second.supported"},
         {R"({"remoteConfig": {"throttle": {"maxFetches": 2.5}}})", "remoteConfig.throttle.maxFetches"},
         {R"({"remoteConfig": {"throttle": {"windowSeconds": 0}}})", "remoteConfig.throttle.windowSeconds"},
-        {R"({"analytics": {"dependencyStatus": "Fine"}})", "analytics.dependencyStatus"},
+        {R"({"analytics": {"readiness": "Fine"}})", "analytics.readiness"},
         {R"({"extra": true})", "extra"},
         {R"([1, 2])", "(top level)"},
     };
@@ -102,13 +101,13 @@ TEST(ServicesConfigTest, CommandLineOverridesApplyOneKeyAndRefuseBadOnes) {
     config.ApplyOverride("primary.loadSuccessRate=0.5");
     config.ApplyOverride("timing=frame");
     config.ApplyOverride(" internet = unreachable ");
-    config.ApplyOverride("primary.testIds.banner=ca-app-pub-2222222222222222/3333333333");
+    config.ApplyOverride("primary.testIds.banner=primary/test/other-banner");
     config.ApplyOverride("primary.reward.type=\"123\"");
     config.ApplyOverride("second.supported=false");
     EXPECT_DOUBLE_EQ(config.primary.loadSuccessRate, 0.5);
     EXPECT_EQ(config.timing, ServiceTiming::Frame);
     EXPECT_EQ(config.internet, InternetSetting::Unreachable);
-    EXPECT_EQ(config.primary.testIds.banner, "ca-app-pub-2222222222222222/3333333333");
+    EXPECT_EQ(config.primary.testIds.banner, "primary/test/other-banner");
     EXPECT_EQ(config.primary.rewardType, "123");
     EXPECT_FALSE(config.second.supported);
 

@@ -14,8 +14,8 @@ namespace {
 
 using testing::ServiceRig;
 
-constexpr const char* kUnit = "ca-app-pub-1234567890123456/1234567890";
-constexpr const char* kOtherUnit = "ca-app-pub-1234567890123456/0987654321";
+constexpr const char* kUnit = "primary/test/unit";
+constexpr const char* kOtherUnit = "primary/test/other";
 
 PrimaryNetworkSettings Settings() {
     PrimaryNetworkSettings s;
@@ -36,10 +36,10 @@ PrimaryNetworkSettings Settings() {
 template <typename Ad>
 struct Loaded {
     std::unique_ptr<Ad> ad;
-    std::optional<AdError> error;
+    std::optional<AdFailure> error;
     int calls = 0;
-    AdLoadCallback<Ad> callback() {
-        return [this](std::unique_ptr<Ad> a, std::optional<AdError> e) {
+    LoadDone<Ad> callback() {
+        return [this](std::unique_ptr<Ad> a, std::optional<AdFailure> e) {
             ad = std::move(a);
             error = std::move(e);
             ++calls;
@@ -49,14 +49,14 @@ struct Loaded {
 
 // Writes every event of a full-screen ad into one ordered list.
 void Record(FullScreenAd& ad, std::vector<std::string>& events) {
-    ad.OnAdFullScreenContentOpened.Subscribe([&] { events.push_back("opened"); });
-    ad.OnAdImpressionRecorded.Subscribe([&] { events.push_back("impression"); });
-    ad.OnAdPaid.Subscribe(
-        [&](const AdValue& v) { events.push_back("paid " + v.CurrencyCode + " " + std::to_string(v.Value)); });
-    ad.OnAdClicked.Subscribe([&] { events.push_back("clicked"); });
-    ad.OnAdFullScreenContentFailed.Subscribe(
-        [&](const AdError& e) { events.push_back("failed " + std::string(ToString(e.code))); });
-    ad.OnAdFullScreenContentClosed.Subscribe([&] { events.push_back("closed"); });
+    ad.Shown.Subscribe([&] { events.push_back("opened"); });
+    ad.Impression.Subscribe([&] { events.push_back("impression"); });
+    ad.Paid.Subscribe(
+        [&](const Revenue& v) { events.push_back("paid " + v.currency + " " + std::to_string(v.micros)); });
+    ad.Clicked.Subscribe([&] { events.push_back("clicked"); });
+    ad.ShowFailed.Subscribe(
+        [&](const AdFailure& e) { events.push_back("failed " + std::string(ToString(e.reason))); });
+    ad.Closed.Subscribe([&] { events.push_back("closed"); });
 }
 
 class PrimaryNetworkTest : public ::testing::Test {
@@ -100,8 +100,8 @@ TEST_F(PrimaryNetworkTest, LoadAnswersAfterItsDelayAndOnlyWhenTheFrameLoopRuns) 
     ASSERT_EQ(loaded.calls, 1);
     ASSERT_TRUE(loaded.ad);
     EXPECT_FALSE(loaded.error);
-    EXPECT_EQ(loaded.ad->adUnitId(), kUnit);
-    EXPECT_TRUE(loaded.ad->CanShowAd());
+    EXPECT_EQ(loaded.ad->id(), kUnit);
+    EXPECT_TRUE(loaded.ad->ready());
 }
 
 TEST_F(PrimaryNetworkTest, LoadFailsForEachReason) {
@@ -110,14 +110,13 @@ TEST_F(PrimaryNetworkTest, LoadFailsForEachReason) {
         std::string unit;
         bool online;
         double successRate;
-        AdErrorCode expected;
+        std::optional<FailureReason> expected;  // none: the ad loads
     };
     const Case cases[] = {
-        {"offline", kUnit, false, 1, AdErrorCode::NetworkError},
-        {"empty unit", "", true, 1, AdErrorCode::InvalidRequest},
-        {"malformed unit", "ca-app-pub-123/456", true, 1, AdErrorCode::InvalidRequest},
-        {"app id as unit", "ca-app-pub-1234567890123456~1234567890", true, 1, AdErrorCode::InvalidRequest},
-        {"no fill", kUnit, true, 0, AdErrorCode::NoFill},
+        {"offline", kUnit, false, 1, FailureReason::Offline},
+        {"empty unit", "", true, 1, FailureReason::BadRequest},
+        {"any other text is an id", "not/a/known-shape", true, 1, std::nullopt},
+        {"no fill", kUnit, true, 0, FailureReason::NoFill},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,10 +128,14 @@ TEST_F(PrimaryNetworkTest, LoadFailsForEachReason) {
         network->LoadRewarded(c.unit, {}, loaded.callback());
         rig.Run(1);
         ASSERT_EQ(loaded.calls, 1);
+        if (!c.expected) {
+            EXPECT_TRUE(loaded.ad) << "an ad id is any non-empty setting";
+            continue;
+        }
         EXPECT_FALSE(loaded.ad);
         ASSERT_TRUE(loaded.error);
-        EXPECT_EQ(loaded.error->code, c.expected);
-        EXPECT_FALSE(loaded.error->GetMessage().empty());
+        EXPECT_EQ(loaded.error->reason, *c.expected);
+        EXPECT_FALSE(loaded.error->message.empty());
     }
 }
 
@@ -165,9 +168,9 @@ TEST_F(PrimaryNetworkTest, InterstitialOpensStaysForItsShowTimeAndClosesOnce) {
 
     ad->Show();
     ASSERT_NE(rig.screen->fullScreen(), nullptr);
-    EXPECT_EQ(rig.screen->fullScreen()->format, AdFormat::Interstitial);
-    EXPECT_EQ(rig.screen->fullScreen()->adUnitId, kUnit);
-    EXPECT_FALSE(ad->CanShowAd());
+    EXPECT_EQ(rig.screen->fullScreen()->format, AdKind::Interstitial);
+    EXPECT_EQ(rig.screen->fullScreen()->unit, kUnit);
+    EXPECT_FALSE(ad->ready());
     rig.Settle();
     EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid EUR 1234"}));
 
@@ -193,7 +196,7 @@ TEST_F(PrimaryNetworkTest, RewardedViewGrantsBeforeClosingOnlyWhenWatchedToTheEn
         ASSERT_TRUE(ad);
         std::vector<std::string> events;
         Record(*ad, events);
-        ad->Show([&](const Reward& r) { events.push_back("reward " + r.Type + " " + std::to_string(int(r.Amount))); });
+        ad->Show([&](const Reward& r) { events.push_back("reward " + r.kind + " " + std::to_string(int(r.amount))); });
         rig.Run(5);
         ASSERT_GE(events.size(), 2u);
         if (completion == 1.0) {
@@ -235,7 +238,7 @@ TEST_F(PrimaryNetworkTest, OnlyOneFullScreenAdAtATime) {
     second->Show();
     rig.Settle();
     EXPECT_EQ(events, (std::vector<std::string>{"failed AnotherAdShowing"}));
-    EXPECT_TRUE(second->CanShowAd());  // it may still be shown later
+    EXPECT_TRUE(second->ready());  // it may still be shown later
     rig.Run(3);
     second->Show();
     EXPECT_TRUE(rig.screen->IsFullScreenShowing());
@@ -245,7 +248,7 @@ TEST_F(PrimaryNetworkTest, ADroppedOrDestroyedAdGoesQuietButLeavesTheScreenOnTim
     auto network = Make();
     auto ad = LoadNow<RewardedAd>(*network);
     int calls = 0;
-    ad->OnAdFullScreenContentClosed.Subscribe([&] { ++calls; });
+    ad->Closed.Subscribe([&] { ++calls; });
     ad->Show([&](const Reward&) { ++calls; });
     ad.reset();
     rig.Run(4.9);
@@ -256,7 +259,7 @@ TEST_F(PrimaryNetworkTest, ADroppedOrDestroyedAdGoesQuietButLeavesTheScreenOnTim
 
     auto destroyed = LoadNow<InterstitialAd>(*network);
     destroyed->Destroy();
-    EXPECT_FALSE(destroyed->CanShowAd());
+    EXPECT_FALSE(destroyed->ready());
     destroyed->Show();
     EXPECT_FALSE(rig.screen->IsFullScreenShowing());
 }
@@ -284,18 +287,18 @@ TEST_F(PrimaryNetworkTest, AppOpenAdCarriesItsLoadTimeAndOrientation) {
     EXPECT_EQ(loaded.ad->loadTime(), arrival);
     EXPECT_EQ(loaded.ad->orientation(), ScreenOrientation::Landscape);
     loaded.ad->Show();
-    EXPECT_EQ(rig.screen->fullScreen()->format, AdFormat::AppOpen);
+    EXPECT_EQ(rig.screen->fullScreen()->format, AdKind::AppOpen);
 }
 
-TEST_F(PrimaryNetworkTest, InitializeCompletesAfterItsDelay) {
+TEST_F(PrimaryNetworkTest, StartCompletesAfterItsDelay) {
     auto network = Make();
     int completions = 0;
-    network->Initialize([&](const InitializationStatus& s) { completions += s.ready ? 1 : 0; });
+    network->Start([&](const StartResult& s) { completions += s.ready ? 1 : 0; });
     rig.Run(0.4);
-    EXPECT_FALSE(network->isInitialized());
+    EXPECT_FALSE(network->started());
     rig.Run(0.1);
-    EXPECT_TRUE(network->isInitialized());
-    network->Initialize([&](const InitializationStatus&) { ++completions; });
+    EXPECT_TRUE(network->started());
+    network->Start([&](const StartResult&) { ++completions; });
     rig.Settle();
     EXPECT_EQ(completions, 2);
 }
@@ -304,19 +307,19 @@ TEST_F(PrimaryNetworkTest, BannerSizesFollowDensityAndOrientation) {
     struct Case {
         const char* name;
         DisplayInfo screen;
-        AdSize size;
+        BannerSize size;
         float width, height;
     };
     const Case cases[] = {
-        {"standard at 320 dpi", {1280, 720, 320}, AdSize::Banner(), 640, 100},
-        {"medium rectangle at 320 dpi", {1280, 720, 320}, AdSize::MediumRectangle(), 600, 500},
-        {"smart banner takes the width", {1280, 720, 320}, AdSize::SmartBanner(), 1280, 100},
-        {"standard at 160 dpi", {1280, 720, 160}, AdSize::Banner(), 320, 50},
-        {"adaptive landscape", {1280, 720, 320}, {AdSize::Type::AnchoredAdaptive, AdSize::kFullWidth, 0}, 1280, 108},
-        {"adaptive portrait", {720, 1280, 320}, {AdSize::Type::AnchoredAdaptive, AdSize::kFullWidth, 0}, 720, 108},
+        {"standard at 320 dpi", {1280, 720, 320}, BannerSize::Standard(), 640, 100},
+        {"medium rectangle at 320 dpi", {1280, 720, 320}, BannerSize::Rectangle(), 600, 500},
+        {"smart banner takes the width", {1280, 720, 320}, BannerSize::FullWidth(), 1280, 100},
+        {"standard at 160 dpi", {1280, 720, 160}, BannerSize::Standard(), 320, 50},
+        {"adaptive landscape", {1280, 720, 320}, {BannerSize::Type::Adaptive, BannerSize::kFullWidth, 0}, 1280, 108},
+        {"adaptive portrait", {720, 1280, 320}, {BannerSize::Type::Adaptive, BannerSize::kFullWidth, 0}, 720, 108},
         {"adaptive wide portrait caps",
          {2400, 3000, 160},
-         {AdSize::Type::AnchoredAdaptive, AdSize::kFullWidth, 0},
+         {BannerSize::Type::Adaptive, BannerSize::kFullWidth, 0},
          2400,
          90},
     };
@@ -324,33 +327,33 @@ TEST_F(PrimaryNetworkTest, BannerSizesFollowDensityAndOrientation) {
         SCOPED_TRACE(c.name);
         rig.display->Set(c.screen);
         auto network = Make();
-        auto banner = network->CreateBanner(kUnit, c.size, AdPosition::Bottom);
-        EXPECT_FLOAT_EQ(banner->GetWidthInPixels(), c.width);
-        EXPECT_FLOAT_EQ(banner->GetHeightInPixels(), c.height);
+        auto banner = network->CreateBanner(kUnit, c.size, BannerPlace::Bottom);
+        EXPECT_FLOAT_EQ(banner->widthPixels(), c.width);
+        EXPECT_FLOAT_EQ(banner->heightPixels(), c.height);
     }
     rig.display->Set({1280, 720, 320});
-    const AdSize adaptive = Make()->CurrentOrientationAnchoredAdaptiveBannerSize(400);
-    EXPECT_EQ(adaptive.type, AdSize::Type::AnchoredAdaptive);
+    const BannerSize adaptive = Make()->AdaptiveBannerSize(400);
+    EXPECT_EQ(adaptive.type, BannerSize::Type::Adaptive);
     EXPECT_EQ(adaptive.width, 400);
 }
 
 TEST_F(PrimaryNetworkTest, BannerIsOnScreenWhileLoadedShownAndAlive) {
     auto network = Make();
-    auto banner = network->CreateBanner(kUnit, AdSize::Banner(), AdPosition::TopLeft);
+    auto banner = network->CreateBanner(kUnit, BannerSize::Standard(), BannerPlace::TopLeft);
     std::vector<std::string> events;
-    banner->OnBannerAdLoaded.Subscribe([&] { events.push_back("loaded"); });
-    banner->OnAdImpressionRecorded.Subscribe([&] { events.push_back("impression"); });
-    banner->OnAdPaid.Subscribe([&](const AdValue&) { events.push_back("paid"); });
+    banner->Loaded.Subscribe([&] { events.push_back("loaded"); });
+    banner->Impression.Subscribe([&] { events.push_back("impression"); });
+    banner->Paid.Subscribe([&](const Revenue&) { events.push_back("paid"); });
     banner->LoadAd({});
     EXPECT_TRUE(rig.screen->banners().empty());
     rig.Run(1);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "paid"}));
     ASSERT_EQ(rig.screen->banners().size(), 1u);
-    EXPECT_EQ(rig.screen->banners()[0].position, AdPosition::TopLeft);
+    EXPECT_EQ(rig.screen->banners()[0].position, BannerPlace::TopLeft);
     EXPECT_FLOAT_EQ(rig.screen->banners()[0].widthPixels, 640);
 
-    banner->SetPosition(AdPosition::Center);
-    EXPECT_EQ(rig.screen->banners()[0].position, AdPosition::Center);
+    banner->SetPosition(BannerPlace::Centre);
+    EXPECT_EQ(rig.screen->banners()[0].position, BannerPlace::Centre);
     banner->Hide();
     EXPECT_TRUE(rig.screen->banners().empty());
     banner->Show();
@@ -361,7 +364,7 @@ TEST_F(PrimaryNetworkTest, BannerIsOnScreenWhileLoadedShownAndAlive) {
     rig.Run(1);
     EXPECT_TRUE(rig.screen->banners().empty());
 
-    auto dropped = network->CreateBanner(kOtherUnit, AdSize::Banner(), AdPosition::Top);
+    auto dropped = network->CreateBanner(kOtherUnit, BannerSize::Standard(), BannerPlace::Top);
     dropped->LoadAd({});
     rig.Run(1);
     EXPECT_EQ(rig.screen->banners().size(), 1u);
@@ -372,16 +375,16 @@ TEST_F(PrimaryNetworkTest, BannerIsOnScreenWhileLoadedShownAndAlive) {
 TEST_F(PrimaryNetworkTest, BannerLoadFailureAndClickThrough) {
     rig.internet->Set(false);
     auto network = Make();
-    auto banner = network->CreateBanner(kUnit, AdSize::Banner(), AdPosition::Top);
+    auto banner = network->CreateBanner(kUnit, BannerSize::Standard(), BannerPlace::Top);
     std::vector<std::string> events;
-    banner->OnBannerAdLoadFailed.Subscribe([&](const AdError& e) { events.push_back(std::string(ToString(e.code))); });
-    banner->OnAdClicked.Subscribe([&] { events.push_back("clicked"); });
-    banner->OnAdFullScreenContentOpened.Subscribe([&] { events.push_back("opened"); });
-    banner->OnAdFullScreenContentClosed.Subscribe([&] { events.push_back("closed"); });
+    banner->LoadFailed.Subscribe([&](const AdFailure& e) { events.push_back(std::string(ToString(e.reason))); });
+    banner->Clicked.Subscribe([&] { events.push_back("clicked"); });
+    banner->Shown.Subscribe([&] { events.push_back("opened"); });
+    banner->Closed.Subscribe([&] { events.push_back("closed"); });
     banner->LoadAd({});
     rig.Run(1);
     EXPECT_EQ(events, (std::vector<std::string>{"NetworkError"}));
-    EXPECT_FALSE(banner->isLoaded());
+    EXPECT_FALSE(banner->loaded());
     EXPECT_TRUE(rig.screen->banners().empty());
 
     rig.internet->Set(true);
@@ -398,15 +401,15 @@ TEST_F(PrimaryNetworkTest, BannerLoadFailureAndClickThrough) {
 TEST_F(PrimaryNetworkTest, AppStateChangesFromAnyThreadArriveOnTheFrameLoop) {
     auto network = Make();
     std::vector<AppState> seen;
-    network->appStateNotifier().OnAppStateChanged.Subscribe([&](AppState s) { seen.push_back(s); });
+    network->lifecycle().Changed.Subscribe([&](AppState s) { seen.push_back(s); });
     std::thread platform([&] {
-        network->appStateNotifier().Notify(AppState::Background);
-        network->appStateNotifier().Notify(AppState::Foreground);
+        network->lifecycle().Notify(AppState::Backgrounded);
+        network->lifecycle().Notify(AppState::Foregrounded);
     });
     platform.join();
     EXPECT_TRUE(seen.empty());
     rig.queue.Drain();
-    EXPECT_EQ(seen, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+    EXPECT_EQ(seen, (std::vector<AppState>{AppState::Backgrounded, AppState::Foregrounded}));
 }
 
 }  // namespace

@@ -33,16 +33,16 @@ protected:
         config = std::make_unique<LocalRemoteConfig>(rig.context(), settings, server, 5);
     }
     // Fetches, waits out the latency and returns how the task ended.
-    TaskResult Fetch(std::chrono::seconds cache = 0s) {
-        std::optional<TaskResult> result;
-        config->FetchAsync(cache, [&](const TaskResult& r) { result = r; });
+    FetchOutcome Fetch(std::chrono::seconds cache = 0s) {
+        std::optional<FetchOutcome> result;
+        config->Fetch(cache, [&](const FetchOutcome& r) { result = r; });
         rig.Run(0.5);
         EXPECT_TRUE(result);
-        return result.value_or(TaskResult{TaskResult::Status::Canceled, "no answer"});
+        return result.value_or(FetchOutcome{FetchOutcome::Status::Cancelled, "no answer"});
     }
     bool Activate() {
         std::optional<bool> activated;
-        config->ActivateAsync([&](bool a) { activated = a; });
+        config->ActivateFetched([&](bool a) { activated = a; });
         rig.Settle();
         EXPECT_TRUE(activated);
         return activated.value_or(false);
@@ -60,45 +60,45 @@ TEST_F(RemoteConfigTest, UnknownKeysReadFalseAndDefaultsFillIn) {
                          {"config_test_int", std::int64_t{1}},
                          {"config_test_float", 1.0},
                          {"config_test_bool", false}});
-    EXPECT_FALSE(config->GetValue("Home_inter_ad_active_fps_shooting_qx").BooleanValue());
-    EXPECT_EQ(config->GetValue("Home_inter_ad_active_fps_shooting_qx").Source(), ValueSource::StaticValue);
-    EXPECT_EQ(config->GetValue("config_test_string").StringValue(), "default local string");
-    EXPECT_EQ(config->GetValue("config_test_int").LongValue(), 1);
-    EXPECT_DOUBLE_EQ(config->GetValue("config_test_float").DoubleValue(), 1.0);
-    EXPECT_FALSE(config->GetValue("config_test_bool").BooleanValue());
-    EXPECT_EQ(config->GetValue("config_test_bool").Source(), ValueSource::DefaultValue);
+    EXPECT_FALSE(config->GetValue("Home_inter_ad_active_fps_shooting_qx").AsBool());
+    EXPECT_EQ(config->GetValue("Home_inter_ad_active_fps_shooting_qx").Source(), ValueOrigin::Unset);
+    EXPECT_EQ(config->GetValue("config_test_string").AsText(), "default local string");
+    EXPECT_EQ(config->GetValue("config_test_int").AsInt(), 1);
+    EXPECT_DOUBLE_EQ(config->GetValue("config_test_float").AsNumber(), 1.0);
+    EXPECT_FALSE(config->GetValue("config_test_bool").AsBool());
+    EXPECT_EQ(config->GetValue("config_test_bool").Source(), ValueOrigin::Default);
 }
 
 TEST_F(RemoteConfigTest, FetchedValuesCountOnlyOnceActivated) {
     Make();
     config->SetDefaults({{"switch_on", false}});
-    std::optional<TaskResult> result;
-    config->FetchAsync(0s, [&](const TaskResult& r) { result = r; });
-    EXPECT_EQ(config->Info().lastFetchStatus, LastFetchStatus::Pending);
+    std::optional<FetchOutcome> result;
+    config->Fetch(0s, [&](const FetchOutcome& r) { result = r; });
+    EXPECT_EQ(config->Info().lastStatus, FetchStatus::Pending);
     rig.Run(0.4);
     EXPECT_FALSE(result);
     rig.clock.Advance(10s);
     rig.Run(0.1);
     ASSERT_TRUE(result);
-    EXPECT_TRUE(result->IsCompleted());
-    EXPECT_EQ(config->Info().lastFetchStatus, LastFetchStatus::Success);
-    EXPECT_EQ(config->Info().fetchTime, rig.clock.UtcNow());
-    EXPECT_FALSE(config->GetValue("switch_on").BooleanValue());  // fetched, not active yet
+    EXPECT_TRUE(result->done());
+    EXPECT_EQ(config->Info().lastStatus, FetchStatus::Succeeded);
+    EXPECT_EQ(config->Info().fetchedAt, rig.clock.UtcNow());
+    EXPECT_FALSE(config->GetValue("switch_on").AsBool());  // fetched, not active yet
 
     EXPECT_TRUE(Activate());
-    EXPECT_TRUE(config->GetValue("switch_on").BooleanValue());
-    EXPECT_EQ(config->GetValue("switch_on").Source(), ValueSource::RemoteValue);
-    EXPECT_FALSE(config->GetValue("switch_off").BooleanValue());
-    EXPECT_EQ(config->GetValue("count").LongValue(), 5);
-    EXPECT_EQ(config->GetValue("name").StringValue(), "server");
+    EXPECT_TRUE(config->GetValue("switch_on").AsBool());
+    EXPECT_EQ(config->GetValue("switch_on").Source(), ValueOrigin::Server);
+    EXPECT_FALSE(config->GetValue("switch_off").AsBool());
+    EXPECT_EQ(config->GetValue("count").AsInt(), 5);
+    EXPECT_EQ(config->GetValue("name").AsText(), "server");
     EXPECT_FALSE(Activate());  // nothing new
 
     WriteServer(R"({"switch_on": false})");  // the server changes its mind
-    EXPECT_TRUE(Fetch().IsCompleted());
-    EXPECT_TRUE(config->GetValue("switch_on").BooleanValue());
+    EXPECT_TRUE(Fetch().done());
+    EXPECT_TRUE(config->GetValue("switch_on").AsBool());
     EXPECT_TRUE(Activate());
-    EXPECT_FALSE(config->GetValue("switch_on").BooleanValue());
-    EXPECT_EQ(config->GetValue("count").Source(), ValueSource::StaticValue);
+    EXPECT_FALSE(config->GetValue("switch_on").AsBool());
+    EXPECT_EQ(config->GetValue("count").Source(), ValueOrigin::Unset);
 }
 
 TEST_F(RemoteConfigTest, FailedFetchesKeepTheActiveValues) {
@@ -121,7 +121,7 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheActiveValues) {
         SetUp();
         rig.internet->Set(true);
         Make();
-        ASSERT_TRUE(Fetch().IsCompleted());
+        ASSERT_TRUE(Fetch().done());
         Activate();
         auto settings = Settings();
         settings.failureRate = c.failureRate;
@@ -130,13 +130,13 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheActiveValues) {
         // A new client over the same server, so only this case's setting differs.
         auto active = std::move(config);
         config = std::make_unique<LocalRemoteConfig>(rig.context(), settings, server, 5);
-        const TaskResult result = Fetch();
-        EXPECT_TRUE(result.IsFaulted());
-        EXPECT_EQ(config->Info().lastFetchStatus, LastFetchStatus::Failure);
-        EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Error);
+        const FetchOutcome result = Fetch();
+        EXPECT_TRUE(result.failed());
+        EXPECT_EQ(config->Info().lastStatus, FetchStatus::Failed);
+        EXPECT_EQ(config->Info().lastFailure, FetchFailure::Error);
         EXPECT_FALSE(Activate());
-        EXPECT_FALSE(config->GetValue("switch_on").BooleanValue());
-        EXPECT_TRUE(active->GetValue("switch_on").BooleanValue());
+        EXPECT_FALSE(config->GetValue("switch_on").AsBool());
+        EXPECT_TRUE(active->GetValue("switch_on").AsBool());
         if (c.logged) {
             EXPECT_TRUE(rig.log.Contains(c.logged));
             EXPECT_TRUE(rig.log.Contains(server.string()));
@@ -150,32 +150,32 @@ TEST_F(RemoteConfigTest, FetchesPastTheLimitAreThrottledUntilTheWindowMovesOn) {
     settings.throttleWindowSeconds = 60;
     Make(settings);
     const auto start = rig.clock.UtcNow();
-    EXPECT_TRUE(Fetch().IsCompleted());
+    EXPECT_TRUE(Fetch().done());
     rig.clock.Advance(10s);
-    EXPECT_TRUE(Fetch().IsCompleted());
+    EXPECT_TRUE(Fetch().done());
     rig.clock.Advance(10s);
-    EXPECT_TRUE(Fetch().IsFaulted());
-    EXPECT_EQ(config->Info().lastFetchStatus, LastFetchStatus::Failure);
-    EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Throttled);
-    EXPECT_EQ(config->Info().throttledEndTime, start + 60s);
+    EXPECT_TRUE(Fetch().failed());
+    EXPECT_EQ(config->Info().lastStatus, FetchStatus::Failed);
+    EXPECT_EQ(config->Info().lastFailure, FetchFailure::Throttled);
+    EXPECT_EQ(config->Info().throttledUntil, start + 60s);
 
     rig.clock.Set(start + 60s);
-    EXPECT_TRUE(Fetch().IsCompleted());
-    EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::NoReason);
+    EXPECT_TRUE(Fetch().done());
+    EXPECT_EQ(config->Info().lastFailure, FetchFailure::None);
 }
 
 TEST_F(RemoteConfigTest, AYoungEnoughFetchIsServedFromTheCache) {
     Make();
-    ASSERT_TRUE(Fetch().IsCompleted());
+    ASSERT_TRUE(Fetch().done());
     WriteServer(R"({"switch_on": false})");
     rig.clock.Advance(30s);
-    EXPECT_TRUE(Fetch(60s).IsCompleted());
+    EXPECT_TRUE(Fetch(60s).done());
     EXPECT_TRUE(Activate());
-    EXPECT_TRUE(config->GetValue("switch_on").BooleanValue());  // the server was not asked
+    EXPECT_TRUE(config->GetValue("switch_on").AsBool());  // the server was not asked
     rig.clock.Advance(30s);
-    EXPECT_TRUE(Fetch(60s).IsCompleted());
+    EXPECT_TRUE(Fetch(60s).done());
     EXPECT_TRUE(Activate());
-    EXPECT_FALSE(config->GetValue("switch_on").BooleanValue());
+    EXPECT_FALSE(config->GetValue("switch_on").AsBool());
 }
 
 TEST(ConfigValueTest, BooleanTexts) {
@@ -186,10 +186,10 @@ TEST(ConfigValueTest, BooleanTexts) {
     const Case cases[] = {{"true", true},   {"TRUE", true}, {"1", true},      {"yes", true}, {"on", true},
                           {"false", false}, {"0", false},   {"maybe", false}, {"", false},   {"2", false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(ConfigValue(c.text, ValueSource::RemoteValue).BooleanValue(), c.expected) << c.text;
+        EXPECT_EQ(RemoteValue(c.text, ValueOrigin::Server).AsBool(), c.expected) << c.text;
     }
-    EXPECT_EQ(ConfigValue("12x", ValueSource::RemoteValue).LongValue(), 0);
-    EXPECT_DOUBLE_EQ(ConfigValue("2.5", ValueSource::RemoteValue).DoubleValue(), 2.5);
+    EXPECT_EQ(RemoteValue("12x", ValueOrigin::Server).AsInt(), 0);
+    EXPECT_DOUBLE_EQ(RemoteValue("2.5", ValueOrigin::Server).AsNumber(), 2.5);
 }
 
 }  // namespace

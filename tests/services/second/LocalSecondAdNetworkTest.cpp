@@ -31,25 +31,25 @@ SecondNetworkSettings Settings() {
 // Every answer as one line, in order of arrival. An engine::Object, so the network can
 // tell when it has gone.
 class Listener final : public engine::Object,
-                       public SecondInitializationListener,
+                       public SecondStartListener,
                        public SecondLoadListener,
                        public SecondShowListener {
 public:
     explicit Listener(std::vector<std::string>& lines) : lines_(lines) {}
-    void OnInitializationComplete() override { lines_.push_back("init ok"); }
-    void OnInitializationFailed(InitializationError e, const std::string&) override {
+    void Started() override { lines_.push_back("init ok"); }
+    void StartFailed(StartError e, const std::string&) override {
         lines_.push_back(fmt::format("init failed {}", ToString(e)));
     }
-    void OnAdLoaded(const std::string& p) override { lines_.push_back("loaded " + p); }
-    void OnAdFailedToLoad(const std::string& p, LoadError e, const std::string&) override {
+    void PlacementLoaded(const std::string& p) override { lines_.push_back("loaded " + p); }
+    void PlacementLoadFailed(const std::string& p, PlacementLoadError e, const std::string&) override {
         lines_.push_back(fmt::format("load failed {} {}", p, ToString(e)));
     }
-    void OnShowFailure(const std::string& p, ShowError e, const std::string&) override {
+    void ShowFailed(const std::string& p, PlacementShowError e, const std::string&) override {
         lines_.push_back(fmt::format("show failed {} {}", p, ToString(e)));
     }
-    void OnShowStart(const std::string& p) override { lines_.push_back("start " + p); }
-    void OnShowClick(const std::string& p) override { lines_.push_back("click " + p); }
-    void OnShowComplete(const std::string& p, ShowCompletionState s) override {
+    void ShowStarted(const std::string& p) override { lines_.push_back("start " + p); }
+    void ShowClicked(const std::string& p) override { lines_.push_back("click " + p); }
+    void ShowEnded(const std::string& p, ShowResult s) override {
         lines_.push_back(fmt::format("complete {} {}", p, ToString(s)));
     }
 
@@ -63,7 +63,7 @@ protected:
         network = std::make_unique<LocalSecondAdNetwork>(rig.context(), settings, 11);
     }
     void Ready() {
-        network->Initialize(kGameId, true, listener.get());
+        network->Start(kGameId, true, listener.get());
         rig.Run(0.5);
     }
     void LoadNow(const std::string& placement) {
@@ -80,10 +80,10 @@ protected:
 TEST_F(SecondNetworkTest, LoadAskedBeforeInitialisationWaitsThenAViewCompletes) {
     Make();
     network->Load("Rewarded_Android", listener.get());  // before anyone initialises
-    network->Initialize(kGameId, true, listener.get());
+    network->Start(kGameId, true, listener.get());
     EXPECT_TRUE(network->testMode());
     rig.Run(0.5);
-    EXPECT_TRUE(network->isInitialized());
+    EXPECT_TRUE(network->started());
     EXPECT_EQ(lines, (std::vector<std::string>{"init ok"}));
     rig.Run(1);
     EXPECT_EQ(lines.back(), "loaded Rewarded_Android");
@@ -98,7 +98,7 @@ TEST_F(SecondNetworkTest, LoadAskedBeforeInitialisationWaitsThenAViewCompletes) 
     rig.Run(3.9);
     EXPECT_TRUE(rig.screen->IsFullScreenShowing());
     rig.Run(0.1);
-    EXPECT_EQ(lines.back(), "complete Rewarded_Android COMPLETED");
+    EXPECT_EQ(lines.back(), "complete Rewarded_Android completed");
     EXPECT_FALSE(rig.screen->IsFullScreenShowing());
 }
 
@@ -111,10 +111,9 @@ TEST_F(SecondNetworkTest, InitialisationFailsForEachReasonAndFailsWaitingLoads) 
         const char* expected;
     };
     const Case cases[] = {
-        {"empty game id", "", true, true, "init failed INVALID_ARGUMENT"},
-        {"non-numeric game id", "12a4", true, true, "init failed INVALID_ARGUMENT"},
-        {"unsupported platform", kGameId, false, true, "init failed INTERNAL_ERROR"},
-        {"offline", kGameId, true, false, "init failed INTERNAL_ERROR"},
+        {"empty game id", "", true, true, "init failed bad argument"},
+        {"unsupported platform", kGameId, false, true, "init failed internal error"},
+        {"offline", kGameId, true, false, "init failed internal error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,37 +122,37 @@ TEST_F(SecondNetworkTest, InitialisationFailsForEachReasonAndFailsWaitingLoads) 
         auto settings = Settings();
         settings.supported = c.supported;
         Make(settings);
-        EXPECT_EQ(network->isSupported(), c.supported);
+        EXPECT_EQ(network->supported(), c.supported);
         network->Load("Interstitial_Android", listener.get());
-        network->Initialize(c.gameId, false, listener.get());
+        network->Start(c.gameId, false, listener.get());
         rig.Run(0.5);
-        EXPECT_FALSE(network->isInitialized());
-        EXPECT_EQ(lines, (std::vector<std::string>{c.expected, "load failed Interstitial_Android INITIALIZE_FAILED"}));
+        EXPECT_FALSE(network->started());
+        EXPECT_EQ(lines, (std::vector<std::string>{c.expected, "load failed Interstitial_Android not started"}));
     }
     // A failed start may be tried again.
     rig.internet->Set(true);
     lines.clear();
-    network->Initialize(kGameId, false, listener.get());
+    network->Start(kGameId, false, listener.get());
     rig.Run(0.5);
-    EXPECT_TRUE(network->isInitialized());
+    EXPECT_TRUE(network->started());
 }
 
 TEST_F(SecondNetworkTest, ShowIsRefusedUntilThePlacementCanShow) {
     Make();
     network->Show("Interstitial_Android", listener.get());
     rig.Settle();
-    EXPECT_EQ(lines.back(), "show failed Interstitial_Android NOT_INITIALIZED");
+    EXPECT_EQ(lines.back(), "show failed Interstitial_Android not started");
     Ready();
     network->Show("Interstitial_Android", listener.get());
     rig.Settle();
-    EXPECT_EQ(lines.back(), "show failed Interstitial_Android NOT_READY");
+    EXPECT_EQ(lines.back(), "show failed Interstitial_Android not ready");
 
     LoadNow("Interstitial_Android");
     LoadNow("Rewarded_Android");
     network->Show("Interstitial_Android", listener.get());
     network->Show("Rewarded_Android", listener.get());
     rig.Settle();
-    EXPECT_EQ(lines.back(), "show failed Rewarded_Android ALREADY_SHOWING");
+    EXPECT_EQ(lines.back(), "show failed Rewarded_Android already showing");
     EXPECT_TRUE(network->isReady("Rewarded_Android"));
 }
 
@@ -165,7 +164,7 @@ TEST_F(SecondNetworkTest, ViewsEndSkippedWhenConfiguredOrClosedEarly) {
     LoadNow("Rewarded_Android");
     network->Show("Rewarded_Android", listener.get());
     rig.Run(4);
-    EXPECT_EQ(lines.back(), "complete Rewarded_Android SKIPPED");
+    EXPECT_EQ(lines.back(), "complete Rewarded_Android skipped");
 
     lines.clear();
     Make();
@@ -178,10 +177,10 @@ TEST_F(SecondNetworkTest, ViewsEndSkippedWhenConfiguredOrClosedEarly) {
     rig.screen->Close(id);
     rig.Settle();
     EXPECT_EQ(lines[lines.size() - 2], "click Rewarded_Android");
-    EXPECT_EQ(lines.back(), "complete Rewarded_Android SKIPPED");
+    EXPECT_EQ(lines.back(), "complete Rewarded_Android skipped");
     rig.Run(5);
-    EXPECT_EQ(lines.back(), "complete Rewarded_Android SKIPPED");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "complete Rewarded_Android SKIPPED"), 1);
+    EXPECT_EQ(lines.back(), "complete Rewarded_Android skipped");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "complete Rewarded_Android skipped"), 1);
 }
 
 TEST_F(SecondNetworkTest, LoadsJoinTheOneInFlightAndFailuresAreReported) {
@@ -198,11 +197,11 @@ TEST_F(SecondNetworkTest, LoadsJoinTheOneInFlightAndFailuresAreReported) {
 
     network->Load("", listener.get());
     rig.Settle();
-    EXPECT_EQ(lines.back(), "load failed  INVALID_ARGUMENT");
+    EXPECT_EQ(lines.back(), "load failed  bad argument");
 
     rig.internet->Set(false);
     LoadNow("Rewarded_Android");
-    EXPECT_EQ(lines.back(), "load failed Rewarded_Android NO_CONNECTION");
+    EXPECT_EQ(lines.back(), "load failed Rewarded_Android offline");
 
     rig.internet->Set(true);
     auto settings = Settings();
@@ -210,7 +209,7 @@ TEST_F(SecondNetworkTest, LoadsJoinTheOneInFlightAndFailuresAreReported) {
     Make(settings);
     Ready();
     LoadNow("Rewarded_Android");
-    EXPECT_EQ(lines.back(), "load failed Rewarded_Android NO_FILL");
+    EXPECT_EQ(lines.back(), "load failed Rewarded_Android no fill");
 }
 
 TEST_F(SecondNetworkTest, AListenerThatHasGoneIsNotCalled) {
@@ -236,21 +235,21 @@ TEST_F(SecondNetworkTest, BannerShowsAfterLoadingAndHides) {
     EXPECT_TRUE(rig.screen->banners().empty());
 
     Ready();
-    banner.SetPosition(BannerPosition::TOP_CENTER);
+    banner.SetPosition(SecondBannerPlace::TopCentre);
     banner.Show("Banner_Android");
     EXPECT_TRUE(rig.screen->banners().empty());
     rig.Run(1);
     ASSERT_EQ(rig.screen->banners().size(), 1u);
-    EXPECT_EQ(rig.screen->banners()[0].position, AdPosition::Top);
+    EXPECT_EQ(rig.screen->banners()[0].position, BannerPlace::Top);
     EXPECT_FLOAT_EQ(rig.screen->banners()[0].widthPixels, 640);
-    EXPECT_TRUE(banner.isLoaded());
+    EXPECT_TRUE(banner.loaded());
 
     banner.Hide(false);
     EXPECT_TRUE(rig.screen->banners().empty());
     banner.Show("Banner_Android");  // still loaded: back at once
     EXPECT_EQ(rig.screen->banners().size(), 1u);
     banner.Hide(true);
-    EXPECT_FALSE(banner.isLoaded());
+    EXPECT_FALSE(banner.loaded());
     EXPECT_TRUE(rig.screen->banners().empty());
 }
 

@@ -4,9 +4,9 @@
 
 namespace services {
 
-LocalAppOpenAd::LocalAppOpenAd(std::shared_ptr<LocalPrimaryShared> shared, std::string adUnitId,
+LocalAppOpenAd::LocalAppOpenAd(std::shared_ptr<LocalPrimaryShared> shared, std::string id,
                                ScreenOrientation orientation, engine::Clock::TimePoint loadTime)
-    : core_(shared, *this, AdFormat::AppOpen, std::move(adUnitId), shared->settings.showSeconds.appOpen),
+    : core_(shared, *this, AdKind::AppOpen, std::move(id), shared->settings.showSeconds.appOpen),
       orientation_(orientation),
       loadTime_(loadTime) {}
 

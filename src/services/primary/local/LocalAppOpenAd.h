@@ -10,11 +10,11 @@ namespace services {
 
 class LocalAppOpenAd final : public AppOpenAd {
 public:
-    LocalAppOpenAd(std::shared_ptr<LocalPrimaryShared> shared, std::string adUnitId, ScreenOrientation orientation,
+    LocalAppOpenAd(std::shared_ptr<LocalPrimaryShared> shared, std::string id, ScreenOrientation orientation,
                    engine::Clock::TimePoint loadTime);
 
-    const std::string& adUnitId() const override { return core_.adUnitId(); }
-    bool CanShowAd() const override { return core_.CanShow(); }
+    const std::string& id() const override { return core_.id(); }
+    bool ready() const override { return core_.CanShow(); }
     void Show() override;
     engine::Clock::TimePoint loadTime() const override { return loadTime_; }
     ScreenOrientation orientation() const override { return orientation_; }

@@ -17,27 +17,27 @@ struct LocalFullScreenCore::Presentation {
 
     FullScreenAd* listening() const {
         FullScreenAd* a = ad.get();
-        return a && !a->isDestroyed() ? a : nullptr;
+        return a && !a->destroyed() ? a : nullptr;
     }
 };
 
 LocalFullScreenCore::LocalFullScreenCore(std::shared_ptr<LocalPrimaryShared> shared, FullScreenAd& owner,
-                                         AdFormat format, std::string adUnitId, double showSeconds)
+                                         AdKind format, std::string id, double showSeconds)
     : shared_(std::move(shared)),
       owner_(owner),
       format_(format),
-      adUnitId_(std::move(adUnitId)),
+      id_(std::move(id)),
       showSeconds_(showSeconds) {}
 
 void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
-    if (owner_.isDestroyed()) return;  // a destroyed ad has no one left to tell
+    if (owner_.destroyed()) return;  // a destroyed ad has no one left to tell
     if (shown_) {
-        PostFailure(AdErrorCode::AdAlreadyUsed, "The ad has already been shown.");
+        PostFailure(FailureReason::AlreadyUsed, "The ad has already been shown.");
         return;
     }
     AdScreen& screen = *shared_->context.screen;
     if (screen.IsFullScreenShowing()) {
-        PostFailure(AdErrorCode::AnotherAdShowing, "Another full-screen ad is on screen.");
+        PostFailure(FailureReason::AnotherShowing, "Another full-screen ad is on screen.");
         return;
     }
     shown_ = true;
@@ -51,7 +51,7 @@ void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
     AdScreenItem item;
     item.network = "primary";
     item.format = format_;
-    item.adUnitId = adUnitId_;
+    item.unit = id_;
     item.fullScreen = true;
     item.shownAt = shared_->now();
     item.closesAt = item.shownAt + showSeconds_;
@@ -62,7 +62,7 @@ void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
         if (auto t = timer.lock()) {
             t->After(0, [weak] {
                 auto p = weak.lock();
-                if (p && !p->finished && p->listening()) p->listening()->OnAdClicked.Emit();
+                if (p && !p->finished && p->listening()) p->listening()->Clicked.Emit();
             });
         }
     };
@@ -76,12 +76,12 @@ void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
     };
     presentation->screenItem = screen.Add(item, onClick, onClose);
 
-    const AdValue value{shared_->settings.paidCurrencyCode, shared_->settings.paidValueMicros};
+    const Revenue value{shared_->settings.paidCurrencyCode, shared_->settings.paidValueMicros};
     host.After(0, [presentation, value] {
         if (presentation->finished) return;
-        if (FullScreenAd* ad = presentation->listening()) ad->OnAdFullScreenContentOpened.Emit();
-        if (FullScreenAd* ad = presentation->listening()) ad->OnAdImpressionRecorded.Emit();
-        if (FullScreenAd* ad = presentation->listening()) ad->OnAdPaid.Emit(value);
+        if (FullScreenAd* ad = presentation->listening()) ad->Shown.Emit();
+        if (FullScreenAd* ad = presentation->listening()) ad->Impression.Emit();
+        if (FullScreenAd* ad = presentation->listening()) ad->Paid.Emit(value);
     });
     host.After(showSeconds_, [presentation] { Finish(presentation, true); });
 }
@@ -94,12 +94,12 @@ void LocalFullScreenCore::Finish(const std::shared_ptr<Presentation>& p, bool wa
         p->onReward(Reward{p->shared->settings.rewardType, p->shared->settings.rewardAmount});
     }
     // The reward's handler may have dropped the ad; ask again.
-    if (FullScreenAd* ad = p->listening()) ad->OnAdFullScreenContentClosed.Emit();
+    if (FullScreenAd* ad = p->listening()) ad->Closed.Emit();
 }
 
-void LocalFullScreenCore::PostFailure(AdErrorCode code, std::string message) {
-    shared_->context.After(0, [ad = engine::Ref<FullScreenAd>(&owner_), error = AdError{code, std::move(message)}] {
-        if (ad && !ad->isDestroyed()) ad->OnAdFullScreenContentFailed.Emit(error);
+void LocalFullScreenCore::PostFailure(FailureReason code, std::string message) {
+    shared_->context.After(0, [ad = engine::Ref<FullScreenAd>(&owner_), error = AdFailure{code, std::move(message)}] {
+        if (ad && !ad->destroyed()) ad->ShowFailed.Emit(error);
     });
 }
 

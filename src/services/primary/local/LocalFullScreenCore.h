@@ -14,23 +14,23 @@ namespace services {
 // then closes; a rewarded view grants first if it was watched to the end.
 class LocalFullScreenCore {
 public:
-    LocalFullScreenCore(std::shared_ptr<LocalPrimaryShared> shared, FullScreenAd& owner, AdFormat format,
-                        std::string adUnitId, double showSeconds);
+    LocalFullScreenCore(std::shared_ptr<LocalPrimaryShared> shared, FullScreenAd& owner, AdKind format,
+                        std::string id, double showSeconds);
 
-    const std::string& adUnitId() const { return adUnitId_; }
-    bool CanShow() const { return !shown_ && !owner_.isDestroyed(); }
+    const std::string& id() const { return id_; }
+    bool CanShow() const { return !shown_ && !owner_.destroyed(); }
     // `onReward` is empty for kinds that grant nothing.
     void Present(std::function<void(const Reward&)> onReward);
 
 private:
     struct Presentation;
     static void Finish(const std::shared_ptr<Presentation>& presentation, bool watchedToEnd);
-    void PostFailure(AdErrorCode code, std::string message);
+    void PostFailure(FailureReason code, std::string message);
 
     std::shared_ptr<LocalPrimaryShared> shared_;
     FullScreenAd& owner_;
-    AdFormat format_;
-    std::string adUnitId_;
+    AdKind format_;
+    std::string id_;
     double showSeconds_;
     bool shown_ = false;
 };

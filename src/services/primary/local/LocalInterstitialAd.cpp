@@ -4,8 +4,8 @@
 
 namespace services {
 
-LocalInterstitialAd::LocalInterstitialAd(std::shared_ptr<LocalPrimaryShared> shared, std::string adUnitId)
-    : core_(shared, *this, AdFormat::Interstitial, std::move(adUnitId), shared->settings.showSeconds.interstitial) {}
+LocalInterstitialAd::LocalInterstitialAd(std::shared_ptr<LocalPrimaryShared> shared, std::string id)
+    : core_(shared, *this, AdKind::Interstitial, std::move(id), shared->settings.showSeconds.interstitial) {}
 
 void LocalInterstitialAd::Show() { core_.Present({}); }
 

@@ -10,10 +10,10 @@ namespace services {
 
 class LocalInterstitialAd final : public InterstitialAd {
 public:
-    LocalInterstitialAd(std::shared_ptr<LocalPrimaryShared> shared, std::string adUnitId);
+    LocalInterstitialAd(std::shared_ptr<LocalPrimaryShared> shared, std::string id);
 
-    const std::string& adUnitId() const override { return core_.adUnitId(); }
-    bool CanShowAd() const override { return core_.CanShow(); }
+    const std::string& id() const override { return core_.id(); }
+    bool ready() const override { return core_.CanShow(); }
     void Show() override;
 
 private:

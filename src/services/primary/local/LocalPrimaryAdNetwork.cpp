@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "services/primary/local/LocalAppOpenAd.h"
-#include "services/primary/local/LocalBannerView.h"
+#include "services/primary/local/LocalBanner.h"
 #include "services/primary/local/LocalInterstitialAd.h"
 #include "services/primary/local/LocalRewardedAd.h"
 #include "services/primary/local/LocalRewardedInterstitialAd.h"
@@ -26,19 +26,19 @@ constexpr int kMaxAdaptiveHeight = 90;
 LocalPrimaryAdNetwork::LocalPrimaryAdNetwork(LocalServiceContext context, PrimaryNetworkSettings settings,
                                              std::uint64_t seed)
     : shared_(std::make_shared<LocalPrimaryShared>(context, std::move(settings), seed)),
-      appState_(std::make_shared<AppStateNotifier>(context.mainThread)) {}
+      appState_(std::make_shared<AppLifecycle>(context.mainThread)) {}
 
-void LocalPrimaryAdNetwork::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+void LocalPrimaryAdNetwork::Start(std::function<void(const StartResult&)> onComplete) {
     const double delay = shared_->initialized ? 0 : shared_->settings.initSeconds;
     shared_->context.After(delay, [shared = shared_, onComplete = std::move(onComplete)] {
         shared->initialized = true;
-        if (onComplete) onComplete(InitializationStatus{true, "The local primary network is ready."});
+        if (onComplete) onComplete(StartResult{true, "The local primary network is ready."});
     });
 }
 
 template <typename Ad, typename Make>
-void LocalPrimaryAdNetwork::LoadFullScreen(const std::string& adUnitId, AdLoadCallback<Ad> onLoaded, Make make) {
-    shared_->context.After(shared_->settings.loadSeconds, [error = shared_->DecideLoad(adUnitId),
+void LocalPrimaryAdNetwork::LoadFullScreen(const std::string& id, LoadDone<Ad> onLoaded, Make make) {
+    shared_->context.After(shared_->settings.loadSeconds, [error = shared_->DecideLoad(id),
                                                            onLoaded = std::move(onLoaded), make = std::move(make)] {
         if (!onLoaded) return;
         if (error) {
@@ -49,55 +49,55 @@ void LocalPrimaryAdNetwork::LoadFullScreen(const std::string& adUnitId, AdLoadCa
     });
 }
 
-void LocalPrimaryAdNetwork::LoadInterstitial(const std::string& adUnitId, const AdRequest&,
-                                             AdLoadCallback<InterstitialAd> onLoaded) {
-    LoadFullScreen<InterstitialAd>(adUnitId, std::move(onLoaded), [shared = shared_, adUnitId] {
-        return std::make_unique<LocalInterstitialAd>(shared, adUnitId);
+void LocalPrimaryAdNetwork::LoadInterstitial(const std::string& id, const LoadOptions&,
+                                             LoadDone<InterstitialAd> onLoaded) {
+    LoadFullScreen<InterstitialAd>(id, std::move(onLoaded), [shared = shared_, id] {
+        return std::make_unique<LocalInterstitialAd>(shared, id);
     });
 }
 
-void LocalPrimaryAdNetwork::LoadRewarded(const std::string& adUnitId, const AdRequest&,
-                                         AdLoadCallback<RewardedAd> onLoaded) {
-    LoadFullScreen<RewardedAd>(adUnitId, std::move(onLoaded), [shared = shared_, adUnitId] {
-        return std::make_unique<LocalRewardedAd>(shared, adUnitId);
+void LocalPrimaryAdNetwork::LoadRewarded(const std::string& id, const LoadOptions&,
+                                         LoadDone<RewardedAd> onLoaded) {
+    LoadFullScreen<RewardedAd>(id, std::move(onLoaded), [shared = shared_, id] {
+        return std::make_unique<LocalRewardedAd>(shared, id);
     });
 }
 
-void LocalPrimaryAdNetwork::LoadRewardedInterstitial(const std::string& adUnitId, const AdRequest&,
-                                                     AdLoadCallback<RewardedInterstitialAd> onLoaded) {
-    LoadFullScreen<RewardedInterstitialAd>(adUnitId, std::move(onLoaded), [shared = shared_, adUnitId] {
-        return std::make_unique<LocalRewardedInterstitialAd>(shared, adUnitId);
+void LocalPrimaryAdNetwork::LoadRewardedInterstitial(const std::string& id, const LoadOptions&,
+                                                     LoadDone<RewardedInterstitialAd> onLoaded) {
+    LoadFullScreen<RewardedInterstitialAd>(id, std::move(onLoaded), [shared = shared_, id] {
+        return std::make_unique<LocalRewardedInterstitialAd>(shared, id);
     });
 }
 
-void LocalPrimaryAdNetwork::LoadAppOpen(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest&,
-                                        AdLoadCallback<AppOpenAd> onLoaded) {
-    LoadFullScreen<AppOpenAd>(adUnitId, std::move(onLoaded), [shared = shared_, adUnitId, orientation] {
-        return std::make_unique<LocalAppOpenAd>(shared, adUnitId, orientation, shared->context.clock.UtcNow());
+void LocalPrimaryAdNetwork::LoadAppOpen(const std::string& id, ScreenOrientation orientation, const LoadOptions&,
+                                        LoadDone<AppOpenAd> onLoaded) {
+    LoadFullScreen<AppOpenAd>(id, std::move(onLoaded), [shared = shared_, id, orientation] {
+        return std::make_unique<LocalAppOpenAd>(shared, id, orientation, shared->context.clock.UtcNow());
     });
 }
 
-std::unique_ptr<BannerView> LocalPrimaryAdNetwork::CreateBanner(const std::string& adUnitId, AdSize size,
-                                                                AdPosition position) {
-    return std::make_unique<LocalBannerView>(shared_, adUnitId, Resolve(size), position);
+std::unique_ptr<Banner> LocalPrimaryAdNetwork::CreateBanner(const std::string& id, BannerSize size,
+                                                                BannerPlace position) {
+    return std::make_unique<LocalBanner>(shared_, id, Resolve(size), position);
 }
 
-AdSize LocalPrimaryAdNetwork::CurrentOrientationAnchoredAdaptiveBannerSize(int width) const {
+BannerSize LocalPrimaryAdNetwork::AdaptiveBannerSize(int width) const {
     const DisplayInfo screen = shared_->context.display->Current();
-    const int units = width == AdSize::kFullWidth ? screen.widthUnits() : width;
-    if (units <= 0) return {AdSize::Type::AnchoredAdaptive, 0, 0};
+    const int units = width == BannerSize::kFullWidth ? screen.widthUnits() : width;
+    if (units <= 0) return {BannerSize::Type::Adaptive, 0, 0};
     const bool landscape = screen.landscape();
     const int basis = landscape ? screen.heightUnits() : units;
     const int height = std::clamp(static_cast<int>(std::lround(basis * kAdaptiveHeightShare)),
                                   landscape ? kLandscapeMinHeight : kPortraitMinHeight, kMaxAdaptiveHeight);
-    return {AdSize::Type::AnchoredAdaptive, units, height};
+    return {BannerSize::Type::Adaptive, units, height};
 }
 
-AdSize LocalPrimaryAdNetwork::Resolve(AdSize size) const {
-    if (size.type == AdSize::Type::AnchoredAdaptive && size.width == AdSize::kFullWidth) {
-        return CurrentOrientationAnchoredAdaptiveBannerSize(AdSize::kFullWidth);
+BannerSize LocalPrimaryAdNetwork::Resolve(BannerSize size) const {
+    if (size.type == BannerSize::Type::Adaptive && size.width == BannerSize::kFullWidth) {
+        return AdaptiveBannerSize(BannerSize::kFullWidth);
     }
-    if (size.width == AdSize::kFullWidth) size.width = shared_->context.display->Current().widthUnits();
+    if (size.width == BannerSize::kFullWidth) size.width = shared_->context.display->Current().widthUnits();
     return size;
 }
 

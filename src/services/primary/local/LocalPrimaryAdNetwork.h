@@ -17,30 +17,30 @@ class LocalPrimaryAdNetwork final : public PrimaryAdNetwork {
 public:
     LocalPrimaryAdNetwork(LocalServiceContext context, PrimaryNetworkSettings settings, std::uint64_t seed);
 
-    void Initialize(std::function<void(const InitializationStatus&)> onComplete) override;
-    bool isInitialized() const override { return shared_->initialized; }
+    void Start(std::function<void(const StartResult&)> onComplete) override;
+    bool started() const override { return shared_->initialized; }
 
-    void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
-                          AdLoadCallback<InterstitialAd> onLoaded) override;
-    void LoadRewarded(const std::string& adUnitId, const AdRequest& request,
-                      AdLoadCallback<RewardedAd> onLoaded) override;
-    void LoadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
-                                  AdLoadCallback<RewardedInterstitialAd> onLoaded) override;
-    void LoadAppOpen(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest& request,
-                     AdLoadCallback<AppOpenAd> onLoaded) override;
+    void LoadInterstitial(const std::string& id, const LoadOptions& request,
+                          LoadDone<InterstitialAd> onLoaded) override;
+    void LoadRewarded(const std::string& id, const LoadOptions& request,
+                      LoadDone<RewardedAd> onLoaded) override;
+    void LoadRewardedInterstitial(const std::string& id, const LoadOptions& request,
+                                  LoadDone<RewardedInterstitialAd> onLoaded) override;
+    void LoadAppOpen(const std::string& id, ScreenOrientation orientation, const LoadOptions& request,
+                     LoadDone<AppOpenAd> onLoaded) override;
 
-    std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
-    AdSize CurrentOrientationAnchoredAdaptiveBannerSize(int width) const override;
+    std::unique_ptr<Banner> CreateBanner(const std::string& id, BannerSize size, BannerPlace position) override;
+    BannerSize AdaptiveBannerSize(int width) const override;
 
-    AppStateNotifier& appStateNotifier() override { return *appState_; }
+    AppLifecycle& lifecycle() override { return *appState_; }
 
 private:
     template <typename Ad, typename Make>
-    void LoadFullScreen(const std::string& adUnitId, AdLoadCallback<Ad> onLoaded, Make make);
-    AdSize Resolve(AdSize size) const;
+    void LoadFullScreen(const std::string& id, LoadDone<Ad> onLoaded, Make make);
+    BannerSize Resolve(BannerSize size) const;
 
     std::shared_ptr<LocalPrimaryShared> shared_;
-    std::shared_ptr<AppStateNotifier> appState_;
+    std::shared_ptr<AppLifecycle> appState_;
 };
 
 }  // namespace services

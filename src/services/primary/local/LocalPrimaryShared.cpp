@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "services/core/AdIds.h"
 
 namespace services {
 
@@ -14,22 +13,22 @@ bool LocalPrimaryShared::Draw(double rate) {
     return random.value() < rate;
 }
 
-std::optional<AdError> LocalPrimaryShared::DecideLoad(const std::string& adUnitId) {
-    if (!IsWellFormedAdUnitId(adUnitId)) {
-        return AdError{AdErrorCode::InvalidRequest, fmt::format("Invalid ad unit id '{}'.", adUnitId)};
+std::optional<AdFailure> LocalPrimaryShared::DecideLoad(const std::string& id) {
+    if (id.empty()) {
+        return AdFailure{FailureReason::BadRequest, "No ad id: the request names no ad."};
     }
     if (!context.reachability->IsReachable()) {
-        return AdError{AdErrorCode::NetworkError, "Network error: the internet is not reachable."};
+        return AdFailure{FailureReason::Offline, "Network error: the internet is not reachable."};
     }
-    if (!Draw(settings.loadSuccessRate)) return AdError{AdErrorCode::NoFill, "No fill."};
+    if (!Draw(settings.loadSuccessRate)) return AdFailure{FailureReason::NoFill, "No fill."};
     return std::nullopt;
 }
 
-std::optional<AdError> LocalPrimaryShared::DecideBannerLoad(const std::string& adUnitId, AdSize size) {
+std::optional<AdFailure> LocalPrimaryShared::DecideBannerLoad(const std::string& id, BannerSize size) {
     if (size.width <= 0 || size.height <= 0) {
-        return AdError{AdErrorCode::InvalidRequest, fmt::format("Invalid banner size {}x{}.", size.width, size.height)};
+        return AdFailure{FailureReason::BadRequest, fmt::format("Invalid banner size {}x{}.", size.width, size.height)};
     }
-    return DecideLoad(adUnitId);
+    return DecideLoad(id);
 }
 
 float LocalPrimaryShared::Pixels(int units) const {

@@ -8,7 +8,7 @@
 #include "services/config/ServicesConfig.h"
 #include "services/core/AdTypes.h"
 #include "services/core/LocalServiceContext.h"
-#include "services/primary/AdSize.h"
+#include "services/primary/BannerSize.h"
 
 namespace services {
 
@@ -27,8 +27,8 @@ struct LocalPrimaryShared {
     // rate of 0 or 1 leaves the sequence of the others untouched.
     bool Draw(double rate);
     // Decided when the request is made: why the load will fail, or nothing.
-    std::optional<AdError> DecideLoad(const std::string& adUnitId);
-    std::optional<AdError> DecideBannerLoad(const std::string& adUnitId, AdSize size);
+    std::optional<AdFailure> DecideLoad(const std::string& id);
+    std::optional<AdFailure> DecideBannerLoad(const std::string& id, BannerSize size);
     float Pixels(int units) const;
     double now() const { return context.now(); }
 };

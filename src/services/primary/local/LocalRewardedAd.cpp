@@ -4,8 +4,8 @@
 
 namespace services {
 
-LocalRewardedAd::LocalRewardedAd(std::shared_ptr<LocalPrimaryShared> shared, std::string adUnitId)
-    : core_(shared, *this, AdFormat::Rewarded, std::move(adUnitId), shared->settings.showSeconds.rewarded) {}
+LocalRewardedAd::LocalRewardedAd(std::shared_ptr<LocalPrimaryShared> shared, std::string id)
+    : core_(shared, *this, AdKind::Rewarded, std::move(id), shared->settings.showSeconds.rewarded) {}
 
 void LocalRewardedAd::Show(std::function<void(const Reward&)> onUserEarnedReward) {
     // Still a rewarded view when no one listens for the grant.

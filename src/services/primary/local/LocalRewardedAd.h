@@ -10,10 +10,10 @@ namespace services {
 
 class LocalRewardedAd final : public RewardedAd {
 public:
-    LocalRewardedAd(std::shared_ptr<LocalPrimaryShared> shared, std::string adUnitId);
+    LocalRewardedAd(std::shared_ptr<LocalPrimaryShared> shared, std::string id);
 
-    const std::string& adUnitId() const override { return core_.adUnitId(); }
-    bool CanShowAd() const override { return core_.CanShow(); }
+    const std::string& id() const override { return core_.id(); }
+    bool ready() const override { return core_.CanShow(); }
     void Show(std::function<void(const Reward&)> onUserEarnedReward) override;
 
 private:

@@ -5,8 +5,8 @@
 namespace services {
 
 LocalRewardedInterstitialAd::LocalRewardedInterstitialAd(std::shared_ptr<LocalPrimaryShared> shared,
-                                                         std::string adUnitId)
-    : core_(shared, *this, AdFormat::RewardedInterstitial, std::move(adUnitId),
+                                                         std::string id)
+    : core_(shared, *this, AdKind::RewardedInterstitial, std::move(id),
             shared->settings.showSeconds.rewardedInterstitial) {}
 
 void LocalRewardedInterstitialAd::Show(std::function<void(const Reward&)> onUserEarnedReward) {

@@ -10,10 +10,10 @@ namespace services {
 
 class LocalRewardedInterstitialAd final : public RewardedInterstitialAd {
 public:
-    LocalRewardedInterstitialAd(std::shared_ptr<LocalPrimaryShared> shared, std::string adUnitId);
+    LocalRewardedInterstitialAd(std::shared_ptr<LocalPrimaryShared> shared, std::string id);
 
-    const std::string& adUnitId() const override { return core_.adUnitId(); }
-    bool CanShowAd() const override { return core_.CanShow(); }
+    const std::string& id() const override { return core_.id(); }
+    bool ready() const override { return core_.CanShow(); }
     void Show(std::function<void(const Reward&)> onUserEarnedReward) override;
 
 private:

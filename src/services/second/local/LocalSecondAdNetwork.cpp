@@ -19,61 +19,58 @@ bool LocalSecondAdNetwork::isReady(const std::string& placementId) const {
 
 // ---- initialisation ----
 
-std::optional<std::pair<InitializationError, std::string>> LocalSecondAdNetwork::DecideInitialize(
+std::optional<std::pair<StartError, std::string>> LocalSecondAdNetwork::DecideStart(
     const std::string& gameId) const {
     if (!shared_->settings.supported) {
-        return std::pair{InitializationError::INTERNAL_ERROR,
+        return std::pair{StartError::Internal,
                          std::string("The network is not supported on this platform.")};
     }
-    const bool numeric = !gameId.empty() && std::all_of(gameId.begin(), gameId.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c));
-    });
-    if (!numeric) return std::pair{InitializationError::INVALID_ARGUMENT, fmt::format("Invalid game id '{}'.", gameId)};
+    if (gameId.empty()) return std::pair{StartError::BadArgument, std::string("No game id.")};
     if (!shared_->context.reachability->IsReachable()) {
-        return std::pair{InitializationError::INTERNAL_ERROR, std::string("The internet is not reachable.")};
+        return std::pair{StartError::Internal, std::string("The internet is not reachable.")};
     }
     return std::nullopt;
 }
 
-void LocalSecondAdNetwork::Initialize(const std::string& gameId, bool testMode,
-                                      ListenerRef<SecondInitializationListener> listener) {
+void LocalSecondAdNetwork::Start(const std::string& gameId, bool testMode,
+                                      ListenerRef<SecondStartListener> listener) {
     switch (shared_->init) {
         case Shared::Init::Ready:
             shared_->context.After(0, [listener] {
-                if (auto* l = listener.get()) l->OnInitializationComplete();
+                if (auto* l = listener.get()) l->Started();
             });
             return;
-        case Shared::Init::Initializing: shared_->initListeners.push_back(listener); return;
+        case Shared::Init::Starting: shared_->initListeners.push_back(listener); return;
         case Shared::Init::NotStarted:
         case Shared::Init::Failed:  // a failed start may be tried again
             break;
     }
-    shared_->init = Shared::Init::Initializing;
+    shared_->init = Shared::Init::Starting;
     shared_->testMode = testMode;
     shared_->initListeners.push_back(listener);
     shared_->context.After(shared_->settings.initSeconds,
-                           [weak = std::weak_ptr(shared_), failure = DecideInitialize(gameId)] {
-                               if (auto shared = weak.lock()) FinishInitialize(shared, failure);
+                           [weak = std::weak_ptr(shared_), failure = DecideStart(gameId)] {
+                               if (auto shared = weak.lock()) FinishStart(shared, failure);
                            });
 }
 
-void LocalSecondAdNetwork::FinishInitialize(const std::shared_ptr<Shared>& shared,
-                                            std::optional<std::pair<InitializationError, std::string>> failure) {
+void LocalSecondAdNetwork::FinishStart(const std::shared_ptr<Shared>& shared,
+                                            std::optional<std::pair<StartError, std::string>> failure) {
     shared->init = failure ? Shared::Init::Failed : Shared::Init::Ready;
     const auto listeners = std::exchange(shared->initListeners, {});
     for (const auto& listener : listeners) {
         auto* l = listener.get();
         if (!l) continue;
         if (failure) {
-            l->OnInitializationFailed(failure->first, failure->second);
+            l->StartFailed(failure->first, failure->second);
         } else {
-            l->OnInitializationComplete();
+            l->Started();
         }
     }
     const auto waiting = std::exchange(shared->loadsBeforeInit, {});
     for (const auto& load : waiting) {
         if (failure) {
-            FailLoad(shared, load.placementId, load.listener, LoadError::INITIALIZE_FAILED,
+            FailLoad(shared, load.placementId, load.listener, PlacementLoadError::NotStarted,
                      "The network failed to initialise: " + failure->second);
         } else {
             StartLoad(shared, load.placementId, load.listener);
@@ -85,16 +82,16 @@ void LocalSecondAdNetwork::FinishInitialize(const std::shared_ptr<Shared>& share
 
 void LocalSecondAdNetwork::Load(const std::string& placementId, ListenerRef<SecondLoadListener> listener) {
     if (placementId.empty()) {
-        FailLoad(shared_, placementId, listener, LoadError::INVALID_ARGUMENT, "The placement is empty.");
+        FailLoad(shared_, placementId, listener, PlacementLoadError::BadArgument, "The placement is empty.");
         return;
     }
     switch (shared_->init) {
         case Shared::Init::Ready: StartLoad(shared_, placementId, listener); return;
         case Shared::Init::Failed:
-            FailLoad(shared_, placementId, listener, LoadError::INITIALIZE_FAILED, "The network failed to initialise.");
+            FailLoad(shared_, placementId, listener, PlacementLoadError::NotStarted, "The network failed to initialise.");
             return;
         case Shared::Init::NotStarted:
-        case Shared::Init::Initializing: shared_->loadsBeforeInit.push_back({placementId, listener}); return;
+        case Shared::Init::Starting: shared_->loadsBeforeInit.push_back({placementId, listener}); return;
     }
 }
 
@@ -103,7 +100,7 @@ void LocalSecondAdNetwork::StartLoad(const std::shared_ptr<Shared>& shared, cons
     Shared::Placement& placement = shared->placements[placementId];
     if (placement.state == Shared::LoadState::Ready) {
         shared->context.After(0, [listener, placementId] {
-            if (auto* l = listener.get()) l->OnAdLoaded(placementId);
+            if (auto* l = listener.get()) l->PlacementLoaded(placementId);
         });
         return;
     }
@@ -117,7 +114,7 @@ void LocalSecondAdNetwork::StartLoad(const std::shared_ptr<Shared>& shared, cons
 }
 
 void LocalSecondAdNetwork::FinishLoad(const std::shared_ptr<Shared>& shared, const std::string& placementId,
-                                      std::optional<std::pair<LoadError, std::string>> error) {
+                                      std::optional<std::pair<PlacementLoadError, std::string>> error) {
     Shared::Placement& placement = shared->placements[placementId];
     placement.state = error ? Shared::LoadState::Idle : Shared::LoadState::Ready;
     const auto listeners = std::exchange(placement.waiting, {});
@@ -125,17 +122,17 @@ void LocalSecondAdNetwork::FinishLoad(const std::shared_ptr<Shared>& shared, con
         auto* l = listener.get();
         if (!l) continue;
         if (error) {
-            l->OnAdFailedToLoad(placementId, error->first, error->second);
+            l->PlacementLoadFailed(placementId, error->first, error->second);
         } else {
-            l->OnAdLoaded(placementId);
+            l->PlacementLoaded(placementId);
         }
     }
 }
 
 void LocalSecondAdNetwork::FailLoad(const std::shared_ptr<Shared>& shared, const std::string& placementId,
-                                    ListenerRef<SecondLoadListener> listener, LoadError error, std::string message) {
+                                    ListenerRef<SecondLoadListener> listener, PlacementLoadError error, std::string message) {
     shared->context.After(0, [listener, placementId, error, message = std::move(message)] {
-        if (auto* l = listener.get()) l->OnAdFailedToLoad(placementId, error, message);
+        if (auto* l = listener.get()) l->PlacementLoadFailed(placementId, error, message);
     });
 }
 
@@ -143,20 +140,20 @@ void LocalSecondAdNetwork::FailLoad(const std::shared_ptr<Shared>& shared, const
 
 void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<SecondShowListener> listener) {
     if (placementId.empty()) {
-        FailShow(placementId, listener, ShowError::INVALID_ARGUMENT, "The placement is empty.");
+        FailShow(placementId, listener, PlacementShowError::BadArgument, "The placement is empty.");
         return;
     }
-    if (!isInitialized()) {
-        FailShow(placementId, listener, ShowError::NOT_INITIALIZED, "The network is not initialised.");
+    if (!started()) {
+        FailShow(placementId, listener, PlacementShowError::NotStarted, "The network is not initialised.");
         return;
     }
     if (!isReady(placementId)) {
-        FailShow(placementId, listener, ShowError::NOT_READY, fmt::format("Placement '{}' is not ready.", placementId));
+        FailShow(placementId, listener, PlacementShowError::NotReady, fmt::format("Placement '{}' is not ready.", placementId));
         return;
     }
     AdScreen& screen = *shared_->context.screen;
     if (screen.IsFullScreenShowing()) {
-        FailShow(placementId, listener, ShowError::ALREADY_SHOWING, "Another full-screen ad is on screen.");
+        FailShow(placementId, listener, PlacementShowError::AlreadyShowing, "Another full-screen ad is on screen.");
         return;
     }
     // One view per load: the placement must load again before it can show again.
@@ -173,17 +170,17 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
     auto view = std::make_shared<View>(View{shared_, placementId, listener});
     view->completes = shared_->Draw(shared_->settings.completionRate);
 
-    auto finish = [](const std::shared_ptr<View>& v, ShowCompletionState state) {
+    auto finish = [](const std::shared_ptr<View>& v, ShowResult state) {
         if (v->finished) return;
         v->finished = true;
         v->shared->context.screen->Remove(v->screenItem);
-        if (auto* l = v->listener.get()) l->OnShowComplete(v->placementId, state);
+        if (auto* l = v->listener.get()) l->ShowEnded(v->placementId, state);
     };
 
     AdScreenItem item;
     item.network = "second";
-    item.format = AdFormat::Video;
-    item.adUnitId = placementId;
+    item.format = AdKind::Video;
+    item.unit = placementId;
     item.fullScreen = true;
     item.shownAt = shared_->now();
     item.closesAt = item.shownAt + shared_->settings.showSeconds;
@@ -195,14 +192,14 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
             t->After(0, [weak] {
                 auto v = weak.lock();
                 if (!v || v->finished) return;
-                if (auto* l = v->listener.get()) l->OnShowClick(v->placementId);
+                if (auto* l = v->listener.get()) l->ShowClicked(v->placementId);
             });
         }
     };
     auto onClose = [timer, weak, finish] {
         if (auto t = timer.lock()) {
             t->After(0, [weak, finish] {
-                if (auto v = weak.lock()) finish(v, ShowCompletionState::SKIPPED);
+                if (auto v = weak.lock()) finish(v, ShowResult::Skipped);
             });
         }
     };
@@ -210,17 +207,17 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
 
     host.After(0, [view] {
         if (view->finished) return;
-        if (auto* l = view->listener.get()) l->OnShowStart(view->placementId);
+        if (auto* l = view->listener.get()) l->ShowStarted(view->placementId);
     });
     host.After(shared_->settings.showSeconds, [view, finish] {
-        finish(view, view->completes ? ShowCompletionState::COMPLETED : ShowCompletionState::SKIPPED);
+        finish(view, view->completes ? ShowResult::Completed : ShowResult::Skipped);
     });
 }
 
 void LocalSecondAdNetwork::FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener,
-                                    ShowError error, std::string message) {
+                                    PlacementShowError error, std::string message) {
     shared_->context.After(0, [listener, placementId, error, message = std::move(message)] {
-        if (auto* l = listener.get()) l->OnShowFailure(placementId, error, message);
+        if (auto* l = listener.get()) l->ShowFailed(placementId, error, message);
     });
 }
 

@@ -13,7 +13,7 @@
 namespace services {
 
 // The second network simulated on this machine. Initialisation takes its time and
-// fails for an empty or non-numeric game id, without internet, or where the network is
+// fails for an empty game id, without internet, or where the network is
 // configured as unsupported. Loads take their time and succeed with the configured
 // (seeded) probability; a view lasts its show time and completes or is skipped as
 // configured (or when the player closes it early).
@@ -21,13 +21,13 @@ class LocalSecondAdNetwork final : public SecondAdNetwork {
 public:
     LocalSecondAdNetwork(LocalServiceContext context, SecondNetworkSettings settings, std::uint64_t seed);
 
-    void Initialize(const std::string& gameId, bool testMode,
-                    ListenerRef<SecondInitializationListener> listener) override;
+    void Start(const std::string& gameId, bool testMode,
+                    ListenerRef<SecondStartListener> listener) override;
     void Load(const std::string& placementId, ListenerRef<SecondLoadListener> listener) override;
     void Show(const std::string& placementId, ListenerRef<SecondShowListener> listener) override;
 
-    bool isInitialized() const override { return shared_->init == LocalSecondShared::Init::Ready; }
-    bool isSupported() const override { return shared_->settings.supported; }
+    bool started() const override { return shared_->init == LocalSecondShared::Init::Ready; }
+    bool supported() const override { return shared_->settings.supported; }
     bool testMode() const override { return shared_->testMode; }
     SecondNetworkBanner& Banner() override { return banner_; }
     // Whether a placement has an ad ready to show.
@@ -35,17 +35,17 @@ public:
 
 private:
     using Shared = LocalSecondShared;
-    static void FinishInitialize(const std::shared_ptr<Shared>& shared,
-                                 std::optional<std::pair<InitializationError, std::string>> failure);
+    static void FinishStart(const std::shared_ptr<Shared>& shared,
+                                 std::optional<std::pair<StartError, std::string>> failure);
     static void StartLoad(const std::shared_ptr<Shared>& shared, const std::string& placementId,
                           ListenerRef<SecondLoadListener> listener);
     static void FinishLoad(const std::shared_ptr<Shared>& shared, const std::string& placementId,
-                           std::optional<std::pair<LoadError, std::string>> error);
+                           std::optional<std::pair<PlacementLoadError, std::string>> error);
     static void FailLoad(const std::shared_ptr<Shared>& shared, const std::string& placementId,
-                         ListenerRef<SecondLoadListener> listener, LoadError error, std::string message);
-    void FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener, ShowError error,
+                         ListenerRef<SecondLoadListener> listener, PlacementLoadError error, std::string message);
+    void FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener, PlacementShowError error,
                   std::string message);
-    std::optional<std::pair<InitializationError, std::string>> DecideInitialize(const std::string& gameId) const;
+    std::optional<std::pair<StartError, std::string>> DecideStart(const std::string& gameId) const;
 
     std::shared_ptr<Shared> shared_;
     LocalSecondNetworkBanner banner_;

@@ -11,17 +11,17 @@ namespace {
 constexpr int kBannerWidthUnits = 320;
 constexpr int kBannerHeightUnits = 50;
 
-AdPosition ToAdPosition(BannerPosition position) {
+BannerPlace ToAdPosition(SecondBannerPlace position) {
     switch (position) {
-        case BannerPosition::TOP_LEFT: return AdPosition::TopLeft;
-        case BannerPosition::TOP_CENTER: return AdPosition::Top;
-        case BannerPosition::TOP_RIGHT: return AdPosition::TopRight;
-        case BannerPosition::BOTTOM_LEFT: return AdPosition::BottomLeft;
-        case BannerPosition::BOTTOM_CENTER: return AdPosition::Bottom;
-        case BannerPosition::BOTTOM_RIGHT: return AdPosition::BottomRight;
-        case BannerPosition::CENTER: return AdPosition::Center;
+        case SecondBannerPlace::TopLeft: return BannerPlace::TopLeft;
+        case SecondBannerPlace::TopCentre: return BannerPlace::Top;
+        case SecondBannerPlace::TopRight: return BannerPlace::TopRight;
+        case SecondBannerPlace::BottomLeft: return BannerPlace::BottomLeft;
+        case SecondBannerPlace::BottomCentre: return BannerPlace::Bottom;
+        case SecondBannerPlace::BottomRight: return BannerPlace::BottomRight;
+        case SecondBannerPlace::Centre: return BannerPlace::Centre;
     }
-    return AdPosition::Bottom;
+    return BannerPlace::Bottom;
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ LocalSecondNetworkBanner::~LocalSecondNetworkBanner() {
     if (screenItem_ != 0) shared_->context.screen->Remove(screenItem_);
 }
 
-void LocalSecondNetworkBanner::SetPosition(BannerPosition position) {
+void LocalSecondNetworkBanner::SetPosition(SecondBannerPlace position) {
     position_ = position;
     RefreshScreen();
 }
@@ -47,11 +47,11 @@ void LocalSecondNetworkBanner::Show(const std::string& placementId) {
     placementId_ = placementId;
     loaded_ = false;
     RefreshScreen();
-    std::optional<std::pair<LoadError, std::string>> error;
+    std::optional<std::pair<PlacementLoadError, std::string>> error;
     if (placementId.empty()) {
-        error = std::pair{LoadError::INVALID_ARGUMENT, std::string("The banner placement is empty.")};
+        error = std::pair{PlacementLoadError::BadArgument, std::string("The banner placement is empty.")};
     } else if (shared_->init != LocalSecondShared::Init::Ready) {
-        error = std::pair{LoadError::INITIALIZE_FAILED, std::string("The network is not initialised.")};
+        error = std::pair{PlacementLoadError::NotStarted, std::string("The network is not initialised.")};
     } else {
         error = shared_->DecideLoad(placementId);
     }
@@ -61,7 +61,7 @@ void LocalSecondNetworkBanner::Show(const std::string& placementId) {
     });
 }
 
-void LocalSecondNetworkBanner::FinishLoad(std::uint64_t load, std::optional<std::pair<LoadError, std::string>> error) {
+void LocalSecondNetworkBanner::FinishLoad(std::uint64_t load, std::optional<std::pair<PlacementLoadError, std::string>> error) {
     if (load != loads_) return;
     if (error) {
         // The banner has no listener; its failures go to the debug log.
@@ -93,8 +93,8 @@ void LocalSecondNetworkBanner::RefreshScreen() {
     AdScreenItem item;
     item.id = screenItem_;
     item.network = "second";
-    item.format = AdFormat::Banner;
-    item.adUnitId = placementId_;
+    item.format = AdKind::Banner;
+    item.unit = placementId_;
     item.position = ToAdPosition(position_);
     item.widthPixels = std::round(kBannerWidthUnits * density);
     item.heightPixels = std::round(kBannerHeightUnits * density);

@@ -15,20 +15,20 @@ public:
     explicit LocalSecondNetworkBanner(std::shared_ptr<LocalSecondShared> shared);
     ~LocalSecondNetworkBanner() override;
 
-    void SetPosition(BannerPosition position) override;
+    void SetPosition(SecondBannerPlace position) override;
     void Show(const std::string& placementId) override;
     void Hide(bool destroy) override;
-    bool isLoaded() const override { return loaded_; }
-    bool isShowing() const override { return screenItem_ != 0; }
-    BannerPosition position() const { return position_; }
+    bool loaded() const override { return loaded_; }
+    bool showing() const override { return screenItem_ != 0; }
+    SecondBannerPlace position() const { return position_; }
 
 private:
-    void FinishLoad(std::uint64_t load, std::optional<std::pair<LoadError, std::string>> error);
+    void FinishLoad(std::uint64_t load, std::optional<std::pair<PlacementLoadError, std::string>> error);
     void RefreshScreen();
 
     std::shared_ptr<LocalSecondShared> shared_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    BannerPosition position_ = BannerPosition::BOTTOM_CENTER;
+    SecondBannerPlace position_ = SecondBannerPlace::BottomCentre;
     std::string placementId_;
     bool loaded_ = false;
     bool wanted_ = false;

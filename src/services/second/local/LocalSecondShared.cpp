@@ -10,12 +10,12 @@ bool LocalSecondShared::Draw(double rate) {
     return random.value() < rate;
 }
 
-std::optional<std::pair<LoadError, std::string>> LocalSecondShared::DecideLoad(const std::string& placementId) {
+std::optional<std::pair<PlacementLoadError, std::string>> LocalSecondShared::DecideLoad(const std::string& placementId) {
     if (!context.reachability->IsReachable()) {
-        return std::pair{LoadError::NO_CONNECTION, std::string("The internet is not reachable.")};
+        return std::pair{PlacementLoadError::Offline, std::string("The internet is not reachable.")};
     }
     if (!Draw(settings.loadSuccessRate)) {
-        return std::pair{LoadError::NO_FILL, fmt::format("No fill for placement '{}'.", placementId)};
+        return std::pair{PlacementLoadError::NoFill, fmt::format("No fill for placement '{}'.", placementId)};
     }
     return std::nullopt;
 }

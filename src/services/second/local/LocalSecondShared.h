@@ -17,7 +17,7 @@ namespace services {
 // The local second network's state, shared with its banner and with the timed answers
 // in flight. Main thread only.
 struct LocalSecondShared {
-    enum class Init { NotStarted, Initializing, Ready, Failed };
+    enum class Init { NotStarted, Starting, Ready, Failed };
     enum class LoadState { Idle, Loading, Ready };
 
     struct Placement {
@@ -38,13 +38,13 @@ struct LocalSecondShared {
 
     Init init = Init::NotStarted;
     bool testMode = false;
-    std::vector<ListenerRef<SecondInitializationListener>> initListeners;
+    std::vector<ListenerRef<SecondStartListener>> initListeners;
     std::vector<PendingLoad> loadsBeforeInit;
     std::map<std::string, Placement> placements;
 
     bool Draw(double rate);
     // Why a load asked for now will fail, or nothing.
-    std::optional<std::pair<LoadError, std::string>> DecideLoad(const std::string& placementId);
+    std::optional<std::pair<PlacementLoadError, std::string>> DecideLoad(const std::string& placementId);
     double now() const { return context.now(); }
 };
 

@@ -1,4 +1,4 @@
-#include "services/remote/ConfigValue.h"
+#include "services/remote/RemoteValue.h"
 
 #include <algorithm>
 #include <array>
@@ -13,19 +13,19 @@ namespace {
 constexpr std::array<std::string_view, 6> kTrueTexts{"1", "true", "t", "yes", "y", "on"};
 }  // namespace
 
-bool ConfigValue::BooleanValue() const {
+bool RemoteValue::AsBool() const {
     std::string lower = text_;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return std::find(kTrueTexts.begin(), kTrueTexts.end(), lower) != kTrueTexts.end();
 }
 
-std::int64_t ConfigValue::LongValue() const {
+std::int64_t RemoteValue::AsInt() const {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text_.data(), text_.data() + text_.size(), value);
     return error == std::errc() && end == text_.data() + text_.size() ? value : 0;
 }
 
-double ConfigValue::DoubleValue() const {
+double RemoteValue::AsNumber() const {
     double value = 0;
     const auto [end, error] = std::from_chars(text_.data(), text_.data() + text_.size(), value);
     return error == std::errc() && end == text_.data() + text_.size() && std::isfinite(value) ? value : 0;

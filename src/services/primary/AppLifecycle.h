@@ -7,16 +7,16 @@
 
 namespace services {
 
-enum class AppState { Foreground, Background };
+enum class AppState { Foregrounded, Backgrounded };
 
 // The application going to the background and coming back, as the primary network
 // reports it. The platform calls Notify from whatever thread sees the change;
 // subscribers hear it on the frame loop.
-class AppStateNotifier : public std::enable_shared_from_this<AppStateNotifier> {
+class AppLifecycle : public std::enable_shared_from_this<AppLifecycle> {
 public:
-    explicit AppStateNotifier(engine::MainThreadQueue& mainThread) : mainThread_(mainThread) {}
+    explicit AppLifecycle(engine::MainThreadQueue& mainThread) : mainThread_(mainThread) {}
 
-    Signal<AppState> OnAppStateChanged;
+    Signal<AppState> Changed;
 
     void Notify(AppState state);
 
