@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -73,10 +74,10 @@ std::string GeneratedScene(int count) {
     json objects = json::array();
     json* group = nullptr;
     for (int i = 0; i < count; ++i) {
-        const std::string id = "o" + std::to_string(i);
+        const std::string id = fmt::format("o{}", i);
         json object = {
             {"id", id},
-            {"name", "Object " + std::to_string(i)},
+            {"name", fmt::format("Object {}", i)},
             {"transform", {{"position", {i % 50, 0, i / 50}}, {"rotation", {0, i % 360, 0}}}},
             {"components",
              {{{"type", "BenchMover"}, {"fields", {{"speed", 1.5 + i % 7}, {"direction", {0, 0, 1}}, {"loop", i % 2 == 0}}}},
@@ -107,7 +108,7 @@ public:
     }
     const engine::ContentLibrary& library() const { return *library_; }
     std::string Scene(int count) {
-        const std::string name = "Bench" + std::to_string(count);
+        const std::string name = fmt::format("Bench{}", count);
         if (!written_[count]) {
             std::ofstream(dir_ / "scenes" / (name + ".json")) << GeneratedScene(count);
             written_[count] = true;

@@ -1,11 +1,6 @@
 # Compile options shared by every target built from our own sources.
 add_library(sc_options INTERFACE)
 target_compile_options(sc_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
-# GCC 12 reports false overlaps and overflows inside std::string concatenation when
-# optimising (-Wrestrict, -Wstringop-overflow, -Warray-bounds in char_traits.h).
-# The last two only at -O3, where they appear; other builds keep them.
-target_compile_options(sc_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
-  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-stringop-overflow -Wno-array-bounds>)
 if(SC_WARNINGS_AS_ERRORS)
   target_compile_options(sc_options INTERFACE -Werror)
 endif()

@@ -72,7 +72,7 @@ private:
                 return true;
             }
         }
-        return Fail(path, "expected " + FieldTraits<E>::Detail() + ", found " + fields::Describe(j));
+        return Fail(path, fields::Expected(FieldTraits<E>::Detail(), j));
     }
 
     bool Parameters(const nlohmann::json& j, std::vector<AnimatorParameter>& out) {
@@ -375,7 +375,7 @@ std::string FieldTraits<std::shared_ptr<const AnimatorController>>::Check(const 
         std::string error;
         return AnimatorController::FromJson(j, error) ? std::string() : error;
     }
-    return "expected " + Detail() + ", found " + fields::Describe(j);
+    return fields::Expected(Detail(), j);
 }
 
 void FieldTraits<std::shared_ptr<const AnimatorController>>::Read(std::shared_ptr<const AnimatorController>& out,

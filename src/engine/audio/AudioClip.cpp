@@ -7,7 +7,7 @@ namespace engine {
 std::string FieldTraits<AudioClip>::Check(const nlohmann::json& j, const FieldContext&) {
     if (j.is_null()) return "";
     if (!j.is_string() || j.get_ref<const std::string&>().empty())
-        return "expected " + Detail() + ", found " + fields::Describe(j);
+        return fields::Expected(Detail(), j);
     return AudioClipCatalog::Instance().CheckKnown(j.get_ref<const std::string&>());
 }
 

@@ -147,7 +147,7 @@ std::shared_ptr<const Material> Material::FromJson(const nlohmann::json& json, s
 std::string FieldTraits<std::shared_ptr<Material>>::Check(const nlohmann::json& j, const FieldContext&) {
     if (j.is_null()) return "";
     if (!j.is_string() || j.get_ref<const std::string&>().empty())
-        return "expected " + Detail() + ", found " + fields::Describe(j);
+        return fields::Expected(Detail(), j);
     return MaterialLibrary::Instance().Check(j.get_ref<const std::string&>());
 }
 

@@ -4,11 +4,28 @@
 
 #include <cstdio>
 
+#include <fmt/format.h>
+
 namespace engine {
 
 namespace fields {
 
 std::string RenameHint(std::string_view text) { return engine::RenameHint(text); }
+
+std::string Expected(std::string_view detail, const nlohmann::json& found) {
+    return fmt::format("expected {}, found {}", detail, Describe(found));
+}
+std::string ListOf(std::string_view detail) { return fmt::format("a list of {}", detail); }
+std::string AtIndex(std::size_t index, std::string_view problem) { return fmt::format("[{}]: {}", index, problem); }
+std::string UnknownObject(std::string_view id) { return fmt::format("reference to unknown object {}", Quote(fmt::format("@{}", id))); }
+std::string ComponentRefDetail(std::string_view typeLabel) {
+    return fmt::format("a reference \"@id\" or \"@id/Type\" to a {}, or null", typeLabel);
+}
+std::string MissingComponent(std::string_view id, std::string_view type, std::string_view typeLabel) {
+    const std::string what = type.empty() ? std::string(typeLabel) : Quote(type);
+    const std::string kind = type.empty() || type == typeLabel ? std::string() : fmt::format(" that is a {}", typeLabel);
+    return fmt::format("object {} has no {}{}", Quote(fmt::format("@{}", id)), what, kind);
+}
 
 std::string Describe(const nlohmann::json& value) {
     switch (value.type()) {
@@ -88,7 +105,7 @@ std::string FieldTraits<Color>::Check(const nlohmann::json& j, const FieldContex
         for (const auto& e : j) ok = ok && e.is_number() && e.get<double>() >= 0.0 && e.get<double>() <= 1.0;
         if (ok) return "";
     }
-    return "expected " + Detail() + ", found " + fields::Describe(j);
+    return fields::Expected(Detail(), j);
 }
 
 void FieldTraits<Color>::Read(Color& out, const nlohmann::json& j, const FieldContext&) {
@@ -107,8 +124,8 @@ std::string FieldTraits<Ref<SceneObject>>::Check(const nlohmann::json& j, const 
     if (j.is_null()) return "";
     std::string_view id, type;
     if (!j.is_string() || !fields::ParseReference(j.get_ref<const std::string&>(), id, type) || !type.empty())
-        return "expected " + Detail() + ", found " + fields::Describe(j);
-    if (!ctx.HasObject(id)) return "reference to unknown object " + fields::Quote("@" + std::string(id));
+        return fields::Expected(Detail(), j);
+    if (!ctx.HasObject(id)) return fields::UnknownObject(id);
     return "";
 }
 
@@ -129,7 +146,7 @@ nlohmann::json FieldTraits<Ref<SceneObject>>::Write(const Ref<SceneObject>& v, c
 std::string FieldTraits<TemplateRef>::Check(const nlohmann::json& j, const FieldContext& ctx) {
     if (j.is_null()) return "";
     if (!j.is_string() || j.get_ref<const std::string&>().empty())
-        return "expected " + Detail() + ", found " + fields::Describe(j);
+        return fields::Expected(Detail(), j);
     if (!ctx.HasTemplate(j.get_ref<const std::string&>())) return "missing template " + fields::Quote(j.get_ref<const std::string&>());
     return "";
 }

@@ -35,6 +35,13 @@ std::string Describe(const nlohmann::json& value);
 std::string Quote(std::string_view text);
 // " (renamed: ...)" when the text is a spelling that older content files used.
 std::string RenameHint(std::string_view text);
+// Message pieces, built out of line (GCC 12 misreads these concatenations when inlined).
+std::string Expected(std::string_view detail, const nlohmann::json& found);
+std::string ListOf(std::string_view detail);
+std::string AtIndex(std::size_t index, std::string_view problem);
+std::string UnknownObject(std::string_view id);
+std::string ComponentRefDetail(std::string_view typeLabel);
+std::string MissingComponent(std::string_view id, std::string_view type, std::string_view typeLabel);
 // Whether a number from a file fits a float (a double beyond its range does not convert).
 inline bool FitsFloat(const nlohmann::json& j) {
     const double v = j.get<double>();
@@ -112,9 +119,9 @@ template <int N>
 struct VectorFieldTraits {
     static std::string Detail() { return "a list of " + std::to_string(N) + " numbers"; }
     static std::string Check(const nlohmann::json& j, const FieldContext&) {
-        if (!j.is_array() || j.size() != N) return "expected " + Detail() + ", found " + fields::Describe(j);
+        if (!j.is_array() || j.size() != N) return fields::Expected(Detail(), j);
         for (const auto& e : j) {
-            if (!e.is_number() || !fields::FitsFloat(e)) return "expected " + Detail() + ", found " + fields::Describe(j);
+            if (!e.is_number() || !fields::FitsFloat(e)) return fields::Expected(Detail(), j);
         }
         return "";
     }
@@ -159,7 +166,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                 if (j.get<std::string>() == name) return "";
             }
         }
-        return "expected " + Detail() + ", found " + fields::Describe(j) +
+        return fields::Expected(Detail(), j) +
                (j.is_string() ? fields::RenameHint(j.get<std::string>()) : std::string());
     }
     static void Read(E& out, const nlohmann::json& j, const FieldContext&) {
@@ -178,12 +185,12 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <typename T>
 struct FieldTraits<std::vector<T>> {
     static constexpr FieldKind kind = FieldKind::Array;
-    static std::string Detail() { return "a list of " + FieldTraits<T>::Detail(); }
+    static std::string Detail() { return fields::ListOf(FieldTraits<T>::Detail()); }
     static std::string Check(const nlohmann::json& j, const FieldContext& ctx) {
-        if (!j.is_array()) return "expected " + Detail() + ", found " + fields::Describe(j);
+        if (!j.is_array()) return fields::Expected(Detail(), j);
         for (std::size_t i = 0; i < j.size(); ++i) {
             std::string problem = FieldTraits<T>::Check(j[i], ctx);
-            if (!problem.empty()) return "[" + std::to_string(i) + "]: " + problem;
+            if (!problem.empty()) return fields::AtIndex(i, problem);
         }
         return "";
     }
@@ -219,20 +226,19 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         const ComponentType* t = ComponentRegistry::Instance().Find(std::type_index(typeid(T)));
         return t ? t->name : "component";
     }
-    static std::string Detail() { return "a reference \"@id\" or \"@id/Type\" to a " + TypeLabel() + ", or null"; }
+    static std::string Detail() { return fields::ComponentRefDetail(TypeLabel()); }
     static std::string Check(const nlohmann::json& j, const FieldContext& ctx) {
         if (j.is_null()) return "";
         std::string_view id, type;
         if (!j.is_string() || !fields::ParseReference(j.get_ref<const std::string&>(), id, type))
-            return "expected " + Detail() + ", found " + fields::Describe(j);
-        if (!ctx.HasObject(id)) return "reference to unknown object " + fields::Quote("@" + std::string(id));
+            return fields::Expected(Detail(), j);
+        if (!ctx.HasObject(id)) return fields::UnknownObject(id);
         for (const std::string& present : ctx.ComponentTypesOf(id)) {
             if (!type.empty() && present != type) continue;
             const ComponentType* registered = ComponentRegistry::Instance().Find(present);
             if (registered && registered->IsA<T>()) return "";
         }
-        return "object " + fields::Quote("@" + std::string(id)) + " has no " + (type.empty() ? TypeLabel() : fields::Quote(type)) +
-               (type.empty() || type == TypeLabel() ? "" : " that is a " + TypeLabel());
+        return fields::MissingComponent(id, type, TypeLabel());
     }
     static void Read(Ref<T>& out, const nlohmann::json& j, const FieldContext& ctx) {
         out.Reset();

@@ -88,10 +88,10 @@ nlohmann::json WriteArgument(const MethodArg& arg) {
 
 std::string FieldTraits<SceneEvent>::Check(const nlohmann::json& j, const FieldContext& ctx) {
     if (j.is_null()) return "";
-    if (!j.is_array()) return "expected " + Detail() + ", found " + fields::Describe(j);
+    if (!j.is_array()) return fields::Expected(Detail(), j);
     for (std::size_t i = 0; i < j.size(); ++i) {
         const nlohmann::json& call = j[i];
-        const std::string at = "[" + std::to_string(i) + "]: ";
+        const std::string at = fields::AtIndex(i, "");
         if (!call.is_object()) return at + "expected a call object, found " + fields::Describe(call);
         for (const auto& [key, value] : call.items()) {
             if (key != "target" && key != "method" && key != "arg") return at + "unknown key " + fields::Quote(key);
@@ -102,7 +102,7 @@ std::string FieldTraits<SceneEvent>::Check(const nlohmann::json& j, const FieldC
         std::string_view id, type;
         if (!fields::ParseReference(call["target"].get_ref<const std::string&>(), id, type) || type.empty())
             return at + "\"target\" must be a reference \"@id/Type\"";
-        if (!ctx.HasObject(id)) return at + "reference to unknown object " + fields::Quote("@" + std::string(id));
+        if (!ctx.HasObject(id)) return at + fields::UnknownObject(id);
         const auto present = ctx.ComponentTypesOf(id);
         if (std::find(present.begin(), present.end(), type) == present.end())
             return at + "object " + fields::Quote("@" + std::string(id)) + " has no " + fields::Quote(type);

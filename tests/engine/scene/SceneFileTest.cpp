@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -344,8 +345,8 @@ TEST(SceneFile, ExpansionBeyondTheObjectLimitIsRefused) {
     source.Add("L0", R"({"version": 2, "objects": [{}]})");
     for (int level = 1; level <= 7; ++level) {
         std::string children;
-        for (int i = 0; i < 10; ++i) children += std::string(i ? "," : "") + R"({"template": "L)" + std::to_string(level - 1) + "\"}";
-        source.Add("L" + std::to_string(level), R"({"version": 2, "objects": [{"children": [)" + children + "]}]}");
+        for (int i = 0; i < 10; ++i) children += fmt::format(R"({}{{"template": "L{}"}})", i ? "," : "", level - 1);
+        source.Add(fmt::format("L{}", level), fmt::format(R"({{"version": 2, "objects": [{{"children": [{}]}}]}})", children));
     }
     auto scene = engine::SceneFile::Parse(R"({"version": 2, "objects": [{"template": "L7"}]})", "s.json", source);
     ASSERT_FALSE(scene);
