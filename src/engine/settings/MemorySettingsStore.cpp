@@ -42,4 +42,14 @@ bool MemorySettingsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+void MemorySettingsStore::Commit(const Batch& batch) {
+    for (const Batch::Write& write : batch.writes()) {
+        if (const auto* number = std::get_if<std::int32_t>(&write.value)) {
+            SetInt(write.key, *number);
+        } else {
+            SetString(write.key, std::get<std::string>(write.value));
+        }
+    }
+}
+
 }  // namespace engine

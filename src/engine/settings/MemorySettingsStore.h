@@ -22,6 +22,7 @@ public:
     std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
+    void Commit(const Batch& batch) override;
 
     std::size_t Size() const { return values_.size(); }
 

@@ -369,6 +369,34 @@ void SqliteSettingsStore::SetString(std::string_view key, std::string_view value
     values_.SetString(key, value);
 }
 
+void SqliteSettingsStore::Stage(const Batch::Write& write) {
+    if (const auto* number = std::get_if<std::int32_t>(&write.value)) {
+        sqlite3_stmt* statement = upsertInt_.get();
+        BindText(statement, 1, write.key, file_, write.key);
+        sqlite3_bind_int(statement, 2, *number);
+        Execute(statement, write.key);
+    } else {
+        sqlite3_stmt* statement = upsertText_.get();
+        BindText(statement, 1, write.key, file_, write.key);
+        BindText(statement, 2, std::get<std::string>(write.value), file_, write.key);
+        Execute(statement, write.key);
+    }
+}
+
+void SqliteSettingsStore::Commit(const Batch& batch) {
+    if (batch.empty()) return;
+    Exec(db_.get(), file_, "BEGIN IMMEDIATE", "start saving settings together");
+    try {
+        for (const Batch::Write& write : batch.writes()) Stage(write);
+        Exec(db_.get(), file_, "COMMIT", "save settings together");
+    } catch (...) {
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    // The mirror follows only once the file holds every value.
+    values_.Commit(batch);
+}
+
 void SqliteSettingsStore::Execute(sqlite3_stmt* statement, std::string_view key) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) {

@@ -45,6 +45,9 @@ public:
     // still the one from before the call.
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetString(std::string_view key, std::string_view value) override;
+    // One transaction: a refused write rolls back the others, and the values read back are
+    // then all still the ones from before the call.
+    void Commit(const Batch& batch) override;
 
     const std::filesystem::path& File() const { return file_; }
 
@@ -62,6 +65,7 @@ private:
                         MemorySettingsStore values);
 
     void Execute(sqlite3_stmt* statement, std::string_view key);
+    void Stage(const Batch::Write& write);
 
     // Declared before the statements: members are destroyed in reverse order, and every
     // statement must be finalized before the connection closes.

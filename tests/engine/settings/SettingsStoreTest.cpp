@@ -363,6 +363,31 @@ TEST_F(SqliteStoreFileTest, FailedWriteThrowsAndKeepsTheOldValue) {
     EXPECT_EQ(SqliteSettingsStore::Open(Profile())->GetInt("Coins"), 9);
 }
 
+TEST_F(SqliteStoreFileTest, ABatchIsSavedWholeOrNotAtAll) {
+    auto store = SqliteSettingsStore::Open(Profile());
+    store->SetInt("TotalCash", 100);
+    store->SetInt("Locked", 0);
+    RunSql(Profile(), "CREATE TRIGGER no_update BEFORE UPDATE ON settings WHEN NEW.key = 'Locked'"
+                      " BEGIN SELECT RAISE(ABORT, 'locked by test'); END;");
+
+    // The cash write goes first and succeeds on its own; the refused flag takes it back.
+    SettingsStore::Batch refused;
+    refused.SetInt("TotalCash", 600).SetString("Note", "paid").SetInt("Locked", 1);
+    EXPECT_THROW(store->Commit(refused), SettingsStoreError);
+    EXPECT_EQ(store->GetInt("TotalCash"), 100);
+    EXPECT_FALSE(store->HasKey("Note"));
+    auto reopened = SqliteSettingsStore::Open(Profile());
+    EXPECT_EQ(reopened->GetInt("TotalCash"), 100);
+    EXPECT_FALSE(reopened->HasKey("Note"));
+    reopened.reset();
+
+    SettingsStore::Batch accepted;
+    accepted.SetInt("TotalCash", 600).SetString("Note", "paid").SetInt("TotalCash", 700);
+    store->Commit(accepted);
+    EXPECT_EQ(store->GetInt("TotalCash"), 700) << "a later write of a key wins";
+    EXPECT_EQ(SqliteSettingsStore::Open(Profile())->GetString("Note"), "paid");
+}
+
 // --- Where the profile lives -------------------------------------------------------------
 
 class ProfilePathTest : public ::testing::Test {
