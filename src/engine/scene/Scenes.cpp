@@ -42,18 +42,23 @@ bool Scenes::Exists(const std::string& name) const { return FindPreparer(name).h
 
 void Scenes::Load(const std::string& name) { requested_ = name; }
 
+void Scenes::Refuse(const std::string& name, const std::string& why) {
+    lastFailure_ = "cannot load scene \"" + name + "\": " + why;
+    engine_.log().Error(lastFailure_);
+}
+
 void Scenes::PerformRequestedLoad() {
     if (!requested_) return;
     const std::string name = *requested_;
     requested_.reset();
     std::optional<Preparer> prepare = FindPreparer(name);
     if (!prepare) {
-        engine_.log().Error("cannot load scene \"" + name + "\": no such scene");
+        Refuse(name, "no such scene");
         return;
     }
     Prepared prepared = RunPreparer(*prepare, [](float) {});
     if (!prepared.build) {
-        engine_.log().Error("cannot load scene \"" + name + "\": " + prepared.error);
+        Refuse(name, prepared.error);
         return;
     }
     Activate(name, prepared.build);
@@ -111,6 +116,7 @@ void Scenes::ActivateReadyLoad() {
 void Scenes::Activate(const std::string& name, const Builder& build) {
     engine_.DestroySceneObjects();
     activeScene_ = name;
+    lastFailure_.clear();
     ++loadCount_;
     {
         Engine::ConstructionScope scope(engine_);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -333,6 +334,31 @@ TEST_F(SqliteStoreFileTest, RefusesStoredValuesItCannotRepresent) {
         ExpectRefusedUntouched(file, std::string("'") + c.key + "'");
         ExpectRefusedUntouched(file, c.mentions);
     }
+}
+
+TEST_F(SqliteStoreFileTest, RefusesADamagedFileAtOpenInsteadOfFailingItsFirstWrite) {
+    {
+        auto store = SqliteSettingsStore::Open(Profile());
+        for (int i = 0; i < 400; ++i) store->SetInt("LevelNo" + std::to_string(i) + "Chapter1Stars", i % 4);
+    }  // the last connection folds the log back into the file
+    const std::int64_t indexPage = QueryInt(Profile(), "SELECT rootpage FROM sqlite_schema WHERE type = 'index'");
+    const std::int64_t pageSize = QueryInt(Profile(), "PRAGMA page_size");
+    ASSERT_GT(indexPage, 1);
+    std::string bytes = ReadBytes(Profile());
+    ASSERT_GE(static_cast<std::int64_t>(bytes.size()), indexPage * pageSize);
+    std::fill_n(bytes.begin() + (indexPage - 1) * pageSize, pageSize, '\0');  // zeros over the key index
+    WriteBytes(Profile(), bytes);
+
+    ExpectRefusedUntouched(Profile(), "is damaged");
+}
+
+TEST_F(SqliteStoreFileTest, AReadOnlyProfileIsReportedAsNotWritable) {
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
+    SqliteSettingsStore::Open(Profile())->SetInt("Coins", 1);
+    fs::permissions(Profile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectRefusedUntouched(Profile(), "cannot be written");
+    fs::permissions(dir_, fs::perms::owner_all);
 }
 
 TEST_F(SqliteStoreFileTest, FailedWriteThrowsAndKeepsTheOldValue) {

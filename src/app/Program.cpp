@@ -1,0 +1,138 @@
+#include "app/Program.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/HeadlessRunner.h"
+#include "app/ValidateCommand.h"
+#include "engine/core/Engine.h"
+#include "engine/settings/FailSafeSettingsStore.h"
+#include "engine/settings/ProfilePath.h"
+#include "engine/settings/SettingsStoreError.h"
+#include "engine/settings/SqliteSettingsStore.h"
+
+namespace app {
+
+namespace {
+
+// A week of game time is far beyond any run; beyond it a frame count would overflow.
+constexpr double kMaxSeconds = 7 * 24 * 3600.0;
+
+struct Options {
+    bool headless = false;
+    std::filesystem::path profile;
+    std::uint64_t seed = 1;
+    std::filesystem::path contentDir;
+    std::vector<std::string> serviceOverrides;
+    HeadlessOptions run;
+};
+
+std::string CheckSeconds(const std::string& text) {
+    double value = 0;
+    try {
+        std::size_t used = 0;
+        value = std::stod(text, &used);
+        if (used != text.size()) return "not a number: " + text;
+    } catch (const std::exception&) {
+        return "not a number: " + text;
+    }
+    if (!std::isfinite(value) || value <= 0 || value > kMaxSeconds)
+        return fmt::format("must be more than 0 and at most {} seconds, got {}", kMaxSeconds, text);
+    return {};
+}
+
+// Digits only: a sign or an exponent would wrap or round the seed silently.
+std::string CheckSeed(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return "must be a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+    try {
+        (void)std::stoull(text);
+    } catch (const std::exception&) {
+        return "is out of range (at most 18446744073709551615), got " + text;
+    }
+    return {};
+}
+
+// An empty folder or file name would quietly fall back to the real profile or content.
+std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : std::string(); }
+
+int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path file = options.profile.empty() ? engine::DefaultProfilePath() : options.profile;
+    std::unique_ptr<engine::SettingsStore> durable;
+    try {
+        durable = engine::SqliteSettingsStore::Open(file);
+    } catch (const engine::SettingsStoreError& e) {
+        err << "sectorclear: " << e.what() << "\n";
+        return 1;
+    }
+    auto guard = std::make_unique<engine::FailSafeSettingsStore>(std::move(durable));
+    engine::FailSafeSettingsStore& profile = *guard;
+    engine::EngineOptions engineOptions;
+    engineOptions.settings = std::move(guard);
+    engineOptions.seed = options.seed;
+    engine::Engine engine(std::move(engineOptions));
+    profile.SetReporter([&engine](const std::string& problem) { engine.log().Error(problem); });
+
+    GameSetupOptions setup;
+    setup.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    setup.dataDir = options.profile.empty() ? engine::DefaultDataDir() : options.profile.parent_path();
+    setup.serviceOverrides = options.serviceOverrides;
+    setup.headless = options.headless;
+    if (std::string problem = SetUpGame(engine, setup); !problem.empty()) {
+        err << "sectorclear: " << problem << "\n";
+        return 1;
+    }
+    if (!options.headless) err << "sectorclear: the window front-end is not built yet; running headless\n";
+    const int status = HeadlessRunner(engine, out).Run(options.run);
+    if (profile.unsaved()) {
+        err << fmt::format("sectorclear: progress could not be saved ({} write{} refused): {}\n", profile.failedWrites(),
+                           profile.failedWrites() == 1 ? "" : "s", profile.firstProblem());
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App cli{"Sector Clear, a third-person shooter"};
+    Options options;
+    cli.add_flag("--headless", options.headless, "Run without a window, printing the debug log");
+    cli.add_option("--profile", options.profile, "The profile store file (default: the XDG data folder)")
+        ->check(CheckNotEmpty);
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers (0 to 2^64-1)")->check(CheckSeed);
+    cli.add_option("--seconds", options.run.seconds, "Headless: game seconds to run")->check(CheckSeconds);
+    cli.add_option("--scene", options.run.scene, "Headless: the scene to start in")->check(CheckNotEmpty);
+    cli.add_option("--content", options.contentDir, "The content folder (default: the project's content/)")
+        ->check(CheckNotEmpty);
+    cli.add_option("--service", options.serviceOverrides,
+                   "Override a service setting, e.g. primary.loadSuccessRate=0.5 (repeatable)");
+
+    std::filesystem::path validateDir;
+    CLI::App* validate = cli.add_subcommand("validate", "Check every scene and template file and exit");
+    validate->add_option("CONTENT_DIR", validateDir, "The content folder (default: the project's content/)")
+        ->check(CheckNotEmpty);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = cli.exit(e, out, err);  // prints the help or the problem
+        return status == 0 ? 0 : 2;
+    }
+    if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, out);
+    try {
+        return RunGame(options, out, err);
+    } catch (const engine::SettingsStoreError& e) {
+        // Writes are guarded; this is a read or an open failing mid-run.
+        err << "sectorclear: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace app
