@@ -12,9 +12,8 @@
 #include "app/Program.h"
 #include "engine/core/Engine.h"
 #include "engine/settings/FailSafeSettingsStore.h"
-#include "engine/settings/MemorySettingsStore.h"
-#include "engine/settings/SettingsStoreError.h"
 #include "game/profile/PlayerProfile.h"
+#include "support/FaultyStore.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -104,31 +103,11 @@ TEST_F(ProgramTest, AHealthyRunExitsZero) {
     EXPECT_EQ(run.err.find("could not be saved"), std::string::npos);
 }
 
-// A profile whose writes start failing mid-run (a full disk): the game keeps playing on what
-// it has in memory instead of aborting out of the frame loop.
-class FullDiskStore final : public engine::SettingsStore {
-public:
-    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override {
-        return values_.GetInt(key, fallback);
-    }
-    std::string GetString(std::string_view key, std::string_view fallback = {}) const override {
-        return values_.GetString(key, fallback);
-    }
-    bool HasKey(std::string_view key) const override { return values_.HasKey(key); }
-    void SetInt(std::string_view key, std::int32_t) override { Refuse(key); }
-    void SetString(std::string_view key, std::string_view) override { Refuse(key); }
-    void Commit(const Batch& batch) override { Refuse(batch.writes().front().key); }
-
-private:
-    [[noreturn]] static void Refuse(std::string_view key) {
-        throw engine::SettingsStoreError("profile store 'p.db': cannot save setting '" + std::string(key) +
-                                         "': database or disk is full");
-    }
-    engine::MemorySettingsStore values_;
-};
-
+// A profile whose writes fail (a full disk): the game keeps playing on what it has in memory
+// instead of aborting out of the frame loop.
 TEST(FailingProfileTest, TheGameGoesOnWhenEveryWriteFails) {
-    auto guard = std::make_unique<engine::FailSafeSettingsStore>(std::make_unique<FullDiskStore>());
+    auto guard = std::make_unique<engine::FailSafeSettingsStore>(
+        std::make_unique<testing_support::FaultyStore>(testing_support::FaultyStore::FailingFrom(1)));
     engine::FailSafeSettingsStore& profile = *guard;
     engine::EngineOptions options;
     options.settings = std::move(guard);

@@ -13,6 +13,58 @@ std::string GunUnlocked(int gun) { return "GunUnlocked" + std::to_string(gun); }
 std::string PlayerUnlocked(int character) { return "PlayerUnlocked" + std::to_string(character); }
 }  // namespace keys
 
+PlayerProfile PlayerProfile::Together(engine::SettingsStore& store) {
+    PlayerProfile profile(store);
+    profile.pending_.emplace();
+    return profile;
+}
+
+void PlayerProfile::Commit() {
+    if (!pending_ || pending_->empty()) return;
+    store_.Commit(*pending_);
+    pending_.emplace();
+}
+
+std::int32_t PlayerProfile::GetInt(std::string_view key, std::int32_t fallback) const {
+    if (pending_) {
+        if (const auto* held = pending_->Find(key)) {
+            const auto* number = std::get_if<std::int32_t>(held);
+            return number ? *number : fallback;
+        }
+    }
+    return store_.GetInt(key, fallback);
+}
+
+void PlayerProfile::SetInt(std::string_view key, std::int32_t value) {
+    if (pending_) {
+        pending_->SetInt(key, value);
+    } else {
+        store_.SetInt(key, value);
+    }
+}
+
+std::string PlayerProfile::GetText(std::string_view key, std::string_view fallback) const {
+    if (pending_) {
+        if (const auto* held = pending_->Find(key)) {
+            const auto* text = std::get_if<std::string>(held);
+            return text ? *text : std::string(fallback);
+        }
+    }
+    return store_.GetString(key, fallback);
+}
+
+void PlayerProfile::SetText(std::string_view key, std::string_view value) {
+    if (pending_) {
+        pending_->SetString(key, value);
+    } else {
+        store_.SetString(key, value);
+    }
+}
+
+bool PlayerProfile::Has(std::string_view key) const {
+    return (pending_ && pending_->Find(key)) || store_.HasKey(key);
+}
+
 namespace claim_time {
 
 namespace {

@@ -9,10 +9,13 @@
 namespace game {
 
 void totalcoins::OnBegin() {
-    PlayerProfile profile(settings());
-    if (profile.firsttime() == 0) {
-        AddCurrency(50);  // welcome cash, once per installation
-        profile.Setfirsttime(1);
+    // Welcome cash, once per installation: the cash and its "given" mark land together, so
+    // a run killed in between can never pay it twice.
+    PlayerProfile welcome = PlayerProfile::Together(settings());
+    if (welcome.firsttime() == 0) {
+        welcome.AddCash(50);
+        welcome.Setfirsttime(1);
+        welcome.Commit();
     }
     UpdateCurrency();
     Static = this;

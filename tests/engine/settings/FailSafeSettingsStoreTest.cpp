@@ -5,52 +5,16 @@
 #include <vector>
 
 #include "engine/settings/FailSafeSettingsStore.h"
-#include "engine/settings/MemorySettingsStore.h"
-#include "engine/settings/SettingsStoreError.h"
+#include "support/FaultyStore.h"
 
 namespace {
 
 using engine::FailSafeSettingsStore;
 using engine::SettingsStore;
 
-// A durable store whose writes fail from the n-th one on (a disk that filled up), or
-// only for the listed keys.
-class FailingStore final : public SettingsStore {
-public:
-    explicit FailingStore(int failFromWrite) : failFrom_(failFromWrite) {}
-
-    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override { return inner_.GetInt(key, fallback); }
-    std::string GetString(std::string_view key, std::string_view fallback = {}) const override {
-        return inner_.GetString(key, fallback);
-    }
-    bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
-    void SetInt(std::string_view key, std::int32_t value) override {
-        Count(key);
-        inner_.SetInt(key, value);
-    }
-    void SetString(std::string_view key, std::string_view value) override {
-        Count(key);
-        inner_.SetString(key, value);
-    }
-    void Commit(const Batch& batch) override {
-        Count(batch.writes().front().key);
-        inner_.Commit(batch);
-    }
-    bool failing = true;
-
-private:
-    void Count(std::string_view key) {
-        if (++writes_ >= failFrom_ && failing)
-            throw engine::SettingsStoreError("profile store 'p.db': cannot save setting '" + std::string(key) + "': disk full");
-    }
-    engine::MemorySettingsStore inner_;
-    int failFrom_;
-    int writes_ = 0;
-};
-
 TEST(FailSafeSettingsStore, RefusedWritesStayInMemoryAndAreReportedInsteadOfThrown) {
-    auto owned = std::make_unique<FailingStore>(3);
-    FailingStore& durable = *owned;
+    auto owned = std::make_unique<testing_support::FaultyStore>(testing_support::FaultyStore::FailingFrom(3));
+    testing_support::FaultyStore& durable = *owned;
     std::vector<std::string> reports;
     FailSafeSettingsStore store(std::move(owned), [&](const std::string& p) { reports.push_back(p); });
 
@@ -69,7 +33,7 @@ TEST(FailSafeSettingsStore, RefusedWritesStayInMemoryAndAreReportedInsteadOfThro
     EXPECT_TRUE(store.unsaved());
     EXPECT_EQ(store.failedWrites(), 2u);
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_NE(reports[0].find("disk full"), std::string::npos);
+    EXPECT_NE(reports[0].find("disk is full"), std::string::npos);
     EXPECT_NE(store.firstProblem().find("'TotalCash'"), std::string::npos);
 
     // Once writes land again, the file's value is the one read.
