@@ -18,6 +18,7 @@ class RecordingAudioBackend;
 // decision.
 class Audio : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Platform; }
     explicit Audio(Engine& engine);
     ~Audio() override;
 

@@ -20,22 +20,57 @@ Engine::~Engine() {
     // Objects first, while the systems they unregister from still exist.
     while (!roots_.empty()) DestroyNow(*roots_.back());
     scenes_.reset();
+    ordered_.clear();
     systems_.clear();
 }
 
 // ---- the frame ----
 
 template <typename Fn>
-void Engine::ForEachBehaviour(Fn&& fn) {
+void Engine::ForEachBehaviour(std::size_t phase, Fn&& fn) {
     // Behaviours added during the pass wait for their Start in the next frame.
-    const std::size_t count = behaviours_.size();
+    std::vector<Behaviour*>& list = phases_[phase];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list[i];
         if (b && b->live_ && b->started_) fn(*b);
     }
 }
 
+void Engine::LeavePhase(Behaviour& behaviour, std::size_t phase) {
+    std::size_t& index = behaviour.phaseIndex_[phase];
+    if (index < phases_[phase].size() && phases_[phase][index] == &behaviour) phases_[phase][index] = nullptr;
+    index = SIZE_MAX;
+    phasesHaveGaps_ = true;
+}
+
+// Closes the gaps left by behaviours that went or left a phase; only after the passes.
+void Engine::CompactPhases() {
+    static_assert(Behaviour::kPhaseCount == std::tuple_size_v<decltype(phases_)>, "one list per phase of the frame");
+    if (!phasesHaveGaps_) return;
+    phasesHaveGaps_ = false;
+    for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
+        std::vector<Behaviour*>& list = phases_[phase];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[phase] = i;
+    }
+}
+
+void Engine::SortSystems() {
+    if (!orderStale_) return;
+    orderStale_ = false;
+    std::stable_sort(ordered_.begin(), ordered_.end(),
+                     [](const EngineSystem* a, const EngineSystem* b) { return a->order() < b->order(); });
+}
+
+template <typename Fn>
+void Engine::ForEachSystem(Fn&& fn) {
+    // By index: a system created inside a hook joins the end of this pass.
+    for (std::size_t i = 0; i < ordered_.size(); ++i) fn(*ordered_[i]);
+}
+
 void Engine::Step(float unscaledDelta) {
+    SortSystems();
     time_.BeginFrame(unscaledDelta);
     scheduler_.BeginFrame();
 
@@ -44,23 +79,22 @@ void Engine::Step(float unscaledDelta) {
     RunStarts();
 
     while (time_.NextPhysicsStep()) {
-        ForEachBehaviour([](Behaviour& b) { b.OnPhysicsStep(); });
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnPhysicsStep(Time::kPhysicsStep);
+        ForEachBehaviour(Behaviour::PhysicsStep, [](Behaviour& b) { b.OnPhysicsStep(); });
+        ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(Time::kPhysicsStep); });
     }
     time_.EndPhysicsSteps();
 
-    ForEachBehaviour([](Behaviour& b) { b.OnFrame(); });
+    ForEachBehaviour(Behaviour::Frame, [](Behaviour& b) { b.OnFrame(); });
     scheduler_.ResumeDue();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAfterRoutines();
-    ForEachBehaviour([](Behaviour& b) { b.OnLateFrame(); });
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAfterLateFrame();
-    ForEachBehaviour([](Behaviour& b) { b.OnDrawUi(); });
+    ForEachSystem([&](EngineSystem& s) { s.OnAfterRoutines(); });
+    ForEachBehaviour(Behaviour::LateFrame, [](Behaviour& b) { b.OnLateFrame(); });
+    ForEachSystem([&](EngineSystem& s) { s.OnAfterLateFrame(); });
+    ForEachBehaviour(Behaviour::DrawUi, [](Behaviour& b) { b.OnDrawUi(); });
 
     DestroyMarked();
     scenes_->PerformRequestedLoad();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnEndOfFrame();
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = i;
+    ForEachSystem([&](EngineSystem& s) { s.OnEndOfFrame(); });
+    CompactPhases();
 }
 
 void Engine::RunStarts() {
@@ -113,8 +147,10 @@ SceneObject* Engine::Spawn(const std::string& templateName, glm::vec3 position, 
 
 void Engine::OnComponentAttached(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        b->updateIndex_ = behaviours_.size();
-        behaviours_.push_back(b);
+        for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
+            b->phaseIndex_[phase] = phases_[phase].size();
+            phases_[phase].push_back(b);
+        }
     }
     if (constructionDepth_ > 0) {
         pendingSync_.emplace_back(component);
@@ -239,11 +275,9 @@ void Engine::CallOnDestroy(SceneObject& object) {
 }
 
 void Engine::ForgetBehaviour(Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component); b && b->updateIndex_ < behaviours_.size() &&
-                                                        behaviours_[b->updateIndex_] == b) {
-        behaviours_[b->updateIndex_] = nullptr;
-        b->updateIndex_ = SIZE_MAX;
-    }
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b) return;
+    for (std::size_t phase = 0; phase < phases_.size(); ++phase) LeavePhase(*b, phase);
 }
 
 void Engine::ReleaseObject(SceneObject& object) {
@@ -292,7 +326,8 @@ void Engine::KeepAcrossScenes(SceneObject& object) {
 }
 
 void Engine::DestroySceneObjects() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneUnloading();
+    SortSystems();
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneUnloading(); });
     std::vector<Ref<SceneObject>> doomed;
     for (const auto& root : roots_) {
         if (!root->persistent_) doomed.emplace_back(*root);
@@ -306,7 +341,8 @@ void Engine::DestroySceneObjects() {
 }
 
 void Engine::NotifySceneLoaded() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneLoaded();
+    SortSystems();
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneLoaded(); });
 }
 
 // ---- queries ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -105,6 +106,8 @@ public:
         auto owned = std::make_unique<S>(*this);
         S& s = *owned;
         systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
+        ordered_.push_back(&s);
+        orderStale_ = true;
         return s;
     }
     template <typename S>
@@ -144,7 +147,12 @@ private:
     void ReleaseObject(SceneObject& object);
     void DestroyMarked();
     template <typename Fn>
-    void ForEachBehaviour(Fn&& fn);
+    void ForEachBehaviour(std::size_t phase, Fn&& fn);
+    void LeavePhase(Behaviour& behaviour, std::size_t phase);
+    void CompactPhases();
+    void SortSystems();
+    template <typename Fn>
+    void ForEachSystem(Fn&& fn);
 
     Time time_;
     Log log_;
@@ -155,10 +163,17 @@ private:
     TemplateLibrary templates_;
     Scheduler scheduler_;
     std::unique_ptr<Scenes> scenes_;
-    std::vector<SystemEntry> systems_;
+    std::vector<SystemEntry> systems_;  // in the order they were created
+    // The systems in their frame order (SystemOrder); one created mid-frame runs last
+    // until the next frame sorts it in.
+    std::vector<EngineSystem*> ordered_;
+    bool orderStale_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Behaviour*> behaviours_;  // frame order; null where one has gone
+    // Per phase of the frame (physics step, frame, late frame, UI drawing), the behaviours
+    // that take part, in the order they were attached; null where one has gone or left.
+    std::array<std::vector<Behaviour*>, 4> phases_;
+    bool phasesHaveGaps_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> pendingSync_;  // attached inside a construction scope
     std::vector<Ref<SceneObject>> pendingHierarchy_;

@@ -22,6 +22,7 @@ class NavMeshWorld;
 // transform are not followed.
 class NavMesh : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Navigation; }
     explicit NavMesh(Engine& engine);
     ~NavMesh() override;
 

@@ -31,6 +31,7 @@ class PhysicsWorld;
 // them.
 class Physics : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Physics; }
     explicit Physics(Engine& engine);
     ~Physics() override;
 

@@ -29,6 +29,7 @@ class Control;
 // act at once, between frames.
 class UiInput : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::UiInput; }
     struct Hit {
         SceneObject* object = nullptr;      // topmost object under the point that catches taps
         Control* receiver = nullptr;    // the control the tap goes to, if any

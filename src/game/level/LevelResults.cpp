@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animation.h"
@@ -14,6 +16,10 @@
 namespace game {
 
 namespace {
+// Held as strings: assigning literals inside the routines trips a GCC 12 false warning.
+const std::string kNotEarned = "X";
+const std::string kCountStart = "0";
+
 template <typename T>
 T* At(const std::vector<engine::Ref<T>>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
@@ -23,7 +29,7 @@ T* At(const std::vector<engine::Ref<T>>& list, int index) {
 
 bool LevelResults::Begin(const char* what) {
     if (started_) {
-        level_.log().Warning(std::string("GameManager: ") + what + " ignored, the level already has its result");
+        level_.log().Warning(fmt::format("GameManager: {} ignored, the level already has its result", what));
         return false;
     }
     started_ = true;
@@ -61,7 +67,7 @@ engine::Routine LevelResults::CompleteSequence() {
         if (!earned[i]) {
             if (text) {
                 text->color = engine::Color::Red();
-                text->text = "X";
+                text->SetText(kNotEarned);
             }
             continue;
         }
@@ -83,7 +89,7 @@ int LevelResults::EarnedStars(bool& second, bool& third) const {
     if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < level_.LevelTimeForStar3.size()) {
         third = level_.playTime() <= static_cast<float>(level_.LevelTimeForStar3[static_cast<std::size_t>(levelNo)]);
     } else {
-        level_.log().Error("GameManager: no LevelTimeForStar3 for level " + std::to_string(levelNo) + "; no time star");
+        level_.log().Error(fmt::format("GameManager: no LevelTimeForStar3 for level {}; no time star", levelNo));
         third = false;
     }
     return 1 + (second ? 1 : 0) + (third ? 1 : 0);
@@ -114,7 +120,7 @@ void LevelResults::PayReward(std::int32_t total) {
 engine::Routine LevelResults::CountUp(engine::Ref<engine::Text> text, std::int32_t amount) {
     if (text) {
         if (auto* animation = text->Get<engine::Animation>()) animation->SetEnabled(true);
-        text->text = "0";
+        text->SetText(kCountStart);
     }
     float j = 0;
     while (true) {

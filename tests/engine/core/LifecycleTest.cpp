@@ -231,3 +231,72 @@ TEST_F(LifecycleTest, DisablingALiveBehaviourDuringConstructionTakesEffectWhenIt
 }
 
 }  // namespace
+
+namespace {
+
+// Behaviours without a hook leave its phase; the ones that stay must keep getting every
+// call while the others come and go around them.
+class Quiet : public engine::Behaviour {};
+class LateOnly : public engine::Behaviour {
+public:
+    explicit LateOnly(std::vector<std::string>& journal) : journal_(journal) {}
+
+protected:
+    void OnLateFrame() override { journal_.push_back(name() + ":OnLateFrame"); }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+TEST_F(LifecycleTest, BehavioursKeepTheirHooksWhileOthersLeaveAndGo) {
+    SceneObject& quietA = engine.CreateObject("quietA");
+    quietA.Add<Quiet>();
+    engine.CreateObject("rec").Add<Recorder>(journal);
+    engine.CreateObject("quietB").Add<Quiet>();
+    engine.CreateObject("late").Add<LateOnly>(journal);
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Calls{"rec:OnBegin", "rec:OnFrame", "late:OnLateFrame"}));
+    Step();
+    EXPECT_EQ(Take(), (Calls{"rec:OnFrame", "late:OnLateFrame"}));
+
+    engine.Destroy(quietA);
+    engine.CreateObject("rec2").Add<Recorder>(journal);
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Calls{"rec2:OnBegin", "rec:OnFrame", "rec2:OnFrame", "late:OnLateFrame"}));
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_EQ(Take().size(), 9u) << "three calls a frame, no more and no fewer";
+}
+
+// Systems run in their declared frame order, whatever order they were first asked for in.
+class OrderedSystem : public engine::EngineSystem {
+public:
+    OrderedSystem(std::vector<std::string>& journal, const char* name, engine::SystemOrder order)
+        : journal_(journal), name_(name), order_(order) {}
+    engine::SystemOrder order() const override { return order_; }
+    void OnAfterRoutines() override { journal_.push_back(name_); }
+
+private:
+    std::vector<std::string>& journal_;
+    const char* name_;
+    engine::SystemOrder order_;
+};
+struct LateSystem : OrderedSystem {
+    explicit LateSystem(Engine&) : OrderedSystem(*journal, "late", engine::SystemOrder::Services) {}
+    static inline std::vector<std::string>* journal = nullptr;
+};
+struct EarlySystem : OrderedSystem {
+    explicit EarlySystem(Engine&) : OrderedSystem(*journal, "early", engine::SystemOrder::Physics) {}
+    static inline std::vector<std::string>* journal = nullptr;
+};
+
+TEST_F(LifecycleTest, SystemsRunInTheirDeclaredOrder) {
+    LateSystem::journal = EarlySystem::journal = &journal;
+    engine.System<LateSystem>();
+    engine.System<EarlySystem>();
+    Step();
+    EXPECT_EQ(Take(), (Calls{"early", "late"}));
+}
+
+}  // namespace
