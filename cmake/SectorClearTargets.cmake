@@ -15,6 +15,19 @@ function(sc_precompile target header)
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
 endfunction()
 
+# Each layer's headers are reachable only from the layers built on it: the layer gets an
+# include folder holding just its own source folder, and the folders of the layers it
+# links come with them. An include that reaches up a layer fails to compile.
+function(sc_layer_includes target dir)
+  get_filename_component(_layer ${dir} NAME)
+  set(_root ${CMAKE_BINARY_DIR}/layers/${_layer})
+  file(MAKE_DIRECTORY ${_root})
+  if(NOT EXISTS ${_root}/${_layer})
+    file(CREATE_LINK ${dir} ${_root}/${_layer} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${_root})
+endfunction()
+
 # A layer library from every source under a folder; the folder is the layer. Layers are
 # object libraries so that components registering themselves from their own source file
 # are never dropped by the linker; programs link every layer they use with sc_link_layers.
@@ -27,7 +40,7 @@ function(sc_layer_library name dir)
     return()
   endif()
   add_library(${name} OBJECT ${_srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  sc_layer_includes(${name} ${dir})
   target_link_libraries(${name} PUBLIC sc_options ${ARGN})
   sc_precompile(${name} CommonPch.h)
 endfunction()
