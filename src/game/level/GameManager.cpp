@@ -1,3 +1,11 @@
+// The level controller, in sections:
+//   set-up                       level, character, environment, music, objective
+//   route and kills              quotas, the route's points, the kill slow-motion
+//   results                      hands completion and failure to LevelResults
+//   panels                       pause, restart, home, next, rate; offer panels; messages
+//   supplies                     hands use and refresh to LevelSupplies
+//   rewarded videos and revive   the rewarded grant, the revive offer's answers
+//   helpers                      audio sources, showing scene objects, analytics
 #include "game/level/GameManager.h"
 
 #include <string>
