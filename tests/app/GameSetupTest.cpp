@@ -38,7 +38,7 @@ TEST(GameSetupTest, HeadlessStartUpShowsTheWelcomeCash) {
     const std::string transcript = RunHeadless(engine, 0.5);
     EXPECT_NE(transcript.find("scene \"StartUp\" loaded"), std::string::npos) << transcript;
 
-    engine::SceneObject* cash = engine.Find("Canvas/Cash");
+    engine::SceneObject* cash = engine.FindByPath("Canvas/Cash");
     ASSERT_NE(cash, nullptr);
     EXPECT_EQ(cash->Get<engine::Text>()->text, "50");
     EXPECT_EQ(game::PlayerProfile(engine.settings()).TotalCash(), 50);

@@ -76,7 +76,7 @@ public:
     SceneObject* FindByTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
     // An active object by path from a root, "Canvas/Panel/Button".
-    SceneObject* Find(std::string_view path) const;
+    SceneObject* FindByPath(std::string_view path) const;
     template <typename T>
     T* FindFirst(bool includeInactive = false) const {
         for (const auto& root : roots_) {

@@ -28,13 +28,13 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     return c;
 }
 
-SceneObject* SceneObject::Find(std::string_view path) const {
+SceneObject* SceneObject::FindByPath(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& child : children_) {
         if (child->name_ != first) continue;
         if (slash == std::string_view::npos) return child.get();
-        if (SceneObject* found = child->Find(path.substr(slash + 1))) return found;
+        if (SceneObject* found = child->FindByPath(path.substr(slash + 1))) return found;
     }
     return nullptr;
 }

@@ -41,7 +41,7 @@ public:
     std::size_t childCount() const { return children_.size(); }
     SceneObject& child(std::size_t index) const { return *children_.at(index); }
     // The child with this name, or null; `path` may name nested children as "a/b/c".
-    SceneObject* Find(std::string_view path) const;
+    SceneObject* FindByPath(std::string_view path) const;
     void SetParent(SceneObject* parent, bool keepWorldPose = true);
     std::size_t siblingIndex() const;
     void MoveToSiblingIndex(std::size_t index);

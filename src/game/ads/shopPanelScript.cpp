@@ -23,7 +23,7 @@ void shopPanelScript::OnActivate() { shopBtns(kDefaultTab); }
 void shopPanelScript::set_prevpanel(engine::SceneObject* panel) { prev_panel = panel; }
 
 void shopPanelScript::set_prevpanelByPath(const std::string& path) {
-    engine::SceneObject* panel = engine().Find(path);
+    engine::SceneObject* panel = engine().FindByPath(path);
     if (!panel) {
         log().Warning("shopPanelScript: no active panel \"" + path + "\" to return to");
         return;

@@ -161,11 +161,11 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoads) {
     engine.KeepAcrossScenes(keeper);
     engine.scenes().Load("One");
     Step();
-    ASSERT_NE(engine.Find("local"), nullptr);
+    ASSERT_NE(engine.FindByPath("local"), nullptr);
     engine.scenes().Load("Two");
     Step();
-    EXPECT_EQ(engine.Find("local"), nullptr);
-    EXPECT_NE(engine.Find("keeper"), nullptr);
+    EXPECT_EQ(engine.FindByPath("local"), nullptr);
+    EXPECT_NE(engine.FindByPath("keeper"), nullptr);
     EXPECT_EQ(engine.scenes().activeSceneName(), "Two");
 }
 
@@ -189,7 +189,7 @@ TEST_F(LifecycleTest, ChildrenKeepTheirOrderAndFollowTheirParent) {
     for (const char* n : {"x", "y", "z"}) engine.CreateObject(n, &parent);
     EXPECT_EQ(parent.child(0).name(), "x");
     EXPECT_EQ(parent.child(2).name(), "z");
-    EXPECT_EQ(parent.Find("y"), &parent.child(1));
+    EXPECT_EQ(parent.FindByPath("y"), &parent.child(1));
 
     parent.transform().SetPosition({10, 0, 0});
     parent.transform().SetEulerAngles({0, 90, 0});

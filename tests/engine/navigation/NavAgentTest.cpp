@@ -154,7 +154,7 @@ TEST_F(NavMeshAgentTest, MeshFollowsStaticCollidersComingAndGoing) {
     Frames(1);
     glm::vec3 onMesh;
     ASSERT_FALSE(navigation.NearestPoint({0, 0, 0}, 0.3f, onMesh)) << "inside the wall";
-    engine.Find("Wall")->Activate(false);
+    engine.FindByPath("Wall")->Activate(false);
     Frames(1);
     EXPECT_TRUE(navigation.NearestPoint({0, 0, 0}, 0.3f, onMesh));
     SceneObject& crate = engine.CreateObject("Crate");
@@ -184,8 +184,8 @@ TEST(NavigationSceneTest, MeshIsBuiltWhenASceneLoads) {
     EXPECT_TRUE(navigation.NearestPoint({5, 0, 5}, 0.5f, onMesh));
     // A level where nothing is walkable gives no mesh, and says so.
     EXPECT_TRUE(navigation.Build());
-    engine.Find("Floor")->Activate(false);
-    engine.Find("Wall")->Activate(false);
+    engine.FindByPath("Floor")->Activate(false);
+    engine.FindByPath("Wall")->Activate(false);
     EXPECT_FALSE(navigation.Build());
     EXPECT_FALSE(navigation.hasMesh());
     EXPECT_EQ(navigation.MoveAlongSurface({0, 0, 0}, {1, 0, 0}), glm::vec3(1, 0, 0));

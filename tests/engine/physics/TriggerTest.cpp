@@ -120,8 +120,8 @@ TEST_F(TriggerTest, HandlerThatRemovesTheOtherMidDeliveryIsSafe) {
     // object got one enter and one exit, and nothing after it went.
     EXPECT_EQ(gateLog->exits["Ball"] + gateLog->exits["Second"], gateLog->enters["Ball"] + gateLog->enters["Second"]);
     EXPECT_EQ(gateLog->stays["Ball"] + gateLog->stays["Second"], 0);
-    EXPECT_EQ(engine.Find("Ball"), nullptr);
-    EXPECT_EQ(engine.Find("Second"), nullptr);
+    EXPECT_EQ(engine.FindByPath("Ball"), nullptr);
+    EXPECT_EQ(engine.FindByPath("Second"), nullptr);
 }
 
 }  // namespace

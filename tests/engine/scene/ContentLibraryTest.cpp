@@ -31,11 +31,11 @@ protected:
         library_.Install(engine_);
         engine_.scenes().Load("Start");
         engine_.Step(1.0f / 60);
-        ASSERT_NE(engine_.Find("Keeper"), nullptr);
+        ASSERT_NE(engine_.FindByPath("Keeper"), nullptr);
     }
     void ExpectStillInStart() {
         EXPECT_EQ(engine_.scenes().activeSceneName(), "Start");
-        EXPECT_NE(engine_.Find("Keeper"), nullptr);
+        EXPECT_NE(engine_.FindByPath("Keeper"), nullptr);
         EXPECT_EQ(engine_.roots().size(), 1u);  // nothing of the refused scene was built
     }
     // Steps until the operation is done; the worker needs real time.
@@ -97,12 +97,12 @@ TEST(ContentLibrary, AsyncLoadHoldsUntilAllowedThenBuildsTheScene) {
     engine.Step(1.0f / 60);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_FALSE(op->done());
-    EXPECT_EQ(engine.Find("Root"), nullptr);
+    EXPECT_EQ(engine.FindByPath("Root"), nullptr);
     op->Activate();
     engine.Step(1.0f / 60);
     EXPECT_TRUE(op->done());
     EXPECT_FALSE(op->failed());
-    EXPECT_NE(engine.Find("Root/Child"), nullptr);
+    EXPECT_NE(engine.FindByPath("Root/Child"), nullptr);
     EXPECT_EQ(engine.scenes().activeSceneName(), "Menu");
 }
 

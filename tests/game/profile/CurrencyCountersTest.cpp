@@ -34,7 +34,7 @@ TEST_F(CurrencyCountersTest, WelcomeCashIsGivenOncePerInstallation) {
     Show<game::totalcoins>(label);
     Step();
     EXPECT_EQ(label.text, "50");
-    EXPECT_EQ(game::totalcoins::Static.get(), engine.Find("counter")->Get<game::totalcoins>());
+    EXPECT_EQ(game::totalcoins::Static.get(), engine.FindByPath("counter")->Get<game::totalcoins>());
 
     engine::Text& again = Label("cash2");
     Show<game::totalcoins>(again);
