@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,8 +14,10 @@ namespace app {
 
 struct HeadlessOptions {
     std::string scene = "StartUp";
-    double seconds = 5.0;          // game time to run
-    float frameSeconds = 1.0f / 60.0f;
+    std::optional<double> seconds;  // game time to run; with no limit at all, 5 s
+    std::optional<std::int64_t> frames;
+    float frameSeconds = 1.0f / 60.0f;  // real time per frame
+    double speed = 0;                   // times real time; 0: as fast as the machine goes
 };
 
 // Runs the game without a window: fixed real-time steps, the debug log printed as a
@@ -25,8 +29,12 @@ public:
     int Run(const HeadlessOptions& options);
 
 private:
+    bool Done(const HeadlessOptions& options, std::int64_t framesRun) const;
+    void Pace(const HeadlessOptions& options, std::int64_t framesRun);
+
     engine::Engine& engine_;
     std::ostream& out_;
+    std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace app

@@ -5,18 +5,23 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
+#include "app/Transcript.h"
 #include "app/ValidateCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/settings/FailSafeSettingsStore.h"
+#include "engine/settings/ObservedSettingsStore.h"
 #include "engine/settings/ProfilePath.h"
 #include "engine/settings/SettingsStoreError.h"
 #include "engine/settings/SqliteSettingsStore.h"
+#include "game/profile/PlayerProfile.h"
 
 namespace app {
 
@@ -31,8 +36,12 @@ struct Options {
     std::uint64_t seed = 1;
     std::filesystem::path contentDir;
     std::vector<std::string> serviceOverrides;
+    std::filesystem::path transcript;
+    int chapter = 0;  // 1-based on the command line; 0: not given
+    int level = 0;
     HeadlessOptions run;
 };
+
 
 std::string CheckSeconds(const std::string& text) {
     double value = 0;
@@ -60,11 +69,30 @@ std::string CheckSeed(const std::string& text) {
     return {};
 }
 
+// The gameplay scene of a chapter, as the menu names it.
+std::string ChapterScene(int chapter) { return fmt::format("GameplayChapter{:02}", chapter); }
+
+std::string CheckSpeed(const std::string& text) {
+    if (text == "max") return {};
+    const std::string problem = CheckSeconds(text);
+    return problem.empty() ? problem : "must be a factor of real time (such as 10) or \"max\", got " + text;
+}
+
 // An empty folder or file name would quietly fall back to the real profile or content.
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : std::string(); }
 
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path file = options.profile.empty() ? engine::DefaultProfilePath() : options.profile;
+    std::ofstream transcriptFile;
+    if (!options.transcript.empty()) {
+        std::error_code ignored;
+        if (options.transcript.has_parent_path()) std::filesystem::create_directories(options.transcript.parent_path(), ignored);
+        transcriptFile.open(options.transcript, std::ios::trunc);
+        if (!transcriptFile) {
+            err << "sectorclear: cannot write the transcript " << options.transcript << "\n";
+            return 1;
+        }
+    }
     std::unique_ptr<engine::SettingsStore> durable;
     try {
         durable = engine::SqliteSettingsStore::Open(file);
@@ -74,8 +102,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     auto guard = std::make_unique<engine::FailSafeSettingsStore>(std::move(durable));
     engine::FailSafeSettingsStore& profile = *guard;
+    auto observed = std::make_unique<engine::ObservedSettingsStore>(std::move(guard));
+    engine::ObservedSettingsStore& writes = *observed;
     engine::EngineOptions engineOptions;
-    engineOptions.settings = std::move(guard);
+    engineOptions.settings = std::move(observed);
     engineOptions.seed = options.seed;
     engine::Engine engine(std::move(engineOptions));
     profile.SetReporter([&engine](const std::string& problem) { engine.log().Error(problem); });
@@ -90,7 +120,17 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     if (!options.headless) err << "sectorclear: the window front-end is not built yet; running headless\n";
-    const int status = HeadlessRunner(engine, out).Run(options.run);
+    std::optional<Transcript> transcript;
+    if (transcriptFile.is_open()) transcript.emplace(engine, transcriptFile, &writes);
+    HeadlessOptions run = options.run;
+    if (options.chapter > 0) {
+        // Straight into a level, as the episode list would hand it over.
+        game::PlayerProfile chosen(engine.settings());
+        chosen.SetChapter(options.chapter - 1);
+        chosen.SetLevelNo(options.level > 0 ? options.level - 1 : 0);
+        run.scene = ChapterScene(options.chapter);
+    }
+    const int status = HeadlessRunner(engine, out).Run(run);
     if (profile.unsaved()) {
         err << fmt::format("sectorclear: progress could not be saved ({} write{} refused): {}\n", profile.failedWrites(),
                            profile.failedWrites() == 1 ? "" : "s", profile.firstProblem());
@@ -107,7 +147,13 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--profile", options.profile, "The profile store file (default: the XDG data folder)")
         ->check(CheckNotEmpty);
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers (0 to 2^64-1)")->check(CheckSeed);
-    cli.add_option("--seconds", options.run.seconds, "Headless: game seconds to run")->check(CheckSeconds);
+    cli.add_option("--seconds", options.run.seconds, "Headless: seconds of play to run")->check(CheckSeconds);
+    cli.add_option("--frames", options.run.frames, "Headless: frames to run")->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+    std::string speed = "max";
+    cli.add_option("--speed", speed, "Headless: times real time, or max (default)")->check(CheckSpeed);
+    cli.add_option("--transcript", options.transcript, "Write the run's events as JSON lines to FILE")->check(CheckNotEmpty);
+    auto* chapter = cli.add_option("--chapter", options.chapter, "Start in this chapter's level (1 or 2)")->check(CLI::Range(1, 2));
+    cli.add_option("--level", options.level, "With --chapter: the level to start (1-based)")->check(CLI::Range(1, 99))->needs(chapter);
     cli.add_option("--scene", options.run.scene, "Headless: the scene to start in")->check(CheckNotEmpty);
     cli.add_option("--content", options.contentDir, "The content folder (default: the project's content/)")
         ->check(CheckNotEmpty);
@@ -126,6 +172,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return status == 0 ? 0 : 2;
     }
     if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, out);
+    if (speed != "max") options.run.speed = std::stod(speed);
     try {
         return RunGame(options, out, err);
     } catch (const engine::SettingsStoreError& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ void SceneObject::Activate(bool active) {
     if (active_ == active) return;
     active_ = active;
     engine_.RefreshHierarchy(*this);
+    // Panels (the game names them so) coming and going are what a transcript shows of the UI.
+    if (name_.ends_with("Panel") || name_.ends_with("panel")) {
+        if (Journal* journal = engine_.FindSystem<Journal>(); journal && journal->listening())
+            journal->Record(active ? "panel shown" : "panel hidden", {{"path", path()}});
+    }
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {

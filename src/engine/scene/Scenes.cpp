@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 
 namespace engine {
 
@@ -124,6 +125,7 @@ void Scenes::Activate(const std::string& name, const Builder& build) {
     }
     engine_.NotifySceneLoaded();
     engine_.log().Debug("scene \"" + name + "\" loaded");
+    engine_.System<Journal>().Record("scene", {{"name", name}});
 }
 
 }  // namespace engine
