@@ -199,7 +199,6 @@ void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, float as
 
     shapes_->Use();
     glDepthMask(GL_FALSE);  // see-through shapes hide nothing behind them
-    glDisable(GL_CULL_FACE);
     for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
         DrawInstances(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).transparent);
     glDepthMask(GL_TRUE);
