@@ -46,6 +46,7 @@ GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options) : e
     uiPainter_ = std::make_unique<UiPainter>(imgui_->fonts(), *textures_);
     player_ = std::make_shared<PlayerInput>();
     debug_.visible = options.debugView;
+    pace_ = options.paceFrames;
     engine_.System<engine::Platform>().SetUrlOpener(std::make_unique<engine::SystemUrlOpener>());
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->sdl()), &dpi, nullptr, nullptr) == 0 && dpi > 0)
@@ -92,7 +93,7 @@ bool GameWindow::RunFrame() {
     UpdateCapture();
     Draw();
     debug_.RecordFrame(static_cast<float>(measured * 1000.0));
-    WaitOutFrame(frameStart);
+    if (pace_) WaitOutFrame(frameStart);
     return !quit_ && !engine_.System<engine::Platform>().quitRequested();
 }
 

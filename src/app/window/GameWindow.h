@@ -95,6 +95,7 @@ private:
     SdlAudioBackend* sound_ = nullptr;  // owned by the engine's audio system
     std::uint64_t lastFrame_ = 0;
     bool quit_ = false;
+    bool pace_ = true;
     bool captured_ = false;
     bool hooked_ = false;
     std::optional<glm::vec2> pressAt_;  // where the left button went down, for taps

@@ -14,6 +14,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool debugView = false;             // open with the F1 window showing
     bool sound = true;                  // false: no sound device (tests)
+    bool paceFrames = true;             // false: no sleep between frames (render benchmarks)
     std::filesystem::path screenshot;   // --screenshot: written after `screenshotAfter`, then the program ends
     double screenshotAfter = 1.0;       // seconds of the game's real time
 };

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <stb_image.h>
 
 #include "app/window/ViewFinder.h"
@@ -91,7 +92,7 @@ int ScreenshotCheck::CountSameHue(glm::vec2 p, int radius, engine::Color color) 
 
 std::vector<std::string> ScreenshotCheck::CheckScene(engine::Engine& engine) const {
     std::vector<std::string> problems;
-    if (Blank()) problems.push_back("the picture is blank");
+    if (Blank()) problems.emplace_back(fmt::format("the picture is blank"));
     CheckLabels(engine, problems);
     CheckEnemies(engine, problems);
     return problems;
@@ -105,14 +106,14 @@ void ScreenshotCheck::CheckLabels(engine::Engine& engine, std::vector<std::strin
             if (!text->visible() || text->text.empty()) continue;
             const int near = CountNear(item.rect, text->color);
             const int all = static_cast<int>(item.rect.width * item.rect.height * box_.scale * box_.scale);
-            if (near < kEnoughPixels) problems.push_back("label " + path + " shows no pixels of its text colour");
-            if (near > all * 9 / 10) problems.push_back("label " + path + " is a block of its colour, not text");
+            if (near < kEnoughPixels) problems.push_back(fmt::format("label {} shows no pixels of its text colour", path));
+            if (near > all * 9 / 10) problems.push_back(fmt::format("label {} is a block of its colour, not text", path));
         }
         const engine::Button* button = item.object->Get<engine::Button>();
         if (!button || !button->live()) continue;
         if (const engine::Image* face = item.object->Get<engine::Image>(); face && face->visible()) {
             if (CountNear(item.rect, Times(face->color, button->tint())) < kEnoughPixels)
-                problems.push_back("button " + path + " does not show its face");
+                problems.push_back(fmt::format("button {} does not show its face", path));
         }
     }
 }
@@ -128,8 +129,7 @@ void ScreenshotCheck::CheckEnemies(engine::Engine& engine, std::vector<std::stri
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         const glm::vec2 at(box_.x + (ndc.x * 0.5f + 0.5f) * box_.width, box_.y + (0.5f - ndc.y * 0.5f) * box_.height);
         if (CountSameHue(at, 6, shape->drawnColor()) < kEnoughPixels)
-            problems.push_back("enemy " + enemy->path() + " does not show its colour where it stands (" +
-                               std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) + ")");
+            problems.push_back(fmt::format("enemy {} does not show its colour where it stands ({:.0f}, {:.0f})", enemy->path(), at.x, at.y));
     }
 }
 
