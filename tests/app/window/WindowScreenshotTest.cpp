@@ -17,6 +17,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
+#include "kit/camera/ThirdPersonCamera.h"
+#include "kit/character/CharacterInput.h"
+#include "kit/character/CharacterMotor.h"
 #include "services/Services.h"
 
 namespace {
@@ -148,6 +151,38 @@ TEST_F(WindowScreenshotTest, AFullScreenAdCoversTheGameAndTakesItsTaps) {
     Click(desktop::AdScreenPainter::CloseButton().center());
     EXPECT_EQ(closed, 1);
     ads.Remove(id);
+}
+
+// A player character takes its input from the window, and the mouse is captured only
+// while the game is being played.
+TEST_F(WindowScreenshotTest, TheMouseSteersThePlayerOnlyWhileTheGameIsPlayed) {
+    Start("WindowCheck");
+    EXPECT_FALSE(window->mouseCaptured()) << "a scene without a player leaves the pointer free";
+    kit::CharacterInput* input = nullptr;
+    {
+        engine::Engine::ConstructionScope scope(engine);
+        engine::SceneObject& player = engine.CreateObject("Player");
+        player.SetTag("Player");
+        auto& motor = player.Add<kit::CharacterMotor>();
+        input = &player.Add<kit::CharacterInput>();
+        engine.CreateObject("PlayerCamera").Add<kit::ThirdPersonCamera>().target = &motor;
+    }
+    RunFor(0.1);
+    ASSERT_NE(input->source(), nullptr) << "the window drives a player nobody else drives";
+    EXPECT_TRUE(window->mouseCaptured());
+
+    engine.time().SetScale(0);  // an objective panel or a pause freezes the game
+    RunFor(0.1);
+    EXPECT_FALSE(window->mouseCaptured());
+    engine.time().SetScale(1);
+    window->debugView().visible = true;
+    RunFor(0.1);
+    EXPECT_FALSE(window->mouseCaptured()) << "the debug view needs the pointer";
+    window->debugView().visible = false;
+    RunFor(0.1);
+    EXPECT_TRUE(window->mouseCaptured());
+    const Picture picture = Shot("player-camera.png");
+    EXPECT_FALSE(ScreenshotCheck(picture).Blank());
 }
 
 // The program itself: `sectorclear --screenshot FILE --after SECONDS` plays the start-up
