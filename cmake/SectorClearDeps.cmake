@@ -19,4 +19,6 @@ if(SC_BUILD_WINDOW)
   find_package(SDL2 REQUIRED)
   find_package(OpenGL REQUIRED)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  # The GL loader: every core-profile function through one well-kept library.
+  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 endif()

@@ -57,9 +57,14 @@ endfunction()
 
 # One GoogleTest executable for every test source under a folder. Sources whose name
 # holds "Durability" go into a second executable labelled "durability"; sources named
-# Support* are the suite's shared helpers, compiled once for both.
+# Support* are the suite's shared helpers, compiled once for both. EXCLUDE takes a path
+# pattern for sub-folders that are suites of their own.
 function(sc_test_suite name dir top)
+  cmake_parse_arguments(PARSE_ARGV 3 _suite "" "EXCLUDE" "")
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(_suite_EXCLUDE)
+    list(FILTER _all EXCLUDE REGEX "${_suite_EXCLUDE}")
+  endif()
   set(_unit)
   set(_durable)
   set(_support)

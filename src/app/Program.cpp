@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -40,7 +41,14 @@ struct Options {
     int chapter = 0;  // 1-based on the command line; 0: not given
     int level = 0;
     HeadlessOptions run;
+    WindowRequest window;
 };
+
+bool DisplayPresent() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
 
 
 std::string CheckSeconds(const std::string& text) {
@@ -81,7 +89,7 @@ std::string CheckSpeed(const std::string& text) {
 // An empty folder or file name would quietly fall back to the real profile or content.
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : std::string(); }
 
-int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
+int RunGame(const Options& options, const WindowLauncher& window, std::ostream& out, std::ostream& err) {
     const std::filesystem::path file = options.profile.empty() ? engine::DefaultProfilePath() : options.profile;
     std::ofstream transcriptFile;
     if (!options.transcript.empty()) {
@@ -119,7 +127,6 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         err << "sectorclear: " << problem << "\n";
         return 1;
     }
-    if (!options.headless) err << "sectorclear: the window front-end is not built yet; running headless\n";
     std::optional<Transcript> transcript;
     if (transcriptFile.is_open()) transcript.emplace(engine, transcriptFile, &writes);
     HeadlessOptions run = options.run;
@@ -130,7 +137,20 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         chosen.SetLevelNo(options.level > 0 ? options.level - 1 : 0);
         run.scene = ChapterScene(options.chapter);
     }
-    const int status = HeadlessRunner(engine, out).Run(run);
+    int status = 0;
+    if (!options.headless && window && DisplayPresent()) {
+        WindowRequest request = options.window;
+        request.scene = run.scene;
+        request.contentDir = setup.contentDir;
+        status = window(engine, request, out);
+    } else if (!options.headless && !options.window.screenshot.empty()) {
+        err << "sectorclear: --screenshot needs a window and a display (run it under xvfb-run where there is none)\n";
+        return 1;
+    } else {
+        if (!options.headless) err << (window ? "sectorclear: no display; running headless\n"
+                                              : "sectorclear: this build has no window; running headless\n");
+        status = HeadlessRunner(engine, out).Run(run);
+    }
     if (profile.unsaved()) {
         err << fmt::format("sectorclear: progress could not be saved ({} write{} refused): {}\n", profile.failedWrites(),
                            profile.failedWrites() == 1 ? "" : "s", profile.firstProblem());
@@ -140,7 +160,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err, WindowLauncher window) {
     CLI::App cli{"Sector Clear, a third-person shooter"};
     Options options;
     cli.add_flag("--headless", options.headless, "Run without a window, printing the debug log");
@@ -154,7 +174,13 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--transcript", options.transcript, "Write the run's events as JSON lines to FILE")->check(CheckNotEmpty);
     auto* chapter = cli.add_option("--chapter", options.chapter, "Start in this chapter's level (1 or 2)")->check(CLI::Range(1, 2));
     cli.add_option("--level", options.level, "With --chapter: the level to start (1-based)")->check(CLI::Range(1, 99))->needs(chapter);
-    cli.add_option("--scene", options.run.scene, "Headless: the scene to start in")->check(CheckNotEmpty);
+    cli.add_option("--scene", options.run.scene, "The scene to start in")->check(CheckNotEmpty);
+    cli.add_option("--screenshot", options.window.screenshot, "Window: save a PNG of the window to FILE, then quit")
+        ->check(CheckNotEmpty);
+    cli.add_option("--after", options.window.screenshotAfter, "Window: seconds to play before --screenshot")
+        ->check(CLI::Range(0.0, 3600.0));
+    cli.add_flag("--fullscreen", options.window.fullscreen, "Window: start full screen (F11 switches)");
+    cli.add_flag("--debug-view", options.window.debugView, "Window: start with the debug view open (F1)");
     cli.add_option("--content", options.contentDir, "The content folder (default: the project's content/)")
         ->check(CheckNotEmpty);
     cli.add_option("--service", options.serviceOverrides,
@@ -174,7 +200,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, out);
     if (speed != "max") options.run.speed = std::stod(speed);
     try {
-        return RunGame(options, out, err);
+        return RunGame(options, window, out, err);
     } catch (const engine::SettingsStoreError& e) {
         // Writes are guarded; this is a read or an open failing mid-run.
         err << "sectorclear: " << e.what() << "\n";

@@ -66,6 +66,11 @@ public:
     bool OnMesh(const AgentEntry& e) const;
     std::size_t agentCount() const { return agents_.size(); }
 
+    // Read-only views for debug drawing; null while there is no mesh or crowd.
+    const dtNavMesh* detourMesh() const { return mesh_.get(); }
+    const dtCrowd* detourCrowd() const { return crowd_.get(); }
+    const std::vector<std::unique_ptr<AgentEntry>>& agents() const { return agents_; }
+
 private:
     struct Baked {
         glm::vec3 min;
