@@ -20,20 +20,36 @@ struct HeadlessOptions {
     double speed = 0;                   // times real time; 0: as fast as the machine goes
 };
 
-// Runs the game without a window: fixed real-time steps, the debug log printed as a
-// transcript stamped with game frame and time (never the wall clock, so runs repeat).
+// Runs the game without a window: fixed real-time steps, the debug log printed (and
+// put in the journal for transcripts and scenarios) stamped with the game's frame and
+// time, never the wall clock, so runs repeat.
 class HeadlessRunner {
 public:
-    HeadlessRunner(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
-    // Returns the process exit code.
+    HeadlessRunner(engine::Engine& engine, std::ostream& out);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    // The whole run: Start, frames until a limit, Finish. Returns the exit status.
     int Run(const HeadlessOptions& options);
 
+    // Loads the start scene and runs its first frame; 0, or the exit status when the
+    // scene is unknown (2) or was refused (1).
+    int Start(const HeadlessOptions& options);
+    // One frame, paced to the options' speed.
+    void Frame();
+    std::int64_t framesRun() const { return framesRun_; }
+    // Prints the summary line.
+    void Finish();
+
 private:
-    bool Done(const HeadlessOptions& options, std::int64_t framesRun) const;
-    void Pace(const HeadlessOptions& options, std::int64_t framesRun);
+    bool Done() const;
+    void Pace();
 
     engine::Engine& engine_;
     std::ostream& out_;
+    HeadlessOptions options_;
+    std::int64_t framesRun_ = 0;
     std::chrono::steady_clock::time_point started_;
 };
 

@@ -14,6 +14,7 @@
 
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
+#include "app/Scenario.h"
 #include "app/Transcript.h"
 #include "app/ValidateCommand.h"
 #include "engine/core/Engine.h"
@@ -38,6 +39,7 @@ struct Options {
     std::filesystem::path contentDir;
     std::vector<std::string> serviceOverrides;
     std::filesystem::path transcript;
+    std::filesystem::path scenario;
     int chapter = 0;  // 1-based on the command line; 0: not given
     int level = 0;
     HeadlessOptions run;
@@ -91,6 +93,15 @@ std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must
 
 int RunGame(const Options& options, const WindowLauncher& window, std::ostream& out, std::ostream& err) {
     const std::filesystem::path file = options.profile.empty() ? engine::DefaultProfilePath() : options.profile;
+    std::optional<Scenario> scenario;
+    if (!options.scenario.empty()) {
+        std::string problem;
+        scenario = Scenario::Load(options.scenario, problem);
+        if (!scenario) {
+            err << "sectorclear: " << problem << "\n";
+            return 2;
+        }
+    }
     std::ofstream transcriptFile;
     if (!options.transcript.empty()) {
         std::error_code ignored;
@@ -146,6 +157,10 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     } else if (!options.headless && !options.window.screenshot.empty()) {
         err << "sectorclear: --screenshot needs a window and a display (run it under xvfb-run where there is none)\n";
         return 1;
+    } else if (scenario) {
+        HeadlessRunner runner(engine, out);
+        status = RunScenario(*scenario, runner, run, engine, out);
+        runner.Finish();
     } else {
         if (!options.headless) err << (window ? "sectorclear: no display; running headless\n"
                                               : "sectorclear: this build has no window; running headless\n");
@@ -171,6 +186,8 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--frames", options.run.frames, "Headless: frames to run")->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
     std::string speed = "max";
     cli.add_option("--speed", speed, "Headless: times real time, or max (default)")->check(CheckSpeed);
+    cli.add_option("--scenario", options.scenario, "Headless: run the steps of a scenario FILE; exit 0 only if every expectation held")
+        ->check(CheckNotEmpty);
     cli.add_option("--transcript", options.transcript, "Write the run's events as JSON lines to FILE")->check(CheckNotEmpty);
     auto* chapter = cli.add_option("--chapter", options.chapter, "Start in this chapter's level (1 or 2)")->check(CLI::Range(1, 2));
     cli.add_option("--level", options.level, "With --chapter: the level to start (1-based)")->check(CLI::Range(1, 99))->needs(chapter);

@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Animation.h"
@@ -134,6 +135,8 @@ void GameManager::OnBegin() {
     if (profile().Chapter() == 1 && levelNo == 8 && AlertEffectImage) AlertEffectImage->object().Activate(true);
     ShowObjective();
     engine().System<services::Services>().analytics().RecordLevelUp(levelNo);
+    engine().System<engine::Journal>().Record("level start", {{"chapter", std::int64_t{profile().Chapter()}},
+                                                               {"level", std::int64_t{levelNo}}});
 }
 
 // Switches on the chosen level alone and puts the character at its start.
@@ -202,6 +205,7 @@ bool GameManager::QuotaReached() const {
 
 void GameManager::CountDeadEnemies() {
     enemyCount += 1;
+    engine().System<engine::Journal>().Record("kill", {{"count", std::int64_t{enemyCount}}, {"quota", std::int64_t{TotalEnemies}}});
     if (QuotaReached()) QuotaMet();
 }
 

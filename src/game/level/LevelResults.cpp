@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -79,6 +80,9 @@ engine::Routine LevelResults::CompleteSequence() {
     }
     co_await CountUp(level_.TotalReward, total);
     PayReward(total);
+    level_.engine().System<engine::Journal>().Record(
+        "level complete", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo}},
+                           {"stars", std::int64_t{starCount}}, {"cash", std::int64_t{total}}});
     level_.LogAnalytics("level complete", "level no. ", GameManager::levelNo);
 }
 
@@ -141,6 +145,8 @@ engine::Routine LevelResults::FailSequence() {
     level_.Show(level_.MissionFailStartTag, "MissionFailStartTag", false);
     level_.Show(level_.MissionFailPanel, "MissionFailPanel", true);
     AskForInterstitial();
+    level_.engine().System<engine::Journal>().Record(
+        "level fail", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo}}});
     level_.LogAnalytics("level_failed", "level_no ", GameManager::levelNo);
 }
 
