@@ -14,6 +14,7 @@
 
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
+#include "app/InvariantChecks.h"
 #include "app/Scenario.h"
 #include "app/Transcript.h"
 #include "app/ValidateCommand.h"
@@ -40,6 +41,7 @@ struct Options {
     std::vector<std::string> serviceOverrides;
     std::filesystem::path transcript;
     std::filesystem::path scenario;
+    bool check = false;
     int chapter = 0;  // 1-based on the command line; 0: not given
     int level = 0;
     HeadlessOptions run;
@@ -138,8 +140,22 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         err << "sectorclear: " << problem << "\n";
         return 1;
     }
+    writes.SetObserver([&engine](const std::string& key, const std::optional<engine::ObservedSettingsStore::Value>& before,
+                                 const engine::ObservedSettingsStore::Value& value) {
+        engine::Journal& journal = engine.System<engine::Journal>();
+        if (!journal.listening()) return;
+        const auto field = [](const engine::ObservedSettingsStore::Value& v) -> engine::JournalEntry::Value {
+            if (const auto* number = std::get_if<std::int32_t>(&v)) return std::int64_t{*number};
+            return std::get<std::string>(v);
+        };
+        engine::JournalEntry entry{"profile", {{"key", key}, {"value", field(value)}}};
+        if (before) entry.fields.emplace_back("before", field(*before));
+        journal.Record(std::move(entry));
+    });
     std::optional<Transcript> transcript;
-    if (transcriptFile.is_open()) transcript.emplace(engine, transcriptFile, &writes);
+    if (transcriptFile.is_open()) transcript.emplace(engine, transcriptFile);
+    std::optional<InvariantChecks> checks;
+    if (options.check) checks.emplace(engine);
     HeadlessOptions run = options.run;
     if (options.chapter > 0) {
         // Straight into a level, as the episode list would hand it over.
@@ -166,6 +182,10 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
                                               : "sectorclear: this build has no window; running headless\n");
         status = HeadlessRunner(engine, out).Run(run);
     }
+    if (checks) {
+        for (const std::string& problem : checks->Finish()) err << "sectorclear: broken rule: " << problem << "\n";
+        if (!checks->problems().empty() && status == 0) status = 1;
+    }
     if (profile.unsaved()) {
         err << fmt::format("sectorclear: progress could not be saved ({} write{} refused): {}\n", profile.failedWrites(),
                            profile.failedWrites() == 1 ? "" : "s", profile.firstProblem());
@@ -188,6 +208,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--speed", speed, "Headless: times real time, or max (default)")->check(CheckSpeed);
     cli.add_option("--scenario", options.scenario, "Headless: run the steps of a scenario FILE; exit 0 only if every expectation held")
         ->check(CheckNotEmpty);
+    cli.add_flag("--check", options.check, "Check the run's rules as it goes (supplies, stars, cash, rewards, results); exit 1 if one breaks");
     cli.add_option("--transcript", options.transcript, "Write the run's events as JSON lines to FILE")->check(CheckNotEmpty);
     auto* chapter = cli.add_option("--chapter", options.chapter, "Start in this chapter's level (1 or 2)")->check(CLI::Range(1, 2));
     cli.add_option("--level", options.level, "With --chapter: the level to start (1-based)")->check(CLI::Range(1, 99))->needs(chapter);

@@ -2,14 +2,12 @@
 
 #include <cstddef>
 #include <ostream>
-#include <string>
 
 #include "engine/core/Journal.h"
 
 namespace engine {
 class Engine;
-class ObservedSettingsStore;
-}  // namespace engine
+}
 
 namespace app {
 
@@ -19,19 +17,18 @@ namespace app {
 // (levels, kills, damage, ads, rewards) and the debug log.
 class Transcript {
 public:
-    // `profile`: the store whose writes to report; may be null.
-    Transcript(engine::Engine& engine, std::ostream& out, engine::ObservedSettingsStore* profile);
+    Transcript(engine::Engine& engine, std::ostream& out);
     ~Transcript();
     Transcript(const Transcript&) = delete;
     Transcript& operator=(const Transcript&) = delete;
 
-    void Write(const engine::JournalEntry& entry);
     std::size_t lines() const { return lines_; }
 
 private:
+    void Write(const engine::JournalEntry& entry);
+
     engine::Engine& engine_;
     std::ostream& out_;
-    engine::ObservedSettingsStore* profile_;
     std::size_t listener_ = 0;
     std::size_t lines_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -10,10 +11,12 @@
 namespace engine {
 
 // Passes everything to another store and tells an observer of every write that landed,
-// in order: how a transcript shows profile writes. Reads are not observed.
+// in order, with the value it replaced (none when the key was new): how a transcript
+// shows profile writes and how the run's checks see a value go down. Reads are not observed.
 class ObservedSettingsStore final : public SettingsStore {
 public:
-    using Observer = std::function<void(const std::string& key, const std::variant<std::int32_t, std::string>& value)>;
+    using Value = std::variant<std::int32_t, std::string>;
+    using Observer = std::function<void(const std::string& key, const std::optional<Value>& before, const Value& value)>;
 
     explicit ObservedSettingsStore(std::unique_ptr<SettingsStore> inner) : inner_(std::move(inner)) {}
 
@@ -32,6 +35,8 @@ public:
     void Commit(const Batch& batch) override;
 
 private:
+    std::optional<Value> Before(std::string_view key) const;
+
     std::unique_ptr<SettingsStore> inner_;
     Observer observer_;
 };

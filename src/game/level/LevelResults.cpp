@@ -12,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameManager.h"
+#include "game/profile/CashEvents.h"
 #include "kit/character/CharacterHealth.h"
 
 namespace game {
@@ -118,6 +119,7 @@ void LevelResults::PayReward(std::int32_t total) {
     p.AddCash(total);
     p.SetFirstTime(1);
     p.Commit();
+    RecordCredit(level_.engine(), total, "level");
 }
 
 // Shows 0, then the figure growing with game time for a second, then the figure.

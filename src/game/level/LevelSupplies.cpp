@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
+#include "game/profile/CashEvents.h"
 #include "kit/character/CharacterHealth.h"
 #include "kit/weapons/Gun.h"
 
@@ -137,6 +138,7 @@ void LevelSupplies::GrantReward(const std::string& option) {
     level_.SetAim(true);
     if (option == "2x") {
         profile().AddCash(kDoubleRewardCash);
+        RecordCredit(level_.engine(), kDoubleRewardCash, "rewarded 2x");
         level_.Show(level_.rewardedBtn2X, "rewardedBtn2X", false);
     } else if (const Supply* supply = Find(option, &Supply::offer)) {
         Grant(*supply);

@@ -4,6 +4,7 @@
 
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/time/Time.h"
+#include "game/profile/CashEvents.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void totalcoins::OnBegin() {
         welcome.AddCash(50);
         welcome.Setfirsttime(1);
         welcome.Commit();
+        RecordCredit(engine(), 50, "welcome");
     }
     UpdateCurrency();
     Static = this;
@@ -24,6 +26,7 @@ void totalcoins::OnBegin() {
 
 void totalcoins::AddCurrency(int AddingCurrency) {
     PlayerProfile(settings()).AddCash(AddingCurrency);
+    RecordCredit(engine(), AddingCurrency, "added");
     UpdateCurrency();
 }
 
