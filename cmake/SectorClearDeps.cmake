@@ -14,6 +14,9 @@ endif()
 # Bullet's own CMake config carries relative paths; its pkg-config file is sound.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(RecastNavigation REQUIRED)
+# stb: PNG writing and TrueType text for screenshots and level pictures (one library,
+# its implementations already built in: never define them again).
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 if(SC_BUILD_WINDOW)
   find_package(SDL2 REQUIRED)

@@ -18,6 +18,7 @@
 #include "app/Scenario.h"
 #include "app/Transcript.h"
 #include "app/ValidateCommand.h"
+#include "app/map/MapCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/settings/FailSafeSettingsStore.h"
 #include "engine/settings/ObservedSettingsStore.h"
@@ -224,6 +225,14 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--service", options.serviceOverrides,
                    "Override a service setting, e.g. primary.loadSuccessRate=0.5 (repeatable)");
 
+    MapOptions map;
+    CLI::App* mapCommand = cli.add_subcommand("map", "Write top-down pictures of a gameplay scene's levels");
+    mapCommand->add_option("SCENE", map.scene, "The gameplay scene, e.g. GameplayChapter01")->required()->check(CheckNotEmpty);
+    mapCommand->add_option("--level", map.level, "The level to draw (1-based)")->check(CLI::Range(1, 99));
+    mapCommand->add_option("-o,--output", map.output, "The PNG file (default: SCENE-level-N.png)")->check(CheckNotEmpty);
+    mapCommand->add_option("--all", map.allFolder, "Draw every level into this folder instead")->check(CheckNotEmpty);
+    mapCommand->add_option("--content", map.contentDir, "The content folder (default: the project's content/)")->check(CheckNotEmpty);
+
     std::filesystem::path validateDir;
     CLI::App* validate = cli.add_subcommand("validate", "Check every scene and template file and exit");
     validate->add_option("CONTENT_DIR", validateDir, "The content folder (default: the project's content/)")
@@ -236,6 +245,10 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return status == 0 ? 0 : 2;
     }
     if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, out);
+    if (*mapCommand) {
+        if (map.contentDir.empty()) map.contentDir = DefaultContentDir();
+        return RunMap(map, out, err);
+    }
     if (speed != "max") options.run.speed = std::stod(speed);
     try {
         return RunGame(options, window, out, err);
