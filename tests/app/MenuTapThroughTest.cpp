@@ -23,12 +23,24 @@ const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "c
 // continue. The gameplay scenes are not content yet; a stand-in takes the first one's name.
 class MenuTapThroughTest : public ::testing::Test {
 protected:
+    // Every primary video loads and pays, so a rewarded flow does not fall back to the
+    // second network, which pays through another path.
     MenuTapThroughTest() {
         app::GameSetupOptions options;
         options.contentDir = kContent;
         options.headless = true;
+        options.serviceOverrides = {"primary.loadSuccessRate=1"};
         EXPECT_EQ(app::SetUpGame(engine, options), "");
         engine.scenes().Register("GameplayChapter01", [](engine::Engine& e) { e.CreateObject("StandInLevel"); });
+    }
+    // A later run: consent given, today's reward claimed, the menu reached through the
+    // start-up scene so that the ads facade exists.
+    void StartInTheMenu() {
+        profile.SetPrivacyChecked(1);
+        profile.SetsysString(game::claim_time::Encode(engine.clock().UtcNow()));
+        engine.scenes().Load("StartUp");
+        Run(7.0);
+        ASSERT_EQ(engine.scenes().activeSceneName(), "MainMenu");
     }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine.Step(1.0f / 60);
@@ -93,14 +105,35 @@ TEST_F(MenuTapThroughTest, FromConsentToTheFirstLevel) {
     EXPECT_EQ(profile.TotalCash(), 150);
 }
 
+// The video offers reach their grants through the scene's reward events.
+TEST_F(MenuTapThroughTest, WatchedVideosUnlockAGunAndAnEpisode) {
+    StartInTheMenu();
+    Tap("MenuCanvas/MainMenuPanel/GunsButton");
+    Tap("MenuCanvas/GunsSelectionPanel/GunButton2");
+    Tap("MenuCanvas/GunsSelectionPanel/WatchAdButton");
+    Run(15.0);  // the overlay, then the video to its end
+    EXPECT_TRUE(profile.IsGunOwned(1));
+    EXPECT_EQ(profile.SelectedGun(), 1);
+    ASSERT_TRUE(Shown("MenuCanvas/GunDialogs/UnlockedPanel"));
+    Tap("MenuCanvas/GunDialogs/UnlockedPanel/GreatButton");
+    EXPECT_FALSE(Shown("MenuCanvas/GunDialogs/UnlockedPanel"));
+
+    Tap("MenuCanvas/GunsSelectionPanel/SelectButton");
+    Run(1.0);
+    Tap("MenuCanvas/ChapterSelectionPanel/Chapter1");
+    Tap("MenuCanvas/EpisodeSelectionPanel/Chapter1Episodes/Episode2/Lock/Marker");
+    Run(15.0);
+    EXPECT_EQ(profile.LevelsUnlocked(0), 2);
+    EXPECT_FALSE(Shown("MenuCanvas/EpisodeSelectionPanel/Chapter1Episodes/Episode2/Lock"));
+    EXPECT_TRUE(Shown("MenuCanvas/EpisodeSelectionPanel/Chapter1Episodes/Episode3/Lock/Marker"));
+}
+
 // The second chapter's scene is not content yet: back from a level of it (as "next"
 // leaves one), its first episode logs the missing scene and gives the menu back.
 TEST_F(MenuTapThroughTest, AMissingLevelSceneLeavesTheMenuUsable) {
-    profile.SetsysString(game::claim_time::Encode(engine.clock().UtcNow()));
     profile.SetChapter(1);
     game::MainMenuController::fromGameplay = true;
-    engine.scenes().Load("MainMenu");
-    Run(0.5);
+    StartInTheMenu();
     ASSERT_TRUE(Shown("MenuCanvas/EpisodeSelectionPanel/Chapter2Episodes"));
     Tap("MenuCanvas/EpisodeSelectionPanel/Chapter2Episodes/Episode1");
     Run(0.5);

@@ -61,6 +61,16 @@ TEST_F(DailyRewardTest, AFirstClaimPaysRecordsAndAdvancesInOneGo) {
     EXPECT_EQ(cashLabels[0]->text, "140");
 }
 
+TEST_F(DailyRewardTest, OverTheEpisodeListOkLeavesTheEpisodesInFront) {
+    MainMenuController::fromGameplay = true;
+    Load();
+    ASSERT_TRUE(dailyPanel->active());
+    daily->RewardAddBtnAction(100);
+    daily->OK();
+    EXPECT_TRUE(episodePanel->active());
+    EXPECT_FALSE(home->active()) << "home must not open on top of the episode list";
+}
+
 TEST_F(DailyRewardTest, TheCycleMovesOnOnlyByClaimsAndWrapsAfterDaySeven) {
     Load();
     for (int day = 0; day < 6; ++day) ClaimToday();

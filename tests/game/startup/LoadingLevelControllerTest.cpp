@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/scene/SceneLoad.h"
 #include "engine/ui/Image.h"
@@ -40,6 +42,42 @@ TEST_F(LoadingScreenTest, HoldsTheLevelUntilContinueIsTapped) {
     Step();
     EXPECT_EQ(engine.scenes().activeSceneName(), "GameplayChapter01");
     EXPECT_NE(engine.Find("Chapter01Level"), nullptr);
+}
+
+// The button shows once the shown progress (the load's / 0.9) reaches 0.95, which can be
+// before the load is ready.
+TEST_F(LoadingScreenTest, ContinueShowsFromNinetyFivePerCentOfTheShownProgress) {
+    std::atomic<float> reached{0};
+    std::atomic<bool> release{false};
+    engine.scenes().RegisterPreparer("Slow", [&](const std::function<void(float)>& progress) {
+        for (const float p : {0.5f, 0.96f}) {
+            progress(p);
+            reached = p;
+            while (reached == p && !release) std::this_thread::sleep_for(1ms);
+        }
+        while (!release) std::this_thread::sleep_for(1ms);
+        return engine::Scenes::Prepared{[](engine::Engine& e) { e.CreateObject("SlowLevel"); }, {}};
+    });
+    auto stepUntil = [&](auto done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            Step();
+            std::this_thread::sleep_for(1ms);
+        }
+        Step();
+    };
+    loading->LoadLevel("Slow");
+    stepUntil([&] { return progressBar->fillAmount() >= 0.49f; });
+    EXPECT_NEAR(progressBar->fillAmount(), 0.5f, 1e-4f);
+    EXPECT_FALSE(continueButton->active());
+    reached = 0;  // on to 0.96 of the preparation: 0.864 raw, 0.96 shown
+    stepUntil([&] { return progressBar->fillAmount() >= 0.95f; });
+    EXPECT_TRUE(continueButton->active());
+    EXPECT_FALSE(loading->operations()->progress() >= 0.9f) << "not ready yet";
+    release = true;
+    StepUntilLoaded();
+    loading->TapToContinue();
+    Step();
+    EXPECT_NE(engine.Find("SlowLevel"), nullptr);
 }
 
 TEST_F(LoadingScreenTest, ASecondLoadWhileOneRunsIsIgnored) {
