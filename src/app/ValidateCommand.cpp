@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/platform/MediaContent.h"
 #include "engine/scene/ContentLibrary.h"
 
 namespace fs = std::filesystem;
@@ -10,6 +11,11 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
     std::error_code ec;
     if (!fs::is_directory(contentDir, ec)) {
         out << contentDir.string() << ": no such content folder\n";
+        return 1;
+    }
+    // Clip, material and animator names in the files are checked against the media.
+    if (const std::string problem = engine::UseMediaContent(contentDir); !problem.empty()) {
+        out << problem << '\n';
         return 1;
     }
     const engine::ContentLibrary library(contentDir);

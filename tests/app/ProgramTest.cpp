@@ -106,8 +106,9 @@ TEST_F(ProgramTest, AHealthyRunExitsZero) {
 // A profile whose writes fail (a full disk): the game keeps playing on what it has in memory
 // instead of aborting out of the frame loop.
 TEST(FailingProfileTest, TheGameGoesOnWhenEveryWriteFails) {
-    auto guard = std::make_unique<engine::FailSafeSettingsStore>(
-        std::make_unique<testing_support::FaultyStore>(testing_support::FaultyStore::FailingFrom(1)));
+    auto durable = std::make_unique<testing_support::FaultyStore>(testing_support::FaultyStore::FailingFrom(2));
+    durable->SetInt("PrivacyChecked", 1);  // consent given on an earlier run; every later write fails
+    auto guard = std::make_unique<engine::FailSafeSettingsStore>(std::move(durable));
     engine::FailSafeSettingsStore& profile = *guard;
     engine::EngineOptions options;
     options.settings = std::move(guard);
@@ -119,8 +120,8 @@ TEST(FailingProfileTest, TheGameGoesOnWhenEveryWriteFails) {
     ASSERT_EQ(app::SetUpGame(engine, setup), "");
     std::ostringstream transcript;
     app::HeadlessOptions run;
-    run.seconds = 0.5;
-    EXPECT_EQ(app::HeadlessRunner(engine, transcript).Run(run), 0);  // the welcome cash write fails here
+    run.seconds = 8;
+    EXPECT_EQ(app::HeadlessRunner(engine, transcript).Run(run), 0);  // the menu's welcome cash write fails
     EXPECT_TRUE(profile.unsaved());
     EXPECT_EQ(game::PlayerProfile(engine.settings()).TotalCash(), 50) << "the run keeps the cash it was given";
     EXPECT_NE(transcript.str().find("disk is full"), std::string::npos) << transcript.str();

@@ -46,7 +46,7 @@ TEST(ScenarioTest, TextsKeepTheirSpaces) {
     EXPECT_EQ(scenario->steps[1].words[2], "Ace Pilot");
 }
 
-// The start-up scene, scripted: what held passes, what did not is named by its line.
+// From consent into the menu, scripted: what held passes, what did not is named by its line.
 TEST(ScenarioTest, EachFailedExpectationIsReportedByLine) {
     engine::Engine engine;
     app::GameSetupOptions setup;
@@ -55,26 +55,30 @@ TEST(ScenarioTest, EachFailedExpectationIsReportedByLine) {
     ASSERT_EQ(app::SetUpGame(engine, setup), "");
     std::string error;
     const auto scenario = app::Scenario::Parse(R"(frames 2
-expect active Canvas/Cash
-expect profile TotalCash 50
+expect active StartUpCanvas/PrivacyPanel
+tap StartUpCanvas/PrivacyPanel/AcceptButton
+wait 8
 expect event scene
-expect log scene "StartUp" loaded
+expect log scene "MainMenu" loaded
+expect profile TotalCash 50
 set profile Sound 0
 expect profile Sound 0
 expect profile TotalCash 51
-expect active Canvas/Nowhere
-tap Canvas/Cash
+expect active StartUpCanvas/Nowhere
+tap StartUpCanvas/PrivacyPanel/AcceptButton
 )", "startup.txt", error);
     ASSERT_TRUE(scenario) << error;
     std::ostringstream out;
     app::HeadlessRunner runner(engine, out);
     EXPECT_EQ(app::RunScenario(*scenario, runner, {}, engine, out), 1);
     const std::string report = out.str();
-    EXPECT_NE(report.find("startup.txt:8: expect profile TotalCash 51: profile TotalCash is 50, not 51"), std::string::npos)
+    EXPECT_NE(report.find("startup.txt:10: expect profile TotalCash 51: profile TotalCash is 50, not 51"), std::string::npos)
         << report;
-    EXPECT_NE(report.find("startup.txt:9: expect active Canvas/Nowhere: no object Canvas/Nowhere"), std::string::npos);
-    EXPECT_NE(report.find("startup.txt:10: tap Canvas/Cash: the tap did nothing"), std::string::npos);
-    EXPECT_NE(report.find("startup.txt: 10 steps, 3 failed"), std::string::npos);
+    EXPECT_NE(report.find("startup.txt:11: expect active StartUpCanvas/Nowhere: no object StartUpCanvas/Nowhere"),
+              std::string::npos);
+    EXPECT_NE(report.find("startup.txt:12: tap StartUpCanvas/PrivacyPanel/AcceptButton: the tap did nothing"),
+              std::string::npos);
+    EXPECT_NE(report.find("startup.txt: 12 steps, 3 failed"), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 #include "game/profile/PlayerProfile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace game {
+
+std::int32_t PlayerProfile::SaturatedCash(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 namespace keys {
 std::string LevelsUnlocked(int chapter) { return "LevelsUnlocked" + std::to_string(chapter); }
@@ -87,8 +94,17 @@ std::optional<engine::Clock::TimePoint> Decode(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     const auto ticks = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) & kTickMask);
-    return engine::Clock::TimePoint(
-        std::chrono::duration_cast<engine::Clock::TimePoint::duration>(Ticks(ticks - kTicksAtUnixEpoch)));
+    // 62 bits of ticks reach far past what a system-clock time point holds (about 1678 to
+    // 2262 in nanoseconds); such a text is no date the game could have written.
+    using Duration = engine::Clock::TimePoint::duration;
+    const Ticks sinceEpoch(ticks - kTicksAtUnixEpoch);
+    const auto limit = std::chrono::duration_cast<Ticks>(Duration::max());
+    if (sinceEpoch >= limit || sinceEpoch <= -limit) return std::nullopt;
+    return engine::Clock::TimePoint(std::chrono::duration_cast<Duration>(sinceEpoch));
+}
+
+engine::Clock::TimePoint Local(engine::Clock::TimePoint utc, const engine::Clock& clock) {
+    return utc + clock.LocalOffset(utc);
 }
 
 }  // namespace claim_time

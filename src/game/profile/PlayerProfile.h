@@ -72,10 +72,14 @@ public:
     int Revieve() const { return Get(keys::Revieve, 0); }
     void SetRevieve(int value) { Set(keys::Revieve, value); }
 
-    // Cash and counters. AddCash is the read-modify-write every cash change is.
+    // Cash and counters. AddCash is the read-modify-write every cash change is; balances
+    // stop at the ends of the 32-bit range instead of wrapping round to a debt or a fortune.
     int TotalCash() const { return Get(keys::TotalCash, 0); }
     void SetTotalCash(int cash) { Set(keys::TotalCash, cash); }
-    void AddCash(int amount) { SetTotalCash(amount + TotalCash()); }
+    void AddCash(std::int64_t amount) { SetTotalCash(CashAfter(amount)); }
+    // The balance a change would leave, for writes that go out in one batch.
+    std::int32_t CashAfter(std::int64_t change) const { return SaturatedCash(std::int64_t{TotalCash()} + change); }
+    static std::int32_t SaturatedCash(std::int64_t value);
     int firsttime() const { return Get(keys::firsttime, 0); }
     void Setfirsttime(int value) { Set(keys::firsttime, value); }
     int Coins() const { return Get(keys::coins, 0); }
@@ -144,8 +148,11 @@ private:
 // marker (bit 63 set), written in decimal.
 namespace claim_time {
 std::string Encode(engine::Clock::TimePoint utc);
-// The UTC instant, or nothing when the text is not such a value.
+// The UTC instant, or nothing when the text is not such a value or names a date the
+// clock cannot hold.
 std::optional<engine::Clock::TimePoint> Decode(std::string_view text);
+// The device's wall-clock reading at a UTC instant.
+engine::Clock::TimePoint Local(engine::Clock::TimePoint utc, const engine::Clock& clock);
 }  // namespace claim_time
 
 }  // namespace game

@@ -98,9 +98,29 @@ std::vector<std::string> ScreenshotCheck::CheckScene(engine::Engine& engine) con
     return problems;
 }
 
+// A label under a panel drawn later (a dialog over the title) cannot show: only what is
+// on top is checked. Dim backdrops count as covering from half opacity on.
+bool Covered(const std::vector<engine::UIDrawItem>& items, std::size_t index) {
+    const engine::UIDrawItem& item = items[index];
+    const glm::vec2 centre = item.rect.center();
+    for (std::size_t later = index + 1; later < items.size(); ++later) {
+        const engine::UIDrawItem& over = items[later];
+        if (!over.canvas->screenSpace() || !over.rect.Contains(centre)) continue;
+        bool related = false;
+        for (const engine::SceneObject* o = item.object; o && !related; o = o->parent()) related = o == over.object;
+        for (const engine::SceneObject* o = over.object; o && !related; o = o->parent()) related = o == item.object;
+        if (related) continue;
+        const engine::Image* image = over.object->Get<engine::Image>();
+        if (image && image->visible() && image->color.a >= 0.5f) return true;
+    }
+    return false;
+}
+
 void ScreenshotCheck::CheckLabels(engine::Engine& engine, std::vector<std::string>& problems) const {
-    for (const engine::UIDrawItem& item : engine::UiDrawList::Collect(engine)) {
-        if (!item.canvas->screenSpace()) continue;
+    const std::vector<engine::UIDrawItem> items = engine::UiDrawList::Collect(engine);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const engine::UIDrawItem& item = items[index];
+        if (!item.canvas->screenSpace() || Covered(items, index)) continue;
         const std::string path = item.object->path();
         for (const engine::Text* text : item.object->GetAll<engine::Text>()) {
             if (!text->visible() || text->text.empty()) continue;

@@ -12,6 +12,9 @@
 #include "app/window/AdScreenPainter.h"
 #include "app/window/GameWindow.h"
 #include "engine/core/Engine.h"
+#include "engine/util/Clock.h"
+#include "game/profile/PlayerProfile.h"
+#include "engine/settings/SqliteSettingsStore.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Text.h"
@@ -90,14 +93,22 @@ protected:
     }
 };
 
-TEST_F(WindowScreenshotTest, TheStartUpSceneShowsTheCashBalance) {
+TEST_F(WindowScreenshotTest, TheStartUpSceneAsksForConsent) {
     Start("StartUp");
     const Picture picture = Shot("startup.png");
     EXPECT_EQ(picture.width, 1280);
     EXPECT_EQ(picture.height, 720);
     const ScreenshotCheck check(picture);
     EXPECT_EQ(Lines(check.CheckScene(engine)), "");
-    EXPECT_EQ(engine.FindByPath("Canvas/Cash")->Get<engine::Text>()->text, "50");
+    EXPECT_TRUE(engine.FindByPath("StartUpCanvas/PrivacyPanel")->live());
+}
+
+TEST_F(WindowScreenshotTest, TheMenuShowsTheCashBalance) {
+    Start("MainMenu");
+    const Picture picture = Shot("menu.png");
+    const ScreenshotCheck check(picture);
+    EXPECT_EQ(Lines(check.CheckScene(engine)), "");
+    EXPECT_EQ(engine.FindByPath("MenuCanvas/UpperBar/CashPill/Cash")->Get<engine::Text>()->text, "50");
 }
 
 TEST_F(WindowScreenshotTest, ShapesLabelsButtonsAndBarsOfTheTestSceneShow) {
@@ -190,8 +201,14 @@ TEST_F(WindowScreenshotTest, TheMouseSteersThePlayerOnlyWhileTheGameIsPlayed) {
 TEST(WindowProgramTest, TakesAScreenshotFromTheCommandLine) {
     testing_support::TempFolder folder;
     const fs::path shot = folder.path() / "program.png";
+    {
+        // Claimed today: no daily reward over the menu.
+        auto profile = engine::SqliteSettingsStore::Open(folder.path() / "profile.db");
+        profile->SetString(game::keys::sysString, game::claim_time::Encode(engine::SystemClock().UtcNow()));
+    }
     const std::string command = std::string(SC_PROGRAM) + " --profile " + (folder.path() / "profile.db").string() +
-                                " --screenshot " + shot.string() + " --after 0.5 > " + (folder.path() / "log.txt").string() + " 2>&1";
+                                " --scene MainMenu --screenshot " + shot.string() + " --after 0.5 > " +
+                                (folder.path() / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const Picture picture = Picture::Load(shot);
     const ScreenshotCheck check(picture);
@@ -203,9 +220,9 @@ TEST(WindowProgramTest, TakesAScreenshotFromTheCommandLine) {
     setup.contentDir = kContent;
     setup.headless = true;
     ASSERT_EQ(app::SetUpGame(engine, setup), "");
-    engine.scenes().Load("StartUp");
+    engine.scenes().Load("MainMenu");
     for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
-    const engine::SceneObject* cash = engine.FindByPath("Canvas/Cash");
+    const engine::SceneObject* cash = engine.FindByPath("MenuCanvas/UpperBar/CashPill/Cash");
     ASSERT_NE(cash, nullptr);
     EXPECT_GT(check.CountNear(engine::UiRect::WorldRectOf(*cash), cash->Get<engine::Text>()->color), 12);
 }
