@@ -116,10 +116,12 @@ void LevelResults::SaveProgress(int starCount) {
 // them can neither pay twice nor mark an unpaid level.
 void LevelResults::PayReward(std::int32_t total) {
     PlayerProfile p = PlayerProfile::Together(level_.engine().settings());
+    const std::int32_t before = p.TotalCash();
     p.AddCash(total);
+    const std::int32_t after = p.TotalCash();
     p.SetFirstTime(1);
     p.Commit();
-    RecordCredit(level_.engine(), total, "level");
+    RecordCredit(level_.engine(), std::int64_t{after} - before, "level");
 }
 
 // Shows 0, then the figure growing with game time for a second, then the figure.

@@ -137,8 +137,9 @@ void LevelSupplies::GrantReward(const std::string& option) {
     GiveStartingCounts();
     level_.SetAim(true);
     if (option == "2x") {
+        const std::int32_t before = profile().TotalCash();
         profile().AddCash(kDoubleRewardCash);
-        RecordCredit(level_.engine(), kDoubleRewardCash, "rewarded 2x");
+        RecordCredit(level_.engine(), std::int64_t{profile().TotalCash()} - before, "rewarded 2x");
         level_.Show(level_.rewardedBtn2X, "rewardedBtn2X", false);
     } else if (const Supply* supply = Find(option, &Supply::offer)) {
         Grant(*supply);

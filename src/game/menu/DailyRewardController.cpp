@@ -1,3 +1,4 @@
+#include "game/profile/CashEvents.h"
 #include "game/menu/DailyRewardController.h"
 
 #include "engine/core/Engine.h"
@@ -53,10 +54,13 @@ void DailyRewardController::RewardAddBtnAction(int reward) {
     const int today = ClaimedDays();
     const int next = today + 1 == kDays ? 0 : today + 1;
     PlayerProfile profile(settings());
+    const std::int32_t before = profile.TotalCash();
+    const std::int32_t after = profile.CashAfter(reward);
     settings().Commit(engine::SettingsStore::Batch()
-                          .SetInt(keys::TotalCash, profile.CashAfter(reward))
+                          .SetInt(keys::TotalCash, after)
                           .SetString(keys::sysString, claim_time::Encode(engine().clock().UtcNow()))
                           .SetInt(keys::ClaimedDays, next));
+    RecordCredit(engine(), std::int64_t{after} - before, "daily reward");
     for (const auto& button : DailyRewardBtns) {
         if (button) button->interactable = false;
     }

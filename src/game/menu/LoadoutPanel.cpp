@@ -1,3 +1,4 @@
+#include "game/profile/CashEvents.h"
 #include "game/menu/LoadoutPanel.h"
 
 #include "engine/ui/Button.h"
@@ -114,10 +115,13 @@ void LoadoutPanel::ConfirmOwned() {
 
 void LoadoutPanel::Grant(int index, std::int32_t price) {
     PlayerProfile profile(settings());
+    const std::int32_t before = profile.TotalCash();
+    const std::int32_t after = profile.CashAfter(-std::int64_t{price});
     settings().Commit(engine::SettingsStore::Batch()
                           .SetInt(UnlockedKey(index), 1)
-                          .SetInt(keys::TotalCash, profile.CashAfter(-std::int64_t{price}))
+                          .SetInt(keys::TotalCash, after)
                           .SetInt(SelectedKey(), index));
+    if (before != after) RecordPurchase(engine(), std::int64_t{before} - after, UnlockedKey(index));
     UpdateCashTexts();
     ShowButtonArea(index);
 }

@@ -1,3 +1,4 @@
+#include "game/profile/CashEvents.h"
 #include "game/menu/MainMenuController.h"
 
 #include "engine/audio/AudioSource.h"
@@ -284,7 +285,11 @@ void MainMenuController::UpdateCashTexts() {
     }
 }
 
-void MainMenuController::AddCurrency() { profile().AddCash(kAddedCurrency); }
+void MainMenuController::AddCurrency() {
+    const std::int32_t before = profile().TotalCash();
+    profile().AddCash(kAddedCurrency);
+    RecordCredit(engine(), std::int64_t{profile().TotalCash()} - before, "added");
+}
 
 // ---------------------------------------------------------------- overlays, ads and links
 

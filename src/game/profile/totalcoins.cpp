@@ -25,8 +25,10 @@ void totalcoins::OnBegin() {
 }
 
 void totalcoins::AddCurrency(int AddingCurrency) {
-    PlayerProfile(settings()).AddCash(AddingCurrency);
-    RecordCredit(engine(), AddingCurrency, "added");
+    PlayerProfile profile(settings());
+    const std::int32_t before = profile.TotalCash();
+    profile.AddCash(AddingCurrency);
+    RecordCredit(engine(), std::int64_t{profile.TotalCash()} - before, "added");
     UpdateCurrency();
 }
 
