@@ -127,8 +127,7 @@ void LocalRemoteConfig::Fetch(std::chrono::seconds maxAge,
     Outcome outcome = Outcome::Answered;
     if (!state.context.reachability->IsReachable()) {
         outcome = Outcome::Unreachable;
-    } else if (state.settings.failureRate > 0 &&
-               (state.settings.failureRate >= 1 || state.random.value() < state.settings.failureRate)) {
+    } else if (state.random.Chance(state.settings.failureRate)) {
         outcome = Outcome::ServerError;
     }
     host.After(state.settings.latencySeconds, [weak = std::weak_ptr(state_), outcome, onDone = std::move(onDone)] {

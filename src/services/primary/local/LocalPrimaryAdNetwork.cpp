@@ -7,8 +7,7 @@
 #include "services/primary/local/LocalAppOpenAd.h"
 #include "services/primary/local/LocalBanner.h"
 #include "services/primary/local/LocalInterstitialAd.h"
-#include "services/primary/local/LocalRewardedAd.h"
-#include "services/primary/local/LocalRewardedInterstitialAd.h"
+#include "services/primary/local/LocalRewarded.h"
 
 namespace services {
 

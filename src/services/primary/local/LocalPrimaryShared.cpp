@@ -7,12 +7,6 @@
 
 namespace services {
 
-bool LocalPrimaryShared::Draw(double rate) {
-    if (rate >= 1) return true;
-    if (rate <= 0) return false;
-    return random.value() < rate;
-}
-
 std::optional<AdFailure> LocalPrimaryShared::DecideLoad(const std::string& id) {
     if (id.empty()) {
         return AdFailure{FailureReason::BadRequest, "No ad id: the request names no ad."};
@@ -20,7 +14,7 @@ std::optional<AdFailure> LocalPrimaryShared::DecideLoad(const std::string& id) {
     if (!context.reachability->IsReachable()) {
         return AdFailure{FailureReason::Offline, "Network error: the internet is not reachable."};
     }
-    if (!Draw(settings.loadSuccessRate)) return AdFailure{FailureReason::NoFill, "No fill."};
+    if (!random.Chance(settings.loadSuccessRate)) return AdFailure{FailureReason::NoFill, "No fill."};
     return std::nullopt;
 }
 

@@ -23,9 +23,6 @@ struct LocalPrimaryShared {
     engine::Random random;
     bool initialized = false;
 
-    // True with probability `rate`; draws only when the answer is in doubt, so that a
-    // rate of 0 or 1 leaves the sequence of the others untouched.
-    bool Draw(double rate);
     // Decided when the request is made: why the load will fail, or nothing.
     std::optional<AdFailure> DecideLoad(const std::string& id);
     std::optional<AdFailure> DecideBannerLoad(const std::string& id, BannerSize size);

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "services/core/AdScreenPresentation.h"
+
 namespace services {
 
 LocalSecondAdNetwork::LocalSecondAdNetwork(LocalServiceContext context, SecondNetworkSettings settings,
@@ -158,60 +160,26 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
     }
     // One view per load: the placement must load again before it can show again.
     shared_->placements[placementId].state = Shared::LoadState::Idle;
+    const bool completes = shared_->random.Chance(shared_->settings.completionRate);
 
-    struct View {
-        std::shared_ptr<Shared> shared;
-        std::string placementId;
-        ListenerRef<SecondShowListener> listener;
-        bool completes = false;
-        int screenItem = 0;
-        bool finished = false;
+    AdScreenPresentation::Reactions reactions;
+    reactions.started = [listener, placementId] {
+        if (auto* l = listener.get()) l->ShowStarted(placementId);
     };
-    auto view = std::make_shared<View>(View{shared_, placementId, listener});
-    view->completes = shared_->Draw(shared_->settings.completionRate);
-
-    auto finish = [](const std::shared_ptr<View>& v, ShowResult state) {
-        if (v->finished) return;
-        v->finished = true;
-        v->shared->context.screen->Remove(v->screenItem);
-        if (auto* l = v->listener.get()) l->ShowEnded(v->placementId, state);
+    reactions.clicked = [listener, placementId] {
+        if (auto* l = listener.get()) l->ShowClicked(placementId);
+    };
+    reactions.finished = [listener, placementId, completes](bool watchedToEnd) {
+        const ShowResult state = watchedToEnd && completes ? ShowResult::Completed : ShowResult::Skipped;
+        if (auto* l = listener.get()) l->ShowEnded(placementId, state);
     };
 
     AdScreenItem item;
     item.network = "second";
     item.format = AdKind::Video;
     item.unit = placementId;
-    item.fullScreen = true;
-    item.shownAt = shared_->now();
-    item.closesAt = item.shownAt + shared_->settings.showSeconds;
-    const LocalServiceContext& host = shared_->context;
-    const std::weak_ptr<ServiceScheduler> timer = shared_->context.scheduler;
-    const std::weak_ptr<View> weak = view;
-    auto onClick = [timer, weak] {
-        if (auto t = timer.lock()) {
-            t->After(0, [weak] {
-                auto v = weak.lock();
-                if (!v || v->finished) return;
-                if (auto* l = v->listener.get()) l->ShowClicked(v->placementId);
-            });
-        }
-    };
-    auto onClose = [timer, weak, finish] {
-        if (auto t = timer.lock()) {
-            t->After(0, [weak, finish] {
-                if (auto v = weak.lock()) finish(v, ShowResult::Skipped);
-            });
-        }
-    };
-    view->screenItem = screen.Add(item, onClick, onClose);
-
-    host.After(0, [view] {
-        if (view->finished) return;
-        if (auto* l = view->listener.get()) l->ShowStarted(view->placementId);
-    });
-    host.After(shared_->settings.showSeconds, [view, finish] {
-        finish(view, view->completes ? ShowResult::Completed : ShowResult::Skipped);
-    });
+    AdScreenPresentation::Present(shared_->context, std::move(item), shared_->settings.showSeconds,
+                                  std::move(reactions));
 }
 
 void LocalSecondAdNetwork::FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener,

@@ -42,7 +42,6 @@ struct LocalSecondShared {
     std::vector<PendingLoad> loadsBeforeInit;
     std::map<std::string, Placement> placements;
 
-    bool Draw(double rate);
     // Why a load asked for now will fail, or nothing.
     std::optional<std::pair<PlacementLoadError, std::string>> DecideLoad(const std::string& placementId);
     double now() const { return context.now(); }
