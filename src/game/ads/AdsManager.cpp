@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "game/ads/BannerBgManager.h"
-#include "game/ads/RewardManager.h"
 #include "game/ads/SecondNetworkScript.h"
 #include "services/Services.h"
 #include "services/primary/AppLifecycle.h"
@@ -289,14 +288,10 @@ void AdsManager::ShowStarted(const std::string&) {}
 void AdsManager::ShowClicked(const std::string&) {}
 
 void AdsManager::ShowEnded(const std::string& placementId, services::ShowResult state) {
-    if (placementId != _adUnitId) return;
-    if (state == services::ShowResult::Completed && RewardManager::Instance) {
-        RewardManager::Instance->OnEndRewardedAds();
-    }
-    // Every view used the placement up, watched to the end or not: without a new load the
-    // fallback would be gone for the rest of the run.
-    Backends().secondAds().Load(_adUnitId, this);
+    secondRewarded_.ViewEnded(placementId, state);
 }
+
+void AdsManager::LoadSecondRewarded() { Backends().secondAds().Load(_adUnitId, this); }
 
 // ---- app-open ad ----
 

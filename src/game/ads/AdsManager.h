@@ -9,6 +9,7 @@
 #include "engine/util/Clock.h"
 #include "game/ads/BannerPlaceNames.h"
 #include "game/ads/AdsIDS.h"
+#include "game/ads/SecondRewardedPlacement.h"
 #include "game/ads/ShownAds.h"
 #include "services/core/Signal.h"
 #include "services/primary/PrimaryAdNetwork.h"
@@ -147,6 +148,7 @@ private:
     void OnRewardedLoaded(std::uint64_t request, std::unique_ptr<services::RewardedAd> loaded,
                           const std::optional<services::AdFailure>& error);
     void OnAppOpenLoaded(std::unique_ptr<services::AppOpenAd> loaded, const std::optional<services::AdFailure>& error);
+    void LoadSecondRewarded();
     void SubscribeBanner(services::Banner& banner);
     std::string TestOr(const std::string& testId, const std::string& id) const;
 
@@ -159,6 +161,8 @@ private:
     std::uint64_t staticRequest_ = 0;
     std::uint64_t rewardedRequest_ = 0;
     ShownAds shown_;
+    const SecondRewardedPlacement secondRewarded_{_adUnitId, &SecondRewardedPlacement::GrantThroughRewardManager,
+                                                  [this] { LoadSecondRewarded(); }};
     std::weak_ptr<services::AppLifecycle> appState_;
     services::Signal<services::AppState>::Subscription appStateSubscription_ = 0;
 };

@@ -48,10 +48,7 @@ void RewardedAdsButton::ShowAd() {
 }
 
 void RewardedAdsButton::ShowEnded(const std::string& placementId, services::ShowResult state) {
-    if (placementId != _adUnitId) return;
-    if (state == services::ShowResult::Completed) log().Debug("Rewarded Ads Completed: " + placementId);
-    // A skipped view uses the placement up too; without a new load the button stays dead.
-    LoadAd();
+    rewarded_.ViewEnded(placementId, state);
 }
 
 void RewardedAdsButton::PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,

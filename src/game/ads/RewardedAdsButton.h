@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsIDS.h"
+#include "game/ads/SecondRewardedPlacement.h"
 #include "services/second/SecondAdListeners.h"
 
 namespace game {
@@ -40,6 +41,9 @@ private:
     void SetInteractable(bool interactable);
 
     int clickListener_ = 0;
+    // Grants nothing here: the completion is only logged.
+    const SecondRewardedPlacement rewarded_{
+        _adUnitId, [this] { log().Debug("Rewarded Ads Completed: " + _adUnitId); }, [this] { LoadAd(); }};
 };
 
 }  // namespace game
