@@ -88,7 +88,8 @@ void Services::Install(ServicesSetup setup) {
     second_ = std::make_unique<LocalSecondAdNetwork>(context, config_.second, SubSeed(config_.seed, 2));
     const std::filesystem::path serverFile =
         setup.contentDir.empty() ? std::filesystem::path{} : setup.contentDir / kServerFileName;
-    remote_ = std::make_unique<LocalRemoteConfig>(context, config_.remoteConfig, serverFile, SubSeed(config_.seed, 3));
+    remote_ = std::make_unique<LocalRemoteConfig>(context, config_.remoteConfig, serverFile, SubSeed(config_.seed, 3),
+                                                  config_.analytics.readiness);
     analytics_ = std::make_unique<JsonlAnalytics>(context, config_.analytics, setup.dataDir);
     ForwardFocusChanges();
 }

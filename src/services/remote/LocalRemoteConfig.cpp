@@ -71,9 +71,9 @@ void Deliver(const std::function<void(const FetchOutcome&)>& onDone, FetchOutcom
 }  // namespace
 
 LocalRemoteConfig::LocalRemoteConfig(LocalServiceContext context, RemoteConfigSettings settings,
-                                     std::filesystem::path serverFile, std::uint64_t seed)
-    : state_(
-          std::make_shared<State>(State{std::move(context), settings, std::move(serverFile), engine::Random(seed)})) {}
+                                     std::filesystem::path serverFile, std::uint64_t seed, Readiness dependencies)
+    : state_(std::make_shared<State>(
+          State{std::move(context), settings, dependencies, std::move(serverFile), engine::Random(seed)})) {}
 
 void LocalRemoteConfig::SetDefaults(const std::map<std::string, DefaultValue>& defaults) {
     state_->defaults.clear();
@@ -112,6 +112,13 @@ void LocalRemoteConfig::Fetch(std::chrono::seconds maxAge,
     State& state = *state_;
     const LocalServiceContext& host = state.context;
     const TimePoint now = state.context.clock.UtcNow();
+    if (state.dependencies != Readiness::Ready) {
+        const std::string why =
+            fmt::format("The services' dependencies are not available ({}).", ToString(state.dependencies));
+        Fail(state, FetchFailure::Error, why, {});
+        host.After(0, [onDone = std::move(onDone), why] { Deliver(onDone, {FetchOutcome::Status::Failed, why}); });
+        return;
+    }
     if (UseCache(maxAge, now)) {
         host.After(0, [onDone = std::move(onDone)] { Deliver(onDone, {}); });
         return;
@@ -172,7 +179,7 @@ void LocalRemoteConfig::ActivateFetched(std::function<void(bool activated)> onDo
     state_->context.After(0, [weak = std::weak_ptr(state_), onDone = std::move(onDone)] {
         auto s = weak.lock();
         if (!s) return;
-        const bool changed = s->fetchedVersion > s->activeVersion;
+        const bool changed = s->dependencies == Readiness::Ready && s->fetchedVersion > s->activeVersion;
         if (changed) {
             s->active = s->fetched;
             s->activeVersion = s->fetchedVersion;

@@ -20,13 +20,15 @@ namespace services {
 // internet, and is throttled past the configured number of server fetches per window.
 // The file is read when a fetch reaches the "server", so editing it between fetches
 // changes what the next fetch brings. Its top level maps keys to true/false, numbers
-// or text; anything else fails the fetch with an error naming the file and key. The
-// local server never cancels a fetch.
+// or text; anything else fails the fetch with an error naming the file and key. When
+// the services' dependencies are not available (the answer of the dependency check),
+// nothing is fetched or activated: every fetch fails and the switches keep reading
+// their defaults.
 class LocalRemoteConfig final : public RemoteConfig {
 public:
     // An empty `serverFile` stands for a server that defines no keys.
     LocalRemoteConfig(LocalServiceContext context, RemoteConfigSettings settings, std::filesystem::path serverFile,
-                      std::uint64_t seed);
+                      std::uint64_t seed, Readiness dependencies = Readiness::Ready);
 
     void SetDefaults(const std::map<std::string, DefaultValue>& defaults) override;
     void Fetch(std::chrono::seconds maxAge, std::function<void(const FetchOutcome&)> onDone) override;
@@ -38,6 +40,7 @@ private:
     struct State {
         LocalServiceContext context;
         RemoteConfigSettings settings;
+        Readiness dependencies;
         std::filesystem::path serverFile;
         engine::Random random;
         std::map<std::string, std::string, std::less<>> defaults;

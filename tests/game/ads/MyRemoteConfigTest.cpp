@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <string>
 
 #include "game/ads/AdsRig.h"
 #include "game/ads/MyRemoteConfig.h"
 #include "services/ServiceRig.h"
+#include "services/remote/RemoteConfig.h"
 
 namespace game {
 namespace {
@@ -60,13 +63,44 @@ TEST_F(MyRemoteConfigTest, AThrottledFetchSaysUntilWhenAndKeepsTheSwitches) {
     EXPECT_TRUE(remote.GetBool(remote_keys::Home_inter_ad_active_fps_shooting_qx));
 }
 
-TEST_F(MyRemoteConfigTest, WithoutItsDependenciesNothingIsSetUp) {
-    rig.setup.config.analytics.readiness = services::Readiness::Missing;
-    Make();
-    rig.Run(0.5);
-    EXPECT_FALSE(Logged("Remote config ready!"));
-    EXPECT_TRUE(Logged("missing"));
+// A fetch asked for before the dependency check has answered waits for it; without the
+// dependencies no switch is ever fetched, so a switch the server holds as true reads false.
+struct DependencyCase {
+    const char* name;
+    services::Readiness readiness;
+    bool fetchBeforeTheCheck;
+    bool homeSwitch;
+};
+
+class RemoteDependenciesTest : public MyRemoteConfigTest, public ::testing::WithParamInterface<DependencyCase> {};
+
+TEST_P(RemoteDependenciesTest, NoSwitchIsFetchedWithoutThem) {
+    rig.setup.config.analytics.readiness = GetParam().readiness;
+    MyRemoteConfig& remote = Make();
+    if (!GetParam().fetchBeforeTheCheck) rig.Run(0.5);
+    remote.FetchRemote();
+    rig.Run(2.0);
+    const bool ready = GetParam().readiness == services::Readiness::Ready;
+    EXPECT_EQ(Logged("Remote config ready!"), ready);
+    EXPECT_EQ(Logged("Fetch completed successfully!"), ready);
+    EXPECT_EQ(remote.GetBool(remote_keys::Home_inter_ad_active_fps_shooting_qx), GetParam().homeSwitch);
+    EXPECT_EQ(Logged("missing"), !ready);
+
+    // Nor does the service itself fetch or activate for anyone else.
+    rig.services().remoteConfig().Fetch(std::chrono::seconds{0}, {});
+    rig.Run(2.0);
+    rig.services().remoteConfig().ActivateFetched({});
+    rig.Run(0.1);
+    EXPECT_EQ(remote.GetBool(remote_keys::Home_inter_ad_active_fps_shooting_qx), GetParam().homeSwitch);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , RemoteDependenciesTest,
+    ::testing::Values(DependencyCase{"Available", services::Readiness::Ready, false, true},
+                      DependencyCase{"AvailableFetchWaitsForTheCheck", services::Readiness::Ready, true, true},
+                      DependencyCase{"Missing", services::Readiness::Missing, false, false},
+                      DependencyCase{"MissingFetchBeforeTheCheck", services::Readiness::Missing, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

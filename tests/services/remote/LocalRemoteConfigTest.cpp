@@ -178,6 +178,16 @@ TEST_F(RemoteConfigTest, AYoungEnoughFetchIsServedFromTheCache) {
     EXPECT_FALSE(config->GetValue("switch_on").AsBool());
 }
 
+TEST_F(RemoteConfigTest, WithoutTheDependenciesNothingIsFetchedOrActivated) {
+    config = std::make_unique<LocalRemoteConfig>(rig.context(), Settings(), server, 5, Readiness::Missing);
+    const FetchOutcome result = Fetch();
+    EXPECT_TRUE(result.failed());
+    EXPECT_NE(result.error.find("not available (missing)"), std::string::npos) << result.error;
+    EXPECT_EQ(config->Info().lastStatus, FetchStatus::Failed);
+    EXPECT_FALSE(Activate());
+    EXPECT_FALSE(config->GetValue("switch_on").AsBool());
+}
+
 TEST(ConfigValueTest, BooleanTexts) {
     struct Case {
         const char* text;
