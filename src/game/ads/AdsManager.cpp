@@ -194,14 +194,26 @@ void AdsManager::OnUnitLoaded(Unit unit, std::uint64_t request, std::unique_ptr<
     }
     loaded->Shown.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
     loaded->Closed.Subscribe([this, unit] { OnUnitClosed(unit); });
+    loaded->ShowFailed.Subscribe([this, unit](const AdFailure& e) { OnUnitShowFailed(unit, e); });
     (normal ? interstitial : staticinterstitial) = std::move(loaded);
     log().Debug("HandleAdLoaded event received");
 }
 
 void AdsManager::OnUnitClosed(Unit unit) {
-    if (adsIds && adsIds->SingelInterstialRequest) return;
+    if (ReplaceUnit(unit)) log().Debug("HandleAdClosed event received");
+}
+
+// A refused ad is used up as surely as a shown one: without a fresh request no
+// interstitial of that unit would show for the rest of the run.
+void AdsManager::OnUnitShowFailed(Unit unit, const AdFailure& error) {
+    log().Debug("Interstitial failed to show: " + error.message);
+    ReplaceUnit(unit);
+}
+
+bool AdsManager::ReplaceUnit(Unit unit) {
+    if (adsIds && adsIds->SingelInterstialRequest) return false;
     RequestUnit(unit);
-    log().Debug("HandleAdClosed event received");
+    return true;
 }
 
 void AdsManager::ShowUnit(std::unique_ptr<services::InterstitialAd>& unit) {

@@ -144,6 +144,9 @@ private:
     void OnUnitLoaded(Unit unit, std::uint64_t request, std::unique_ptr<services::InterstitialAd> loaded,
                       const std::optional<services::AdFailure>& error);
     void OnUnitClosed(Unit unit);
+    void OnUnitShowFailed(Unit unit, const services::AdFailure& error);
+    // Requests the unit again unless the asset allows one request only; true when it did.
+    bool ReplaceUnit(Unit unit);
     void ShowUnit(std::unique_ptr<services::InterstitialAd>& unit);
     void OnRewardedLoaded(std::uint64_t request, std::unique_ptr<services::RewardedAd> loaded,
                           const std::optional<services::AdFailure>& error);

@@ -165,6 +165,28 @@ TEST_P(InterstitialTest, AClosedInterstitialIsReplacedUnlessSingleRequest) {
     EXPECT_EQ(rig.engine.log().Contains("HandleAdClosed event received"), !GetParam().single);
 }
 
+TEST_P(InterstitialTest, AnInterstitialRefusedAtShowTimeIsReplacedUnlessSingleRequest) {
+    rig.ids->SingelInterstialRequest = GetParam().single;
+    AdsManager& ads = Ready();
+    ASSERT_TRUE(ads.IsInterstitialLoaded());
+    services::AdScreenItem other;
+    other.fullScreen = true;
+    const int covering = rig.screen().Add(other);  // the network refuses a second full-screen ad
+
+    ads.ShowInterstialAds();
+    rig.Run(1.6);
+    EXPECT_TRUE(rig.engine.log().Contains("Interstitial failed to show: Another full-screen ad is on screen."));
+    rig.screen().Remove(covering);
+    rig.Run(AdsRig::kLoad + 0.2);
+    EXPECT_EQ(ads.IsInterstitialLoaded(), !GetParam().single) << "a fresh one, as after a close";
+
+    if (GetParam().single) return;
+    ads.ShowInterstialAds();
+    rig.Run(1.2);
+    ASSERT_NE(rig.fullScreen(), nullptr);
+    EXPECT_EQ(rig.fullScreen()->format, services::AdKind::Interstitial);
+}
+
 INSTANTIATE_TEST_SUITE_P(, InterstitialTest,
                          ::testing::Values(InterstitialCase{"Reloaded", false}, InterstitialCase{"SingleRequest", true}),
                          [](const auto& info) { return std::string(info.param.name); });
