@@ -138,6 +138,12 @@ private:
     services::Services& Backends() const;
     bool Reachable() const;
     void TakeIds();
+    void ReportBadIds(const AdsIDS& ids);
+    // Whether the network is on at all, and whether ads of this id may be asked for.
+    bool PrimaryOn() const { return !appID.empty(); }
+    bool PrimaryOn(const std::string& unit) const { return PrimaryOn() && !unit.empty(); }
+    bool SecondOn() const { return !SecondAdsID.empty(); }
+    bool SecondOn(const std::string& placement) const { return SecondOn() && !placement.empty(); }
     void SubscribeAppState();
     void OnAppStateChanged(services::AppState state);
     void RequestUnit(Unit unit);

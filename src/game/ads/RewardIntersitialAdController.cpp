@@ -23,6 +23,7 @@ void RewardIntersitialAdController::OnBegin() {
 }
 
 void RewardIntersitialAdController::RequestRewardedIntersitial() {
+    if (liveId.empty()) return;  // a bad id in the asset turns this ad off
     engine().System<services::Services>().primaryAds().LoadRewardedInterstitial(
         liveId, {},
         [self = engine::Ref<RewardIntersitialAdController>(this)](

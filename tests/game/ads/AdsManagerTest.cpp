@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "game/ads/AdsRig.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/RewardManager.h"
@@ -234,6 +236,49 @@ TEST_P(DisabledFacadeTest, ShowsNoOverlayAndNoAd) {
 INSTANTIATE_TEST_SUITE_P(, DisabledFacadeTest,
                          ::testing::Values(DisabledCase{"SwitchedOff", true, false}, DisabledCase{"NoAsset", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One bad id turns off only the ads it names, and says so once, naming the field.
+TEST_F(AdsManagerTest, ABadIdTurnsOffOnlyItsOwnAds) {
+    nlohmann::json asset = {{"TestAds", false},
+                            {"appID", rig.ids->appID},
+                            {"bannerID", 456},
+                            {"bigBannerID", rig.ids->bigBannerID},
+                            {"adeptiveBannerID", rig.ids->adeptiveBannerID},
+                            {"intertestialID", ""},
+                            {"staticIntertestialID", rig.ids->staticIntertestialID},
+                            {"rewadedAdId", rig.ids->rewadedAdId},
+                            {"appOpenID", rig.ids->appOpenID},
+                            {"rewardedInterstitialID", rig.ids->rewardedInterstitialID},
+                            {"SecondAdsID", rig.ids->SecondAdsID},
+                            {"InterstialPlaceMentID", rig.ids->InterstialPlaceMentID},
+                            {"RewardedPlacementId", rig.ids->RewardedPlacementId}};
+    std::string error;
+    auto parsed = AdsIDS::FromJson(asset, error);
+    ASSERT_TRUE(parsed) << error;
+    AdsIDS::Resources().Register(AdsIDS::kResourceName, parsed);
+    AdsManager& ads = rig.MakeFacade(false);
+    rig.Run(2.0);
+
+    EXPECT_TRUE(ads.adsEnabled);
+    EXPECT_EQ(rig.engine.log().Count("at bannerID:"), 1u);
+    EXPECT_EQ(rig.engine.log().Count("at intertestialID:"), 1u);
+    EXPECT_EQ(rig.engine.log().Count("at "), 2u) << "the good ids say nothing";
+    EXPECT_FALSE(ads.IsInterstitialLoaded());
+    EXPECT_FALSE(rig.engine.log().Contains("HandleFailedToReceiveAd")) << "an id that is off is not even asked for";
+    EXPECT_TRUE(ads.IsStaticInterstitialLoaded());
+    EXPECT_TRUE(rig.services().secondAds().started());
+
+    ads.TopBannerPrimary();
+    ads.Show_Big_Banner();
+    rig.Run(AdsRig::kLoad + 0.2);
+    ASSERT_EQ(rig.screen().banners().size(), 1u) << "the medium rectangle only";
+    EXPECT_EQ(rig.screen().banners()[0].unit, rig.ids->bigBannerID);
+
+    ads.ShowRewardedAds();
+    rig.Run(5.2);
+    ASSERT_NE(rig.fullScreen(), nullptr);
+    EXPECT_EQ(rig.fullScreen()->unit, rig.ids->rewadedAdId);
+}
 
 // ---- app-open ----
 
