@@ -119,8 +119,15 @@ void Engine::OnComponentAttached(Component& component) {
     if (constructionDepth_ > 0) {
         pendingSync_.emplace_back(component);
     } else {
+        Build(component);
         Sync(component);
     }
+}
+
+void Engine::Build(Component& c) {
+    if (c.built_ || c.destroying_) return;
+    c.built_ = true;
+    c.OnBuilt();
 }
 
 void Engine::EndConstruction() {
@@ -130,6 +137,10 @@ void Engine::EndConstruction() {
         hierarchy.swap(pendingHierarchy_);
         std::vector<Ref<Component>> components;
         components.swap(pendingSync_);
+        // The whole tree is built before any of it wakes.
+        for (const auto& ref : components) {
+            if (Component* c = ref.get()) Build(*c);
+        }
         for (const auto& ref : components) {
             if (Component* c = ref.get()) Sync(*c);
         }

@@ -131,6 +131,7 @@ private:
 
     // Lifecycle.
     void OnComponentAttached(Component& component);
+    void Build(Component& component);
     void RefreshHierarchy(SceneObject& object);
     void Sync(Component& component);
     void EndConstruction();

@@ -10,7 +10,9 @@
 
 namespace game {
 
-void RewardIntersitialAdController::OnBegin() {
+// At the scene's start, while the offer still waits closed, so the first offer of a level
+// has its ad ready.
+void RewardIntersitialAdController::OnBuilt() {
     if (liveId.empty()) {
         std::string error;
         if (auto ids = AdsIDS::Instance(error)) {
