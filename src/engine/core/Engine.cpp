@@ -356,14 +356,14 @@ std::vector<SceneObject*> Engine::FindAllByTag(std::string_view tag) const {
     return found;
 }
 
-SceneObject* Engine::Find(std::string_view path) const {
+SceneObject* Engine::Find(std::string_view path, bool includeInactive) const {
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& root : roots_) {
-        if (!root->live() || root->name() != first) continue;
+        if ((!includeInactive && !root->live()) || root->name() != first) continue;
         if (slash == std::string_view::npos) return root.get();
         SceneObject* found = root->Find(path.substr(slash + 1));
-        if (found && found->live()) return found;
+        if (found && (includeInactive || found->live())) return found;
     }
     return nullptr;
 }

@@ -232,6 +232,20 @@ TEST_F(ShopPanelTest, BackReturnsHomeWhenHomeIsUpAndPutsTheCanvasInCameraSpace) 
     EXPECT_TRUE(guns->active());
 }
 
+TEST_F(ShopPanelTest, TheReturnPanelIsFoundThoughItIsClosed) {
+    home->Activate(false);
+    guns->Activate(false);  // the opening control closes its panel first
+    shop->set_prevpanelByPath("Canvas/Guns");
+    EXPECT_EQ(shop->prev_panel.get(), guns);
+    store->Activate(true);
+    shop->back_btn_pressed();
+    EXPECT_TRUE(guns->active()) << "closing the store leaves a panel open";
+    EXPECT_FALSE(store->active());
+
+    shop->set_prevpanelByPath("Canvas/Nowhere");
+    EXPECT_EQ(shop->prev_panel.get(), guns) << "an unknown path keeps the last one";
+}
+
 TEST_F(ShopPanelTest, PromotionButtonsOpenTheirStorePages) {
     shop->OpenPromoGame3();
     shop->OpenPromoGame1();
