@@ -59,6 +59,8 @@ void RewardedAdsButton::PlacementLoadFailed(const std::string& placementId, serv
 void RewardedAdsButton::ShowFailed(const std::string& placementId, services::PlacementShowError error,
                                       const std::string& message) {
     log().Debug(fmt::format("Error showing Ad Unit {}: {} - {}", placementId, services::ToString(error), message));
+    // The tap switched the button off; it comes back once an ad is loaded again.
+    if (placementId == _adUnitId) LoadAd();
 }
 
 void RewardedAdsButton::ShowStarted(const std::string&) {}

@@ -12,7 +12,8 @@
 namespace game {
 
 // A button for the second network's rewarded placement: it becomes tappable once the
-// placement has loaded and shows it when tapped. It grants nothing itself.
+// placement has loaded and shows it when tapped; after a view, or a show the network
+// refused, it loads again. It grants nothing itself.
 class RewardedAdsButton : public engine::Behaviour,
                           public services::SecondLoadListener,
                           public services::SecondShowListener {
