@@ -7,7 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ads/AdsRig.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiRect.h"
 #include "game/ads/RewardManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "services/primary/PrimaryAdNetwork.h"
@@ -278,6 +285,44 @@ TEST_F(AdsManagerTest, ABadIdTurnsOffOnlyItsOwnAds) {
     rig.Run(5.2);
     ASSERT_NE(rig.fullScreen(), nullptr);
     EXPECT_EQ(rig.fullScreen()->unit, rig.ids->rewadedAdId);
+}
+
+// The game under a full-screen ad: taps do not reach its buttons and its sound is off,
+// both back as soon as the ad closes. The game's own volume setting is never touched.
+TEST_F(AdsManagerTest, AFullScreenAdCoversTheGamesTapsAndSound) {
+    engine::SceneObject& canvas = rig.engine.CreateObject("Canvas");
+    canvas.Add<engine::Canvas>();
+    engine::SceneObject& play = rig.engine.CreateObject("Play", &canvas);
+    auto& rect = play.Add<engine::UiRect>();
+    rect.size = {200, 80};
+    play.Add<engine::Image>();
+    int clicks = 0;
+    play.Add<engine::Button>().onClick.AddListener([&] { ++clicks; });
+    auto& audio = rig.engine.System<engine::Audio>();
+    audio.SetListenerVolume(0.7f);
+    auto heard = [&] {
+        float volume = 1;
+        for (const engine::AudioEvent& e : audio.recorder()->events()) {
+            if (e.kind == engine::AudioEventKind::ListenerVolume) volume = e.volume;
+        }
+        return volume;
+    };
+    auto& taps = rig.engine.System<engine::UiInput>();
+
+    AdsManager& ads = Ready();
+    ads.ShowInterstialAds();
+    rig.Run(1.2);
+    ASSERT_NE(rig.fullScreen(), nullptr);
+    EXPECT_FALSE(taps.TapPath("Canvas/Play").acted());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FLOAT_EQ(heard(), 0.0f);
+    EXPECT_FLOAT_EQ(audio.listenerVolume(), 0.7f);
+
+    rig.Run(AdsRig::kInterstitialShow);
+    ASSERT_EQ(rig.fullScreen(), nullptr);
+    EXPECT_TRUE(taps.TapPath("Canvas/Play").acted());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(heard(), 0.7f);
 }
 
 // ---- app-open ----
