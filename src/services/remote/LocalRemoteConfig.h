@@ -23,7 +23,8 @@ namespace services {
 // or text; anything else fails the fetch with an error naming the file and key. When
 // the services' dependencies are not available (the answer of the dependency check),
 // nothing is fetched or activated: every fetch fails and the switches keep reading
-// their defaults.
+// their defaults. The service may cancel a fetch itself (the configured share of them,
+// like a connection lost on the way), and a caller may cancel one still under way.
 class LocalRemoteConfig final : public RemoteConfig {
 public:
     // An empty `serverFile` stands for a server that defines no keys.
@@ -31,7 +32,8 @@ public:
                       std::uint64_t seed, Readiness dependencies = Readiness::Ready);
 
     void SetDefaults(const std::map<std::string, DefaultValue>& defaults) override;
-    void Fetch(std::chrono::seconds maxAge, std::function<void(const FetchOutcome&)> onDone) override;
+    FetchId Fetch(std::chrono::seconds maxAge, std::function<void(const FetchOutcome&)> onDone) override;
+    bool CancelFetch(FetchId id) override;
     void ActivateFetched(std::function<void(bool activated)> onDone) override;
     FetchInfo Info() const override { return state_->info; }
     RemoteValue GetValue(std::string_view key) const override;
@@ -51,12 +53,15 @@ private:
         FetchInfo info;
         std::deque<engine::Clock::TimePoint> serverFetches;  // inside the throttle window
         std::optional<engine::Clock::TimePoint> lastSuccess;
+        FetchId lastFetch = 0;
+        std::map<FetchId, std::function<void(const FetchOutcome&)>> underWay;  // gone to the server
     };
-    enum class Outcome { Answered, Unreachable, ServerError };
+    enum class Outcome { Answered, Unreachable, ServerError, Cancelled };
 
     bool UseCache(std::chrono::seconds maxAge, engine::Clock::TimePoint now) const;
     bool Throttle(engine::Clock::TimePoint now);
-    static void Complete(State& state, Outcome outcome, const std::function<void(const FetchOutcome&)>& onDone);
+    static void Complete(State& state, FetchId id, Outcome outcome);
+    static void Cancel(State& state, const std::function<void(const FetchOutcome&)>& onDone);
     static void Fail(State& state, FetchFailure reason, const std::string& why,
                      const std::function<void(const FetchOutcome&)>& onDone);
 

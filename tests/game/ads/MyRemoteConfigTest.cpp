@@ -24,6 +24,12 @@ protected:
         return rig.engine.CreateObject("RemoteConfig").Add<MyRemoteConfig>();
     }
     bool Logged(const char* line) { return rig.engine.log().Contains(line); }
+    // Fetches once the dependency check has answered, and waits for the answer.
+    void FetchWhenReady(MyRemoteConfig& remote) {
+        rig.Run(0.5);
+        remote.FetchRemote();
+        rig.Run(1.5);
+    }
 
     services::testing::TempDir server;
     AdsRig rig;
@@ -53,14 +59,21 @@ TEST_F(MyRemoteConfigTest, SwitchesReadFalseUntilFetchedAndWhenTheServerLacksThe
 TEST_F(MyRemoteConfigTest, AThrottledFetchSaysUntilWhenAndKeepsTheSwitches) {
     rig.setup.config.remoteConfig.throttleMaxFetches = 1;
     MyRemoteConfig& remote = Make();
-    rig.Run(0.5);
-    remote.FetchRemote();
-    rig.Run(1.5);
+    FetchWhenReady(remote);
     remote.FetchRemote();
     rig.Run(1.5);
     EXPECT_TRUE(Logged("Fetch encountered an error."));
     EXPECT_TRUE(Logged("Fetch throttled until 2024-03-01 01:00:00 UTC"));
     EXPECT_TRUE(remote.GetBool(remote_keys::Home_inter_ad_active_fps_shooting_qx));
+}
+
+TEST_F(MyRemoteConfigTest, AFetchTheServiceCancelsKeepsTheSwitchesAsTheyWere) {
+    rig.setup.config.remoteConfig.cancelRate = 1;
+    MyRemoteConfig& remote = Make();
+    FetchWhenReady(remote);
+    EXPECT_TRUE(Logged("Fetch canceled."));
+    EXPECT_FALSE(Logged("Fetch completed successfully!"));
+    EXPECT_FALSE(remote.GetBool(remote_keys::Home_inter_ad_active_fps_shooting_qx));
 }
 
 // A fetch asked for before the dependency check has answered waits for it; without the

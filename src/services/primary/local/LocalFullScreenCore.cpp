@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/core/Ref.h"
 #include "services/core/AdScreenPresentation.h"
 
@@ -26,6 +28,12 @@ void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
         return;
     }
     shown_ = true;
+    if (shared_->InjectedFailure(shared_->settings.failureRates.show.Of(format_))) {
+        // Like a broken ad: it never comes on screen and cannot be tried again.
+        PostFailure(FailureReason::Internal,
+                    fmt::format("Internal error (primary.failureRates.show.{}).", AdKindRates::Key(format_)));
+        return;
+    }
 
     // The reactions live until the ad closes, even if its handle goes first: the ad stays
     // on screen. They speak only while the handle lives and is not destroyed.

@@ -21,8 +21,7 @@ bool LocalSecondAdNetwork::isReady(const std::string& placementId) const {
 
 // ---- initialisation ----
 
-std::optional<std::pair<StartError, std::string>> LocalSecondAdNetwork::DecideStart(
-    const std::string& gameId) const {
+std::optional<std::pair<StartError, std::string>> LocalSecondAdNetwork::DecideStart(const std::string& gameId) {
     if (!shared_->settings.supported) {
         return std::pair{StartError::Internal,
                          std::string("The network is not supported on this platform.")};
@@ -30,6 +29,9 @@ std::optional<std::pair<StartError, std::string>> LocalSecondAdNetwork::DecideSt
     if (gameId.empty()) return std::pair{StartError::BadArgument, std::string("No game id.")};
     if (!shared_->context.reachability->IsReachable()) {
         return std::pair{StartError::Internal, std::string("The internet is not reachable.")};
+    }
+    if (shared_->InjectedFailure(shared_->settings.failureRates.init)) {
+        return std::pair{StartError::Internal, std::string("Initialisation failed (second.failureRates.init).")};
     }
     return std::nullopt;
 }
@@ -110,7 +112,7 @@ void LocalSecondAdNetwork::StartLoad(const std::shared_ptr<Shared>& shared, cons
     if (placement.state == Shared::LoadState::Loading) return;  // joins the load in flight
     placement.state = Shared::LoadState::Loading;
     shared->context.After(shared->settings.loadSeconds,
-                          [weak = std::weak_ptr(shared), placementId, error = shared->DecideLoad(placementId)] {
+                          [weak = std::weak_ptr(shared), placementId, error = shared->DecideLoad(placementId, AdKind::Video)] {
                               if (auto s = weak.lock()) FinishLoad(s, placementId, error);
                           });
 }
@@ -160,6 +162,10 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
     }
     // One view per load: the placement must load again before it can show again.
     shared_->placements[placementId].state = Shared::LoadState::Idle;
+    if (shared_->InjectedFailure(shared_->settings.failureRates.show.video)) {
+        FailShow(placementId, listener, PlacementShowError::Internal, "Internal error (second.failureRates.show.video).");
+        return;
+    }
     const bool completes = shared_->random.Chance(shared_->settings.completionRate);
 
     AdScreenPresentation::Reactions reactions;
@@ -178,6 +184,7 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
     item.network = "second";
     item.format = AdKind::Video;
     item.unit = placementId;
+    item.test = shared_->testMode;
     AdScreenPresentation::Present(shared_->context, std::move(item), shared_->settings.showSeconds,
                                   std::move(reactions));
 }
