@@ -6,7 +6,9 @@
 
 #include "game/ads/AdsRig.h"
 #include "game/ads/MyRemoteConfig.h"
+#include "game/ads/analyticsSetup.h"
 #include "services/ServiceRig.h"
+#include "services/analytics/JsonlAnalytics.h"
 #include "services/remote/RemoteConfig.h"
 
 namespace game {
@@ -74,6 +76,22 @@ TEST_F(MyRemoteConfigTest, AFetchTheServiceCancelsKeepsTheSwitchesAsTheyWere) {
     EXPECT_TRUE(Logged("Fetch canceled."));
     EXPECT_FALSE(Logged("Fetch completed successfully!"));
     EXPECT_FALSE(remote.GetBool(remote_keys::Home_inter_ad_active_fps_shooting_qx));
+}
+
+// Analytics likewise: not ready, and nothing recorded, when the check failed.
+TEST_F(MyRemoteConfigTest, AnalyticsIsNotReadyWithoutItsDependencies) {
+    for (const services::Readiness readiness : {services::Readiness::Ready, services::Readiness::Missing}) {
+        SCOPED_TRACE(services::ToString(readiness));
+        rig.setup.config.analytics.readiness = readiness;
+        rig.Install();
+        auto& setup = rig.engine.CreateObject("Analytics").Add<analyticsSetup>();
+        EXPECT_EQ(setup.app(), nullptr) << "not before the check has answered";
+        rig.Run(0.5);
+        const bool ready = readiness == services::Readiness::Ready;
+        EXPECT_EQ(setup.app() != nullptr, ready);
+        rig.services().analytics().Record("level complete", "level no. ", std::int64_t{1});
+        EXPECT_EQ(rig.services().localAnalytics().events().size(), ready ? 1u : 0u);
+    }
 }
 
 // A fetch asked for before the dependency check has answered waits for it; without the
