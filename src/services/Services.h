@@ -82,6 +82,7 @@ public:
 private:
     void Shutdown();
     void ForwardFocusChanges();
+    void CoverGame(bool covered);
 
     engine::Engine& engine_;
     ServicesConfig config_;

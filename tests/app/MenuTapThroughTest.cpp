@@ -11,6 +11,7 @@
 #include "game/menu/MainMenuController.h"
 #include "game/profile/PlayerProfile.h"
 #include "services/Services.h"
+#include "services/core/AdScreen.h"
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/JsonlAnalytics.h"
 
@@ -45,8 +46,20 @@ protected:
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine.Step(1.0f / 60);
     }
+    // As a player would: an ad on the whole screen is watched to its end before the next tap.
+    void WatchAnyAd() {
+        const services::AdScreen& screen = engine.System<services::Services>().adScreen();
+        for (int i = 0; i < 60 * 20 && screen.IsFullScreenShowing(); ++i) engine.Step(1.0f / 60);
+    }
+    // An ad's break overlay lies over the menu for a moment: tap again once it has gone.
     void Tap(const std::string& path) {
-        const engine::TapResult result = engine.System<engine::UiInput>().TapPath(path);
+        WatchAnyAd();
+        engine::TapResult result = engine.System<engine::UiInput>().TapPath(path);
+        for (int i = 0; i < 80 && (result.outcome == engine::TapOutcome::Blocked || result.outcome == engine::TapOutcome::Covered); ++i) {
+            Run(0.25);
+            WatchAnyAd();
+            result = engine.System<engine::UiInput>().TapPath(path);
+        }
         EXPECT_EQ(result.outcome, engine::TapOutcome::Pressed) << result.Describe();
         engine.Step(1.0f / 60);
     }

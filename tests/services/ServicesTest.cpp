@@ -8,9 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UiInput.h"
 #include "services/ServiceRig.h"
 #include "services/Services.h"
 #include "services/analytics/JsonlAnalytics.h"
@@ -132,6 +134,30 @@ TEST(ServicesTest, ReinstallingSilencesTheOldBackEnds) {
     services.Install({});
     StepUntil(engine, 120, [] { return false; });
     EXPECT_EQ(answers, 0);
+}
+
+TEST(ServicesTest, AFullScreenAdCoversTheGameUntilItGoesOrTheBackEndsAreReplaced) {
+    engine::Engine engine;
+    auto& services = engine.System<Services>();
+    auto& taps = engine.System<engine::UiInput>();
+    auto& audio = engine.System<engine::Audio>();
+    AdScreenItem banner;
+    const int strip = services.adScreen().Add(banner);
+    EXPECT_FALSE(taps.covered()) << "a banner leaves the game usable";
+    AdScreenItem ad;
+    ad.fullScreen = true;
+    const int shown = services.adScreen().Add(ad);
+    EXPECT_TRUE(taps.covered());
+    EXPECT_TRUE(audio.muted());
+    services.adScreen().Remove(shown);
+    EXPECT_FALSE(taps.covered());
+    EXPECT_FALSE(audio.muted());
+    EXPECT_TRUE(services.adScreen().Contains(strip));
+
+    services.adScreen().Add(ad);
+    services.Install({});
+    EXPECT_FALSE(taps.covered()) << "the new back-ends show nothing yet";
+    EXPECT_FALSE(audio.muted());
 }
 
 }  // namespace

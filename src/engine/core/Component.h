@@ -13,10 +13,11 @@ class Engine;
 class SceneObject;
 class Transform;
 
-// Something attached to one game object. Components get the lifecycle calls: OnCreate once
-// when their object is first active, OnActivate/OnDeactivate whenever they become live or stop
-// being live (object active in hierarchy and component enabled), Start once before their
-// first frame, OnRemove when they go.
+// Something attached to one game object. Components get the lifecycle calls: OnBuilt once
+// when the tree they came with (a scene, a spawned template) is complete, active or not;
+// OnCreate once when their object is first active, OnActivate/OnDeactivate whenever they
+// become live or stop being live (object active in hierarchy and component enabled),
+// OnBegin once before their first frame, OnRemove when they go.
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -43,6 +44,9 @@ public:
 protected:
     Component() = default;
 
+    // For what a scene does at its start for objects that wait inactive (a panel that
+    // opens later); most components want OnCreate.
+    virtual void OnBuilt() {}
     virtual void OnCreate() {}
     virtual void OnActivate() {}
     virtual void OnBegin() {}
@@ -55,6 +59,7 @@ private:
 
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
+    bool built_ = false;
     bool awoken_ = false;
     bool live_ = false;
     bool started_ = false;

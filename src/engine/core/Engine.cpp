@@ -155,8 +155,15 @@ void Engine::OnComponentAttached(Component& component) {
     if (constructionDepth_ > 0) {
         pendingSync_.emplace_back(component);
     } else {
+        Build(component);
         Sync(component);
     }
+}
+
+void Engine::Build(Component& c) {
+    if (c.built_ || c.destroying_) return;
+    c.built_ = true;
+    c.OnBuilt();
 }
 
 void Engine::EndConstruction() {
@@ -166,6 +173,10 @@ void Engine::EndConstruction() {
         hierarchy.swap(pendingHierarchy_);
         std::vector<Ref<Component>> components;
         components.swap(pendingSync_);
+        // The whole tree is built before any of it wakes.
+        for (const auto& ref : components) {
+            if (Component* c = ref.get()) Build(*c);
+        }
         for (const auto& ref : components) {
             if (Component* c = ref.get()) Sync(*c);
         }
@@ -381,14 +392,14 @@ std::vector<SceneObject*> Engine::FindAllByTag(std::string_view tag) const {
     return found;
 }
 
-SceneObject* Engine::FindByPath(std::string_view path) const {
+SceneObject* Engine::FindByPath(std::string_view path, bool includeInactive) const {
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& root : roots_) {
-        if (!root->live() || root->name() != first) continue;
+        if ((!includeInactive && !root->live()) || root->name() != first) continue;
         if (slash == std::string_view::npos) return root.get();
         SceneObject* found = root->FindByPath(path.substr(slash + 1));
-        if (found && found->live()) return found;
+        if (found && (includeInactive || found->live())) return found;
     }
     return nullptr;
 }

@@ -75,8 +75,9 @@ public:
     // Active objects only, in scene order.
     SceneObject* FindByTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
-    // An active object by path from a root, "Canvas/Panel/Button".
-    SceneObject* FindByPath(std::string_view path) const;
+    // An active object by path from a root, "Canvas/Panel/Button"; with `includeInactive`,
+    // one that is not active too (a closed panel to open later).
+    SceneObject* FindByPath(std::string_view path, bool includeInactive = false) const;
     template <typename T>
     T* FindFirst(bool includeInactive = false) const {
         for (const auto& root : roots_) {
@@ -134,6 +135,7 @@ private:
 
     // Lifecycle.
     void OnComponentAttached(Component& component);
+    void Build(Component& component);
     void RefreshHierarchy(SceneObject& object);
     void Sync(Component& component);
     void EndConstruction();

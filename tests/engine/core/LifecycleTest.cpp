@@ -23,10 +23,18 @@ protected:
     void OnFrame() override { Note("OnFrame"); }
     void OnDeactivate() override { Note("OnDeactivate"); }
     void OnRemove() override { Note("OnRemove"); }
+    void Note(const char* call) { journal_.push_back(name() + ":" + call); }
 
 private:
-    void Note(const char* call) { journal_.push_back(name() + ":" + call); }
     std::vector<std::string>& journal_;
+};
+
+class BuildRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+
+protected:
+    void OnBuilt() override { Note("OnBuilt"); }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -152,6 +160,26 @@ TEST_F(LifecycleTest, ConstructionScopeWakesTheWholeTreeTogether) {
         EXPECT_TRUE(journal.empty());
     }
     EXPECT_EQ(Take(), (Calls{"root:OnCreate", "root:OnActivate", "leaf:OnCreate", "leaf:OnActivate"}));
+}
+
+TEST_F(LifecycleTest, OnBuiltReachesInactiveObjectsOnceBeforeTheTreeWakes) {
+    SceneObject* off = nullptr;
+    {
+        Engine::ConstructionScope scope(engine);
+        SceneObject& root = engine.CreateObject("root");
+        root.Add<BuildRecorder>(journal);
+        off = &engine.CreateObject("off", &root);
+        off->Add<BuildRecorder>(journal);
+        off->Activate(false);
+    }
+    EXPECT_EQ(Take(), (Calls{"root:OnBuilt", "off:OnBuilt", "root:OnCreate", "root:OnActivate"}));
+    off->Activate(true);
+    EXPECT_EQ(Take(), (Calls{"off:OnCreate", "off:OnActivate"})) << "built once only";
+
+    off->Activate(false);
+    Take();
+    off->Add<BuildRecorder>(journal);
+    EXPECT_EQ(Take(), (Calls{"off:OnBuilt"})) << "added on its own, it is built at once";
 }
 
 TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoads) {

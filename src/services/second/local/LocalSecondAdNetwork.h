@@ -16,7 +16,9 @@ namespace services {
 // fails for an empty game id, without internet, or where the network is
 // configured as unsupported. Loads take their time and succeed with the configured
 // (seeded) probability; a view lasts its show time and completes or is skipped as
-// configured (or when the player closes it early).
+// configured (or when the player closes it early). In test mode its ads are test ads:
+// marked so on screen and always filled. The settings' failure rates make a start, a
+// load or a show of a kind fail on purpose.
 class LocalSecondAdNetwork final : public SecondAdNetwork {
 public:
     LocalSecondAdNetwork(LocalServiceContext context, SecondNetworkSettings settings, std::uint64_t seed);
@@ -45,7 +47,7 @@ private:
                          ListenerRef<SecondLoadListener> listener, PlacementLoadError error, std::string message);
     void FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener, PlacementShowError error,
                   std::string message);
-    std::optional<std::pair<StartError, std::string>> DecideStart(const std::string& gameId) const;
+    std::optional<std::pair<StartError, std::string>> DecideStart(const std::string& gameId);
 
     std::shared_ptr<Shared> shared_;
     LocalSecondNetworkBanner banner_;
