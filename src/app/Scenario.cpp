@@ -13,6 +13,8 @@
 #include "engine/ui/UiInput.h"
 #include "game/profile/PlayerProfile.h"
 #include "services/Services.h"
+#include "services/primary/local/LocalPrimaryAdNetwork.h"
+#include "services/second/local/LocalSecondAdNetwork.h"
 
 namespace app {
 
@@ -280,7 +282,12 @@ int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const Headless
                 engine.settings().SetString(key, value);
             }
         } else if (step.verb == "ads") {
-            fail("ads fail is not wired to the local networks yet");
+            services::Services& ads = engine.System<services::Services>();
+            if (step.words[1] == "primary") {
+                ads.localPrimary().SetFailureRates(services::FailureRates::Everything());
+            } else {
+                ads.localSecond().SetFailureRates(services::FailureRates::Everything());
+            }
         } else if (step.verb == "level") {
             OpenLevel(engine, static_cast<int>(*Whole(step.words[0])));
             runner.Frame();

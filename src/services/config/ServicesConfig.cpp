@@ -332,6 +332,13 @@ auto& RateOf(Rates& rates, AdKind kind) {
 }  // namespace
 
 double AdKindRates::Of(AdKind kind) const { return RateOf(*this, kind); }
+
+FailureRates FailureRates::Everything() {
+    FailureRates rates;
+    rates.init = 1;
+    for (AdKindRates* stage : {&rates.load, &rates.show}) *stage = {1, 1, 1, 1, 1, 1};
+    return rates;
+}
 double& AdKindRates::At(AdKind kind) { return RateOf(*this, kind); }
 
 std::string_view AdKindRates::Key(AdKind kind) {

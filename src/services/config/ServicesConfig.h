@@ -61,6 +61,9 @@ struct FailureRates {
     double init = 0;
     AdKindRates load;
     AdKindRates show;
+
+    // Every stage of every kind fails: a network that is down.
+    static FailureRates Everything();
 };
 
 struct PrimaryNetworkSettings {

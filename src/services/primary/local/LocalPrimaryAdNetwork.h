@@ -21,6 +21,8 @@ public:
 
     void Start(std::function<void(const StartResult&)> onComplete) override;
     bool started() const override { return shared_->initialized; }
+    // From now on, for scripted runs: requests fail at the given rates.
+    void SetFailureRates(const FailureRates& rates) { shared_->settings.failureRates = rates; }
 
     void LoadInterstitial(const std::string& id, const LoadOptions& request,
                           LoadDone<InterstitialAd> onLoaded) override;

@@ -30,6 +30,8 @@ public:
 
     bool started() const override { return shared_->init == LocalSecondShared::Init::Ready; }
     bool supported() const override { return shared_->settings.supported; }
+    // From now on, for scripted runs: requests fail at the given rates.
+    void SetFailureRates(const FailureRates& rates) { shared_->settings.failureRates = rates; }
     bool testMode() const override { return shared_->testMode; }
     SecondNetworkBanner& Banner() override { return banner_; }
     // Whether a placement has an ad ready to show.
