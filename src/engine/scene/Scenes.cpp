@@ -96,6 +96,7 @@ void Scenes::ActivateReadyLoad() {
     if (!async_->prepared) {
         if (async_->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         async_->prepared = async_->result.get();
+        if (async_->prepared->build) async_->operation->ready_.store(true);
     }
     const bool failed = !async_->prepared->build;
     if (!failed && !async_->operation->activationAllowed()) return;  // holds at 0.9

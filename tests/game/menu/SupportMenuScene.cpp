@@ -92,7 +92,7 @@ void MenuScene::ClaimedAgo(system_clock::duration ago) {
 void MenuScene::StepUntilLoaded() {
     for (int i = 0; i < 2000; ++i) {
         const auto& op = loading ? loading->operations() : nullptr;
-        if (!op || op->done() || op->progress() >= 0.9f) break;
+        if (!op || op->done() || op->ready() || op->failed()) break;
         Step();
         std::this_thread::sleep_for(milliseconds(1));
     }
