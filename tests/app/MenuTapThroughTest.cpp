@@ -145,7 +145,7 @@ TEST_F(MenuTapThroughTest, WatchedVideosUnlockAGunAndAnEpisode) {
 // leaves one), its first episode logs the missing scene and gives the menu back.
 TEST_F(MenuTapThroughTest, AMissingLevelSceneLeavesTheMenuUsable) {
     profile.SetChapter(1);
-    game::MainMenuController::fromGameplay = true;
+    game::MainMenuController::fromGameplay(engine) = true;
     StartInTheMenu();
     ASSERT_TRUE(Shown("MenuCanvas/EpisodeSelectionPanel/Chapter2Episodes"));
     Tap("MenuCanvas/EpisodeSelectionPanel/Chapter2Episodes/Episode1");

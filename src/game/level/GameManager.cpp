@@ -64,7 +64,7 @@ engine::SceneObject* ChildAt(const engine::Ref<engine::SceneObject>& parent, int
 void GameManager::OnActivate() {
     instance = this;
     time().SetScale(1);
-    levelNo = profile().LevelNo();
+    levelNo(engine()) = profile().LevelNo();
     thisSources.clear();
     for (engine::AudioSource* source : object().GetAll<engine::AudioSource>()) thisSources.emplace_back(source);
     if (thisSources.size() < 2) log().Warning(object().path() + ": GameManager wants two audio sources (music, effects)");
@@ -111,7 +111,7 @@ void GameManager::SelectEnvironment() {
     engine::SceneObject* first = At(LevelEnvironments, 0);
     engine::SceneObject* second = At(LevelEnvironments, 1);
     if (!first || !second) LogMissing("LevelEnvironments (two environments)");
-    const bool late = levelNo > 2;
+    const bool late = levelNo(engine()) > 2;
     if (late) Show(RainEffect, "RainEffect", false);
     if (first) first->Activate(!late);
     if (second) second->Activate(late);
@@ -132,24 +132,24 @@ void GameManager::OnBegin() {
     SelectRandomLevel();
     ChechShootToggle();
     profile().SetRevieve(0);  // the revive offer is available again
-    if (profile().Chapter() == 1 && levelNo == 8 && AlertEffectImage) AlertEffectImage->object().Activate(true);
+    if (profile().Chapter() == 1 && levelNo(engine()) == 8 && AlertEffectImage) AlertEffectImage->object().Activate(true);
     ShowObjective();
-    engine().System<services::Services>().analytics().RecordLevelUp(levelNo);
+    engine().System<services::Services>().analytics().RecordLevelUp(levelNo(engine()));
     engine().System<engine::Journal>().Record("level start", {{"chapter", std::int64_t{profile().Chapter()}},
-                                                               {"level", std::int64_t{levelNo}}});
+                                                               {"level", std::int64_t{levelNo(engine())}}});
 }
 
 // Switches on the chosen level alone and puts the character at its start.
 void GameManager::SelectRandomLevel() {
-    if (!ChildAt(Levels, levelNo)) {
-        log().Error("GameManager: no level " + std::to_string(levelNo) + " under Levels; the levels are left as they are");
+    if (!ChildAt(Levels, levelNo(engine()))) {
+        log().Error("GameManager: no level " + std::to_string(levelNo(engine())) + " under Levels; the levels are left as they are");
     } else {
         for (std::size_t i = 0; i < Levels->childCount(); ++i)
-            Levels->child(i).Activate(i == static_cast<std::size_t>(levelNo));
+            Levels->child(i).Activate(i == static_cast<std::size_t>(levelNo(engine())));
     }
     engine::SceneObject* start = StartPoint();
     if (!start) {
-        log().Error("GameManager: no start point " + std::to_string(levelNo) + " under PlayerPosition");
+        log().Error("GameManager: no start point " + std::to_string(levelNo(engine())) + " under PlayerPosition");
         return;
     }
     if (currentPlayer)
@@ -165,10 +165,10 @@ void GameManager::ShowObjective() {
         return;
     }
     std::string message;
-    if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < ObjTexts.size()) {
-        message = ObjTexts[static_cast<std::size_t>(levelNo)];
+    if (levelNo(engine()) >= 0 && static_cast<std::size_t>(levelNo(engine())) < ObjTexts.size()) {
+        message = ObjTexts[static_cast<std::size_t>(levelNo(engine()))];
     } else {
-        log().Error("GameManager: no objective text for level " + std::to_string(levelNo));
+        log().Error("GameManager: no objective text for level " + std::to_string(levelNo(engine())));
     }
     panel->ShowObjectivePanel(message);
 }
@@ -182,13 +182,13 @@ void GameManager::OnFrame() {
 }
 
 engine::SceneObject* GameManager::StartPoint() const {
-    return ChildAt(PlayerPosition, levelNo);
+    return ChildAt(PlayerPosition, levelNo(engine()));
 }
 
 // ---------------------------------------------------------------- route and kills
 
 engine::SceneObject* GameManager::Route() const {
-    return At(LevelWayoints, levelNo);
+    return At(LevelWayoints, levelNo(engine()));
 }
 
 std::optional<int> GameManager::RoutePointCount() const {
@@ -213,7 +213,7 @@ void GameManager::QuotaMet() {
     enemyCount = 0;
     const std::optional<int> points = RoutePointCount();
     if (!points) {
-        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo));
+        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo(engine())));
         return;
     }
     if (*points == waypointsPointer + 2) {
@@ -227,7 +227,7 @@ void GameManager::QuotaMet() {
 void GameManager::UpdateWaypoints() {
     const std::optional<int> points = RoutePointCount();
     if (!points) {
-        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo));
+        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo(engine())));
         return;
     }
     waypointsPointer += 1;
@@ -236,7 +236,7 @@ void GameManager::UpdateWaypoints() {
         return;
     }
     if (waypointsPointer > *points) {
-        log().Warning("GameManager: the route of level " + std::to_string(levelNo) + " has already ended");
+        log().Warning("GameManager: the route of level " + std::to_string(levelNo(engine())) + " has already ended");
         return;
     }
     Route()->child(static_cast<std::size_t>(waypointsPointer)).Activate(true);
@@ -315,10 +315,10 @@ void GameManager::BtnAction(const std::string& name) {
     } else if (name == "next") {
         time().SetScale(1);
         CancelCalls(kTimechange);
-        levelNo += 1;
-        profile().SetLevelNo(levelNo);
-        if (Levels && static_cast<std::size_t>(levelNo) == Levels->childCount()) levelNo = 0;
-        MainMenuController::fromGameplay = true;
+        levelNo(engine()) += 1;
+        profile().SetLevelNo(levelNo(engine()));
+        if (Levels && static_cast<std::size_t>(levelNo(engine())) == Levels->childCount()) levelNo(engine()) = 0;
+        MainMenuController::fromGameplay(engine()) = true;
         scenes().Load(kMainMenuScene);
     } else if (name == "rateus") {
         profile().SetRated(1);

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "game/level/LevelResults.h"
 #include "game/level/LevelSupplies.h"
+#include "game/profile/CrossScene.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace engine {
@@ -43,10 +44,10 @@ public:
     static constexpr float kPauseFreezeDelay = 1.6f;
     static constexpr float kMessageSeconds = 5.0f;
 
-    // Shared across scene changes.
     static inline engine::Ref<GameManager> instance;
-    static inline std::int32_t levelNo = 0;
-    static inline bool isAim = false;
+    // Carried across scene changes, one set per engine (CrossScene).
+    static std::int32_t& levelNo(engine::Engine& engine) { return CrossScene::Of(engine).levelNo; }
+    static bool& isAim(engine::Engine& engine) { return CrossScene::Of(engine).isAim; }
 
     // ---- scene fields ----
     engine::Ref<engine::SceneObject> PausePanel;
@@ -165,7 +166,7 @@ private:
     engine::AudioSource* Source(std::size_t index) const;
     void PlayEffect(const engine::AudioClip& clip);
     PlayerProfile profile() const { return PlayerProfile(settings()); }
-    void SetAim(bool aim) { isAim = aim; }
+    void SetAim(bool aim) { isAim(engine()) = aim; }
     void Show(const engine::Ref<engine::SceneObject>& object, const char* field, bool active);
     void LogMissing(const std::string& what) const;
     void LogAnalytics(const char* event, const char* parameter, std::int64_t value);

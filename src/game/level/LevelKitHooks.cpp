@@ -15,7 +15,7 @@ void LevelKitHooks::Install(engine::Engine& engine) {
     hooks.zeroHealth = &LevelKitHooks::ZeroHealth;
     hooks.grenadeRequest = &LevelKitHooks::GrenadeRequest;
     hooks.killEffect = &LevelKitHooks::KillEffect;
-    hooks.aimFlag = [] { return GameManager::isAim; };
+    hooks.aimFlag = [&engine] { return GameManager::isAim(engine); };
     hooks.playerCamera = []() -> kit::ThirdPersonCamera* {
         GameManager* level = GameManager::instance.get();
         return level ? level->PlayerCamera.get() : nullptr;

@@ -82,15 +82,15 @@ engine::Routine LevelResults::CompleteSequence() {
     co_await CountUp(level_.TotalReward, total);
     PayReward(total);
     level_.engine().System<engine::Journal>().Record(
-        "level complete", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo}},
+        "level complete", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo(level_.engine())}},
                            {"stars", std::int64_t{starCount}}, {"cash", std::int64_t{total}}});
-    level_.LogAnalytics("level complete", "level no. ", GameManager::levelNo);
+    level_.LogAnalytics("level complete", "level no. ", GameManager::levelNo(level_.engine()));
 }
 
 int LevelResults::EarnedStars(bool& second, bool& third) const {
     const kit::CharacterHealth* health = level_.playerHealth();
     second = health && health->health() >= kSecondStarHealth;
-    const int levelNo = GameManager::levelNo;
+    const int levelNo = GameManager::levelNo(level_.engine());
     if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < level_.LevelTimeForStar3.size()) {
         third = level_.playTime() <= static_cast<float>(level_.LevelTimeForStar3[static_cast<std::size_t>(levelNo)]);
     } else {
@@ -104,7 +104,7 @@ int LevelResults::EarnedStars(bool& second, bool& third) const {
 void LevelResults::SaveProgress(int starCount) {
     PlayerProfile p = PlayerProfile::Together(level_.engine().settings());
     const int chapter = p.Chapter();
-    const int levelNo = GameManager::levelNo;
+    const int levelNo = GameManager::levelNo(level_.engine());
     // Only the highest playable level opens the next one.
     if (levelNo + 1 == p.LevelsUnlocked(chapter)) p.SetLevelsUnlocked(chapter, levelNo + 2);
     if (levelNo == 4 && chapter == 0) p.SetChapterUnlocked(2);
@@ -150,15 +150,15 @@ engine::Routine LevelResults::FailSequence() {
     level_.Show(level_.MissionFailPanel, "MissionFailPanel", true);
     AskForInterstitial();
     level_.engine().System<engine::Journal>().Record(
-        "level fail", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo}}});
-    level_.LogAnalytics("level_failed", "level_no ", GameManager::levelNo);
+        "level fail", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo(level_.engine())}}});
+    level_.LogAnalytics("level_failed", "level_no ", GameManager::levelNo(level_.engine()));
 }
 
 // The hint to buy a better gun, from the third level on, while the guns that would
 // help are not owned.
 bool LevelResults::ShowsGunWarning() const {
     const PlayerProfile p = level_.profile();
-    const int levelNo = GameManager::levelNo;
+    const int levelNo = GameManager::levelNo(level_.engine());
     switch (p.Chapter()) {
         case 0:
             return levelNo >= 2 && !p.IsGunOwned(1);

@@ -27,7 +27,7 @@ PlayerProfile MainMenuController::profile() const { return PlayerProfile(setting
 
 void MainMenuController::OnActivate() {
     time().SetScale(1);
-    panel_no = 1;
+    panel_no(engine()) = 1;
     instance = this;
     if (MyRemoteConfig::instance) MyRemoteConfig::instance->FetchRemote();
     CollectAudioSources();
@@ -37,10 +37,10 @@ void MainMenuController::OnActivate() {
     CheckToggleMusic();
     if (DailyRewardDue()) Show(DailyRewardPanel, true);
     panel_parts::ShowOnly(MainMenuPlayers, profile().SelectedPlayer());
-    if (fromGameplay) {
+    if (fromGameplay(engine())) {
         HomeHidden();
         Show(EpisodeSelectionPanel, true);
-        fromGameplay = false;
+        fromGameplay(engine()) = false;
     } else {
         Show(MainMenuPanel, true);
     }
@@ -120,7 +120,7 @@ void MainMenuController::MainMenuBtnAction(const std::string& name) {
     } else if (name == "store") {
         // Opened from home: its close control must come back here, not to wherever an
         // earlier overlay was opened from.
-        panel_no = 1;
+        panel_no(engine()) = 1;
         HomeHidden();
         Show(StorePanel, true);
     } else if (name == "more") {
@@ -220,7 +220,7 @@ void MainMenuController::Open_Store_New_Panel() {
                                                         &ChapterSelectionPanel, &EpisodeSelectionPanel};
     for (int i = 0; i < 5; ++i) {
         if (!Shown(*panels[i])) continue;
-        panel_no = i + 1;
+        panel_no(engine()) = i + 1;
         Show(StorePanel, true);
         Show(*panels[i], false);  // from home the character model stays
     }
@@ -229,12 +229,12 @@ void MainMenuController::Open_Store_New_Panel() {
 void MainMenuController::Close_Store_New_Panel() {
     const engine::Ref<engine::SceneObject>* panels[] = {&MainMenuPanel, &GunsSelectionPanel, &PlayerSelectionPanel,
                                                         &ChapterSelectionPanel, &EpisodeSelectionPanel};
-    if (panel_no < 1 || panel_no > 5) return;
+    if (panel_no(engine()) < 1 || panel_no(engine()) > 5) return;
     Show(StorePanel, false);
-    if (panel_no == 1) {
+    if (panel_no(engine()) == 1) {
         HomeShown();  // the store button hid the model; the overlay left it, which this keeps
     } else {
-        Show(*panels[panel_no - 1], true);
+        Show(*panels[panel_no(engine()) - 1], true);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/profile/CrossScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -29,10 +30,11 @@ public:
     static constexpr int kAddedCurrency = 500;
     static constexpr float kLoadingSeconds = 6.0f;
 
+    // Carried across scene changes, one set per engine (CrossScene).
     // Set by the level's "next" button: the menu then opens the episode list.
-    static inline bool fromGameplay = false;
+    static bool& fromGameplay(engine::Engine& engine) { return CrossScene::Of(engine).fromGameplay; }
     // Where the store overlay returns to: 1 home, 2 guns, 3 characters, 4 chapters, 5 episodes.
-    static inline std::int32_t panel_no = 0;
+    static std::int32_t& panel_no(engine::Engine& engine) { return CrossScene::Of(engine).panel_no; }
     static inline engine::Ref<MainMenuController> instance;
 
     // ---- scene fields ----

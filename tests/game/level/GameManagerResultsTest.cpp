@@ -75,7 +75,7 @@ TEST_F(ResultsTest, RunsInItsOrderAndCreditsCashOnlyAfterTheCountUp) {
     profile.SetLevelsUnlocked(0, 3);
     profile.SetTotalCash(0);
     manager->LevelComplete();
-    EXPECT_FALSE(game::GameManager::isAim);
+    EXPECT_FALSE(game::GameManager::isAim(engine));
     EXPECT_EQ(Plays("ResultsMusic"), 1u);
     EXPECT_EQ(OneShots("MissionComplete"), 1u);
 

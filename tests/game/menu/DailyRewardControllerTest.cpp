@@ -62,7 +62,7 @@ TEST_F(DailyRewardTest, AFirstClaimPaysRecordsAndAdvancesInOneGo) {
 }
 
 TEST_F(DailyRewardTest, OverTheEpisodeListOkLeavesTheEpisodesInFront) {
-    MainMenuController::fromGameplay = true;
+    MainMenuController::fromGameplay(engine) = true;
     Load();
     ASSERT_TRUE(dailyPanel->active());
     daily->RewardAddBtnAction(100);

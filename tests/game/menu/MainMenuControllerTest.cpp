@@ -39,14 +39,14 @@ TEST_F(MainMenuTest, APlainEntryShowsHomeWithTheSelectedCharacterAndTheSettings)
     profile.SetSelectedPlayer(2);
     profile.SetTotalCash(1234);
     profile.SetMusic(0);
-    MainMenuController::panel_no = 4;
+    MainMenuController::panel_no(engine) = 4;
     Load();
     EXPECT_TRUE(home->active());
     EXPECT_FALSE(dailyPanel->active());
     EXPECT_FALSE(episodePanel->active());
     EXPECT_EQ(ShownModel(), 2);
     EXPECT_EQ(MainMenuController::instance.get(), menu);
-    EXPECT_EQ(MainMenuController::panel_no, 1);
+    EXPECT_EQ(MainMenuController::panel_no(engine), 1);
     for (const engine::Text* label : cashLabels) EXPECT_EQ(label->text, "1234");
     EXPECT_TRUE(soundIndicators[1]->active());
     EXPECT_FALSE(soundIndicators[0]->active());
@@ -93,9 +93,9 @@ TEST_F(MainMenuTest, AnUnreadableClaimTimeCountsAsNeverClaimed) {
 
 TEST_F(MainMenuTest, AfterNextTheMenuOpensOnTheEpisodesWithTheDueRewardOverThem) {
     ClaimedAgo(30h);
-    MainMenuController::fromGameplay = true;
+    MainMenuController::fromGameplay(engine) = true;
     Load();
-    EXPECT_FALSE(MainMenuController::fromGameplay);
+    EXPECT_FALSE(MainMenuController::fromGameplay(engine));
     EXPECT_TRUE(episodePanel->active());
     EXPECT_FALSE(home->active());
     EXPECT_EQ(ShownModel(), -1);
@@ -186,7 +186,7 @@ TEST_F(MainMenuTest, TheStoreOverlayReturnsWhereItWasOpenedWhileBackGoesHome) {
     Load();
     menu->MainMenuBtnAction("guns");
     menu->Open_Store_New_Panel();
-    EXPECT_EQ(MainMenuController::panel_no, 2);
+    EXPECT_EQ(MainMenuController::panel_no(engine), 2);
     EXPECT_TRUE(store->active());
     EXPECT_FALSE(gunParts.panel->active());
     menu->Close_Store_New_Panel();

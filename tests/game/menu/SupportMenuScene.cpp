@@ -65,8 +65,6 @@ void RefusingStore::Commit(const Batch& batch) {
 
 MenuScene::MenuScene(std::unique_ptr<engine::SettingsStore> store) : engine(Options(clock, std::move(store))) {
     for (const char* clip : {"MenuMusic", "Click"}) engine::AudioClipCatalog::Instance().Add(clip, 0.5f);
-    // Each panel's static is rebuilt by its own scene; a previous test's must not leak in.
-    game::MainMenuController::fromGameplay = false;
     engine.scenes().Register("MainMenu", [this](engine::Engine&) { Build(); });
     engine.scenes().Register("GameplayChapter01", [](engine::Engine& e) { e.CreateObject("Chapter01Level"); });
     engine.scenes().Register("GameplayChapter02", [](engine::Engine& e) { e.CreateObject("Chapter02Level"); });
