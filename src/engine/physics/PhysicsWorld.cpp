@@ -9,6 +9,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 
@@ -19,12 +20,9 @@ using bullet::ToGlm;
 
 namespace {
 
-// What a Bullet object's user pointer holds.
-constexpr int kColliderTag = 1;
-constexpr int kBodyTag = 2;
-// Triggers sit in the broadphase for queries but pair with nothing: their overlaps are
-// tested here, so that any trigger sees any collider.
-constexpr int kTriggerGroup = 64;
+using bullet::kBodyTag;
+using bullet::kColliderTag;
+using bullet::kTriggerGroup;
 // Box margins eat into tiny boxes; keep them well inside the shape.
 constexpr float kBoxMargin = 0.04f;
 constexpr float kMinExtent = 1e-3f;
@@ -60,16 +58,19 @@ float InnerRadius(const ColliderShape& s) {
     return std::max(kMinExtent, s.radius);
 }
 
+// The radius of the smallest sphere round the shape's centre that holds all of it.
+float OuterRadius(const ColliderShape& s) {
+    switch (s.kind) {
+    case ColliderShape::Kind::Box: return glm::length(s.halfExtents);
+    case ColliderShape::Kind::Sphere: return s.radius;
+    case ColliderShape::Kind::Capsule: return s.radius + s.halfSegment;
+    }
+    return s.radius;
+}
+
 bool SamePose(glm::vec3 p1, const glm::quat& r1, glm::vec3 p2, const glm::quat& r2) {
     const glm::vec3 d = p1 - p2;
     return glm::dot(d, d) < 1e-10f && std::abs(glm::dot(r1, r2)) > 1 - 1e-7f;
-}
-
-bool InHierarchy(const SceneObject& object, const SceneObject* root) {
-    for (const SceneObject* o = &object; o; o = o->parent()) {
-        if (o == root) return true;
-    }
-    return false;
 }
 
 // A collider on its way out: its object deactivating or the component being destroyed.
@@ -118,14 +119,6 @@ private:
     Sweeper sweeper_;
 };
 
-struct AabbCollector : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*> found;
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
-
 // Which parts of `other` a trigger touches.
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* other = nullptr;
@@ -150,12 +143,17 @@ PhysicsWorld::PhysicsWorld()
                                           configuration_.get())),
       sweepTargets_(std::make_unique<btDbvt>()),
       sweepStack_(std::make_unique<btAlignedObjectArray<const btDbvtNode*>>()),
-      sweepManifolds_(std::make_unique<btAlignedObjectArray<btPersistentManifold*>>()) {
+      sweepManifolds_(std::make_unique<btAlignedObjectArray<btPersistentManifold*>>()),
+      queries_(std::make_unique<PhysicsQueries>(*world_, *broadphase_)),
+      projectiles_(std::make_unique<Projectiles>(static_cast<btDbvtBroadphase&>(*broadphase_))) {
     static_cast<SweptWorld&>(*world_).SetSweeper(
         [this](btRigidBody& body, const btTransform& to, float& fraction) { return Sweep(body, to, fraction); });
     // Bullets leave their bounds every step: finding all new pairs in one pass of the tree
     // is cheaper than searching it again for each body that moved.
     static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
+    // Pairs whose bounds have parted are dropped in the step they part, not a tenth of
+    // them per step: stale pairs would each cost a narrowphase test every step meanwhile.
+    static_cast<btDbvtBroadphase&>(*broadphase_).m_cupdates = 100;
     world_->setGravity(ToBt(gravity_));
     // Static colliders are moved (and their bounds refreshed) only when their transform moves.
     world_->setForceUpdateAllAabbs(false);
@@ -305,6 +303,7 @@ void PhysicsWorld::Detach(ColliderEntry& entry) {
 }
 
 void PhysicsWorld::Notify(ColliderEntry& entry, bool added) {
+    ++staticsVersion_;
     if (staticListener_) staticListener_(*entry.collider, added);
 }
 
@@ -344,6 +343,15 @@ void PhysicsWorld::DestroyOwnObject(ColliderEntry& entry) {
 
 void PhysicsWorld::DestroyBody(BodyEntry& body) {
     RemoveSweepTarget(body.sweepLeaf);
+    if (body.projectile) {
+        body.savedVelocity = body.velocity;
+        body.savedAngularVelocity = glm::vec3(0);
+        projectiles_->Remove(body);
+        body.projectile = false;
+        body.dirty = true;
+        anyDirty_ = true;
+        return;
+    }
     if (!body.body) return;
     body.savedVelocity = ToGlm(body.body->getLinearVelocity());
     body.savedAngularVelocity = ToGlm(body.body->getAngularVelocity());
@@ -357,6 +365,10 @@ void PhysicsWorld::DestroyBody(BodyEntry& body) {
 void PhysicsWorld::BuildBody(BodyEntry& body) {
     DestroyBody(body);
     PhysicsBody& rb = *body.rigidbody;
+    if (rb.projectile && !rb.kinematic) {
+        BuildProjectile(body);
+        return;
+    }
     const Transform& t = rb.transform();
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
@@ -423,15 +435,42 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
     ApplyFields(body);
 }
 
+// A projectile's sphere is centred on its single collider, or on its object when it has
+// several, and reaches round all of them.
+void PhysicsWorld::BuildProjectile(BodyEntry& body) {
+    const Transform& t = body.rigidbody->transform();
+    const glm::vec3 position = t.position();
+    const glm::quat inverse = glm::inverse(t.rotation());
+    body.offsetPosition = glm::vec3(0);
+    body.offsetRotation = glm::quat(1, 0, 0, 0);
+    if (body.parts.size() == 1) body.offsetPosition = inverse * (body.parts[0]->collider->WorldShape().position - position);
+    float radius = kMinExtent;
+    for (ColliderEntry* part : body.parts) {
+        const ColliderShape s = part->collider->WorldShape();
+        part->builtScale = part->collider->transform().worldScale();
+        const glm::vec3 local = inverse * (s.position - position);
+        radius = std::max(radius, OuterRadius(s) + glm::length(local - body.offsetPosition));
+    }
+    body.sweepRadius = radius;
+    body.projectile = true;
+    body.kinematic = false;
+    body.velocity = body.savedVelocity;
+    body.pushed = glm::vec3(0);
+    body.resting = false;
+    body.dirty = false;
+    projectiles_->Add(body);
+}
+
 void PhysicsWorld::ApplyFields(BodyEntry& body) {
     PhysicsBody& rb = *body.rigidbody;
-    if (rb.kinematic != body.kinematic) {
+    if (rb.kinematic != body.kinematic || (rb.projectile && !rb.kinematic) != body.projectile) {
         if (rb.kinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
         DestroyBody(body);
         if (rb.kinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
         BuildBody(body);
         return;
     }
+    if (body.projectile) return;  // it reads its body's fields at every step
     btRigidBody& b = *body.body;
     const float mass = std::max(rb.mass, kMinMass);
     if (!body.kinematic && mass != body.mass) {
@@ -489,31 +528,49 @@ void PhysicsWorld::ForgetPairs(Collider& collider, std::vector<PhysicsEvent>& ex
 BodyEntry* PhysicsWorld::Ready(BodyEntry& body) {
     if (body.dirty) BuildBody(body);
     else ApplyFields(body);
-    return body.body ? &body : nullptr;
+    return body.body || body.projectile ? &body : nullptr;
 }
 
 glm::vec3 PhysicsWorld::Velocity(BodyEntry& body) {
-    return Ready(body) ? ToGlm(body.body->getLinearVelocity()) : glm::vec3(0);
+    if (!Ready(body)) return glm::vec3(0);
+    return body.projectile ? body.velocity : ToGlm(body.body->getLinearVelocity());
 }
 
 void PhysicsWorld::SetVelocity(BodyEntry& body, glm::vec3 velocity) {
     if (!Ready(body) || body.kinematic) return;
+    if (body.projectile) {
+        body.velocity = velocity;
+        body.resting = false;
+        return;
+    }
     body.body->setLinearVelocity(ToBt(velocity));
     body.body->activate(true);
 }
 
+// Projectiles do not turn.
 glm::vec3 PhysicsWorld::AngularVelocity(BodyEntry& body) {
-    return Ready(body) ? ToGlm(body.body->getAngularVelocity()) : glm::vec3(0);
+    return Ready(body) && body.body ? ToGlm(body.body->getAngularVelocity()) : glm::vec3(0);
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyEntry& body, glm::vec3 velocity) {
-    if (!Ready(body) || body.kinematic) return;
+    if (!Ready(body) || body.kinematic || body.projectile) return;
     body.body->setAngularVelocity(ToBt(velocity));
     body.body->activate(true);
 }
 
 void PhysicsWorld::ApplyForce(BodyEntry& body, glm::vec3 force, PushKind mode) {
     if (!Ready(body) || body.kinematic) return;
+    if (body.projectile) {
+        const float mass = std::max(body.rigidbody->mass, kMinMass);
+        switch (mode) {
+        case PushKind::Force: body.pushed += force / mass; break;
+        case PushKind::Acceleration: body.pushed += force; break;
+        case PushKind::Impulse: body.velocity += force / mass; break;
+        case PushKind::SpeedChange: body.velocity += force; break;
+        }
+        body.resting = false;
+        return;
+    }
     btRigidBody& b = *body.body;
     switch (mode) {
     case PushKind::Force: b.applyCentralForce(ToBt(force)); break;
@@ -525,7 +582,7 @@ void PhysicsWorld::ApplyForce(BodyEntry& body, glm::vec3 force, PushKind mode) {
 }
 
 void PhysicsWorld::ApplyTorque(BodyEntry& body, glm::vec3 torque, PushKind mode) {
-    if (!Ready(body) || body.kinematic) return;
+    if (!Ready(body) || body.kinematic || body.projectile) return;
     btRigidBody& b = *body.body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
@@ -538,12 +595,15 @@ void PhysicsWorld::ApplyTorque(BodyEntry& body, glm::vec3 torque, PushKind mode)
 }
 
 glm::vec3 PhysicsWorld::CentreOfMass(BodyEntry& body) {
-    if (!Ready(body)) return body.rigidbody->transform().position();
+    const Transform& t = body.rigidbody->transform();
+    if (!Ready(body)) return t.position();
+    if (body.projectile) return t.position() + t.rotation() * body.offsetPosition;
     return ToGlm(body.body->getCenterOfMassPosition());
 }
 
 void PhysicsWorld::Teleport(BodyEntry& body) {
-    if (!Ready(body)) return;
+    // A projectile starts its next sweep from wherever its transform is.
+    if (!Ready(body) || body.projectile) return;
     const Transform& t = body.rigidbody->transform();
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
@@ -637,11 +697,16 @@ void PhysicsWorld::Step(float dt, glm::vec3 gravity) {
     SyncBodiesIn();
     world_->stepSimulation(dt, 0);
     WriteBodiesBack();
+    events_.clear();
+    if (!projectiles_->empty()) {
+        // Projectiles sweep against where everything is after the step.
+        world_->updateAabbs();
+        projectiles_->Step(dt, gravity_, staticsVersion_, events_);
+    }
     SyncRidingTriggers();
-    std::vector<PhysicsEvent> events;
-    CollectContacts(events);
-    CollectTriggers(events);
-    DeliverPhysicsEvents(events);
+    CollectContacts(events_);
+    CollectTriggers(events_);
+    DeliverPhysicsEvents(events_);
 }
 
 void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
@@ -655,6 +720,7 @@ void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
         entry.object.reset();
         entry.shape.reset();
         BuildOwnObject(entry);
+        if (!entry.body && !entry.trigger) ++staticsVersion_;
         return;
     }
     const ColliderShape s = c.WorldShape();
@@ -665,6 +731,7 @@ void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
     entry.object->setWorldTransform(ToBt(s.position, s.rotation));
     world_->updateSingleAabb(entry.object.get());
     if (entry.sweepLeaf) PlaceSweepTarget(entry.sweepLeaf, *entry.object);
+    if (!entry.body && !entry.trigger) ++staticsVersion_;
 }
 
 void PhysicsWorld::SyncStatics() {
@@ -683,7 +750,7 @@ void PhysicsWorld::SyncRidingTriggers() {
 void PhysicsWorld::SyncBodiesIn() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         BodyEntry& body = *bodies_[i];
-        if (!Ready(body)) continue;
+        if (!Ready(body) || body.projectile) continue;
         btRigidBody& b = *body.body;
         const Transform& t = body.rigidbody->transform();
         const glm::vec3 position = t.position();
@@ -718,26 +785,8 @@ void PhysicsWorld::WriteBodiesBack() {
     }
 }
 
-Collider* PhysicsWorld::PartAt(BodyEntry& body, int index) const {
-    if (body.parts.empty()) return nullptr;
-    if (body.parts.size() == 1 || index < 0 || index >= static_cast<int>(body.parts.size())) {
-        return body.parts[0]->collider;
-    }
-    return body.parts[static_cast<std::size_t>(index)]->collider;
-}
-
 void PhysicsWorld::CollectContacts(std::vector<PhysicsEvent>& events) {
     contactsNow_.clear();
-    auto colliderOf = [this](const btCollisionObject* o, int index) -> Collider* {
-        if (o->getUserIndex() == kColliderTag) return static_cast<ColliderEntry*>(o->getUserPointer())->collider;
-        if (o->getUserIndex() == kBodyTag) return PartAt(*static_cast<BodyEntry*>(o->getUserPointer()), index);
-        return nullptr;
-    };
-    auto velocityOf = [](const btCollisionObject* o) -> glm::vec3 {
-        if (o->getUserIndex() != kBodyTag) return glm::vec3(0);
-        const BodyEntry& body = *static_cast<const BodyEntry*>(o->getUserPointer());
-        return body.kinematic ? ToGlm(body.body->getLinearVelocity()) : body.velocityBeforeStep;
-    };
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -748,8 +797,8 @@ void PhysicsWorld::CollectContacts(std::vector<PhysicsEvent>& events) {
             if (!deepest || p.getDistance() < deepest->getDistance()) deepest = &p;
         }
         if (!deepest) continue;
-        Collider* a = colliderOf(m->getBody0(), deepest->m_index0);
-        Collider* b = colliderOf(m->getBody1(), deepest->m_index1);
+        Collider* a = bullet::ColliderOf(m->getBody0(), deepest->m_index0);
+        Collider* b = bullet::ColliderOf(m->getBody1(), deepest->m_index1);
         if (!a || !b || a == b) continue;
         const Pair key = Key(a, b);
         if (!contactsNow_.insert(key).second || contacts_.count(key)) continue;
@@ -759,8 +808,8 @@ void PhysicsWorld::CollectContacts(std::vector<PhysicsEvent>& events) {
         e.b = Ref<Collider>(b);
         e.point = (ToGlm(deepest->getPositionWorldOnA()) + ToGlm(deepest->getPositionWorldOnB())) * 0.5f;
         e.normalOnB = ToGlm(deepest->m_normalWorldOnB);
-        e.velocityA = velocityOf(m->getBody0());
-        e.velocityB = velocityOf(m->getBody1());
+        e.velocityA = bullet::VelocityOf(m->getBody0());
+        e.velocityB = bullet::VelocityOf(m->getBody1());
         events.push_back(std::move(e));
     }
     contacts_.swap(contactsNow_);
@@ -792,7 +841,7 @@ void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {
         emit(PhysicsEvent::Kind::TriggerStay, it->second);
     };
 
-    AabbCollector candidates;
+    bullet::AabbCollector candidates;
     for (std::size_t t = 0; t < triggers_.size(); ++t) {
         ColliderEntry& trigger = *triggers_[t];
         btCollisionObject* self = trigger.object.get();
@@ -820,7 +869,7 @@ void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {
                 touch(trigger, static_cast<ColliderEntry*>(other->getUserPointer())->collider);
             } else if (other->getUserIndex() == kBodyTag) {
                 auto& body = *static_cast<BodyEntry*>(other->getUserPointer());
-                for (int part : overlap.parts) touch(trigger, PartAt(body, part));
+                for (int part : overlap.parts) touch(trigger, bullet::PartOf(body, part));
             }
         }
     }
@@ -838,149 +887,32 @@ void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {
     for (const auto& [since, pair] : ended) emit(PhysicsEvent::Kind::TriggerExit, pair);
 }
 
-// ---- queries ----
-
-namespace {
-
-struct QueryFilter {
-    bool hitTriggers = false;
-    const SceneObject* ignore = nullptr;
-
-    bool Accepts(const Collider* c, bool trigger) const {
-        if (!c) return false;
-        if (trigger && !hitTriggers) return false;
-        return !ignore || !InHierarchy(c->object(), ignore);
-    }
-};
-
-class RayCollector : public btCollisionWorld::RayResultCallback {
-public:
-    RayCollector(QueryFilter filter, bool all, std::function<Collider*(const btCollisionObject*, int)> colliderOf)
-        : filter_(filter), all_(all), colliderOf_(std::move(colliderOf)) {}
-
-    struct Hit {
-        Collider* collider;
-        float fraction;
-        glm::vec3 normal;
-    };
-    std::vector<Hit> hits;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kColliderTag) {
-            const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
-            return filter_.Accepts(e->collider, e->trigger);
-        }
-        return o->getUserIndex() == kBodyTag;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        Collider* c = colliderOf_(r.m_collisionObject, part);
-        const bool trigger = r.m_collisionObject->getUserIndex() == kColliderTag &&
-                             static_cast<const ColliderEntry*>(r.m_collisionObject->getUserPointer())->trigger;
-        if (!filter_.Accepts(c, trigger)) return m_closestHitFraction;
-        btVector3 n = r.m_hitNormalLocal;
-        if (!normalInWorldSpace) n = r.m_collisionObject->getWorldTransform().getBasis() * n;
-        if (all_) {
-            hits.push_back({c, static_cast<float>(r.m_hitFraction), ToGlm(n)});
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;
-        }
-        if (r.m_hitFraction < m_closestHitFraction) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            hits.assign(1, {c, static_cast<float>(r.m_hitFraction), ToGlm(n)});
-        }
-        return m_closestHitFraction;
-    }
-
-private:
-    QueryFilter filter_;
-    bool all_;
-    std::function<Collider*(const btCollisionObject*, int)> colliderOf_;
-};
-
-// Rays longer than this are cut: a level is far smaller, and Bullet's ray tree works in floats.
-constexpr float kMaxRayLength = 1e5f;
-
-}  // namespace
-
-std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                                 bool hitTriggers, const SceneObject* ignore) {
-    std::vector<RayHit> result;
-    const float len = glm::length(direction);
-    if (!(len > 1e-12f) || !(maxDistance > 0)) return result;
-    Flush();
-    const glm::vec3 dir = direction / len;
-    const float range = std::min(maxDistance, kMaxRayLength);
-    RayCollector collector(QueryFilter{hitTriggers, ignore}, true,
-                           [this](const btCollisionObject* o, int part) -> Collider* {
-                               if (o->getUserIndex() == kColliderTag)
-                                   return static_cast<const ColliderEntry*>(o->getUserPointer())->collider;
-                               return PartAt(*static_cast<BodyEntry*>(o->getUserPointer()), part);
-                           });
-    world_->rayTest(ToBt(origin), ToBt(origin + dir * range), collector);
-    std::sort(collector.hits.begin(), collector.hits.end(),
-              [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
-    std::vector<const Collider*> seen;
-    for (const auto& h : collector.hits) {
-        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
-        seen.push_back(h.collider);
-        RayHit hit;
-        hit.collider = h.collider;
-        hit.distance = h.fraction * range;
-        hit.point = origin + dir * hit.distance;
-        hit.normal = glm::normalize(h.normal);
-        result.push_back(hit);
-    }
-    return result;
+int PhysicsWorld::rigidBodyCount() const {
+    return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->body != nullptr; }));
 }
 
-bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,
-                           bool hitTriggers, const SceneObject* ignore) {
-    const float len = glm::length(direction);
-    if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
+// ---- queries ----
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit, bool hitTriggers,
+                           const SceneObject* ignore) {
     Flush();
-    const glm::vec3 dir = direction / len;
-    const float range = std::min(maxDistance, kMaxRayLength);
-    RayCollector collector(QueryFilter{hitTriggers, ignore}, false,
-                           [this](const btCollisionObject* o, int part) -> Collider* {
-                               if (o->getUserIndex() == kColliderTag)
-                                   return static_cast<const ColliderEntry*>(o->getUserPointer())->collider;
-                               return PartAt(*static_cast<BodyEntry*>(o->getUserPointer()), part);
-                           });
-    world_->rayTest(ToBt(origin), ToBt(origin + dir * range), collector);
-    if (collector.hits.empty()) return false;
-    const auto& h = collector.hits.front();
-    hit.collider = h.collider;
-    hit.distance = h.fraction * range;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = glm::normalize(h.normal);
+    queries_->Cast(origin, direction, maxDistance, hitTriggers, ignore, false, rayHits_);
+    if (rayHits_.empty()) return false;
+    hit = rayHits_.front();
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, bool includeTriggers) {
-    std::vector<Collider*> result;
-    if (!(radius >= 0)) return result;
+std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                             bool hitTriggers, const SceneObject* ignore) {
     Flush();
-    AabbCollector candidates;
-    broadphase_->aabbTest(ToBt(centre - glm::vec3(radius)), ToBt(centre + glm::vec3(radius)), candidates);
-    const float r2 = radius * radius;
-    auto test = [&](Collider* c) {
-        const glm::vec3 d = c->ClosestPoint(centre) - centre;
-        if (glm::dot(d, d) <= r2) result.push_back(c);
-    };
-    for (const btCollisionObject* o : candidates.found) {
-        if (o->getUserIndex() == kColliderTag) {
-            const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
-            if (e->trigger && !includeTriggers) continue;
-            test(e->collider);
-        } else if (o->getUserIndex() == kBodyTag) {
-            for (ColliderEntry* part : static_cast<const BodyEntry*>(o->getUserPointer())->parts) test(part->collider);
-        }
-    }
-    return result;
+    std::vector<RayHit> hits;
+    queries_->Cast(origin, direction, maxDistance, hitTriggers, ignore, true, hits);
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, bool includeTriggers) {
+    Flush();
+    return queries_->OverlapSphere(centre, radius, includeTriggers);
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PushKind.h"
 #include "engine/physics/RayHit.h"
+#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/Projectiles.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -85,6 +87,13 @@ struct BodyEntry {
     glm::vec3 savedVelocity{0};  // kept across a rebuild
     glm::vec3 savedAngularVelocity{0};
     btDbvtNode* sweepLeaf = nullptr;  // as a kinematic body: its place among the sweep targets
+    // As a projectile: moved by the world itself (see Projectiles), with no Bullet body.
+    bool projectile = false;
+    glm::vec3 velocity{0};
+    glm::vec3 pushed{0};      // accelerations gathered for the next step
+    float sweepRadius = 0;    // of the sphere swept round its colliders
+    bool resting = false;     // stopped by a strike until pushed again
+    std::size_t projectileIndex = SIZE_MAX;
     std::size_t index = 0;
 };
 
@@ -144,6 +153,9 @@ public:
 
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t projectileCount() const { return projectiles_->size(); }
+    // Bodies with a rigid body in the Bullet world (projectiles have none).
+    int rigidBodyCount() const;
 
 private:
     struct PairHash {
@@ -166,6 +178,7 @@ private:
     void BuildOwnObject(ColliderEntry& entry);
     void DestroyOwnObject(ColliderEntry& entry);
     void BuildBody(BodyEntry& body);
+    void BuildProjectile(BodyEntry& body);
     void DestroyBody(BodyEntry& body);
     void ApplyFields(BodyEntry& body);
     void ForgetPairs(Collider& collider, std::vector<PhysicsEvent>& exits);
@@ -181,7 +194,6 @@ private:
     void CollectTriggers(std::vector<PhysicsEvent>& events);
     void SyncOwnObject(ColliderEntry& entry, bool force);
 
-    Collider* PartAt(BodyEntry& body, int index) const;
     // Fast bodies are swept against static and kinematic solids only: those are what they
     // must never pass through, and a tree of them alone is small and cheap to search.
     void PlaceSweepTarget(btDbvtNode*& leaf, const btCollisionObject& object);
@@ -198,6 +210,10 @@ private:
     std::unique_ptr<btAlignedObjectArray<const btDbvtNode*>> sweepStack_;
     std::unique_ptr<btAlignedObjectArray<btPersistentManifold*>> sweepManifolds_;
     mutable std::vector<btCollisionObject*> sweepFound_;
+    std::unique_ptr<PhysicsQueries> queries_;
+    std::unique_ptr<Projectiles> projectiles_;
+    std::vector<RayHit> rayHits_;
+    std::vector<PhysicsEvent> events_;  // of the step under way
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
@@ -209,6 +225,7 @@ private:
     std::unordered_set<Pair, PairHash> triggersNow_;
     std::uint64_t pairCounter_ = 0;
     std::uint64_t stepCount_ = 1;
+    std::uint64_t staticsVersion_ = 0;  // changes whenever a static solid comes, goes or moves
     StaticListener staticListener_;
     bool unloading_ = false;
     bool anyDirty_ = false;
