@@ -5,14 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
-
-namespace kit {
-class CharacterHealth;
-}
-
-namespace game {
-class GameManager;
-}
+#include "engine/core/ObjectPool.h"
+#include "game/level/GameManager.h"
+#include "kit/character/CharacterHealth.h"
 
 namespace enemy_test {
 
