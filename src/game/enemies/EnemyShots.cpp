@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/enemies/ShownWhile.h"
 
 namespace game {
 
@@ -17,10 +18,8 @@ engine::SceneObject* EnemyShots::SpawnBullet(engine::Engine& engine, const engin
 }
 
 engine::Routine EnemyShots::MuzzleFlash(engine::Ref<engine::SceneObject> flash) {
-    if (!flash) co_return;
-    flash->Activate(true);
+    const ShownWhile shown(std::move(flash));
     co_await engine::WaitSeconds(kMuzzleFlashSeconds);
-    if (flash) flash->Activate(false);
 }
 
 engine::Routine EnemyShots::FireBurst(engine::Behaviour& shooter, engine::Ref<engine::SceneObject> flash,
