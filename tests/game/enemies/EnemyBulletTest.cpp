@@ -57,8 +57,7 @@ TEST_F(EnemyBulletTest, ABulletHurtsThePlayerTwice) {
 
 TEST_F(EnemyBulletTest, TheFirstDeathOpensTheReviveOfferOnceAndTheSecondFailsTheLevel) {
     game::PlayerProfile profile(scene.engine.settings());
-    engine::SceneObject& offer = scene.Find("TestLevel").child(5);
-    ASSERT_EQ(offer.name(), "ReviveOffer");
+    engine::SceneObject& offer = *scene.Find("TestLevel").Find("ReviveOffer");
     scene.playerHealth().SetHealth(5);
     FireAt({0, 1, 0});
     scene.Step(3);
@@ -81,7 +80,7 @@ TEST_F(EnemyBulletTest, ADeathAfterTheResultHaveStartedChangesNothing) {
     FireAt({0, 1, 0});
     scene.Step(3);
     EXPECT_FLOAT_EQ(scene.playerHealth().health(), 0);
-    EXPECT_FALSE(scene.Find("TestLevel").child(5).active()) << "no revive offer over the results";
+    EXPECT_FALSE(scene.Find("TestLevel").Find("ReviveOffer")->active()) << "no revive offer over the results";
     EXPECT_EQ(game::PlayerProfile(scene.engine.settings()).Revieve(), 0);
 }
 
