@@ -11,6 +11,7 @@
 namespace {
 
 using enemy_test::EnemyScene;
+using enemy_test::Shoot;
 
 class BigRobotTest : public ::testing::Test {
 protected:
@@ -19,10 +20,6 @@ protected:
     engine::SceneObject& gunLeft = scene.Find("BigRobot/GunLeft");
     engine::SceneObject& gunRight = scene.Find("BigRobot/GunRight");
 
-    void Shoot(engine::SceneObject& target, float damage) {
-        kit::SendHit(target, kit::HitRecord(glm::vec3(0), glm::vec3(0), damage, &scene.player(), &target,
-                                            kit::HitType::Rifle, 0.5f));
-    }
     engine::NavAgent& agent() { return *robot.object().Get<engine::NavAgent>(); }
     // The player close enough to be seen, beside the robot's route.
     void PlayerInRange() {

@@ -13,6 +13,7 @@
 namespace {
 
 using enemy_test::EnemyScene;
+using enemy_test::Shoot;
 
 class DroneTest : public ::testing::Test {
 protected:
@@ -21,10 +22,6 @@ protected:
     game::DroneAI& farDrone = scene.Get<game::DroneAI>("FarDrone");
 
     bool alarm() { return game::RangeDetectorController::playerDetected(scene.engine); }
-    void Shoot(game::DroneAI& drone, float damage) {
-        kit::SendHit(drone.object(), kit::HitRecord(glm::vec3(0), glm::vec3(0), damage, &scene.player(), &drone.object(),
-                                                    kit::HitType::Rifle, 0.5f));
-    }
     engine::NavAgent& agentOf(game::DroneAI& drone) { return *drone.object().Get<engine::NavAgent>(); }
 };
 
@@ -32,7 +29,7 @@ TEST_F(DroneTest, ShootingOneDroneFromAfarSendsEveryDroneAfterThePlayer) {
     scene.Step(50);
     EXPECT_FALSE(alarm());
     EXPECT_GT(agentOf(nearDrone).destination().x * agentOf(nearDrone).destination().x, 1) << "patrolling its route";
-    Shoot(farDrone, 10);
+    Shoot(farDrone.object(), 10);
     EXPECT_TRUE(alarm());
     scene.Step();
     for (game::DroneAI* drone : {&nearDrone, &farDrone}) {
@@ -61,7 +58,7 @@ TEST_F(DroneTest, ThePlayerInABubbleRaisesTheAlarmAndTheBubbleTurnsRed) {
 // With BulletWait 2 each gap is drawn from [2, 4] s; shots are tested once a frame.
 TEST_F(DroneTest, ShotsComeTwoToFourSecondsApart) {
     nearDrone.object().transform().SetPosition({0, 0, 20});
-    Shoot(nearDrone, 1);
+    Shoot(nearDrone.object(), 1);
     const float alarmAt = scene.engine.time().gameTime();
     std::vector<float> shots;
     float due = nearDrone.nextShotTime();
@@ -95,8 +92,8 @@ TEST_F(DroneTest, InsideItsAttackDistanceItHoldsStillButKeepsFiring) {
 }
 
 TEST_F(DroneTest, TwoKillingHitsInOneFrameKillOnceAndLeaveOneWreck) {
-    Shoot(nearDrone, 100);
-    Shoot(nearDrone, 100);
+    Shoot(nearDrone.object(), 100);
+    Shoot(nearDrone.object(), 100);
     EXPECT_TRUE(nearDrone.dead());
     scene.Step();
     EXPECT_EQ(scene.kills(), 1);
@@ -109,15 +106,15 @@ TEST_F(DroneTest, TwoKillingHitsInOneFrameKillOnceAndLeaveOneWreck) {
 TEST_F(DroneTest, TwoKillsInOneFrameCountTwiceAndTheQuotaSeesBoth) {
     scene.level().TotalEnemies = 2;
     const int point = scene.level().routePointer();
-    Shoot(nearDrone, 100);
-    Shoot(farDrone, 100);
+    Shoot(nearDrone.object(), 100);
+    Shoot(farDrone.object(), 100);
     scene.Step();
     EXPECT_EQ(scene.kills(), 2);
     EXPECT_EQ(scene.level().routePointer(), point + 1) << "the quota was met: the route moved on";
 }
 
 TEST_F(DroneTest, DronesWhosePlayerHasGoneStandIdle) {
-    Shoot(nearDrone, 1);
+    Shoot(nearDrone.object(), 1);
     scene.Step();
     scene.engine.Destroy(scene.player());
     scene.StepGameSeconds(10);
@@ -140,7 +137,7 @@ TEST_F(DroneTest, ADetectorStartingLaterClearsTheAlarm) {
 }
 
 TEST_F(DroneTest, AnAlarmDoesNotOutliveItsScene) {
-    Shoot(nearDrone, 1);
+    Shoot(nearDrone.object(), 1);
     ASSERT_TRUE(alarm());
     scene.engine.scenes().Load("BulletRange");
     scene.Step();

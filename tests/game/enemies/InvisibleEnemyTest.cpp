@@ -9,6 +9,7 @@
 namespace {
 
 using enemy_test::EnemyScene;
+using enemy_test::Shoot;
 
 class InvisibleEnemyTest : public ::testing::Test {
 protected:
@@ -23,10 +24,6 @@ protected:
     void PlayerInRange() {
         scene.MovePlayerTo({0, 0, 5});
         scene.Step();
-    }
-    void Shoot(float damage) {
-        kit::SendHit(soldier.object(), kit::HitRecord(glm::vec3(0), glm::vec3(0), damage, nullptr, &soldier.object(),
-                                                      kit::HitType::Rifle, 0.5f));
     }
     // Steps until the soldier's visibility is `invisible`; the real time it took.
     float RealSecondsUntil(bool invisible) {
@@ -131,9 +128,9 @@ TEST_F(InvisibleEnemyTest, TheVisiblePhaseIsRealTimeAndTheOthersScaledTime) {
 TEST_F(InvisibleEnemyTest, HitsReachItWhileItIsUnseenAndCanKillIt) {
     PlayerInRange();
     RealSecondsUntil(true);
-    Shoot(60);
+    Shoot(soldier.object(), 60);
     EXPECT_FLOAT_EQ(soldier.Health, 40);
-    Shoot(60);
+    Shoot(soldier.object(), 60);
     EXPECT_TRUE(soldier.dead());
     scene.Step();
     EXPECT_EQ(scene.LiveCount("InvisibleEnemy"), 0);
@@ -148,7 +145,7 @@ TEST_F(InvisibleEnemyTest, KilledDuringItsOwnBurstItFiresNoMore) {
     PlayerInRange();
     for (int i = 0; i < 1000 && scene.playerHealth().health() == 100; ++i) scene.Step();
     ASSERT_LT(scene.playerHealth().health(), 100) << "the burst is under way";
-    Shoot(100);
+    Shoot(soldier.object(), 100);
     scene.Step(2);
     const float after = scene.playerHealth().health();
     scene.StepGameSeconds(3);

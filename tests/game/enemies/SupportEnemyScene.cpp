@@ -9,6 +9,7 @@
 #include "game/enemies/KillTally.h"
 #include "game/level/GameManager.h"
 #include "kit/character/CharacterHealth.h"
+#include "kit/combat/HitReceiver.h"
 #include "support/TempFolder.h"
 
 namespace enemy_test {
@@ -39,6 +40,10 @@ const fs::path& FixtureContent() {
 }
 
 }  // namespace
+
+void Shoot(engine::SceneObject& target, float damage) {
+    kit::SendHit(target, kit::HitRecord(glm::vec3(0), glm::vec3(0), damage, nullptr, &target, kit::HitType::Rifle, 0.5f));
+}
 
 EnemyScene::EnemyScene(const std::string& fixture) {
     engine::ContentLibrary library(FixtureContent());

@@ -11,6 +11,9 @@
 
 namespace enemy_test {
 
+// One shot of the player's rifle reaching `target`, as the kit's guns send it.
+void Shoot(engine::SceneObject& target, float damage);
+
 // One of the fixture scenes (tests/game/enemies/fixtures/scenes) loaded through the real
 // content loader, with the shipped templates, and driven frame by frame. Every fixture
 // holds the shared test level: a level controller, the player at the origin, the ground.

@@ -12,10 +12,7 @@
 namespace {
 
 using enemy_test::EnemyScene;
-
-void Shoot(engine::SceneObject& target, float damage) {
-    kit::SendHit(target, kit::HitRecord(glm::vec3(0), glm::vec3(0), damage, nullptr, &target, kit::HitType::Rifle, 0.5f));
-}
+using enemy_test::Shoot;
 
 class TurretTest : public ::testing::Test {
 protected:
