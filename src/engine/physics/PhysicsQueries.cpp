@@ -90,7 +90,22 @@ void PhysicsQueries::Cast(glm::vec3 origin, glm::vec3 direction, float maxDistan
     const glm::vec3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxRayLength);
     RayCollector collector(QueryFilter{hitTriggers, ignore}, all);
-    world_.rayTest(ToBt(origin), ToBt(origin + dir * range), collector);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * range);
+    world_.rayTest(from, to, collector);
+    if (hitTriggers) {
+        const btTransform start(btQuaternion::getIdentity(), from);
+        const btTransform end(btQuaternion::getIdentity(), to);
+        for (const ColliderEntry* e : looseTriggers_) {
+            btCollisionObject* o = e->object.get();
+            btVector3 min, max;
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), min, max);
+            btScalar enter = 1;
+            btVector3 normal;
+            if (!btRayAabb(from, to, min, max, enter, normal)) continue;
+            btCollisionWorld::rayTestSingle(start, end, o, o->getCollisionShape(), o->getWorldTransform(), collector);
+        }
+    }
     std::sort(collector.hits.begin(), collector.hits.end(),
               [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
     for (const auto& h : collector.hits) {
@@ -116,6 +131,9 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(glm::vec3 centre, float rad
         const glm::vec3 d = c->ClosestPoint(centre) - centre;
         if (glm::dot(d, d) <= r2) result.push_back(c);
     };
+    if (includeTriggers) {
+        for (const ColliderEntry* e : looseTriggers_) test(e->collider);
+    }
     for (const btCollisionObject* o : candidates.found) {
         if (o->getUserIndex() == bullet::kColliderTag) {
             const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());

@@ -13,13 +13,16 @@ namespace engine {
 
 class Collider;
 class SceneObject;
+struct ColliderEntry;
 
 // Rays and sphere overlaps against the colliders in a Bullet world, as the physics world
-// places them. Projectiles are not in that world, so queries never see them.
+// places them, and against the triggers it keeps outside that world's broadphase.
+// Projectiles are not in the world, so queries never see them.
 class PhysicsQueries {
 public:
-    PhysicsQueries(btCollisionWorld& world, btBroadphaseInterface& broadphase)
-        : world_(world), broadphase_(broadphase) {}
+    PhysicsQueries(btCollisionWorld& world, btBroadphaseInterface& broadphase,
+                   const std::vector<ColliderEntry*>& looseTriggers)
+        : world_(world), broadphase_(broadphase), looseTriggers_(looseTriggers) {}
 
     // The hits along a ray within maxDistance, nearest first and one per collider; with
     // `all` false only the nearest. Colliders of `ignore` and its children are passed
@@ -33,6 +36,7 @@ public:
 private:
     btCollisionWorld& world_;
     btBroadphaseInterface& broadphase_;
+    const std::vector<ColliderEntry*>& looseTriggers_;
 };
 
 }  // namespace engine

@@ -119,8 +119,10 @@ private:
     Sweeper sweeper_;
 };
 
+}  // namespace
+
 // Which parts of `other` a trigger touches.
-struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+struct PhysicsWorld::OverlapCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* other = nullptr;
     std::vector<int> parts;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -132,8 +134,6 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
-}  // namespace
-
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
@@ -144,8 +144,10 @@ PhysicsWorld::PhysicsWorld()
       sweepTargets_(std::make_unique<btDbvt>()),
       sweepStack_(std::make_unique<btAlignedObjectArray<const btDbvtNode*>>()),
       sweepManifolds_(std::make_unique<btAlignedObjectArray<btPersistentManifold*>>()),
-      queries_(std::make_unique<PhysicsQueries>(*world_, *broadphase_)),
-      projectiles_(std::make_unique<Projectiles>(static_cast<btDbvtBroadphase&>(*broadphase_))) {
+      queries_(std::make_unique<PhysicsQueries>(*world_, *broadphase_, taggedTriggers_)),
+      projectiles_(std::make_unique<Projectiles>(static_cast<btDbvtBroadphase&>(*broadphase_))),
+      candidates_(std::make_unique<bullet::AabbCollector>()),
+      overlap_(std::make_unique<OverlapCollector>()) {
     static_cast<SweptWorld&>(*world_).SetSweeper(
         [this](btRigidBody& body, const btTransform& to, float& fraction) { return Sweep(body, to, fraction); });
     // Bullets leave their bounds every step: finding all new pairs in one pass of the tree
@@ -179,6 +181,7 @@ void PhysicsWorld::Register(Collider& collider) {
     entry.collider = &collider;
     entry.ref = Ref<Collider>(collider);
     entry.trigger = collider.trigger;
+    entry.onlyTag = collider.trigger ? collider.onlyTag : std::string();
     entry.index = colliders_.size();
     collider.entry_ = &entry;
     colliders_.push_back(std::move(owned));
@@ -307,6 +310,16 @@ void PhysicsWorld::Notify(ColliderEntry& entry, bool added) {
     if (staticListener_) staticListener_(*entry.collider, added);
 }
 
+void PhysicsWorld::RemoveOwnObject(ColliderEntry& entry) {
+    if (!entry.object) return;
+    if (entry.object->getBroadphaseHandle()) {
+        world_->removeCollisionObject(entry.object.get());
+    } else {
+        std::erase(taggedTriggers_, &entry);
+    }
+    entry.object.reset();
+}
+
 void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
     const ColliderShape s = entry.collider->WorldShape();
     entry.shape = MakeShape(s);
@@ -322,7 +335,13 @@ void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
     if (entry.trigger) {
         object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                   btCollisionObject::CF_STATIC_OBJECT);
-        world_->addCollisionObject(object.get(), kTriggerGroup, 0);
+        // A trigger that waits for one tag tests the tagged colliders itself; out of the
+        // broadphase, its bounds (often large, often moving) cost the tree nothing.
+        if (entry.onlyTag.empty()) {
+            world_->addCollisionObject(object.get(), kTriggerGroup, 0);
+        } else {
+            taggedTriggers_.push_back(&entry);
+        }
     } else {
         object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
         world_->addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
@@ -336,8 +355,7 @@ void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
 
 void PhysicsWorld::DestroyOwnObject(ColliderEntry& entry) {
     RemoveSweepTarget(entry.sweepLeaf);
-    if (entry.object) world_->removeCollisionObject(entry.object.get());
-    entry.object.reset();
+    RemoveOwnObject(entry);
     if (entry.part < 0) entry.shape.reset();
 }
 
@@ -520,7 +538,9 @@ void PhysicsWorld::ForgetPairs(Collider& collider, std::vector<PhysicsEvent>& ex
     }
     std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [since, e] : ordered) exits.push_back(std::move(e));
-    std::erase_if(contacts_, [&](const Pair& p) { return p.first == &collider || p.second == &collider; });
+    std::erase_if(contacts_, [&](const auto& entry) {
+        return entry.first.first == &collider || entry.first.second == &collider;
+    });
 }
 
 // ---- body calls ----
@@ -716,8 +736,7 @@ void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
     if (glm::any(glm::greaterThan(glm::abs(scale - entry.builtScale), glm::vec3(1e-6f)))) {
         // A new size needs a new shape; pairs and registration stay as they are.
         RemoveSweepTarget(entry.sweepLeaf);
-        world_->removeCollisionObject(entry.object.get());
-        entry.object.reset();
+        RemoveOwnObject(entry);
         entry.shape.reset();
         BuildOwnObject(entry);
         if (!entry.body && !entry.trigger) ++staticsVersion_;
@@ -729,7 +748,7 @@ void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
     entry.syncedPosition = s.position;
     entry.syncedRotation = s.rotation;
     entry.object->setWorldTransform(ToBt(s.position, s.rotation));
-    world_->updateSingleAabb(entry.object.get());
+    if (entry.object->getBroadphaseHandle()) world_->updateSingleAabb(entry.object.get());
     if (entry.sweepLeaf) PlaceSweepTarget(entry.sweepLeaf, *entry.object);
     if (!entry.body && !entry.trigger) ++staticsVersion_;
 }
@@ -756,10 +775,14 @@ void PhysicsWorld::SyncBodiesIn() {
         const glm::vec3 position = t.position();
         const glm::quat rotation = t.rotation();
         if (body.kinematic) {
+            body.velocityBeforeStep = glm::vec3(0);
+            // One standing still has nothing new to tell Bullet, which then gives it no speed.
+            if (SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) continue;
+            body.writtenPosition = position;
+            body.writtenRotation = rotation;
             // Bullet derives the kinematic velocity from the move, so pushes feel right.
             b.setWorldTransform(ToBt(position, rotation) * ToBt(body.offsetPosition, body.offsetRotation));
             PlaceSweepTarget(body.sweepLeaf, b);
-            body.velocityBeforeStep = glm::vec3(0);
             continue;
         }
         if (!SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) Teleport(body);
@@ -785,8 +808,9 @@ void PhysicsWorld::WriteBodiesBack() {
     }
 }
 
+// A pair is kept with the step it was last seen in, so a lasting contact costs no
+// allocation per step; pairs not seen in this step have ended.
 void PhysicsWorld::CollectContacts(std::vector<PhysicsEvent>& events) {
-    contactsNow_.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -800,8 +824,12 @@ void PhysicsWorld::CollectContacts(std::vector<PhysicsEvent>& events) {
         Collider* a = bullet::ColliderOf(m->getBody0(), deepest->m_index0);
         Collider* b = bullet::ColliderOf(m->getBody1(), deepest->m_index1);
         if (!a || !b || a == b) continue;
-        const Pair key = Key(a, b);
-        if (!contactsNow_.insert(key).second || contacts_.count(key)) continue;
+        auto [it, added] = contacts_.try_emplace(Key(a, b), stepCount_);
+        if (!added) {
+            const bool lasting = it->second + 1 >= stepCount_;  // seen in this step or the last
+            it->second = stepCount_;
+            if (lasting) continue;
+        }
         PhysicsEvent e;
         e.kind = PhysicsEvent::Kind::CollisionEnter;
         e.a = Ref<Collider>(a);
@@ -812,12 +840,11 @@ void PhysicsWorld::CollectContacts(std::vector<PhysicsEvent>& events) {
         e.velocityB = bullet::VelocityOf(m->getBody1());
         events.push_back(std::move(e));
     }
-    contacts_.swap(contactsNow_);
+    std::erase_if(contacts_, [this](const auto& entry) { return entry.second != stepCount_; });
 }
 
 void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {
     if (triggers_.empty() && triggerPairs_.empty()) return;
-    triggersNow_.clear();
     auto emit = [&](PhysicsEvent::Kind kind, const TrackedPair& pair) {
         PhysicsEvent e;
         e.kind = kind;
@@ -829,62 +856,118 @@ void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {
         Collider* self = trigger.collider;
         if (!other || other == self || &other->object() == &self->object()) return;
         if (trigger.body && other->entry_ && other->entry_->body == trigger.body) return;
-        const Pair key = Key(self, other);
-        if (!triggersNow_.insert(key).second) return;
-        auto [it, entered] = triggerPairs_.try_emplace(key);
+        auto [it, entered] = triggerPairs_.try_emplace(Key(self, other));
+        if (!entered && it->second.seen == stepCount_) return;
         if (entered) {
-            it->second = TrackedPair{Ref<Collider>(self), Ref<Collider>(other), ++pairCounter_};
+            it->second = TrackedPair{Ref<Collider>(self), Ref<Collider>(other), ++pairCounter_, stepCount_};
             emit(PhysicsEvent::Kind::TriggerEnter, it->second);
         }
+        it->second.seen = stepCount_;
         // Stay comes in every step of the overlap, the first included, so "per step inside"
         // handlers never miss the step of entry.
         emit(PhysicsEvent::Kind::TriggerStay, it->second);
     };
 
-    bullet::AabbCollector candidates;
     for (std::size_t t = 0; t < triggers_.size(); ++t) {
         ColliderEntry& trigger = *triggers_[t];
-        btCollisionObject* self = trigger.object.get();
-        btVector3 min, max;
-        self->getCollisionShape()->getAabb(self->getWorldTransform(), min, max);
-        candidates.found.clear();
-        broadphase_->aabbTest(min, max, candidates);
-        for (btCollisionObject* other : candidates.found) {
-            if (other == self) continue;
-            // Two static colliders that both stayed put overlap as they did last step: a
-            // trigger resting in the level's geometry costs no narrowphase test.
-            if (other->getUserIndex() == kColliderTag && !trigger.body) {
-                auto& o = *static_cast<ColliderEntry*>(other->getUserPointer());
-                if (!o.body && o.movedAt < stepCount_ && trigger.movedAt < stepCount_ &&
-                    triggerPairs_.count(Key(trigger.collider, o.collider))) {
-                    touch(trigger, o.collider);
-                    continue;
-                }
-            }
-            OverlapCollector overlap;
-            overlap.other = other;
-            world_->contactPairTest(self, other, overlap);
-            if (overlap.parts.empty()) continue;
-            if (other->getUserIndex() == kColliderTag) {
-                touch(trigger, static_cast<ColliderEntry*>(other->getUserPointer())->collider);
-            } else if (other->getUserIndex() == kBodyTag) {
-                auto& body = *static_cast<BodyEntry*>(other->getUserPointer());
-                for (int part : overlap.parts) touch(trigger, bullet::PartOf(body, part));
-            }
+        if (trigger.onlyTag.empty()) {
+            TouchEverything(trigger, touch);
+        } else {
+            TouchTagged(trigger, touch);
         }
     }
 
-    std::vector<std::pair<std::uint64_t, TrackedPair>> ended;
+    ended_.clear();
     for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
-        if (triggersNow_.count(it->first)) {
+        if (it->second.seen == stepCount_) {
             ++it;
             continue;
         }
-        ended.emplace_back(it->second.since, it->second);
+        ended_.push_back(it->second);
         it = triggerPairs_.erase(it);
     }
-    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const auto& [since, pair] : ended) emit(PhysicsEvent::Kind::TriggerExit, pair);
+    std::sort(ended_.begin(), ended_.end(), [](const auto& x, const auto& y) { return x.since < y.since; });
+    for (const TrackedPair& pair : ended_) emit(PhysicsEvent::Kind::TriggerExit, pair);
+}
+
+template <typename Touch>
+void PhysicsWorld::TouchEverything(ColliderEntry& trigger, Touch& touch) {
+    btCollisionObject* self = trigger.object.get();
+    btVector3 min, max;
+    self->getCollisionShape()->getAabb(self->getWorldTransform(), min, max);
+    candidates_->found.clear();
+    broadphase_->aabbTest(min, max, *candidates_);
+    for (btCollisionObject* other : candidates_->found) {
+        if (other == self) continue;
+        // Two static colliders that both stayed put overlap as they did last step: a
+        // trigger resting in the level's geometry costs no narrowphase test.
+        if (other->getUserIndex() == kColliderTag && !trigger.body) {
+            auto& o = *static_cast<ColliderEntry*>(other->getUserPointer());
+            if (!o.body && o.movedAt < stepCount_ && trigger.movedAt < stepCount_ &&
+                triggerPairs_.count(Key(trigger.collider, o.collider))) {
+                touch(trigger, o.collider);
+                continue;
+            }
+        }
+        // Nothing on the body it rides on is ever reported: no need to test it.
+        if (trigger.body && other->getUserIndex() == kBodyTag && other->getUserPointer() == trigger.body) continue;
+        const std::vector<int>& parts = PartsTouching(*self, *other);
+        if (parts.empty()) continue;
+        if (other->getUserIndex() == kColliderTag) {
+            touch(trigger, static_cast<ColliderEntry*>(other->getUserPointer())->collider);
+        } else if (other->getUserIndex() == kBodyTag) {
+            auto& body = *static_cast<BodyEntry*>(other->getUserPointer());
+            for (int part : parts) touch(trigger, bullet::PartOf(body, part));
+        }
+    }
+}
+
+// Only the colliders whose objects carry the trigger's tag are tested: a detector waiting
+// for the player costs one test a step however crowded its surroundings are.
+template <typename Touch>
+void PhysicsWorld::TouchTagged(ColliderEntry& trigger, Touch& touch) {
+    btCollisionObject* self = trigger.object.get();
+    btVector3 min, max;
+    self->getCollisionShape()->getAabb(self->getWorldTransform(), min, max);
+    for (ColliderEntry* entry : Tagged(trigger.onlyTag)) {
+        if (entry == &trigger) continue;
+        const btCollisionObject* other = entry->object ? entry->object.get()
+                                         : entry->body && entry->body->body ? entry->body->body.get()
+                                                                            : nullptr;
+        const btBroadphaseProxy* proxy = other ? other->getBroadphaseHandle() : nullptr;
+        if (!proxy || !TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        for (int part : PartsTouching(*self, *other)) {
+            const bool itself = entry->object || bullet::PartOf(*entry->body, part) == entry->collider;
+            if (itself) {
+                touch(trigger, entry->collider);
+                break;
+            }
+        }
+    }
+}
+
+const std::vector<int>& PhysicsWorld::PartsTouching(btCollisionObject& trigger, const btCollisionObject& other) {
+    overlap_->other = &other;
+    overlap_->parts.clear();
+    world_->contactPairTest(&trigger, const_cast<btCollisionObject*>(&other), *overlap_);
+    return overlap_->parts;
+}
+
+// Listed once a step per tag asked for, from the registered colliders.
+const std::vector<ColliderEntry*>& PhysicsWorld::Tagged(const std::string& tag) {
+    auto it = std::find_if(tagged_.begin(), tagged_.end(), [&](const TaggedColliders& t) { return t.tag == tag; });
+    if (it == tagged_.end()) {
+        tagged_.push_back({tag, {}, 0});
+        it = tagged_.end() - 1;
+    }
+    if (it->step != stepCount_) {
+        it->step = stepCount_;
+        it->entries.clear();
+        for (const auto& entry : colliders_) {
+            if ((entry->object || entry->body) && entry->collider->object().HasTag(tag)) it->entries.push_back(entry.get());
+        }
+    }
+    return it->entries;
 }
 
 int PhysicsWorld::rigidBodyCount() const {

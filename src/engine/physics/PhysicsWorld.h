@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,6 +38,10 @@ class btTransform;
 
 namespace engine {
 
+namespace bullet {
+struct AabbCollector;
+}
+
 class Collider;
 class SceneObject;
 class PhysicsBody;
@@ -50,6 +55,7 @@ struct ColliderEntry {
     BodyEntry* body = nullptr;  // the body it belongs to (a part, or a trigger riding on it)
     int part = -1;              // index among the body's parts, -1 when it has its own object
     bool trigger = false;
+    std::string onlyTag;  // as a trigger: the tag of the colliders it reports, empty for all
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     glm::vec3 builtScale{1};   // the scale its shape was made for
@@ -81,7 +87,7 @@ struct BodyEntry {
     // body stays convex and can be swept).
     glm::vec3 offsetPosition{0};
     glm::quat offsetRotation{1, 0, 0, 0};
-    glm::vec3 writtenPosition{0};  // the object pose last written from the body
+    glm::vec3 writtenPosition{0};  // the object pose last written from the body (kinematic: given to it)
     glm::quat writtenRotation{1, 0, 0, 0};
     glm::vec3 velocityBeforeStep{0};
     glm::vec3 savedVelocity{0};  // kept across a rebuild
@@ -168,7 +174,14 @@ private:
         Ref<Collider> a;
         Ref<Collider> b;
         std::uint64_t since = 0;  // entry order, so exits come out in a fixed order
+        std::uint64_t seen = 0;   // the last step it overlapped in
     };
+    struct TaggedColliders {
+        std::string tag;
+        std::vector<ColliderEntry*> entries;
+        std::uint64_t step = 0;  // the step the list was made for
+    };
+    struct OverlapCollector;
 
     static Pair Key(Collider* a, Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
 
@@ -177,6 +190,7 @@ private:
     void Detach(ColliderEntry& entry);
     void BuildOwnObject(ColliderEntry& entry);
     void DestroyOwnObject(ColliderEntry& entry);
+    void RemoveOwnObject(ColliderEntry& entry);
     void BuildBody(BodyEntry& body);
     void BuildProjectile(BodyEntry& body);
     void DestroyBody(BodyEntry& body);
@@ -192,6 +206,12 @@ private:
     void SyncRidingTriggers();
     void CollectContacts(std::vector<PhysicsEvent>& events);
     void CollectTriggers(std::vector<PhysicsEvent>& events);
+    template <typename Touch>
+    void TouchEverything(ColliderEntry& trigger, Touch& touch);
+    template <typename Touch>
+    void TouchTagged(ColliderEntry& trigger, Touch& touch);
+    const std::vector<int>& PartsTouching(btCollisionObject& trigger, const btCollisionObject& other);
+    const std::vector<ColliderEntry*>& Tagged(const std::string& tag);
     void SyncOwnObject(ColliderEntry& entry, bool force);
 
     // Fast bodies are swept against static and kinematic solids only: those are what they
@@ -214,15 +234,19 @@ private:
     std::unique_ptr<Projectiles> projectiles_;
     std::vector<RayHit> rayHits_;
     std::vector<PhysicsEvent> events_;  // of the step under way
+    // Scratch space of the trigger tests, kept between steps.
+    std::unique_ptr<bullet::AabbCollector> candidates_;
+    std::unique_ptr<OverlapCollector> overlap_;
+    std::vector<TrackedPair> ended_;
+    std::vector<TaggedColliders> tagged_;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<ColliderEntry*> triggers_;
+    std::vector<ColliderEntry*> taggedTriggers_;  // triggers kept out of the broadphase
     glm::vec3 gravity_{0, -9.81f, 0};
     std::unordered_map<Pair, TrackedPair, PairHash> triggerPairs_;
-    std::unordered_set<Pair, PairHash> contacts_;
-    std::unordered_set<Pair, PairHash> contactsNow_;
-    std::unordered_set<Pair, PairHash> triggersNow_;
+    std::unordered_map<Pair, std::uint64_t, PairHash> contacts_;  // to the step last seen in
     std::uint64_t pairCounter_ = 0;
     std::uint64_t stepCount_ = 1;
     std::uint64_t staticsVersion_ = 0;  // changes whenever a static solid comes, goes or moves
