@@ -74,10 +74,19 @@ bool SamePose(glm::vec3 p1, const glm::quat& r1, glm::vec3 p2, const glm::quat& 
 }
 
 // A collider on its way out: its object deactivating or the component being destroyed.
-bool Going(const Collider& c) {
-    if (!c.enabled() || !c.object().live()) return true;
-    const auto live = c.object().GetAll<Collider>();
-    return std::find(live.begin(), live.end(), &c) == live.end();
+bool Going(const Collider& c) { return !c.enabled() || !c.object().live() || c.removing(); }
+
+// Every collider of the live part of a hierarchy, without gathering them first: bodies
+// come and go with every pooled bullet, and this must not allocate.
+template <typename Fn>
+void ForEachLiveCollider(const SceneObject& o, Fn&& fn) {
+    if (!o.live()) return;
+    const auto& components = o.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* c = dynamic_cast<Collider*>(components[i].get());
+        if (c && !c->removing()) fn(*c);
+    }
+    for (const auto& child : o.children()) ForEachLiveCollider(*child, fn);
 }
 
 bool CanGoLive(const Component& c) { return c.enabled() && c.object().live(); }
@@ -176,7 +185,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.entry_ || collider.destroyed_) return;
-    auto owned = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> owned = TakeColliderEntry();
     ColliderEntry& entry = *owned;
     entry.collider = &collider;
     entry.ref = Ref<Collider>(collider);
@@ -201,16 +210,47 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 void PhysicsWorld::RemoveColliderEntry(ColliderEntry& entry) {
     const std::size_t i = entry.index;
+    std::unique_ptr<ColliderEntry> owned = std::move(colliders_[i]);
     if (i + 1 != colliders_.size()) {
         colliders_[i] = std::move(colliders_.back());
         colliders_[i]->index = i;
     }
     colliders_.pop_back();
+    *owned = ColliderEntry{};
+    spareColliders_.push_back(std::move(owned));
+}
+
+// Entries are kept for reuse once they go, so that a pooled bullet coming back into play
+// costs no allocation.
+std::unique_ptr<ColliderEntry> PhysicsWorld::TakeColliderEntry() {
+    if (spareColliders_.empty()) return std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> entry = std::move(spareColliders_.back());
+    spareColliders_.pop_back();
+    return entry;
+}
+
+std::unique_ptr<BodyEntry> PhysicsWorld::TakeBodyEntry() {
+    if (spareBodies_.empty()) return std::make_unique<BodyEntry>();
+    std::unique_ptr<BodyEntry> entry = std::move(spareBodies_.back());
+    spareBodies_.pop_back();
+    return entry;
+}
+
+void PhysicsWorld::KeepBodyEntry(std::unique_ptr<BodyEntry> entry) {
+    // The lists keep their room for the next body.
+    std::vector<ColliderEntry*> parts = std::move(entry->parts);
+    std::vector<ColliderEntry*> triggers = std::move(entry->triggers);
+    *entry = BodyEntry{};
+    parts.clear();
+    triggers.clear();
+    entry->parts = std::move(parts);
+    entry->triggers = std::move(triggers);
+    spareBodies_.push_back(std::move(entry));
 }
 
 void PhysicsWorld::Register(PhysicsBody& rigidbody) {
     if (rigidbody.entry_ || rigidbody.destroyed_) return;
-    auto owned = std::make_unique<BodyEntry>();
+    std::unique_ptr<BodyEntry> owned = TakeBodyEntry();
     BodyEntry& body = *owned;
     body.rigidbody = &rigidbody;
     body.ref = Ref<PhysicsBody>(rigidbody);
@@ -219,16 +259,16 @@ void PhysicsWorld::Register(PhysicsBody& rigidbody) {
     bodies_.push_back(std::move(owned));
     anyDirty_ = true;
     // Colliders below it now belong to it, including ones whose OnActivate is still to come.
-    for (Collider* c : rigidbody.object().GetAllInChildren<Collider>()) {
-        if (c->body() != &rigidbody) continue;
-        if (ColliderEntry* e = c->entry_) {
-            if (e->body == &body) continue;
+    ForEachLiveCollider(rigidbody.object(), [&](Collider& c) {
+        if (c.body() != &rigidbody) return;
+        if (ColliderEntry* e = c.entry_) {
+            if (e->body == &body) return;
             Detach(*e);
             Attach(*e);
-        } else if (CanGoLive(*c)) {
-            Register(*c);
+        } else if (CanGoLive(c)) {
+            Register(c);
         }
-    }
+    });
 }
 
 void PhysicsWorld::Unregister(PhysicsBody& rigidbody) {
@@ -236,8 +276,6 @@ void PhysicsWorld::Unregister(PhysicsBody& rigidbody) {
     if (!body) return;
     rigidbody.entry_ = nullptr;
     DestroyBody(*body);
-    std::vector<ColliderEntry*> members = body->parts;
-    members.insert(members.end(), body->triggers.begin(), body->triggers.end());
     const std::size_t i = body->index;
     std::unique_ptr<BodyEntry> owned = std::move(bodies_[i]);
     if (i + 1 != bodies_.size()) {
@@ -246,20 +284,25 @@ void PhysicsWorld::Unregister(PhysicsBody& rigidbody) {
     }
     bodies_.pop_back();
     // Its colliders stay: they join a body further up, or become static.
-    for (ColliderEntry* e : members) {
-        DestroyOwnObject(*e);
-        if (e->trigger) std::erase(triggers_, e);
-        e->body = nullptr;
-        e->part = -1;
-    }
-    for (ColliderEntry* e : members) {
-        Collider* c = e->collider;
-        if (Going(*c)) {
-            Unregister(*c);
-        } else {
-            Attach(*e);
+    for (auto* members : {&owned->parts, &owned->triggers}) {
+        for (ColliderEntry* e : *members) {
+            DestroyOwnObject(*e);
+            if (e->trigger) std::erase(triggers_, e);
+            e->body = nullptr;
+            e->part = -1;
         }
     }
+    for (auto* members : {&owned->parts, &owned->triggers}) {
+        for (ColliderEntry* e : *members) {
+            Collider* c = e->collider;
+            if (Going(*c)) {
+                Unregister(*c);
+            } else {
+                Attach(*e);
+            }
+        }
+    }
+    KeepBodyEntry(std::move(owned));
 }
 
 void PhysicsWorld::Attach(ColliderEntry& entry) {

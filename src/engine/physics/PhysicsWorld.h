@@ -197,6 +197,9 @@ private:
     void ApplyFields(BodyEntry& body);
     void ForgetPairs(Collider& collider, std::vector<PhysicsEvent>& exits);
     void RemoveColliderEntry(ColliderEntry& entry);
+    std::unique_ptr<ColliderEntry> TakeColliderEntry();
+    std::unique_ptr<BodyEntry> TakeBodyEntry();
+    void KeepBodyEntry(std::unique_ptr<BodyEntry> entry);
     void Notify(ColliderEntry& entry, bool added);
 
     // The step.
@@ -242,6 +245,8 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::vector<std::unique_ptr<ColliderEntry>> spareColliders_;  // gone, kept for reuse
+    std::vector<std::unique_ptr<BodyEntry>> spareBodies_;
     std::vector<ColliderEntry*> triggers_;
     std::vector<ColliderEntry*> taggedTriggers_;  // triggers kept out of the broadphase
     glm::vec3 gravity_{0, -9.81f, 0};
