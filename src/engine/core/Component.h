@@ -34,6 +34,8 @@ public:
     // Live: enabled and its object active in the hierarchy.
     bool live() const { return live_; }
     bool started() const { return started_; }
+    // Being destroyed: it goes at the end of this frame and is no longer found by Get.
+    bool removing() const { return destroying_; }
 
     template <typename T>
     T* Get() const;

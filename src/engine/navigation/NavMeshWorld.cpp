@@ -423,9 +423,12 @@ void NavMeshWorld::ApplyParameters(AgentEntry& e) {
             params.maxSpeed = std::min(params.maxSpeed, std::max(0.2f, std::sqrt(2 * params.maxAcceleration * left)));
         }
     }
+    // A stopped agent holds its place: it is still in the way of the others, but has no
+    // path to shorten and no way to steer, so it is spared that work every frame.
+    if (e.stopped) params.updateFlags = 0;
     const dtCrowdAgentParams& now = ag->params;
     if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
-        now.radius != params.radius || now.height != params.height) {
+        now.radius != params.radius || now.height != params.height || now.updateFlags != params.updateFlags) {
         crowd_->updateAgentParameters(e.crowdIndex, &params);
     }
 }

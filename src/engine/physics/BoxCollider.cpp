@@ -16,6 +16,7 @@ ColliderShape BoxCollider::ScaledShape(glm::vec3 scale) const {
 
 SC_REGISTER_COMPONENT(engine::BoxCollider, "BoxCollider") {
     SC_FIELD(trigger);
+    SC_FIELD(onlyTag);
     SC_FIELD(center);
     SC_FIELD(size);
 }

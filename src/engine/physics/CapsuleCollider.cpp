@@ -22,6 +22,7 @@ ColliderShape CapsuleCollider::ScaledShape(glm::vec3 scale) const {
 
 SC_REGISTER_COMPONENT(engine::CapsuleCollider, "CapsuleCollider") {
     SC_FIELD(trigger);
+    SC_FIELD(onlyTag);
     SC_FIELD(center);
     SC_FIELD(radius);
     SC_FIELD(height);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -21,6 +23,9 @@ struct ColliderEntry;
 class Collider : public Component {
 public:
     bool trigger = false;
+    // A trigger with a tag here reports only colliders whose objects carry that tag (a
+    // detector waiting for "Player"); it then tests nothing else, however crowded it is.
+    std::string onlyTag;
 
     // The nearest enabled PhysicsBody on this object or a parent; null for a static collider.
     PhysicsBody* body() const;

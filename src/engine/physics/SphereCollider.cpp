@@ -18,6 +18,7 @@ ColliderShape SphereCollider::ScaledShape(glm::vec3 scale) const {
 
 SC_REGISTER_COMPONENT(engine::SphereCollider, "SphereCollider") {
     SC_FIELD(trigger);
+    SC_FIELD(onlyTag);
     SC_FIELD(center);
     SC_FIELD(radius);
 }
