@@ -11,13 +11,16 @@ namespace app {
 
 namespace {
 constexpr double kDefaultSeconds = 5.0;
+// A player that never finishes (a level it cannot win) still ends: four hours of play.
+constexpr std::int64_t kMaxPlayerFrames = std::int64_t{60} * 3600 * 4;
 }
 
 HeadlessRunner::HeadlessRunner(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
     engine::Log& log = engine_.log();
     log.SetKeepLines(false);  // a long run streams its transcript instead of holding it
     log.SetSink([this](const engine::LogLine& line) {
-        out_ << fmt::format("[{:>6} {:8.3f}s] {}: {}\n", engine_.time().frame(), engine_.time().realTime(),
+        if (options_.printLog)
+            out_ << fmt::format("[{:>6} {:8.3f}s] {}: {}\n", engine_.time().frame(), engine_.time().realTime(),
                             engine::ToString(line.level), line.text);
         engine_.System<engine::Journal>().Record("log", {{"level", std::string(engine::ToString(line.level))},
                                                          {"text", line.text}});
@@ -28,7 +31,10 @@ HeadlessRunner::~HeadlessRunner() { engine_.log().SetSink(nullptr); }
 
 int HeadlessRunner::Run(const HeadlessOptions& options) {
     if (const int status = Start(options); status != 0) return status;
-    while (!Done()) Frame();
+    while (!Done()) {
+        if (options_.beforeFrame) options_.beforeFrame();
+        Frame();
+    }
     Finish();
     return 0;
 }
@@ -63,7 +69,9 @@ void HeadlessRunner::Finish() {
 
 bool HeadlessRunner::Done() const {
     if (options_.frames && framesRun_ >= *options_.frames) return true;
-    const bool unlimited = !options_.frames && !options_.seconds;
+    if (options_.finished && (options_.finished() || framesRun_ >= kMaxPlayerFrames)) return true;
+    // A player runs until it is done; a watched run for a few seconds.
+    const bool unlimited = !options_.frames && !options_.seconds && !options_.finished;
     const double seconds = unlimited ? kDefaultSeconds : options_.seconds.value_or(0);
     return seconds > 0 && framesRun_ * static_cast<double>(options_.frameSeconds) >= seconds - 1e-9;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,6 +19,10 @@ struct HeadlessOptions {
     std::optional<std::int64_t> frames;
     float frameSeconds = 1.0f / 60.0f;  // real time per frame
     double speed = 0;                   // times real time; 0: as fast as the machine goes
+    bool printLog = true;               // false: the log goes to the journal only
+    // A player acting before each frame (the autoplay), and when it has nothing left to do.
+    std::function<void()> beforeFrame;
+    std::function<bool()> finished;
 };
 
 // Runs the game without a window: fixed real-time steps, the debug log printed (and

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "app/Commentary.h"
 #include "app/HeadlessRunner.h"
+#include "app/bot/Autoplay.h"
 #include "app/InvariantChecks.h"
 #include "app/Scenario.h"
 #include "app/Transcript.h"
@@ -43,6 +45,8 @@ struct Options {
     std::filesystem::path transcript;
     std::filesystem::path scenario;
     bool check = false;
+    bool autoplay = false;
+    bool commentary = false;
     int chapter = 0;  // 1-based on the command line; 0: not given
     int level = 0;
     HeadlessOptions run;
@@ -181,7 +185,25 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     } else {
         if (!options.headless) err << (window ? "sectorclear: no display; running headless\n"
                                               : "sectorclear: this build has no window; running headless\n");
+        std::optional<Autoplay> player;
+        std::optional<Commentary> commentary;
+        if (options.commentary) {
+            commentary.emplace(engine, out);
+            run.printLog = false;
+        }
+        if (options.autoplay) {
+            player.emplace(engine, options.seed);
+            run.beforeFrame = [&] {
+                player->BeforeFrame();
+                if (commentary) commentary->AfterFrame();
+            };
+            run.finished = [&] { return player->finished(); };
+        }
         status = HeadlessRunner(engine, out).Run(run);
+        if (player) {
+            out << fmt::format("autoplay: {} level{} won, {} lost, {}\n", player->levelsWon(), player->levelsWon() == 1 ? "" : "s",
+                               player->levelsLost(), player->finished() ? "every episode won" : "stopped before the end");
+        }
     }
     if (checks) {
         for (const std::string& problem : checks->Finish()) err << "sectorclear: broken rule: " << problem << "\n";
@@ -209,6 +231,8 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--speed", speed, "Headless: times real time, or max (default)")->check(CheckSpeed);
     cli.add_option("--scenario", options.scenario, "Headless: run the steps of a scenario FILE; exit 0 only if every expectation held")
         ->check(CheckNotEmpty);
+    cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
+    cli.add_flag("--commentary", options.commentary, "Headless: one line per event worth seeing instead of the debug log");
     cli.add_flag("--check", options.check, "Check the run's rules as it goes (supplies, stars, cash, rewards, results); exit 1 if one breaks");
     cli.add_option("--transcript", options.transcript, "Write the run's events as JSON lines to FILE")->check(CheckNotEmpty);
     auto* chapter = cli.add_option("--chapter", options.chapter, "Start in this chapter's level (1 or 2)")->check(CLI::Range(1, 2));

@@ -86,6 +86,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    // Inside a construction scope: a scene or a template being built.
+    bool constructing() const { return constructionDepth_ > 0; }
 
     // While a scope is open, new objects and components wait; when the outermost scope
     // closes they all get OnCreate and OnActivate, as a loaded scene does.

@@ -19,8 +19,9 @@ void SceneObject::Activate(bool active) {
     if (active_ == active) return;
     active_ = active;
     engine_.RefreshHierarchy(*this);
-    // Panels (the game names them so) coming and going are what a transcript shows of the UI.
-    if (name_.ends_with("Panel") || name_.ends_with("panel")) {
+    // Panels (the game names them so) coming and going are what a transcript shows of the
+    // UI; a scene being built sets its panels up without showing anything yet.
+    if (!engine_.constructing() && (name_.ends_with("Panel") || name_.ends_with("panel"))) {
         if (Journal* journal = engine_.FindSystem<Journal>(); journal && journal->listening())
             journal->Record(active ? "panel shown" : "panel hidden", {{"path", path()}});
     }
