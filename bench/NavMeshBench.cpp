@@ -40,7 +40,7 @@ void BM_NavMeshBuild(benchmark::State& state) {
     if (!built) state.SkipWithError("the level gave no mesh");
 }
 // The tiles are built on several threads: wall time is what a scene load waits.
-BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // Agents crossing the level to random points; each iteration is one frame of the crowd.
 void BM_CrowdUpdate(benchmark::State& state) {

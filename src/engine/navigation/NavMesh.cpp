@@ -17,6 +17,10 @@ NavMesh::~NavMesh() = default;
 
 bool NavMesh::Build() { return world_->Build(settings); }
 
+void NavMesh::SetCacheFolder(std::filesystem::path folder) { world_->SetCacheFolder(std::move(folder)); }
+
+const std::filesystem::path& NavMesh::cacheFolder() const { return world_->cacheFolder(); }
+
 // Queries bring the mesh up to date too, so a character motor with no agents about
 // still keeps to the current level.
 bool NavMesh::hasMesh() const {

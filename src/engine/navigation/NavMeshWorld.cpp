@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshCacheKey.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshTileBuilder.h"
 #include "engine/physics/Collider.h"
@@ -73,23 +74,20 @@ bool Pending(unsigned char state) {
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-struct TileData {
-    unsigned char* data = nullptr;
-    int size = 0;
-};
-
 // Runs Recast over the given tiles on several threads (tiles share nothing but the
-// geometry, which is only read) and returns their data in the order asked for, so the mesh
-// is the same however the work was split.
-std::vector<TileData> BuildTiles(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                                 glm::vec3 origin, float minY, float maxY, const std::vector<std::pair<int, int>>& tiles) {
-    std::vector<TileData> out(tiles.size());
+// geometry, which is only read) and returns them in the order asked for, so the mesh is the
+// same however the work was split.
+std::vector<NavMeshTileBuilder::Result> BuildTiles(const NavMeshGeometry& geometry,
+                                                   const NavMeshBuildSettings& settings, glm::vec3 origin,
+                                                   float minY, float maxY,
+                                                   const std::vector<std::pair<int, int>>& tiles) {
+    std::vector<NavMeshTileBuilder::Result> out(tiles.size());
     const unsigned int cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t workers = std::min<std::size_t>({tiles.size(), cores, 8});
     auto work = [&](std::size_t first) {
         NavMeshTileBuilder builder(geometry, settings, origin, minY, maxY);
         for (std::size_t i = first; i < tiles.size(); i += workers) {
-            out[i].data = builder.Build(tiles[i].first, tiles[i].second, out[i].size);
+            out[i] = builder.Build(tiles[i].first, tiles[i].second);
         }
     };
     std::vector<std::thread> threads;
@@ -142,6 +140,7 @@ NavMeshGeometry NavMeshWorld::CollectGeometry() {
 
 bool NavMeshWorld::Build(const NavMeshBuildSettings& settings) {
     built_ = settings;
+    fromCache_ = false;
     for (auto& e : agents_) Unplace(*e);
     crowd_.reset();
     query_.reset();
@@ -150,48 +149,14 @@ bool NavMeshWorld::Build(const NavMeshBuildSettings& settings) {
     added_.clear();
     dirty_.clear();
     changed_ = false;
-    if (geometry.empty()) return false;
-
-    const float tile = static_cast<float>(settings.tileCells) * settings.cellSize;
-    origin_ = geometry.min - glm::vec3(settings.cellSize);
-    minY_ = geometry.min.y - settings.cellHeight;
-    maxY_ = geometry.max.y + settings.agentHeight;
-    tilesX_ = std::max(1, static_cast<int>(std::ceil((geometry.max.x - origin_.x) / tile)));
-    tilesZ_ = std::max(1, static_cast<int>(std::ceil((geometry.max.z - origin_.z) / tile)));
-    const unsigned int tileBits = std::min(Log2(NextPow2(static_cast<unsigned int>(tilesX_ * tilesZ_))), 14u);
-    if (static_cast<unsigned int>(tilesX_ * tilesZ_) > (1u << tileBits)) {
-        engine_.log().Error("navigation: the level is too large for one mesh (" + std::to_string(tilesX_ * tilesZ_) +
-                            " tiles)");
+    if (const std::string problem = SettingsProblem(settings); !problem.empty()) {
+        engine_.log().Error("navigation: cannot build with these settings: " + problem);
         return false;
     }
-    dtNavMeshParams params;
-    std::memset(&params, 0, sizeof(params));
-    params.orig[0] = origin_.x;
-    params.orig[1] = origin_.y;
-    params.orig[2] = origin_.z;
-    params.tileWidth = tile;
-    params.tileHeight = tile;
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << (22 - tileBits);
-    mesh_.reset(dtAllocNavMesh());
-    if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
-        mesh_.reset();
-        return false;
-    }
-    std::vector<std::pair<int, int>> all;
-    for (int z = 0; z < tilesZ_; ++z) {
-        for (int x = 0; x < tilesX_; ++x) all.emplace_back(x, z);
-    }
-    int tiles = 0;
-    for (const TileData& t : BuildTiles(geometry, settings, origin_, minY_, maxY_, all)) {
-        if (!t.data) continue;
-        if (dtStatusFailed(mesh_->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            dtFree(t.data);
-            continue;
-        }
-        ++tiles;
-    }
-    if (tiles == 0) {
+    if (geometry.empty() || !LayOutGrid(geometry, settings)) return false;
+    const NavMeshCacheKey key = cache_.enabled() ? NavMeshCacheKey::Of(geometry, settings) : NavMeshCacheKey{};
+    fromCache_ = cache_.enabled() && LoadStoredTiles(key);
+    if (!fromCache_ && !BuildAllTiles(geometry, key)) {
         mesh_.reset();
         return false;
     }
@@ -202,6 +167,102 @@ bool NavMeshWorld::Build(const NavMeshBuildSettings& settings) {
         return false;
     }
     ResetCrowd(std::max(64, static_cast<int>(agents_.size()) * 2));
+    return true;
+}
+
+std::string NavMeshWorld::SettingsProblem(const NavMeshBuildSettings& s) {
+    auto positive = [](float v) { return std::isfinite(v) && v > 0; };
+    if (!positive(s.cellSize) || !positive(s.cellHeight)) return "the cell size and height must be above 0";
+    if (!positive(s.agentHeight) || !std::isfinite(s.agentRadius) || s.agentRadius < 0 ||
+        !std::isfinite(s.agentMaxClimb) || s.agentMaxClimb < 0) {
+        return "the agent's height must be above 0 and its radius and climb at least 0";
+    }
+    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope <= 90)) return "the agent's slope must be 0 to 90 degrees";
+    if (s.tileCells < 8 || s.tileCells > 1024) return "a tile must be 8 to 1024 cells across";
+    return {};
+}
+
+// Places the tile grid over the level's bounds and makes an empty mesh of that size.
+bool NavMeshWorld::LayOutGrid(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+    const float tile = static_cast<float>(settings.tileCells) * settings.cellSize;
+    origin_ = geometry.min - glm::vec3(settings.cellSize);
+    minY_ = geometry.min.y - settings.cellHeight;
+    maxY_ = geometry.max.y + settings.agentHeight;
+    const float tilesX = std::ceil((geometry.max.x - origin_.x) / tile);
+    const float tilesZ = std::ceil((geometry.max.z - origin_.z) / tile);
+    constexpr float kMaxTiles = 1 << 14;
+    if (!(tilesX * tilesZ <= kMaxTiles)) {
+        engine_.log().Error("navigation: the level is too large for one mesh (" + std::to_string(tilesX * tilesZ) +
+                            " tiles)");
+        return false;
+    }
+    tilesX_ = std::max(1, static_cast<int>(tilesX));
+    tilesZ_ = std::max(1, static_cast<int>(tilesZ));
+    tileBits_ = Log2(NextPow2(static_cast<unsigned int>(tilesX_ * tilesZ_)));
+    return ResetMesh();
+}
+
+bool NavMeshWorld::ResetMesh() {
+    dtNavMeshParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.orig[0] = origin_.x;
+    params.orig[1] = origin_.y;
+    params.orig[2] = origin_.z;
+    params.tileWidth = static_cast<float>(built_.tileCells) * built_.cellSize;
+    params.tileHeight = params.tileWidth;
+    params.maxTiles = 1 << tileBits_;
+    params.maxPolys = 1 << (22 - tileBits_);
+    mesh_.reset(dtAllocNavMesh());
+    if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
+        mesh_.reset();
+        return false;
+    }
+    return true;
+}
+
+// Every tile of the grid, built on several threads; the result is stored for the next load.
+bool NavMeshWorld::BuildAllTiles(const NavMeshGeometry& geometry, const NavMeshCacheKey& key) {
+    std::vector<std::pair<int, int>> all;
+    for (int z = 0; z < tilesZ_; ++z) {
+        for (int x = 0; x < tilesX_; ++x) all.emplace_back(x, z);
+    }
+    std::vector<NavMeshTileBuilder::Result> built = BuildTiles(geometry, built_, origin_, minY_, maxY_, all);
+    NavMeshCache::Packed packed;
+    int tiles = 0;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        const std::uint32_t packedTiles = packed.tiles;
+        const std::size_t packedBytes = packed.bytes.size();
+        if (cache_.enabled()) packed.Add(built[i].data);  // before the mesh writes into it
+        if (AddTile(all[i], built[i])) {
+            ++tiles;
+        } else {  // a tile the mesh refused is not stored either
+            packed.bytes.resize(packedBytes);
+            packed.tiles = packedTiles;
+        }
+    }
+    if (tiles == 0) return false;
+    std::string problem;
+    if (cache_.enabled() && !cache_.Store(engine_.scenes().activeSceneName(), key, packed, problem)) {
+        engine_.log().Warning("navigation: the mesh is built but not stored: " + problem);
+    }
+    return true;
+}
+
+// The tiles stored by an earlier build of the same level, if there are any and they are sound.
+bool NavMeshWorld::LoadStoredTiles(const NavMeshCacheKey& key) {
+    std::string problem;
+    std::optional<std::vector<NavMeshTileData>> stored = cache_.Load(engine_.scenes().activeSceneName(), key, problem);
+    if (!problem.empty()) engine_.log().Warning("navigation: " + problem + "; building the mesh again");
+    if (!stored) return false;
+    for (NavMeshTileData& tile : *stored) {
+        const bool inGrid = tile.tileX() >= 0 && tile.tileX() < tilesX_ && tile.tileZ() >= 0 && tile.tileZ() < tilesZ_;
+        if (!inGrid || dtStatusFailed(mesh_->addTile(tile.data(), tile.size(), DT_TILE_FREE_DATA, 0, nullptr))) {
+            engine_.log().Warning("navigation: the stored mesh does not fit this level; building it again");
+            ResetMesh();
+            return false;
+        }
+        tile.Release();  // the mesh frees it now
+    }
     return true;
 }
 
@@ -258,16 +319,30 @@ void NavMeshWorld::RebuildTiles(const NavMeshBuildSettings& settings) {
             if (redo[static_cast<std::size_t>(z * tilesX_ + x)]) tiles.emplace_back(x, z);
         }
     }
-    const std::vector<TileData> built = BuildTiles(geometry, built_, origin_, minY_, maxY_, tiles);
+    std::vector<NavMeshTileBuilder::Result> built = BuildTiles(geometry, built_, origin_, minY_, maxY_, tiles);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         if (dtTileRef old = mesh_->getTileRefAt(tiles[i].first, tiles[i].second, 0)) {
             mesh_->removeTile(old, nullptr, nullptr);
         }
-        if (built[i].data && dtStatusFailed(mesh_->addTile(built[i].data, built[i].size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            dtFree(built[i].data);
-        }
+        AddTile(tiles[i], built[i]);
     }
     // Agents whose polygons went are found again by the crowd's own validity checks.
+}
+
+bool NavMeshWorld::AddTile(std::pair<int, int> at, NavMeshTileBuilder::Result& tile) {
+    const std::string where = "navigation: tile (" + std::to_string(at.first) + ", " + std::to_string(at.second) + ")";
+    if (tile.outcome == NavMeshTileBuilder::Outcome::Failed) {
+        engine_.log().Error(where + " could not be built: " + tile.failure);
+        return false;
+    }
+    if (tile.outcome == NavMeshTileBuilder::Outcome::Empty) return false;
+    const int size = tile.data.size();
+    if (dtStatusFailed(mesh_->addTile(tile.data.data(), size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        engine_.log().Error(where + " was built but the mesh refused it");
+        return false;
+    }
+    tile.data.Release();  // the mesh frees it now
+    return true;
 }
 
 void NavMeshWorld::StaticChanged(Collider& collider, bool added) {
