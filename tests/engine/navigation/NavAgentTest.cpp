@@ -5,25 +5,14 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/navigation/SupportNavigationScene.h"
 #include "engine/scene/Scenes.h"
 
 namespace {
 
 using engine::SceneObject;
 using engine::NavAgent;
-
-// A 40 m floor (top at y = 0) with a 12 m wall across the straight line from west to east.
-void BuildYard(engine::Engine& e) {
-    auto box = [&](const char* name, glm::vec3 at, glm::vec3 size) -> SceneObject& {
-        SceneObject& o = e.CreateObject(name);
-        o.transform().SetPosition(at);
-        engine::Engine::ConstructionScope scope(e);
-        o.Add<engine::BoxCollider>().size = size;
-        return o;
-    };
-    box("Floor", {0, -0.5f, 0}, {40, 1, 40});
-    box("Wall", {0, 1, 0}, {1, 2, 12});
-}
+using navigation_test::BuildYard;
 
 class NavMeshAgentTest : public ::testing::Test {
 protected:
