@@ -23,7 +23,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxQueryNodes = 2048;
-constexpr int kAvoidanceQuality = 0;     // of the four presets below: medium
+constexpr int kAvoidanceQuality = 0;     // of the four presets below: the lightest
+constexpr unsigned kShortcutInterval = 4;  // frames between an agent's checks for a shortcut
 constexpr float kArriveDistance = 0.05f;  // closer than this to the end counts as there
 constexpr float kSameDestination = 0.1f;  // asking again for about the same place changes nothing
 constexpr float kTeleportDistance = 1e-3f;
@@ -52,10 +53,11 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a) {
     p.height = std::max(a.height, 0.1f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 8;
+    // Neighbours and walls within 3 m of a half-metre agent are steered round: far enough to
+    // turn aside at walking speed, near enough to keep the count (and the cost) down.
+    p.collisionQueryRange = p.radius * 6;
     p.pathOptimizationRange = p.radius * 30;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;  // more as the frame needs (UpdateFlags)
     p.obstacleAvoidanceType = kAvoidanceQuality;
     p.separationWeight = 2;
     return p;
@@ -485,10 +487,24 @@ float NavMeshWorld::CornerDistance(const AgentEntry& e, bool& reachesEnd) const 
     return d;
 }
 
+// What the crowd does for an agent this frame, on top of following its path. Steering round
+// others is the dearest part and only matters with someone near, so it waits until someone
+// was near last frame (whose neighbours the crowd has just counted) and is left out for
+// agents not under way. The check for a shortcut along the path (a ray cast) runs every few
+// frames, each agent on a frame of its own, rather than every frame.
+unsigned char NavMeshWorld::UpdateFlags(const AgentEntry& e, const dtCrowdAgent& ag) const {
+    unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    if (!e.requested || e.stopped) return flags;
+    if (ag.nneis > 0) flags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    if ((frame_ + static_cast<unsigned>(e.crowdIndex)) % kShortcutInterval == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+    return flags;
+}
+
 void NavMeshWorld::ApplyParameters(AgentEntry& e) {
     const NavAgent& a = *e.agent;
     dtCrowdAgentParams params = ParamsOf(a);
     const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
+    params.updateFlags = UpdateFlags(e, *ag);
     if (e.requested && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
         // Brake so as to come to rest at the stopping distance rather than past it.
         bool reachesEnd = false;
@@ -500,13 +516,14 @@ void NavMeshWorld::ApplyParameters(AgentEntry& e) {
     }
     const dtCrowdAgentParams& now = ag->params;
     if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
-        now.radius != params.radius || now.height != params.height) {
+        now.radius != params.radius || now.height != params.height || now.updateFlags != params.updateFlags) {
         crowd_->updateAgentParameters(e.crowdIndex, &params);
     }
 }
 
 void NavMeshWorld::Update(float dt) {
     if (!crowd_ || !(dt > 0)) return;
+    ++frame_;
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         AgentEntry& e = *agents_[i];
         const glm::vec3 position = e.agent->transform().position();

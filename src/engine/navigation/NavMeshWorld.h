@@ -15,6 +15,7 @@
 #include "engine/navigation/NavMeshTileBuilder.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
@@ -97,6 +98,7 @@ private:
     void Place(AgentEntry& e, glm::vec3 position);
     void Unplace(AgentEntry& e);
     void RequestMove(AgentEntry& e);
+    unsigned char UpdateFlags(const AgentEntry& e, const dtCrowdAgent& ag) const;
     void ApplyParameters(AgentEntry& e);
     bool Nearest(glm::vec3 point, glm::vec3 halfExtents, unsigned int& ref, glm::vec3& onMesh) const;
     float CornerDistance(const AgentEntry& e, bool& reachesEnd) const;
@@ -122,6 +124,7 @@ private:
     std::vector<Ref<Collider>> added_;   // static colliders that appeared since the last build
     std::vector<Baked> dirty_;           // places whose tiles need rebuilding
     bool changed_ = true;                // static colliders came or went since the last build
+    unsigned frame_ = 0;                 // crowd updates so far
 };
 
 }  // namespace engine
