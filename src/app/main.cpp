@@ -41,6 +41,7 @@ int RunGame(const Options& options) {
         return 1;
     }
     engineOptions.seed = options.seed;
+    engineOptions.cacheFolder = engine::DefaultCacheDir();
     engine::Engine engine(std::move(engineOptions));
     app::GameSetupOptions setup;
     setup.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;

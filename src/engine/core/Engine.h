@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ struct EngineOptions {
     std::unique_ptr<SettingsStore> settings;  // in memory when not given
     std::unique_ptr<Clock> clock;             // the system clock when not given
     std::uint64_t seed = 1;
+    std::filesystem::path cacheFolder;        // for files the game can make again; empty keeps none
 };
 
 // Owns the scene graph and runs the frame. One Engine is one running game; tests make
@@ -52,6 +54,7 @@ public:
     Log& log() { return log_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     TemplateLibrary& templates() { return templates_; }
+    const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
 
     // One frame: callbacks, scene activation, Start, fixed steps, Update, routines,
     // OnLateFrame, UI, OnDrawUi, destruction and scene change.
@@ -154,6 +157,7 @@ private:
     MainThreadQueue mainThread_;
     TemplateLibrary templates_;
     Scheduler scheduler_;
+    std::filesystem::path cacheFolder_;
     std::unique_ptr<Scenes> scenes_;
     std::vector<SystemEntry> systems_;
 

@@ -8,6 +8,7 @@
 namespace engine {
 
 NavMesh::NavMesh(Engine& engine) : engine_(engine), world_(std::make_unique<NavMeshWorld>(engine)) {
+    world_->SetCacheFolder(engine.cacheFolder());
     // Physics goes first at shutdown (it was made first), so this listener never outlives us.
     engine.System<Physics>().world().SetStaticListener(
         [this](Collider& collider, bool added) { world_->StaticChanged(collider, added); });

@@ -34,8 +34,8 @@ public:
 
     // Builds the whole mesh now; false when nothing in the scene is walkable.
     bool Build();
-    // Where built meshes are kept between runs (the game sets the user's cache folder);
-    // empty, as it starts, keeps none.
+    // Where built meshes are kept between runs (in a navmesh folder inside it); it starts as
+    // the engine's cache folder. Empty keeps none.
     void SetCacheFolder(std::filesystem::path folder);
     const std::filesystem::path& cacheFolder() const;
     bool hasMesh() const;

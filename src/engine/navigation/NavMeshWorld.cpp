@@ -1,3 +1,9 @@
+// The Detour side of navigation, in five parts:
+//   building     the level's geometry, the tile grid, every tile built (or read from the cache)
+//   keeping up   the tiles round static colliders that came or went, rebuilt
+//   queries      nearest point, moving along the surface
+//   the crowd    placing agents, what the crowd does for each every frame, writing them back
+//   agents       what NavAgent asks: destination, stop, remaining distance, warp
 #include "engine/navigation/NavMeshWorld.h"
 
 #include <algorithm>
@@ -267,6 +273,8 @@ bool NavMeshWorld::LoadStoredTiles(const NavMeshCacheKey& key) {
     }
     return true;
 }
+
+// ---- keeping up ----
 
 void NavMeshWorld::BuildIfChanged(const NavMeshBuildSettings& settings, bool forQuery) {
     if (!changed_ || (agents_.empty() && !forQuery)) return;

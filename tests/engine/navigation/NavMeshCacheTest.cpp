@@ -163,6 +163,20 @@ TEST_F(NavMeshCacheTest, AnEmptyFolderStoresNothingAndAnUnwritableOneOnlyWarns) 
     EXPECT_TRUE(blocked.engine.log().Contains("the mesh is built but not stored"));
 }
 
+TEST_F(NavMeshCacheTest, NavigationKeepsItsMeshesInTheEnginesCacheFolder) {
+    engine::EngineOptions options;
+    options.cacheFolder = folder.path();
+    engine::Engine engine(std::move(options));
+    engine::NavMesh& navigation = engine.System<engine::NavMesh>();
+    EXPECT_EQ(navigation.cacheFolder(), folder.path());
+    navigation_test::BuildYard(engine);
+    ASSERT_TRUE(navigation.Build());
+    engine::NavMeshCache cache;
+    cache.SetFolder(folder.path());
+    EXPECT_TRUE(fs::exists(cache.FileFor(""))) << "built outside any scene, it is stored all the same";
+    EXPECT_TRUE(engine::Engine().System<engine::NavMesh>().cacheFolder().empty()) << "an engine given none keeps none";
+}
+
 TEST(NavMeshCacheFileTest, SceneNamesGiveFilesInsideTheFolderAndDistinctOnes) {
     engine::NavMeshCache cache;
     cache.SetFolder("/cache");
