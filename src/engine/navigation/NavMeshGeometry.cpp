@@ -107,6 +107,10 @@ void NavMeshGeometry::Add(const ColliderShape& shape) {
         box.min = glm::min(box.min, BoxCorner(shape, i));
         box.max = glm::max(box.max, BoxCorner(shape, i));
     }
+    if (!(box.max.x > box.min.x && box.max.z > box.min.z)) {  // a wall with no thickness: its faces block
+        AddSurface(shape);
+        return;
+    }
     boxes.push_back(box);
     Extend(box.min, box.max);
 }
@@ -130,8 +134,9 @@ void NavMeshGeometry::Extend(glm::vec3 lo, glm::vec3 hi) {
     bounded_ = true;
 }
 
-void NavMeshGeometry::Select(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out, std::vector<int>& selectedBoxes) const {
-    out.clear();
+void NavMeshGeometry::Select(glm::vec2 lo, glm::vec2 hi, std::vector<int>& selectedTriangles,
+                             std::vector<int>& selectedBoxes) const {
+    selectedTriangles.clear();
     selectedBoxes.clear();
     for (std::size_t b = 0; b < boxes.size(); ++b) {
         const Box& box = boxes[b];
@@ -148,7 +153,7 @@ void NavMeshGeometry::Select(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out, 
             maxZ = std::max(maxZ, vertices[3 * v + 2]);
         }
         if (maxX < lo.x || minX > hi.x || maxZ < lo.y || minZ > hi.y) continue;
-        out.insert(out.end(), {triangles[t], triangles[t + 1], triangles[t + 2]});
+        selectedTriangles.insert(selectedTriangles.end(), {triangles[t], triangles[t + 1], triangles[t + 2]});
     }
 }
 

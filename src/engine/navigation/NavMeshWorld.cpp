@@ -164,7 +164,7 @@ bool NavMeshWorld::Build(const NavMeshBuildSettings& settings) {
     if (geometry.empty() || !LayOutGrid(geometry, settings)) return false;
     const NavMeshCacheKey key = cache_.enabled() ? NavMeshCacheKey::Of(geometry, settings) : NavMeshCacheKey{};
     fromCache_ = cache_.enabled() && LoadStoredTiles(key);
-    if (!fromCache_ && !BuildAllTiles(geometry, key)) {
+    if (!fromCache_ && (!mesh_ || !BuildAllTiles(geometry, key))) {
         mesh_.reset();
         return false;
     }

@@ -63,6 +63,7 @@ TEST(NavMeshGeometryTest, BoxesTurnedOnlyByQuarterTurnsStayBoxesOthersBecomeFace
     ColliderShape ball;
     ball.kind = ColliderShape::Kind::Sphere;
     g.Add(ball);
+    g.Add(Box({5, 1, 5}, {0, 2, 3}));  // a wall with no thickness
     EXPECT_EQ(g.boxes.size(), 1u);
     EXPECT_GT(g.triangles.size(), 12u * 3);
     EXPECT_NEAR(g.min.x, -2, 1e-5f);
