@@ -35,20 +35,6 @@ protected:
     }
 };
 
-// Empties a heightfield for the next tile of the same size: every column cleared and every
-// span handed back to its pools, which stay allocated.
-void ClearHeightfield(rcHeightfield& hf) {
-    std::fill(hf.spans, hf.spans + static_cast<std::size_t>(hf.width) * static_cast<std::size_t>(hf.height), nullptr);
-    rcSpan* free = nullptr;
-    for (rcSpanPool* pool = hf.pools; pool; pool = pool->next) {
-        for (int i = RC_SPANS_PER_POOL - 1; i >= 0; --i) {
-            pool->items[i].next = free;
-            free = &pool->items[i];
-        }
-    }
-    hf.freelist = free;
-}
-
 // The cells along one axis that an extent (lo, hi) covers, with cell edges worked out as
 // Recast works them out when it cuts a triangle into cells, so a box covers exactly the
 // cells its top face would. Empty (last < first) when it covers none.
@@ -82,7 +68,7 @@ CellRange CoveredCells(float lo, float hi, float start, float cellSize, int coun
 struct NavMeshTileBuilder::Work {
     RecastContext context;
     rcConfig config;
-    std::unique_ptr<rcHeightfield, FreeHeightfield> heightfield;  // kept from tile to tile
+    std::unique_ptr<rcHeightfield, FreeHeightfield> heightfield;
     std::unique_ptr<rcCompactHeightfield, FreeCompact> compact;
     std::unique_ptr<rcContourSet, FreeContours> contours;
     std::unique_ptr<rcPolyMesh, FreePolyMesh> mesh;
@@ -173,19 +159,12 @@ bool NavMeshTileBuilder::SelectGeometry() {
 bool NavMeshTileBuilder::Rasterise() {
     Work& w = *work_;
     const rcConfig& cfg = w.config;
-    if (!w.heightfield) {
-        // Made for the first tile; every later one (all are the same size) reuses it.
-        w.heightfield.reset(rcAllocHeightfield());
-        if (!w.heightfield ||
-            !rcCreateHeightfield(&w.context, *w.heightfield, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-            w.heightfield.reset();
-            return false;
-        }
-    } else {
-        rcHeightfield& hf = *w.heightfield;
-        std::memcpy(hf.bmin, cfg.bmin, sizeof(hf.bmin));
-        std::memcpy(hf.bmax, cfg.bmax, sizeof(hf.bmax));
-        ClearHeightfield(hf);
+    // A fresh field per tile: keeping one from tile to tile measured no faster (the allocator
+    // hands the same memory back), and Recast has no call to empty one.
+    w.heightfield.reset(rcAllocHeightfield());
+    if (!w.heightfield ||
+        !rcCreateHeightfield(&w.context, *w.heightfield, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        return false;
     }
     rcHeightfield& solid = *w.heightfield;
     if (!FillBoxes()) return false;
@@ -252,6 +231,7 @@ bool NavMeshTileBuilder::Partition() {
                                                  *w.compact)) {
         return false;
     }
+    w.heightfield.reset();  // the compact field holds all that is needed from here on
     if (!rcErodeWalkableArea(&w.context, cfg.walkableRadius, *w.compact)) return false;
     // Monotone regions: a third of the cost of watershed regions (which need a distance field
     // too) and cheaper to cut into polygons than layers; with tiles this size the paths across

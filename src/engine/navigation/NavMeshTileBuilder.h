@@ -14,7 +14,8 @@ namespace engine {
 struct NavMeshGeometry;
 
 // Runs Recast over one tile of the grid at a time and packs the result as Detour tile data.
-// A builder keeps its voxel buffers from one tile to the next; use one per thread.
+// A builder keeps its Recast context and selection buffers from one tile to the next; use one
+// per thread.
 class NavMeshTileBuilder {
 public:
     // Bump whenever the way tiles are cut changes (a fixed parameter, a step): stored meshes

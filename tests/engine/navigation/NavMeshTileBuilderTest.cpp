@@ -87,7 +87,7 @@ TEST(NavMeshTileBuilderTest, BoxesFilledAsSolidsGiveTheSameTilesAsTheirFaces) {
     }
 }
 
-TEST(NavMeshTileBuilderTest, ABuilderReusingItsBuffersBuildsEachTileAsAFreshOneWould) {
+TEST(NavMeshTileBuilderTest, ABuilderUsedForManyTilesBuildsEachAsAFreshOneWould) {
     NavMeshGeometry g;
     for (const ColliderShape& s : CrateYard()) g.Add(s);
     const Grid grid;
