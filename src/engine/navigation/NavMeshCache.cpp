@@ -17,6 +17,7 @@ namespace {
 // Numbers are in this machine's byte order: the cache never leaves it.
 constexpr char kMagic[8] = {'S', 'C', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t kFormat = 1;
+constexpr std::streamoff kLargestFile = std::streamoff{512} << 20;  // far past any level's mesh
 
 struct FileHeader {
     char magic[8];
@@ -39,6 +40,10 @@ bool ReadWhole(const std::filesystem::path& file, std::vector<unsigned char>& by
         problem = "cannot read " + file.string();
         return false;
     }
+    if (size > kLargestFile) {
+        problem = file.string() + " is too large to be a stored mesh";
+        return false;
+    }
     bytes.resize(static_cast<std::size_t>(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
@@ -52,7 +57,6 @@ std::optional<std::vector<NavMeshTileData>> Unpack(const unsigned char* packed, 
                                                   std::uint32_t count, const std::filesystem::path& file,
                                                   std::string& problem) {
     std::vector<NavMeshTileData> tiles;
-    tiles.reserve(count);
     std::size_t at = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t tileSize = 0;

@@ -123,6 +123,7 @@ TEST_F(NavMeshCacheTest, DamagedOrForeignFilesAreRebuiltNeverLoaded) {
         {"cut short", [](Bytes b) { return Bytes(b.begin(), b.begin() + static_cast<long>(b.size() / 2)); }},
         {"one bit of a tile flipped", [](Bytes b) { b[b.size() - 100] ^= 0x10; return b; }},
         {"one bit of the header flipped", [](Bytes b) { b[kHeader - 9] ^= 0x01; return b; }},
+        {"a tile count of four billion", [](Bytes b) { std::fill(b.begin() + 12, b.begin() + 16, 0xff); return b; }},
         {"another program's file", [](Bytes b) { std::fill(b.begin(), b.begin() + 8, 'x'); return b; }},
         {"garbage after it", [](Bytes b) { b.insert(b.end(), 64, 0xab); return b; }},
         {"a tile that does not hang together, checksum and all",
