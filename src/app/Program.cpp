@@ -133,6 +133,7 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     engine::EngineOptions engineOptions;
     engineOptions.settings = std::move(observed);
     engineOptions.seed = options.seed;
+    engineOptions.cacheFolder = engine::DefaultCacheDir();
     engine::Engine engine(std::move(engineOptions));
     profile.SetReporter([&engine](const std::string& problem) { engine.log().Error(problem); });
 

@@ -13,6 +13,7 @@ Engine::Engine(EngineOptions options)
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettingsStore>()),
       scheduler_(time_, log_),
+      cacheFolder_(std::move(options.cacheFolder)),
       scenes_(std::make_unique<Scenes>(*this)) {}
 
 Engine::~Engine() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,7 @@ struct EngineOptions {
     std::unique_ptr<SettingsStore> settings;  // in memory when not given
     std::unique_ptr<Clock> clock;             // the system clock when not given
     std::uint64_t seed = 1;
+    std::filesystem::path cacheFolder;        // for files the game can make again; empty keeps none
 };
 
 // Owns the scene graph and runs the frame. One Engine is one running game; tests make
@@ -53,6 +55,7 @@ public:
     Log& log() { return log_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     TemplateLibrary& templates() { return templates_; }
+    const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
 
     // One frame: callbacks, scene activation, Start, fixed steps, Update, routines,
     // OnLateFrame, UI, OnDrawUi, destruction and scene change.
@@ -166,6 +169,7 @@ private:
     MainThreadQueue mainThread_;
     TemplateLibrary templates_;
     Scheduler scheduler_;
+    std::filesystem::path cacheFolder_;
     std::unique_ptr<Scenes> scenes_;
     std::vector<SystemEntry> systems_;  // in the order they were created
     // The systems in their frame order (SystemOrder); one created mid-frame runs last

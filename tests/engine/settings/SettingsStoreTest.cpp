@@ -419,7 +419,7 @@ TEST_F(SqliteStoreFileTest, ABatchIsSavedWholeOrNotAtAll) {
 class ProfilePathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+        for (const char* name : {"XDG_DATA_HOME", "HOME", "XDG_CACHE_HOME"}) {
             const char* value = getenv(name);
             saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
         }
@@ -427,6 +427,7 @@ protected:
     void TearDown() override {
         Set("XDG_DATA_HOME", saved_[0]);
         Set("HOME", saved_[1]);
+        Set("XDG_CACHE_HOME", saved_[2]);
     }
     static void Set(const char* name, const std::optional<std::string>& value) {
         if (value) {
@@ -455,6 +456,21 @@ TEST_F(ProfilePathTest, FollowsXdgDataHomeOrFallsBackToHome) {
         Set("HOME", "/home/player");
         EXPECT_EQ(engine::DefaultDataDir(), fs::path(c.expectedDir));
         EXPECT_EQ(engine::DefaultProfilePath(), fs::path(c.expectedDir) / "profile.db");
+    }
+}
+
+TEST_F(ProfilePathTest, CacheFollowsXdgCacheHomeOrFallsBackToHome) {
+    const std::vector<std::pair<std::optional<std::string>, const char*>> cases = {
+        {"/xdg/cache", "/xdg/cache/sectorclear"},
+        {std::nullopt, "/home/player/.cache/sectorclear"},
+        {"", "/home/player/.cache/sectorclear"},
+        {"relative/cache", "/home/player/.cache/sectorclear"},
+    };
+    for (const auto& [xdgCacheHome, expected] : cases) {
+        SCOPED_TRACE(xdgCacheHome.value_or("<unset>"));
+        Set("XDG_CACHE_HOME", xdgCacheHome);
+        Set("HOME", "/home/player");
+        EXPECT_EQ(engine::DefaultCacheDir(), fs::path(expected));
     }
 }
 
