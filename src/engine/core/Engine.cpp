@@ -112,7 +112,7 @@ SceneObject* Engine::Spawn(const std::string& templateName, glm::vec3 position, 
 }
 
 void Engine::OnComponentAttached(Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (Behaviour* b = component.AsBehaviour()) {
         b->updateIndex_ = behaviours_.size();
         behaviours_.push_back(b);
     }
@@ -239,7 +239,7 @@ void Engine::CallOnDestroy(SceneObject& object) {
 }
 
 void Engine::ForgetBehaviour(Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component); b && b->updateIndex_ < behaviours_.size() &&
+    if (Behaviour* b = component.AsBehaviour(); b && b->updateIndex_ < behaviours_.size() &&
                                                         behaviours_[b->updateIndex_] == b) {
         behaviours_[b->updateIndex_] = nullptr;
         b->updateIndex_ = SIZE_MAX;
