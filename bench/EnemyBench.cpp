@@ -87,6 +87,7 @@ void TimeFrames(benchmark::State& state, Battlefield& field) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocations/frame"] = static_cast<double>(bench::HeapAllocations() - before) / frames;
     state.counters["bullets"] = static_cast<double>(field.CountLive("EnemyBullet"));
+    state.counters["sparks"] = static_cast<double>(field.CountLive("BulletHitEffect"));  // strikes of the last 0.5 s
     state.counters["rigid bodies"] = field.engine.System<engine::Physics>().world().rigidBodyCount();
 }
 

@@ -25,6 +25,8 @@ class Behaviour : public Component {
 public:
     ~Behaviour() override;
 
+    Behaviour* AsBehaviour() override { return this; }
+
     // Runs the routine at once up to its first wait. It ends when this behaviour stops
     // being live (disabled, object deactivated or destroyed). Refused while not live.
     RoutineId StartRoutine(Routine routine);

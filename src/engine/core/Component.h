@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Engine;
 class SceneObject;
 class Transform;
@@ -39,6 +40,10 @@ public:
 
     template <typename T>
     T* Get() const;
+
+    // This component as a behaviour, or null: a cheaper question than a dynamic_cast, asked
+    // for every component a physics message might reach.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     // The name this type was registered under for scene files, or its C++ name.
     virtual std::string_view typeName() const;

@@ -147,7 +147,7 @@ SceneObject* Engine::Spawn(const std::string& templateName, glm::vec3 position, 
 }
 
 void Engine::OnComponentAttached(Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (Behaviour* b = component.AsBehaviour()) {
         for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
             b->phaseIndex_[phase] = phases_[phase].size();
             phases_[phase].push_back(b);
@@ -287,7 +287,7 @@ void Engine::CallOnDestroy(SceneObject& object) {
 }
 
 void Engine::ForgetBehaviour(Component& component) {
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    Behaviour* b = component.AsBehaviour();
     if (!b) return;
     for (std::size_t phase = 0; phase < phases_.size(); ++phase) LeavePhase(*b, phase);
 }

@@ -12,6 +12,11 @@ PhysicsBody* Collider::body() const {
     return body && body->enabled() ? body : nullptr;
 }
 
+PhysicsBody* Collider::registeredBody() const {
+    if (!entry_) return body();
+    return entry_->body ? entry_->body->rigidbody : nullptr;
+}
+
 ColliderShape Collider::WorldShape() const {
     const Transform& t = transform();
     const glm::vec3 scale = t.worldScale();

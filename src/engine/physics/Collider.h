@@ -29,6 +29,9 @@ public:
 
     // The nearest enabled PhysicsBody on this object or a parent; null for a static collider.
     PhysicsBody* body() const;
+    // The body the physics world has it on while it is registered (found without a
+    // search); otherwise as body() finds it.
+    PhysicsBody* registeredBody() const;
     // The point of the collider nearest `point` (world space); `point` itself when inside.
     glm::vec3 ClosestPoint(glm::vec3 point) const;
     // The collider's geometry in world units, from its transform as it is now.

@@ -40,11 +40,11 @@ struct BorrowedList {
 void CollectReceivers(const Collider& collider, std::vector<Ref<Behaviour>>& found) {
     auto add = [&](const SceneObject& object) {
         for (const auto& c : object.components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live()) found.emplace_back(b);
+            if (Behaviour* b = c->AsBehaviour(); b && b->live()) found.emplace_back(b);
         }
     };
     add(collider.object());
-    if (PhysicsBody* body = collider.body(); body && &body->object() != &collider.object()) {
+    if (PhysicsBody* body = collider.registeredBody(); body && &body->object() != &collider.object()) {
         add(body->object());
     }
 }

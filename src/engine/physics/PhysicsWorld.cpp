@@ -158,7 +158,10 @@ PhysicsWorld::PhysicsWorld()
       candidates_(std::make_unique<bullet::AabbCollector>()),
       overlap_(std::make_unique<OverlapCollector>()) {
     static_cast<SweptWorld&>(*world_).SetSweeper(
-        [this](btRigidBody& body, const btTransform& to, float& fraction) { return Sweep(body, to, fraction); });
+        [this](btRigidBody& body, const btTransform& to, float& fraction) {
+            RefreshSweepTargets();
+            return Sweep(body, to, fraction);
+        });
     // Bullets leave their bounds every step: finding all new pairs in one pass of the tree
     // is cheaper than searching it again for each body that moved.
     static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
@@ -404,6 +407,10 @@ void PhysicsWorld::DestroyOwnObject(ColliderEntry& entry) {
 
 void PhysicsWorld::DestroyBody(BodyEntry& body) {
     RemoveSweepTarget(body.sweepLeaf);
+    if (body.sweepStale) {
+        body.sweepStale = false;
+        std::erase(staleSweepTargets_, &body);
+    }
     if (body.projectile) {
         body.savedVelocity = body.velocity;
         body.savedAngularVelocity = glm::vec3(0);
@@ -701,6 +708,14 @@ void PhysicsWorld::PlaceSweepTarget(btDbvtNode*& leaf, const btCollisionObject& 
     }
 }
 
+void PhysicsWorld::RefreshSweepTargets() {
+    for (BodyEntry* body : staleSweepTargets_) {
+        body->sweepStale = false;
+        if (body->body && body->sweepLeaf) PlaceSweepTarget(body->sweepLeaf, *body->body);
+    }
+    staleSweepTargets_.clear();
+}
+
 void PhysicsWorld::RemoveSweepTarget(btDbvtNode*& leaf) {
     if (leaf) sweepTargets_->remove(leaf);
     leaf = nullptr;
@@ -825,7 +840,12 @@ void PhysicsWorld::SyncBodiesIn() {
             body.writtenRotation = rotation;
             // Bullet derives the kinematic velocity from the move, so pushes feel right.
             b.setWorldTransform(ToBt(position, rotation) * ToBt(body.offsetPosition, body.offsetRotation));
-            PlaceSweepTarget(body.sweepLeaf, b);
+            // Its place among the sweep targets is brought up to date only if a fast body
+            // is swept: most steps sweep nothing.
+            if (!body.sweepStale) {
+                body.sweepStale = true;
+                staleSweepTargets_.push_back(&body);
+            }
             continue;
         }
         if (!SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) Teleport(body);

@@ -93,6 +93,7 @@ struct BodyEntry {
     glm::vec3 savedVelocity{0};  // kept across a rebuild
     glm::vec3 savedAngularVelocity{0};
     btDbvtNode* sweepLeaf = nullptr;  // as a kinematic body: its place among the sweep targets
+    bool sweepStale = false;          // moved since that place was last set
     // As a projectile: moved by the world itself (see Projectiles), with no Bullet body.
     bool projectile = false;
     glm::vec3 velocity{0};
@@ -221,6 +222,7 @@ private:
     // must never pass through, and a tree of them alone is small and cheap to search.
     void PlaceSweepTarget(btDbvtNode*& leaf, const btCollisionObject& object);
     void RemoveSweepTarget(btDbvtNode*& leaf);
+    void RefreshSweepTargets();
     bool Sweep(btRigidBody& body, const btTransform& to, float& fraction) const;
 
     std::unique_ptr<btCollisionConfiguration> configuration_;
@@ -233,6 +235,7 @@ private:
     std::unique_ptr<btAlignedObjectArray<const btDbvtNode*>> sweepStack_;
     std::unique_ptr<btAlignedObjectArray<btPersistentManifold*>> sweepManifolds_;
     mutable std::vector<btCollisionObject*> sweepFound_;
+    std::vector<BodyEntry*> staleSweepTargets_;
     std::unique_ptr<PhysicsQueries> queries_;
     std::unique_ptr<Projectiles> projectiles_;
     std::vector<RayHit> rayHits_;

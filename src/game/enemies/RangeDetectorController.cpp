@@ -18,10 +18,14 @@ void RangeDetectorController::SetPlayerDetected(engine::Engine& engine, bool det
 void RangeDetectorController::OnBegin() {
     SetPlayerDetected(engine(), false);
     Tint(NormalColor);
+    tinted_ = false;
 }
 
 void RangeDetectorController::OnFrame() {
-    if (playerDetected(engine())) Tint(DetectedColor);
+    if (playerDetected(engine()) && !tinted_) {
+        Tint(DetectedColor);
+        tinted_ = true;
+    }
 }
 
 void RangeDetectorController::OnTriggerEntered(engine::Collider& other) {

@@ -30,6 +30,8 @@ protected:
 
 private:
     void Tint(engine::Color color);
+
+    bool tinted_ = false;  // shows the alarm already: nothing tints it back
 };
 
 }  // namespace game

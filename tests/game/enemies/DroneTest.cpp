@@ -113,6 +113,28 @@ TEST_F(DroneTest, TwoKillsInOneFrameCountTwiceAndTheQuotaSeesBoth) {
     EXPECT_EQ(scene.level().routePointer(), point + 1) << "the quota was met: the route moved on";
 }
 
+TEST_F(DroneTest, AKillAfterTheLevelHasItsResultIsNotReported) {
+    scene.level().LevelComplete();
+    Shoot(nearDrone.object(), 100);
+    scene.Step();
+    EXPECT_EQ(scene.LiveCount("NearDrone"), 0) << "it still dies";
+    EXPECT_EQ(scene.kills(), 0);
+    EXPECT_EQ(scene.killEffects(), 0);
+    EXPECT_EQ(scene.level().enemyCountSoFar(), 0);
+}
+
+// A drone hidden while its muzzle flash shows comes back without the flash.
+TEST_F(DroneTest, AFlashCutShortByAHideDoesNotStayOn) {
+    engine::SceneObject& flash = *nearDrone.object().FindByPath("Guns/MuzzleFlash");
+    nearDrone.object().transform().SetPosition({0, 0, 20});
+    Shoot(nearDrone.object(), 1);
+    for (int i = 0; i < 500 && !flash.active(); ++i) scene.Step();
+    ASSERT_TRUE(flash.active());
+    nearDrone.object().Activate(false);
+    nearDrone.object().Activate(true);
+    EXPECT_FALSE(flash.active());
+}
+
 TEST_F(DroneTest, DronesWhosePlayerHasGoneStandIdle) {
     Shoot(nearDrone.object(), 1);
     scene.Step();
