@@ -297,7 +297,7 @@ TEST(StoreRandomKillDurabilityTest, KillsAtRandomMomentsLoseNoAcknowledgedWriteA
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf(
         "durability: seed %llu, kills %d, stores checked %d (%d files), corrupt stores %d, lost acknowledged "
-        "writes %d, partial batches %d; acknowledged writes %lld, kills while the store opened %d, kills with a "
+        "writes %d, partial batches %d; acknowledged sets and batches %lld, kills while the store opened %d, kills with a "
         "batch under way %d, kills after the writer checkpointed its log %d; %.1f s\n",
         static_cast<unsigned long long>(seed), figures.kills, figures.storesChecked, figures.storeFiles,
         figures.corruptStores, figures.lostAcknowledgedWrites, figures.partialBatches,
