@@ -8,6 +8,13 @@ if(SC_SANITIZE)
   target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SC_SANITIZE_THREAD)
+  if(SC_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer; use the tsan and asan presets apart")
+  endif()
+  target_compile_options(sc_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(sc_options INTERFACE -fsanitize=thread)
+endif()
 
 # Most of a compile is spent in the standard library, nlohmann-json and GLM headers;
 # each target precompiles them once (the machines that build this may have two cores).
