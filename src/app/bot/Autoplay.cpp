@@ -32,8 +32,10 @@ Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed, int chapters)
       pilot_(std::make_shared<LevelPilot>(engine, seed ^ 0x9E3779B97F4A7C15ull)),
       hands_(pilot_) {
     listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
+        if (e.kind == "level start") levelOpen_ = true;
         if (e.kind == "level complete") ++levelsWon_;
         if (e.kind == "level fail") ++levelsLost_;
+        if (e.kind == "level complete" || e.kind == "level fail") levelOpen_ = false;
     });
 }
 
@@ -116,7 +118,8 @@ bool Autoplay::ChapterDone(int chapter) const {
     return true;
 }
 
-bool Autoplay::finished() const { return ChapterDone(1) && (chapters_ < 2 || ChapterDone(2)); }
+// The stars are stored as the results begin; the level is over once they have counted up.
+bool Autoplay::finished() const { return !levelOpen_ && ChapterDone(1) && (chapters_ < 2 || ChapterDone(2)); }
 
 void Autoplay::PickChapter() {
     const game::PlayerProfile profile(engine_.settings());

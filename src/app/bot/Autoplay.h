@@ -68,6 +68,7 @@ private:
     const engine::SceneObject* reviveDecidedFor_ = nullptr;
     bool watchRevive_ = false;
     double resultsSeenAt_ = -1;
+    bool levelOpen_ = false;  // started, no result yet
     int levelsWon_ = 0;
     int levelsLost_ = 0;
     std::size_t listener_ = 0;
