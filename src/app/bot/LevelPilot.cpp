@@ -21,6 +21,8 @@ constexpr float kGroupRadius = 6.0f;
 constexpr float kGrenadeRange = 18.0f;
 constexpr double kGrenadeEverySeconds = 6.0;
 constexpr float kLowHealth = 150.0f;
+constexpr double kHazardPatience = 2.5;  // a grid's halves swap within this; a cloud stays
+constexpr double kPushThroughSeconds = 2.0;
 constexpr float kCoverStep = 3.0f;
 constexpr double kCoverSeconds = 2.5;
 constexpr double kCoverEverySeconds = 8.0;
@@ -30,6 +32,12 @@ bool IsEnemyPart(const engine::SceneObject* object) {
         if (o->HasTag("Enemy") || o->HasTag("Head")) return true;
     }
     return false;
+}
+// The middle of what can be hit, not the object's origin, which often sits on the ground.
+glm::vec3 AimPoint(const engine::SceneObject& target) {
+    if (const auto* collider = target.Get<engine::Collider>(); collider && collider->live() && !collider->trigger)
+        return collider->WorldShape().position;
+    return target.transform().position();
 }
 }  // namespace
 
@@ -54,7 +62,7 @@ engine::SceneObject* LevelPilot::VisibleEnemy(kit::CharacterMotor& motor, glm::v
     std::vector<glm::vec3> seen;
     for (const char* tag : {"Enemy", "Head"}) {
         for (engine::SceneObject* candidate : engine_.FindAllByTag(tag)) {
-            const glm::vec3 at = candidate->transform().position();
+            const glm::vec3 at = AimPoint(*candidate);
             const glm::vec3 toward = at - eye;
             const float distance = glm::length(toward);
             if (distance > kEngageRange || distance < 1e-3f) continue;
@@ -70,7 +78,7 @@ engine::SceneObject* LevelPilot::VisibleEnemy(kit::CharacterMotor& motor, glm::v
     }
     visibleNear = 0;
     if (best) {
-        for (glm::vec3 p : seen) visibleNear += glm::distance(p, best->transform().position()) <= kGroupRadius ? 1 : 0;
+        for (glm::vec3 p : seen) visibleNear += glm::distance(p, AimPoint(*best)) <= kGroupRadius ? 1 : 0;
     }
     return best;
 }
@@ -109,6 +117,22 @@ std::optional<glm::vec3> LevelPilot::CoverFrom(kit::CharacterMotor& motor, glm::
     return std::nullopt;
 }
 
+// A hazard in the way is waited out for a moment; one that stays (a grid always has a
+// half on, a gas cloud does not move) is crossed at a run, as a player takes the hit.
+bool LevelPilot::WaitAtHazard(glm::vec3 from, glm::vec3 to) {
+    const double now = engine_.time().gameTime();
+    if (now < pushThroughUntil_) return false;
+    if (!HazardAhead(from, to)) {
+        hazardSeenAt_.reset();
+        return false;
+    }
+    if (!hazardSeenAt_) hazardSeenAt_ = now;
+    if (now - *hazardSeenAt_ < kHazardPatience) return true;
+    hazardSeenAt_.reset();
+    pushThroughUntil_ = now + kPushThroughSeconds;
+    return false;
+}
+
 glm::vec2 LevelPilot::MoveToward(kit::CharacterMotor& motor, glm::vec3 point) const {
     glm::vec3 toward = point - motor.transform().position();
     toward.y = 0;
@@ -145,7 +169,7 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
 
     int group = 0;
     if (engine::SceneObject* enemy = VisibleEnemy(motor, eye, group)) {
-        const glm::vec3 target = enemy->transform().position();
+        const glm::vec3 target = AimPoint(*enemy);
         const double now = engine_.time().gameTime();
         if (wantsHealthKit_ && now - coverTakenAt_ >= kCoverEverySeconds) {
             cover_ = CoverFrom(motor, target);
@@ -166,7 +190,7 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
         return state;  // stand and shoot: the route waits for the quota anyway
     }
     const std::optional<glm::vec3> goal = NextRoutePoint();
-    if (!goal || HazardAhead(position, *goal)) return state;
+    if (!goal || WaitAtHazard(position, *goal)) return state;
     state.move = Unstick(motor, MoveToward(motor, *goal));
     return state;
 }
