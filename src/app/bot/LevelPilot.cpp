@@ -23,6 +23,7 @@ constexpr double kGrenadeEverySeconds = 6.0;
 constexpr float kLowHealth = 150.0f;
 constexpr double kHazardPatience = 2.5;  // a grid's halves swap within this; a cloud stays
 constexpr double kPushThroughSeconds = 2.0;
+constexpr double kStandAndShootSeconds = 6.0;
 constexpr float kCoverStep = 3.0f;
 constexpr double kCoverSeconds = 2.5;
 constexpr double kCoverEverySeconds = 8.0;
@@ -187,7 +188,16 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
             state.grenade = true;
             lastGrenade_ = now;
         }
-        return state;  // stand and shoot: the route waits for the quota anyway
+        // Stand and shoot: the route waits for the quota anyway. A target that will not go
+        // down (out of reach, or not part of the quota) is shot at on the move.
+        if (enemy != engaged_) {
+            engaged_ = enemy;
+            engagedSince_ = now;
+        }
+        const std::optional<glm::vec3> goal = NextRoutePoint();
+        if (now - engagedSince_ > kStandAndShootSeconds && goal && !WaitAtHazard(position, *goal))
+            state.move = Unstick(motor, MoveToward(motor, *goal));
+        return state;
     }
     const std::optional<glm::vec3> goal = NextRoutePoint();
     if (!goal || WaitAtHazard(position, *goal)) return state;

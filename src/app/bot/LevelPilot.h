@@ -46,6 +46,8 @@ private:
     double coverTakenAt_ = -1e9;
     std::optional<double> hazardSeenAt_;  // waiting at a laser or gas since then
     double pushThroughUntil_ = -1e9;
+    const engine::SceneObject* engaged_ = nullptr;  // shot at since engagedSince_
+    double engagedSince_ = 0;
     // Stuck: walking but not getting anywhere; a sidestep follows.
     glm::vec3 lastPosition_{0};
     double lastProgress_ = 0;
