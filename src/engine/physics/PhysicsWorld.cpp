@@ -1,3 +1,10 @@
+// The Bullet side of physics, in sections:
+//   registration       colliders and bodies entering and leaving the world, their Bullet objects
+//   body calls         velocity, pushes, torque, teleports asked for by PhysicsBody
+//   sweeping           fast bodies swept against the solids' tree, so nothing tunnels
+//   the step           transforms in, one fixed step, bodies written back, contacts and triggers out
+//   queries            rays and sphere overlaps (the public face is PhysicsQueries)
+
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
