@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelChecks.h"
 #include "app/ValidateCommand.h"
 #include "support/TempFolder.h"
 
@@ -90,12 +92,19 @@ struct Outcome {
     std::string report;
 };
 
-// Validates a fresh copy of the shipped content with `apply` done to it.
-Outcome ValidateCopy(const std::function<void(const fs::path&)>& apply) {
+// A fresh copy of the shipped content with `apply` done to it.
+struct ContentCopy {
+    explicit ContentCopy(const std::function<void(const fs::path&)>& apply) {
+        fs::copy(kContent, dir, fs::copy_options::recursive);
+        if (apply) apply(dir);
+    }
     testing_support::TempFolder folder;
-    const fs::path copy = folder.path() / "content";
-    fs::copy(kContent, copy, fs::copy_options::recursive);
-    if (apply) apply(copy);
+    const fs::path dir = folder.path() / "content";
+};
+
+Outcome ValidateCopy(const std::function<void(const fs::path&)>& apply) {
+    const ContentCopy content(apply);
+    const fs::path& copy = content.dir;
     std::ostringstream out;
     const int status = RunValidate(copy, out);
     // Each copy has its own folder: name it alike, so reports of two copies compare.
@@ -127,6 +136,21 @@ TEST(ValidateContentTest, ResultsDoNotDependOnWhatWasValidatedBefore) {
         const Outcome again = ValidateCopy(Mutations()[i].apply);
         EXPECT_EQ(again.status, forward[i].status);
         EXPECT_EQ(again.report, forward[i].report);
+    }
+}
+
+// The level checks on their own, first thing in the process (ctest runs every test in a
+// process of its own): they read the folder they are given, clip list included, and a
+// scene that does not read is reported, never passed over.
+TEST(ValidateContentTest, LevelChecksAloneReportTheFolderTheyAreGiven) {
+    for (const std::string name : {"wrong quota", "unknown template"}) {
+        SCOPED_TRACE(name);
+        const auto m = std::find_if(Mutations().begin(), Mutations().end(), [&](const Mutation& x) { return x.name == name; });
+        ASSERT_NE(m, Mutations().end());
+        const ContentCopy content(m->apply);
+        std::string report;
+        for (const std::string& problem : app::CheckLevels(content.dir)) report += problem + "\n";
+        EXPECT_NE(report.find(m->expected.back()), std::string::npos) << report;
     }
 }
 
