@@ -2,8 +2,11 @@
 
 #include <system_error>
 
+#include "app/LevelChecks.h"
 #include "engine/platform/MediaContent.h"
 #include "engine/scene/ContentLibrary.h"
+#include "services/Services.h"
+#include "services/config/ServicesConfigError.h"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +26,27 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
     const std::size_t templates = library.TemplateNames().size();
     const std::vector<engine::LoadError> errors = library.ValidateAll();
     for (const engine::LoadError& error : errors) out << error.ToString() << '\n';
+    std::size_t problems = errors.size();
+    try {
+        (void)services::ServicesSetup::FromContent(contentDir);
+    } catch (const services::ServicesConfigError& e) {
+        out << e.what() << '\n';
+        ++problems;
+    }
+    // The levels are checked once every file reads; a broken file would hide them anyway.
+    if (errors.empty()) {
+        for (const std::string& problem : app::CheckLevels(contentDir)) {
+            out << problem << '\n';
+            ++problems;
+        }
+    }
     out << "checked " << scenes << (scenes == 1 ? " scene" : " scenes") << " and " << templates
         << (templates == 1 ? " template" : " templates") << ": ";
-    if (errors.empty()) {
+    if (problems == 0) {
         out << "all valid\n";
         return 0;
     }
-    out << errors.size() << (errors.size() == 1 ? " error" : " errors") << '\n';
+    out << problems << (problems == 1 ? " problem" : " problems") << '\n';
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "services/core/AdScreen.h"
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/JsonlAnalytics.h"
+#include "support/ScreenTaps.h"
 
 namespace {
 
@@ -43,25 +44,11 @@ protected:
         Run(7.0);
         ASSERT_EQ(engine.scenes().activeSceneName(), "MainMenu");
     }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine.Step(1.0f / 60);
-    }
-    // As a player would: an ad on the whole screen is watched to its end before the next tap.
-    void WatchAnyAd() {
-        const services::AdScreen& screen = engine.System<services::Services>().adScreen();
-        for (int i = 0; i < 60 * 20 && screen.IsFullScreenShowing(); ++i) engine.Step(1.0f / 60);
-    }
-    // An ad's break overlay lies over the menu for a moment: tap again once it has gone.
+    void Run(double seconds) { test_support::Frames(engine, seconds); }
+    void WatchAnyAd() { test_support::WatchAnyAd(engine); }
     void Tap(const std::string& path) {
-        WatchAnyAd();
-        engine::TapResult result = engine.System<engine::UiInput>().TapPath(path);
-        for (int i = 0; i < 80 && (result.outcome == engine::TapOutcome::Blocked || result.outcome == engine::TapOutcome::Covered); ++i) {
-            Run(0.25);
-            WatchAnyAd();
-            result = engine.System<engine::UiInput>().TapPath(path);
-        }
+        const engine::TapResult result = test_support::TapWhenFree(engine, path);
         EXPECT_EQ(result.outcome, engine::TapOutcome::Pressed) << result.Describe();
-        engine.Step(1.0f / 60);
     }
     bool Shown(const std::string& path) { return engine.FindByPath(path) != nullptr; }
     bool Logged(const std::string& event) {

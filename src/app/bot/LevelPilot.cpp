@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -19,6 +21,9 @@ constexpr float kGroupRadius = 6.0f;
 constexpr float kGrenadeRange = 18.0f;
 constexpr double kGrenadeEverySeconds = 6.0;
 constexpr float kLowHealth = 150.0f;
+constexpr float kCoverStep = 3.0f;
+constexpr double kCoverSeconds = 2.5;
+constexpr double kCoverEverySeconds = 8.0;
 
 bool IsEnemyPart(const engine::SceneObject* object) {
     for (const engine::SceneObject* o = object; o; o = o->parent()) {
@@ -84,6 +89,26 @@ bool LevelPilot::HazardAhead(glm::vec3 from, glm::vec3 to) const {
     return false;
 }
 
+// Low on health under fire: the nearest spot a few steps away that the pilot can walk to
+// in a straight line and the enemy cannot see.
+std::optional<glm::vec3> LevelPilot::CoverFrom(kit::CharacterMotor& motor, glm::vec3 enemy) const {
+    engine::Physics& physics = engine_.System<engine::Physics>();
+    const glm::vec3 here = motor.transform().position() + motor.eyeOffset;
+    const auto blocked = [&](glm::vec3 from, glm::vec3 to) {
+        const glm::vec3 along = to - from;
+        const float length = glm::length(along);
+        engine::RayHit hit;
+        return length > 1e-3f && physics.Raycast(from, along / length, length, hit, false, &motor.object()) &&
+               !IsEnemyPart(hit.object());
+    };
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * glm::pi<float>() / 4.0f;
+        const glm::vec3 spot = here + glm::vec3(std::cos(angle), 0, std::sin(angle)) * kCoverStep;
+        if (!blocked(here, spot) && blocked(enemy, spot)) return spot - motor.eyeOffset;
+    }
+    return std::nullopt;
+}
+
 glm::vec2 LevelPilot::MoveToward(kit::CharacterMotor& motor, glm::vec3 point) const {
     glm::vec3 toward = point - motor.transform().position();
     toward.y = 0;
@@ -121,10 +146,19 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
     int group = 0;
     if (engine::SceneObject* enemy = VisibleEnemy(motor, eye, group)) {
         const glm::vec3 target = enemy->transform().position();
+        const double now = engine_.time().gameTime();
+        if (wantsHealthKit_ && now - coverTakenAt_ >= kCoverEverySeconds) {
+            cover_ = CoverFrom(motor, target);
+            coverTakenAt_ = now;
+        }
+        if (cover_ && now - coverTakenAt_ < kCoverSeconds) {
+            state.move = MoveToward(motor, *cover_);
+            state.block = true;
+            return state;
+        }
         state.aim = true;
         state.fire = true;
         state.aimAt = target;
-        const double now = engine_.time().gameTime();
         if (group >= 3 && glm::distance(position, target) <= kGrenadeRange && now - lastGrenade_ >= kGrenadeEverySeconds) {
             state.grenade = true;
             lastGrenade_ = now;

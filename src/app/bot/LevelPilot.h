@@ -17,7 +17,8 @@ namespace app {
 
 // Plays a level through the character kit's inputs, as a player with a gamepad would:
 // walks to the route's next point, stops to shoot the nearest enemy it can see, throws
-// a grenade into a group, and waits while a laser or gas stands in the way. It reads the
+// a grenade into a group, steps out of sight for a moment when low on health under fire,
+// and waits while a laser or gas stands in the way. It reads the
 // scene (where things are, what it can see) and never calls the game.
 class LevelPilot : public kit::InputSource {
 public:
@@ -32,6 +33,7 @@ private:
     std::optional<glm::vec3> NextRoutePoint() const;
     engine::SceneObject* VisibleEnemy(kit::CharacterMotor& motor, glm::vec3 eye, int& visibleNear) const;
     bool HazardAhead(glm::vec3 from, glm::vec3 to) const;
+    std::optional<glm::vec3> CoverFrom(kit::CharacterMotor& motor, glm::vec3 enemy) const;
     glm::vec2 MoveToward(kit::CharacterMotor& motor, glm::vec3 point) const;
     glm::vec2 Unstick(kit::CharacterMotor& motor, glm::vec2 move);
 
@@ -39,6 +41,8 @@ private:
     engine::Random random_;
     bool wantsHealthKit_ = false;
     double lastGrenade_ = -1e9;
+    std::optional<glm::vec3> cover_;  // where the pilot hides for a moment when low under fire
+    double coverTakenAt_ = -1e9;
     // Stuck: walking but not getting anywhere; a sidestep follows.
     glm::vec3 lastPosition_{0};
     double lastProgress_ = 0;
