@@ -15,6 +15,8 @@
 #include "game/enemies/RangeDetectorController.h"
 #include "game/level/CheckpointActionsController.h"
 #include "game/level/GameManager.h"
+#include "game/level/ObjectivePanelController.h"
+#include "game/profile/PlayerProfile.h"
 #include "kit/character/CharacterHealth.h"
 #include "support/TempFolder.h"
 
@@ -166,15 +168,23 @@ const fs::path& FixtureContent() {
 
 // Loads the level, releases every checkpoint's group at once, raises the alarm so that every
 // drone closes in, and keeps the player alive (hits land, damage does not) so the fight goes on.
-bool OpenLevel(engine::Engine& engine, const std::string& scene, benchmark::State& state) {
-    engine::ContentLibrary library(FixtureContent());
+bool OpenLevel(engine::Engine& engine, const fs::path& content, const std::string& scene, int chapter, int level,
+               benchmark::State& state) {
+    engine::UseMediaContent(fs::path(SC_SOURCE_DIR) / "content");
+    engine::ContentLibrary library(content);
     library.Install(engine);
+    game::PlayerProfile profile(engine.settings());
+    profile.SetChapter(chapter);
+    profile.SetLevelNo(level);
     if (auto error = library.CheckScene(scene)) {
         state.SkipWithError(error->ToString().c_str());
         return false;
     }
     engine.scenes().Load(scene);
     engine.Step(kFrame);
+    engine.Step(kFrame);
+    // The objective panel holds the game still until its OK.
+    if (auto* panel = engine.FindFirst<game::ObjectivePanelController>(true)) panel->OK();
     engine.Step(kFrame);
     if (!engine.System<engine::NavMesh>().hasMesh()) {
         state.SkipWithError("the level has no navigation mesh");
@@ -201,9 +211,9 @@ bool OpenLevel(engine::Engine& engine, const std::string& scene, benchmark::Stat
 
 // One engine step per iteration (physics, navigation, routines, UI; nothing is drawn) of a
 // whole level in the thick of its fight, after 12 s of warm-up have filled the pools.
-void BM_LevelFrame(benchmark::State& state, const std::string& scene) {
+void BM_LevelFrame(benchmark::State& state, const fs::path& content, const std::string& scene, int chapter, int level) {
     engine::Engine engine;
-    if (!OpenLevel(engine, scene, state)) return;
+    if (!OpenLevel(engine, content, scene, chapter, level, state)) return;
     for (int i = 0; i < kWarmUpFrames; ++i) engine.Step(kFrame);
     const kit::CharacterHealth& health = *engine.FindByTag("Player")->Get<kit::CharacterHealth>();
     const int reactionsBefore = health.hitReactionCount();
@@ -224,11 +234,27 @@ void BM_LevelFrame(benchmark::State& state, const std::string& scene) {
     state.counters["enemies"] = static_cast<double>(engine.FindAllByTag("Enemy").size());
 }
 
-// The chapters' scenes are not in content/ yet: until they are, the frame is measured on the
-// content-shaped fixture above.
+// The last level of each shipped chapter is its heaviest (the chapters grow harder level by
+// level); beside them, the content-shaped fixture above, which mixes every kind at once.
 const bool registered = [] {
+    const fs::path content = fs::path(SC_SOURCE_DIR) / "content";
+    const struct {
+        const char* scene;
+        int chapter;
+        int lastLevel;
+    } chapters[] = {{"GameplayChapter01", 0, 4}, {"GameplayChapter02", 1, 8}};
+    for (const auto& c : chapters) {
+        if (!fs::exists(content / "scenes" / (std::string(c.scene) + ".json"))) continue;
+        const std::string name = "BM_LevelFrame/" + std::string(c.scene) + "/" + std::to_string(c.lastLevel);
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [content, c](benchmark::State& s) {
+                                         BM_LevelFrame(s, content, c.scene, c.chapter, c.lastLevel);
+                                     })
+            ->Iterations(kTimedFrames)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("BM_LevelFrame/fixture/heaviest",
-                                 [](benchmark::State& s) { BM_LevelFrame(s, "LevelFrameFixture"); })
+                                 [](benchmark::State& s) { BM_LevelFrame(s, FixtureContent(), "LevelFrameFixture", 0, 0); })
         ->Iterations(kTimedFrames)
         ->Unit(benchmark::kMillisecond);
     return true;
