@@ -7,6 +7,7 @@
 
 #include "app/GameSetup.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "game/level/GameManager.h"
@@ -53,7 +54,7 @@ TEST_F(ChapterHandOffTest, TheLoadingScreenOpensTheChosenLevelAndItStarts) {
         int chapter;
         int level;
     };
-    for (const Case c : {Case{"GameplayChapter01", 0, 0}, Case{"GameplayChapter01", 0, 0}}) {
+    for (const Case c : {Case{"GameplayChapter01", 0, 0}, Case{"GameplayChapter02", 1, 8}, Case{"GameplayChapter02", 1, 0}}) {
         SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level + 1));
         // What the episode list does: store the choice, then hand the scene to the loading screen.
         engine.scenes().Load("MainMenu");
@@ -91,6 +92,9 @@ TEST_F(ChapterHandOffTest, TheLoadingScreenOpensTheChosenLevelAndItStarts) {
         EXPECT_GT(level->playTime(), 0.5f);
         EXPECT_TRUE(level->playerGun()) << "the selected gun is in hand";
         EXPECT_TRUE(Shown("LevelCanvas/HUD/GrenadeBtn"));
+        // The alert overlay belongs to the second chapter's ninth level alone.
+        ASSERT_TRUE(level->AlertEffectImage);
+        EXPECT_EQ(level->AlertEffectImage->object().active(), c.chapter == 1 && c.level == 8);
     }
 }
 
