@@ -54,6 +54,7 @@ struct Options {
     bool commentary = false;
     int chapters = 2;  // the autoplay plays this many chapters
     double hangSeconds = 240;
+    double holdFireSeconds = 0;
     std::filesystem::path record;
     std::filesystem::path replay;
     int chapter = 0;  // 1-based on the command line; 0: not given
@@ -129,6 +130,7 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
     }
     if (options.autoplay) {
         player.emplace(engine, options.seed, options.chapters);
+        player->HoldFireAtLevelStart(options.holdFireSeconds);
         if (recording) player->RecordInto(*recording);
         hang.emplace(engine, options.hangSeconds);
         run.finished = [&] { return player->finished() || !hang->Hung().empty(); };
@@ -148,6 +150,9 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
     if (player) {
         out << fmt::format("autoplay: {} level{} won, {} lost, {}\n", player->levelsWon(), player->levelsWon() == 1 ? "" : "s",
                            player->levelsLost(), player->finished() ? "every episode won" : "stopped before the end");
+        if (player->revivesWatched() + player->revivesDeclined() > 0)
+            out << fmt::format("autoplay: revive offers: {} watched, {} declined\n", player->revivesWatched(),
+                               player->revivesDeclined());
         if (const std::string why = hang->Hung(); !why.empty()) {
             err << "sectorclear: the game hung: " << why << "\n";
             if (status == 0) status = 3;
@@ -276,7 +281,7 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         return 1;
     } else if (scenario) {
         HeadlessRunner runner(engine, out);
-        status = RunScenario(*scenario, runner, run, engine, out);
+        status = RunScenario(*scenario, runner, run, engine, out, steppedClock);
         runner.Finish();
     } else {
         if (!options.headless) err << (window ? "sectorclear: no display; running headless\n"
@@ -315,6 +320,9 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         ->check(CLI::Range(1, 2));
     cli.add_option("--hang-seconds", options.hangSeconds,
                    "Autoplay: end with status 3 after this many game seconds without progress (default 240)")
+        ->check(CheckSeconds);
+    cli.add_option("--hold-fire", options.holdFireSeconds,
+                   "Autoplay: for this many game seconds of every level only walk, so the enemies bring the player down")
         ->check(CheckSeconds);
     auto* record = cli.add_option("--record", options.record, "Headless: write every input, by frame, to FILE")->check(CheckNotEmpty);
     auto* replay = cli.add_option("--replay", options.replay,

@@ -17,6 +17,9 @@ public:
     // Seconds of unscaled game time since the start; until set, the clock stands at its start.
     void Follow(std::function<double()> elapsed) { elapsed_ = std::move(elapsed); }
 
+    // Moves the clock on at once, as a player who comes back the next day finds it.
+    void Advance(std::chrono::seconds by) { start_ += by; }
+
     TimePoint UtcNow() const override {
         const double seconds = elapsed_ ? elapsed_() : 0.0;
         return start_ + std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds));

@@ -32,7 +32,10 @@ Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed, int chapters)
       pilot_(std::make_shared<LevelPilot>(engine, seed ^ 0x9E3779B97F4A7C15ull)),
       hands_(pilot_) {
     listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
-        if (e.kind == "level start") levelOpen_ = true;
+        if (e.kind == "level start") {
+            levelOpen_ = true;
+            if (holdFireSeconds_ > 0) pilot_->HoldFireUntil(engine_.time().gameTime() + holdFireSeconds_);
+        }
         if (e.kind == "level complete") ++levelsWon_;
         if (e.kind == "level fail") ++levelsLost_;
         if (e.kind == "level complete" || e.kind == "level fail") levelOpen_ = false;
@@ -178,9 +181,10 @@ void Autoplay::LevelStep() {
         }
         if (watchRevive_ && Tap("LevelCanvas/RewardInterstitial/WatchButton")) {
             watchRevive_ = false;  // once: if no ad came, the offer's own countdown decides
+            ++revivesWatched_;
             return;
         }
-        TapIfShown("LevelCanvas/RewardInterstitial/NoThanksButton");
+        if (TapIfShown("LevelCanvas/RewardInterstitial/NoThanksButton")) ++revivesDeclined_;
         return;
     }
     reviveDecidedFor_ = nullptr;

@@ -33,6 +33,9 @@ public:
     Autoplay(engine::Engine& engine, std::uint64_t seed, int chapters = 2);
     ~Autoplay();
 
+    // For the first `seconds` of every level the bot only walks, letting the enemies bring
+    // it down, so that the revive offer and the failed panel are played too.
+    void HoldFireAtLevelStart(double seconds) { holdFireSeconds_ = seconds; }
     // Every tap and every input of the character is written to the recording as well.
     void RecordInto(InputRecording& recording);
     // Looks and acts; call before each frame.
@@ -42,6 +45,8 @@ public:
 
     int levelsWon() const { return levelsWon_; }
     int levelsLost() const { return levelsLost_; }
+    int revivesWatched() const { return revivesWatched_; }
+    int revivesDeclined() const { return revivesDeclined_; }
 
 private:
     bool Shown(const std::string& path) const;
@@ -71,6 +76,9 @@ private:
     bool levelOpen_ = false;  // started, no result yet
     int levelsWon_ = 0;
     int levelsLost_ = 0;
+    int revivesWatched_ = 0;
+    int revivesDeclined_ = 0;
+    double holdFireSeconds_ = 0;
     std::size_t listener_ = 0;
 };
 

@@ -166,6 +166,12 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
     kit::InputState state;
     const glm::vec3 position = motor.transform().position();
     const glm::vec3 eye = position + motor.eyeOffset;
+    if (engine_.time().gameTime() < holdFireUntil_) {
+        wantsHealthKit_ = false;
+        const std::optional<glm::vec3> goal = NextRoutePoint();
+        if (goal && !WaitAtHazard(position, *goal)) state.move = Unstick(motor, MoveToward(motor, *goal));
+        return state;
+    }
     if (const auto* health = motor.Get<kit::CharacterHealth>()) wantsHealthKit_ = health->health() < kLowHealth;
 
     int group = 0;

@@ -28,6 +28,9 @@ public:
 
     // What the pilot would like tapped on screen (the autoplay taps it): a health kit.
     bool wantsHealthKit() const { return wantsHealthKit_; }
+    // Until this game time the pilot only walks the route, as a careless player who
+    // neither shoots nor hides nor heals: the enemies bring it down and the revive offer comes.
+    void HoldFireUntil(double gameTime) { holdFireUntil_ = gameTime; }
 
 private:
     std::optional<glm::vec3> NextRoutePoint() const;
@@ -41,6 +44,7 @@ private:
     engine::Engine& engine_;
     engine::Random random_;
     bool wantsHealthKit_ = false;
+    double holdFireUntil_ = -1e9;
     double lastGrenade_ = -1e9;
     std::optional<glm::vec3> cover_;  // where the pilot hides for a moment when low under fire
     double coverTakenAt_ = -1e9;
