@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
+#include "app/GameSetup.h"
 #include "app/window/GameWindow.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ViewFinder.h"
@@ -12,6 +14,9 @@
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/ShapeRenderer.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
+#include "game/level/GameManager.h"
+#include "game/profile/PlayerProfile.h"
 
 namespace {
 
@@ -78,5 +83,43 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["shapes"] = static_cast<double>(window->shapes().size());
 }
 BENCHMARK(BM_WindowFrame)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Whole frames of a shipped level (chapter 1, level N) in a 1280 x 720 window, from just
+// after its objective has been read: the level's every shape, its HUD and its enemies on
+// their rounds, the player standing at the start. Under xvfb-run with
+// LIBGL_ALWAYS_SOFTWARE=1 this is Mesa's software renderer.
+void BM_LevelFrame(benchmark::State& state) {
+    engine::Engine e;
+    app::GameSetupOptions setup;
+    setup.contentDir = std::filesystem::path(SC_SOURCE_DIR) / "content";
+    if (const std::string problem = app::SetUpGame(e, setup); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    game::PlayerProfile profile(e.settings());
+    profile.SetChapter(0);
+    profile.SetLevelNo(static_cast<int>(state.range(0)) - 1);
+    desktop::WindowOptions options;
+    options.sound = false;
+    options.paceFrames = false;
+    options.contentDir = setup.contentDir;
+    std::unique_ptr<desktop::GameWindow> window;
+    try {
+        window = std::make_unique<desktop::GameWindow>(e, options);
+    } catch (const std::runtime_error& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    e.scenes().SetSteadyLoads(true);
+    e.scenes().Load("GameplayChapter01");
+    for (int i = 0; i < 600 && !(game::GameManager::instance && e.FindByPath("LevelCanvas/ObjectivePanel/OkButton")); ++i)
+        window->RunFrame();
+    if (engine::SceneObject* ok = e.FindByPath("LevelCanvas/ObjectivePanel/OkButton"); ok && ok->live())
+        ok->Get<engine::Button>()->Press();
+    for (int i = 0; i < 30; ++i) window->RunFrame();
+    for (auto _ : state) window->RunFrame();
+    state.counters["shapes"] = static_cast<double>(window->shapes().size());
+}
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
