@@ -61,22 +61,28 @@ void BM_BuildDrawData(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawData)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// A 1280 x 720 window, silent and unpaced; null (the benchmark skipped) without a display.
+std::unique_ptr<desktop::GameWindow> OpenWindow(engine::Engine& e, const std::filesystem::path& content, benchmark::State& state) {
+    desktop::WindowOptions options;
+    options.sound = false;
+    options.paceFrames = false;
+    options.contentDir = content;
+    try {
+        return std::make_unique<desktop::GameWindow>(e, options);
+    } catch (const std::runtime_error& error) {
+        state.SkipWithError(error.what());
+        return nullptr;
+    }
+}
+
 // Whole frames in a 1280 x 720 window: input, engine step, draw data, the GPU's work and
 // the UI, without the sleep that paces frames to the display. Needs a display; under
 // xvfb-run this measures Mesa's software renderer.
 void BM_WindowFrame(benchmark::State& state) {
     engine::Engine e;
     e.scenes().Register("Yard", [&](engine::Engine& engine) { BuildYard(engine, static_cast<int>(state.range(0))); });
-    desktop::WindowOptions options;
-    options.sound = false;
-    options.paceFrames = false;
-    std::unique_ptr<desktop::GameWindow> window;
-    try {
-        window = std::make_unique<desktop::GameWindow>(e, options);
-    } catch (const std::runtime_error& error) {
-        state.SkipWithError(error.what());
-        return;
-    }
+    std::unique_ptr<desktop::GameWindow> window = OpenWindow(e, {}, state);
+    if (!window) return;
     e.scenes().Load("Yard");
     for (int i = 0; i < 5; ++i) window->RunFrame();
     for (auto _ : state) window->RunFrame();
@@ -99,17 +105,8 @@ void BM_LevelFrame(benchmark::State& state) {
     game::PlayerProfile profile(e.settings());
     profile.SetChapter(0);
     profile.SetLevelNo(static_cast<int>(state.range(0)) - 1);
-    desktop::WindowOptions options;
-    options.sound = false;
-    options.paceFrames = false;
-    options.contentDir = setup.contentDir;
-    std::unique_ptr<desktop::GameWindow> window;
-    try {
-        window = std::make_unique<desktop::GameWindow>(e, options);
-    } catch (const std::runtime_error& error) {
-        state.SkipWithError(error.what());
-        return;
-    }
+    std::unique_ptr<desktop::GameWindow> window = OpenWindow(e, setup.contentDir, state);
+    if (!window) return;
     e.scenes().SetSteadyLoads(true);
     e.scenes().Load("GameplayChapter01");
     for (int i = 0; i < 600 && !(game::GameManager::instance && e.FindByPath("LevelCanvas/ObjectivePanel/OkButton")); ++i)
