@@ -102,6 +102,11 @@ protected:
     }
 };
 
+bool Shown(engine::Engine& engine, const std::string& path) {
+    const engine::SceneObject* object = engine.FindByPath(path);
+    return object && object->live();
+}
+
 TEST_F(WindowScreenshotTest, TheStartUpSceneAsksForConsent) {
     Start("StartUp");
     const Picture picture = Shot("startup.png");
@@ -173,11 +178,6 @@ TEST_F(WindowScreenshotTest, AFullScreenAdCoversTheGameAndTakesItsTaps) {
     Click(desktop::AdScreenPainter::CloseButton().center());
     EXPECT_EQ(closed, 1);
     ads.Remove(id);
-}
-
-bool Shown(engine::Engine& engine, const std::string& path) {
-    const engine::SceneObject* object = engine.FindByPath(path);
-    return object && object->live();
 }
 
 // The bot plays the shipped game in the window, as `--autoplay` does. The stretches
@@ -281,6 +281,39 @@ TEST_F(AutoplayScreenshotTest, TheMenuALevelInCombatAndItsResultsShowWhatTheScen
     botHeld = false;
     EXPECT_TRUE(PlayUntil([&] { return levelsStarted == 2; }, 60)) << "next: the second level";
     engine.System<engine::Journal>().StopListening(listener);
+}
+
+// A person at the window: clicks (SDL mouse events through the window's own event loop)
+// close the level's objective, Esc opens the pause panel and gives the pointer back, a
+// click on "resume" goes on playing with the mouse captured again.
+TEST_F(WindowScreenshotTest, ClicksAndEscCarryALevelThroughTheWindowsInput) {
+    game::PlayerProfile(engine.settings()).SetChapter(0);
+    Start("GameplayChapter01");
+    const auto shown = [&](const char* path) { return Shown(engine, path); };
+    for (int i = 0; i < 300 && !shown("LevelCanvas/ObjectivePanel/OkButton"); ++i) ASSERT_TRUE(window->RunFrame());
+    ASSERT_TRUE(shown("LevelCanvas/ObjectivePanel/OkButton"));
+    EXPECT_FALSE(window->mouseCaptured()) << "the objective is read with the pointer free";
+
+    Click(engine::UiRect::WorldRectOf(*engine.FindByPath("LevelCanvas/ObjectivePanel/OkButton")).center());
+    RunFor(0.2);
+    EXPECT_FALSE(shown("LevelCanvas/ObjectivePanel"));
+    EXPECT_TRUE(window->mouseCaptured()) << "playing: the mouse steers";
+
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.state = SDL_PRESSED;
+    esc.key.keysym.sym = SDLK_ESCAPE;
+    esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    esc.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&esc);
+    RunFor(0.2);
+    ASSERT_TRUE(shown("LevelCanvas/PausePanel")) << "Esc pauses";
+    EXPECT_FALSE(window->mouseCaptured());
+
+    Click(engine::UiRect::WorldRectOf(*engine.FindByPath("LevelCanvas/PausePanel/ResumeButton")).center());
+    RunFor(0.2);
+    EXPECT_FALSE(shown("LevelCanvas/PausePanel"));
+    EXPECT_TRUE(window->mouseCaptured());
 }
 
 // A player character takes its input from the window, and the mouse is captured only
