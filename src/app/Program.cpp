@@ -108,6 +108,36 @@ std::string CheckSpeed(const std::string& text) {
 // An empty folder or file name would quietly fall back to the real profile or content.
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : std::string(); }
 
+void PrintAutoplaySummary(const Autoplay& player, std::ostream& out) {
+    out << fmt::format("autoplay: {} level{} won, {} lost, {}\n", player.levelsWon(), player.levelsWon() == 1 ? "" : "s",
+                       player.levelsLost(), player.finished() ? "every episode won" : "stopped before the end");
+    if (player.revivesWatched() + player.revivesDeclined() > 0)
+        out << fmt::format("autoplay: revive offers: {} watched, {} declined\n", player.revivesWatched(),
+                           player.revivesDeclined());
+}
+
+// The window, played by the person at it or watched while the bot plays (with its
+// commentary in place of the debug log if asked).
+int RunWindow(const Options& options, WindowRequest request, const WindowLauncher& window, engine::Engine& engine,
+              std::ostream& out) {
+    std::optional<Autoplay> player;
+    std::optional<Commentary> commentary;
+    if (options.commentary) {
+        commentary.emplace(engine, out);
+        request.printLog = false;
+    }
+    if (options.autoplay) player.emplace(engine, options.seed, options.chapters);
+    if (player || commentary) {
+        request.beforeFrame = [&] {
+            if (player) player->BeforeFrame();
+            if (commentary) commentary->AfterFrame();
+        };
+    }
+    const int status = window(engine, request, out);
+    if (player) PrintAutoplaySummary(*player, out);
+    return status;
+}
+
 // A headless run without a script: watched, played by the bot, or replayed; recorded
 // if asked.
 int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStart& start, InputReplay* replay,
@@ -148,11 +178,7 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
     int status = runner.Run(run);
     if (recording) recording->End(runner.framesRun());
     if (player) {
-        out << fmt::format("autoplay: {} level{} won, {} lost, {}\n", player->levelsWon(), player->levelsWon() == 1 ? "" : "s",
-                           player->levelsLost(), player->finished() ? "every episode won" : "stopped before the end");
-        if (player->revivesWatched() + player->revivesDeclined() > 0)
-            out << fmt::format("autoplay: revive offers: {} watched, {} declined\n", player->revivesWatched(),
-                               player->revivesDeclined());
+        PrintAutoplaySummary(*player, out);
         if (const std::string why = hang->Hung(); !why.empty()) {
             err << "sectorclear: the game hung: " << why << "\n";
             if (status == 0) status = 3;
@@ -275,7 +301,7 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         WindowRequest request = options.window;
         request.scene = run.scene;
         request.contentDir = setup.contentDir;
-        status = window(engine, request, out);
+        status = RunWindow(options, std::move(request), window, engine, out);
     } else if (!options.headless && !options.window.screenshot.empty()) {
         err << "sectorclear: --screenshot needs a window and a display (run it under xvfb-run where there is none)\n";
         return 1;
@@ -315,7 +341,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     auto* scenarioOption = cli.add_option("--scenario", options.scenario, "Headless: run the steps of a scenario FILE; exit 0 only if every expectation held")
         ->check(CheckNotEmpty);
     auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
-    cli.add_flag("--commentary", options.commentary, "Headless: one line per event worth seeing instead of the debug log");
+    cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
     cli.add_option("--chapters", options.chapters, "Autoplay: how many chapters to play through (1 or 2; default 2)")
         ->check(CLI::Range(1, 2));
     cli.add_option("--hang-seconds", options.hangSeconds,
