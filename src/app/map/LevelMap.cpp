@@ -22,6 +22,12 @@ namespace app {
 namespace {
 
 constexpr engine::Color kSolid{0.55f, 0.57f, 0.60f, 1};
+constexpr engine::Color kFloor{0.24f, 0.26f, 0.29f, 1};
+constexpr engine::Color kLowCover{0.78f, 0.66f, 0.42f, 1};
+// Solids no taller than this are cover a player shoots over, drawn apart from the walls;
+// ones whose top is at the ground's height are the floor.
+constexpr float kCoverHeight = 2.0f;
+constexpr float kFloorTop = 0.05f;
 constexpr engine::Color kRoute{0.98f, 0.85f, 0.25f, 1};
 constexpr engine::Color kCheckpoint{0.30f, 0.85f, 0.95f, 1};
 constexpr engine::Color kStart{0.35f, 0.90f, 0.40f, 1};
@@ -152,7 +158,13 @@ void LevelMap::AddGeometry(const engine::SceneObject& object) {
         } else if (object.HasTag("gass")) {
             hazards_.push_back({Footprint(shape), kGas});
         } else if (!collider->trigger && !HasBody(object)) {
-            solids_.push_back({Footprint(shape), kSolid});
+            glm::vec3 min, max;
+            shape.Bounds(min, max);
+            if (max.y <= kFloorTop) {
+                floors_.push_back({Footprint(shape), kFloor});
+            } else {
+                solids_.push_back({Footprint(shape), max.y <= kCoverHeight ? kLowCover : kSolid});
+            }
         }
     }
 }
@@ -164,11 +176,14 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
     const auto include = [&](glm::vec2 p) { min = glm::min(min, p), max = glm::max(max, p); };
     for (glm::vec2 p : route_) include(p);
     for (glm::vec2 p : checkpoints_) include(p);
+    for (const Outline& s : solids_) {
+        for (glm::vec2 p : s.points) include(p);
+    }
     for (const Marker& m : enemies_) include(m.at);
     for (const Marker& m : props_) include(m.at);
     if (hasStart_) include(start_);
     if (min.x > max.x) min = glm::vec2(-20), max = glm::vec2(20);
-    min -= glm::vec2(12), max += glm::vec2(12);
+    min -= glm::vec2(4), max += glm::vec2(4);
 
     const float legendWidth = 220;
     const float drawWidth = static_cast<float>(picture.width()) - legendWidth;
@@ -182,6 +197,7 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
         return pixels;
     };
 
+    for (const Outline& f : floors_) picture.FillPolygon(toPixels(f.points), f.color);
     for (const Outline& s : solids_) picture.FillPolygon(toPixels(s.points), s.color);
     for (const Outline& h : hazards_) picture.FillPolygon(toPixels(h.points), h.color);
     for (std::size_t i = 1; i < route_.size(); ++i) picture.Line(toPixel(route_[i - 1]), toPixel(route_[i]), 3, kRoute);
@@ -226,6 +242,8 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
     if (!hazards_.empty()) entry(kLaser, "lasers and gas");
     if (!props_.empty()) entry(kProp, fmt::format("props: {}", props_.size()));
     entry(kStart, "player start");
+    entry(kSolid, "walls");
+    entry(kLowCover, "cover (under 2 m)");
 
     // Scale bar: 10 m.
     const glm::vec2 bar(16, static_cast<float>(picture.height()) - 16);

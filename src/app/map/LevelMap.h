@@ -51,6 +51,7 @@ private:
     void AddEnemyGroups(const engine::SceneObject& root);
     void AddTagged(const engine::SceneObject& root);
 
+    std::vector<Outline> floors_;
     std::vector<Outline> solids_;
     std::vector<Outline> hazards_;
     std::vector<glm::vec2> route_;
