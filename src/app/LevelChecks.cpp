@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/MediaContent.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/BigRobotAI.h"
 #include "game/enemies/CenteralizedEnemyController.h"
@@ -119,11 +120,22 @@ private:
 
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
     std::vector<std::string> problems;
+    // Clip names in the scenes are checked against the clip list, which is the program's
+    // own: point it at this folder, or the scenes would be read against whatever folder the
+    // program used before (or none, and then no scene would read at all).
+    if (std::string problem = engine::UseMediaContent(contentDir); !problem.empty()) {
+        problems.push_back(std::move(problem));
+        return problems;
+    }
     const engine::ContentLibrary library(contentDir);
     for (const std::string& name : library.SceneNames()) {
         if (name.rfind(kGameplayPrefix, 0) != 0) continue;
         auto scene = library.Load(name);
-        if (!scene) continue;  // the file's own error is reported by the format checks
+        if (!scene) {
+            // Never passed over in silence: a level that does not read is not a level that checks.
+            problems.push_back(scene.error->ToString());
+            continue;
+        }
         engine::Engine engine;
         library.Install(engine);
         scene.value->Build(engine);

@@ -15,6 +15,7 @@
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/JsonlAnalytics.h"
 #include "support/ScreenTaps.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,14 +23,14 @@ const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "c
 
 // The shipped start-up and menu scenes driven by taps, as a player's thumb would: consent,
 // the daily reward, play, the first chapter, the first episode, the loading screen and
-// continue. The gameplay scenes are not content yet; a stand-in takes the first one's name.
+// continue. A stand-in takes the first gameplay scene's name, so the tests end at the hand-off.
 class MenuTapThroughTest : public ::testing::Test {
 protected:
     // Every primary video loads and pays, so a rewarded flow does not fall back to the
     // second network, which pays through another path.
-    MenuTapThroughTest() {
+    explicit MenuTapThroughTest(const std::filesystem::path& content = kContent) {
         app::GameSetupOptions options;
-        options.contentDir = kContent;
+        options.contentDir = content;
         options.headless = true;
         options.serviceOverrides = {"primary.loadSuccessRate=1"};
         EXPECT_EQ(app::SetUpGame(engine, options), "");
@@ -130,7 +131,22 @@ TEST_F(MenuTapThroughTest, WatchedVideosUnlockAGunAndAnEpisode) {
 
 // The second chapter's scene is not content yet: back from a level of it (as "next"
 // leaves one), its first episode logs the missing scene and gives the menu back.
-TEST_F(MenuTapThroughTest, AMissingLevelSceneLeavesTheMenuUsable) {
+// The shipped content without the second chapter's scene, as an install missing a file.
+class MenuWithoutChapterTwoTest : public MenuTapThroughTest {
+protected:
+    MenuWithoutChapterTwoTest() : MenuTapThroughTest(ContentWithoutChapterTwo()) {}
+    static std::filesystem::path ContentWithoutChapterTwo() {
+        static const testing_support::TempFolder folder;
+        const std::filesystem::path copy = folder.path() / "content";
+        if (!std::filesystem::exists(copy)) {
+            std::filesystem::copy(kContent, copy, std::filesystem::copy_options::recursive);
+            std::filesystem::remove(copy / "scenes" / "GameplayChapter02.json");
+        }
+        return copy;
+    }
+};
+
+TEST_F(MenuWithoutChapterTwoTest, AMissingLevelSceneLeavesTheMenuUsable) {
     profile.SetChapter(1);
     game::MainMenuController::fromGameplay(engine) = true;
     StartInTheMenu();
