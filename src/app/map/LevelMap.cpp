@@ -23,6 +23,9 @@ namespace {
 
 constexpr engine::Color kFloor{0.30f, 0.32f, 0.35f, 1};
 constexpr engine::Color kSolid{0.66f, 0.68f, 0.72f, 1};
+constexpr engine::Color kLowCover{0.78f, 0.66f, 0.42f, 1};
+// Solids no taller than this are cover a player shoots over, drawn apart from the walls.
+constexpr float kCoverHeight = 2.0f;
 constexpr engine::Color kRoute{0.98f, 0.85f, 0.25f, 1};
 constexpr engine::Color kCheckpoint{0.30f, 0.85f, 0.95f, 1};
 constexpr engine::Color kStart{0.35f, 0.90f, 0.40f, 1};
@@ -183,7 +186,13 @@ void LevelMap::AddGeometry(const engine::SceneObject& object) {
         } else if (object.HasTag("gass")) {
             hazards_.push_back({Footprint(shape), kGas});
         } else if (!collider->trigger && !HasBody(object)) {
-            (IsFloor(shape) ? floors_ : solids_).push_back({Footprint(shape), IsFloor(shape) ? kFloor : kSolid});
+            if (IsFloor(shape)) {
+                floors_.push_back({Footprint(shape), kFloor});
+            } else {
+                glm::vec3 min, max;
+                shape.Bounds(min, max);
+                solids_.push_back({Footprint(shape), max.y <= kCoverHeight ? kLowCover : kSolid});
+            }
         }
     }
 }
@@ -195,11 +204,14 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
     const auto include = [&](glm::vec2 p) { min = glm::min(min, p), max = glm::max(max, p); };
     for (glm::vec2 p : route_) include(p);
     for (glm::vec2 p : checkpoints_) include(p);
+    for (const Outline& s : solids_) {
+        for (glm::vec2 p : s.points) include(p);
+    }
     for (const Marker& m : enemies_) include(m.at);
     for (const Marker& m : props_) include(m.at);
     if (hasStart_) include(start_);
     if (min.x > max.x) min = glm::vec2(-20), max = glm::vec2(20);
-    min -= glm::vec2(12), max += glm::vec2(12);
+    min -= glm::vec2(4), max += glm::vec2(4);
 
     const float legendWidth = 240;
     const float drawWidth = static_cast<float>(picture.width()) - legendWidth;
@@ -264,9 +276,10 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
     };
     if (hazardCount(kLaser) > 0) entry(kLaser, "laser grid");
     if (hazardCount(kGas) > 0) entry(kGas, "gas");
-    entry(kSolid, "walls and cover");
     if (!props_.empty()) entry(kProp, fmt::format("props: {}", props_.size()));
     entry(kStart, "player start");
+    entry(kSolid, "walls");
+    entry(kLowCover, "cover (under 2 m)");
 
     // Scale bar: 10 m.
     const glm::vec2 bar(16, static_cast<float>(picture.height()) - 16);
