@@ -188,7 +188,11 @@ void Autoplay::LevelStep() {
         return;
     }
     reviveDecidedFor_ = nullptr;
-    if (pilot_->wantsHealthKit() && TapIfShown("LevelCanvas/HUD/HealthKitBtn")) Wait(3.0);
+    if (pilot_->wantsHealthKit() && TapIfShown("LevelCanvas/HUD/HealthKitBtn")) {
+        Wait(3.0);
+    } else if (pilot_->wantsAmmo() && TapIfShown("LevelCanvas/HUD/AmmoRefillBtn")) {
+        Wait(1.0);
+    }
 }
 
 }  // namespace app
