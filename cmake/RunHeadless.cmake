@@ -4,16 +4,30 @@
 #   MODE=replay    ARGS=...: records a run, replays it from a fresh profile, and passes
 #                  when the two transcripts are the same byte for byte.
 #   MODE=run       ARGS=...: passes when the program exits 0.
+#   MODE=playthrough ARGS=...: the bot (ARGS hold --autoplay) plays chapter 1 from the
+#                  start-up scene, then, on a fresh profile, chapter 2 from its first
+#                  level (the menu keeps chapter 2 locked); passes when both runs exit 0
+#                  with every episode won and none lost.
 cmake_minimum_required(VERSION 3.25)
 
+# fresh_run(status_var [OUTPUT output_var] program arguments...): with OUTPUT the program's
+# output is kept in output_var as well as shown.
 function(fresh_run status_var)
+  cmake_parse_arguments(PARSE_ARGV 1 RUN "" "OUTPUT" "")
   file(REMOVE_RECURSE ${WORK_DIR}/data ${WORK_DIR}/cache)
   file(MAKE_DIRECTORY ${WORK_DIR}/data ${WORK_DIR}/cache)
+  set(_keep)
+  if(RUN_OUTPUT)
+    set(_keep OUTPUT_VARIABLE output ECHO_OUTPUT_VARIABLE)
+  endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env XDG_CACHE_HOME=${WORK_DIR}/cache
-            ${PROGRAM} --headless --profile ${WORK_DIR}/data/profile.db --content ${CONTENT_DIR} ${ARGN}
-    RESULT_VARIABLE status)
+            ${PROGRAM} --headless --profile ${WORK_DIR}/data/profile.db --content ${CONTENT_DIR} ${RUN_UNPARSED_ARGUMENTS}
+    RESULT_VARIABLE status ${_keep})
   set(${status_var} ${status} PARENT_SCOPE)
+  if(RUN_OUTPUT)
+    set(${RUN_OUTPUT} "${output}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 separate_arguments(_args UNIX_COMMAND "${ARGS}")
@@ -38,6 +52,22 @@ elseif(MODE STREQUAL "replay")
   if(NOT same EQUAL 0)
     message(FATAL_ERROR "the replayed transcript differs from the recorded one: diff ${WORK_DIR}/recorded.jsonl ${WORK_DIR}/replayed.jsonl")
   endif()
+elseif(MODE STREQUAL "playthrough")
+  foreach(_part IN ITEMS 1 2)
+    if(_part EQUAL 1)
+      set(_start --chapters 1)
+    else()
+      set(_start --chapter 2 --level 1)
+    endif()
+    message(STATUS "playthrough: chapter ${_part}")
+    fresh_run(status OUTPUT _output ${_args} ${_start})
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "the playthrough of chapter ${_part} failed (exit status ${status})")
+    endif()
+    if(NOT _output MATCHES "autoplay: [0-9]+ levels? won, 0 lost, every episode won")
+      message(FATAL_ERROR "the playthrough of chapter ${_part} did not win every episode at the first try")
+    endif()
+  endforeach()
 elseif(MODE STREQUAL "run")
   fresh_run(status ${_args})
   if(NOT status EQUAL 0)

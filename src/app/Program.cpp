@@ -159,7 +159,7 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
         run.printLog = false;
     }
     if (options.autoplay) {
-        player.emplace(engine, options.seed, options.chapters);
+        player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
         player->HoldFireAtLevelStart(options.holdFireSeconds);
         if (recording) player->RecordInto(*recording);
         hang.emplace(engine, options.hangSeconds);
@@ -342,7 +342,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         ->check(CheckNotEmpty);
     auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
     cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
-    cli.add_option("--chapters", options.chapters, "Autoplay: how many chapters to play through (1 or 2; default 2)")
+    cli.add_option("--chapters", options.chapters, "Autoplay: the last chapter to play through (1 or 2; default 2)")
         ->check(CLI::Range(1, 2));
     cli.add_option("--hang-seconds", options.hangSeconds,
                    "Autoplay: end with status 3 after this many game seconds without progress (default 240)")
@@ -398,6 +398,11 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return RunMap(map, out, err);
     }
     if (speed != "max") options.run.speed = std::stod(speed);
+    if (options.autoplay && options.chapter > options.chapters) {
+        err << fmt::format("sectorclear: --chapter {} starts past --chapters {}: the bot would have nothing to play\n",
+                           options.chapter, options.chapters);
+        return 2;
+    }
     try {
         return RunGame(options, window, out, err);
     } catch (const engine::SettingsStoreError& e) {

@@ -8,11 +8,14 @@
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
+#include "app/ScenarioHands.h"
+#include "app/bot/PlayerSeat.h"
 #include "app/SteppedClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/ui/UiInput.h"
 #include "game/profile/PlayerProfile.h"
+#include "kit/character/CharacterInput.h"
 #include "services/Services.h"
 #include "services/primary/local/LocalPrimaryAdNetwork.h"
 #include "services/second/local/LocalSecondAdNetwork.h"
@@ -64,11 +67,11 @@ std::string CheckStep(ScenarioStep& step) {
         return {};
     };
     if (step.verb == "tap") return need(1, "an object path");
-    if (step.verb == "wait") {
+    if (step.verb == "wait" || step.verb == "walk") {
         if (auto problem = need(1, "a number of seconds"); !problem.empty()) return problem;
         const auto s = Number(step.words[0]);
         if (!s || *s < 0 || *s > kMaxWaitSeconds)
-            return fmt::format("wait takes seconds from 0 to {}, got \"{}\"", kMaxWaitSeconds, step.words[0]);
+            return fmt::format("{} takes seconds from 0 to {}, got \"{}\"", step.verb, kMaxWaitSeconds, step.words[0]);
         return {};
     }
     if (step.verb == "frames") {
@@ -113,14 +116,14 @@ std::string CheckStep(ScenarioStep& step) {
             return "\"ads\" takes \"fail primary\" or \"fail second\"";
         return {};
     }
-    return "unknown step \"" + step.verb + "\" (tap, wait, frames, expect, set, ads, level, clock)";
+    return "unknown step \"" + step.verb + "\" (tap, wait, walk, frames, expect, set, ads, level, clock)";
 }
 
 // Splits what follows the verb: "expect profile KEY VALUE" keeps VALUE whole, "expect log
 // TEXT" keeps TEXT whole, "tap PATH" keeps the path (it may hold spaces).
 std::vector<std::string> Words(const std::string& verb, const std::string& rest) {
     if (rest.empty()) return {};
-    if (verb == "tap" || verb == "wait" || verb == "frames" || verb == "level" || verb == "clock") return {rest};
+    if (verb == "tap" || verb == "wait" || verb == "walk" || verb == "frames" || verb == "level" || verb == "clock") return {rest};
     auto [first, after] = SplitWord(rest);
     if (verb == "expect" && (first == "active" || first == "log" || first == "event")) return {first, after};
     if ((verb == "expect" && first == "profile") || verb == "set") {
@@ -265,6 +268,7 @@ void OpenLevel(engine::Engine& engine, int level) {
 int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const HeadlessOptions& start, engine::Engine& engine,
                 std::ostream& out, SteppedClock* clock) {
     Witness witness(engine);
+    const auto hands = std::make_shared<ScenarioHands>();
     if (const int status = runner.Start(start); status != 0) return status;
     int failures = 0;
     for (const ScenarioStep& step : scenario.steps) {
@@ -278,6 +282,18 @@ int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const Headless
             runner.Frame();
         } else if (step.verb == "wait") {
             RunFrames(runner, FramesFor(*Number(step.words[0])));
+        } else if (step.verb == "walk") {
+            // The character in play takes the scenario's hands and keeps them: after the
+            // walk it stands where it got to.
+            kit::CharacterInput* seat = PlayerSeat();
+            if (!seat) {
+                fail("no character in play to walk");
+                continue;
+            }
+            if (seat->source() != hands.get()) seat->SetSource(hands);
+            const double seconds = *Number(step.words[0]);
+            hands->WalkUntil(engine.time().gameTime() + seconds);
+            RunFrames(runner, FramesFor(seconds));
         } else if (step.verb == "frames") {
             RunFrames(runner, *Whole(step.words[0]));
         } else if (step.verb == "expect") {

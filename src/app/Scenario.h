@@ -24,6 +24,9 @@ struct HeadlessOptions;
 //   expect profile KEY VALUE the profile holds VALUE (a whole number or text) under KEY
 //   expect log TEXT          a log line so far holds TEXT
 //   expect event NAME        an event of that kind has happened so far ("level complete")
+//   walk SECONDS             pushes the character in play straight ahead for SECONDS of game
+//                            time, through its inputs; from then on it stands still, firing
+//                            at nothing, so enemies that see it bring it down
 //   set profile KEY VALUE    writes the profile
 //   ads fail NETWORK         "primary" or "second": every later load and show of it fails
 //   level N                  opens level N (1-based) of the chosen chapter's gameplay scene
@@ -31,7 +34,7 @@ struct HeadlessOptions;
 // Blank lines and lines starting with '#' are skipped.
 struct ScenarioStep {
     int line = 0;
-    std::string verb;  // "tap", "wait", "frames", "expect", "set", "ads", "level", "clock"
+    std::string verb;  // "tap", "wait", "walk", "frames", "expect", "set", "ads", "level", "clock"
     std::vector<std::string> words;  // what follows the verb; the last one takes the rest of the line
     std::string text;  // the line as written, for messages
 };

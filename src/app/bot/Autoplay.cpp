@@ -23,11 +23,13 @@ namespace {
 constexpr double kTapSpacing = 0.35;       // real seconds between taps
 constexpr double kResultsCountUp = 5.5;    // the results count up before the cash is paid
 constexpr int kMaxEpisodes = 20;
+constexpr std::int32_t kAmmoPrice = 1000;  // as the ammunition offer reads
 }  // namespace
 
-Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed, int chapters)
+Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed, int firstChapter, int lastChapter)
     : engine_(engine),
-      chapters_(chapters),
+      firstChapter_(firstChapter),
+      lastChapter_(lastChapter),
       random_(seed),
       pilot_(std::make_shared<LevelPilot>(engine, seed ^ 0x9E3779B97F4A7C15ull)),
       hands_(pilot_) {
@@ -122,7 +124,13 @@ bool Autoplay::ChapterDone(int chapter) const {
 }
 
 // The stars are stored as the results begin; the level is over once they have counted up.
-bool Autoplay::finished() const { return !levelOpen_ && ChapterDone(1) && (chapters_ < 2 || ChapterDone(2)); }
+bool Autoplay::finished() const {
+    if (levelOpen_) return false;
+    for (int chapter = firstChapter_; chapter <= lastChapter_; ++chapter) {
+        if (!ChapterDone(chapter)) return false;
+    }
+    return true;
+}
 
 void Autoplay::PickChapter() {
     const game::PlayerProfile profile(engine_.settings());
@@ -153,6 +161,23 @@ void Autoplay::PickEpisode() {
 }
 
 // ---- a level ----
+
+// Out of rounds: a refill from the stock; with none left, the HUD's offer, where the cash
+// of the levels won buys one (or, short of cash, a video is watched for it).
+void Autoplay::RestockAmmo() {
+    const std::string offer = "LevelCanvas/AmmoAddonPanel";
+    if (Shown(offer)) {
+        if (!pilot_->wantsAmmo()) {
+            Tap(offer + "/CloseButton");
+        } else if (game::PlayerProfile(engine_.settings()).TotalCash() >= kAmmoPrice) {
+            Tap(offer + "/BuyButton");
+        } else {
+            Tap(offer + "/WatchButton");
+        }
+        return;
+    }
+    if (TapIfShown("LevelCanvas/HUD/AmmoRefillBtn") || TapIfShown("LevelCanvas/HUD/AmmoRefillRewarded")) Wait(1.0);
+}
 
 void Autoplay::LevelStep() {
     game::GameManager& manager = *game::GameManager::instance;
@@ -188,7 +213,15 @@ void Autoplay::LevelStep() {
         return;
     }
     reviveDecidedFor_ = nullptr;
-    if (pilot_->wantsHealthKit() && TapIfShown("LevelCanvas/HUD/HealthKitBtn")) Wait(3.0);
+    if (Shown("LevelCanvas/AmmoAddonPanel")) {
+        RestockAmmo();
+        return;
+    }
+    if (pilot_->wantsHealthKit() && TapIfShown("LevelCanvas/HUD/HealthKitBtn")) {
+        Wait(3.0);
+    } else if (pilot_->wantsAmmo()) {
+        RestockAmmo();
+    }
 }
 
 }  // namespace app

@@ -26,11 +26,13 @@ class LevelPilot;
 // on-screen rectangle, as a click) and the character's inputs (LevelPilot): consent,
 // the daily reward, the chapters and the first open episode not yet won, the level, the
 // revive offer (watched or declined by a seeded choice), "next", and on until every
-// episode of both chapters (or of chapter 1 alone) is won. Ads on the whole screen are watched to their end.
+// episode of the chapters it plays is won. Ads on the whole screen are watched to their end.
 class Autoplay {
 public:
-    // `chapters`: 1 stops once chapter 1 is won, 2 goes on through chapter 2.
-    Autoplay(engine::Engine& engine, std::uint64_t seed, int chapters = 2);
+    // Plays chapters `firstChapter` to `lastChapter` (1 or 2): 1 to 1 stops once chapter 1
+    // is won, 1 to 2 goes on through chapter 2, and 2 to 2 (a run started straight in
+    // chapter 2, which the menu keeps locked) stops once chapter 2 is won.
+    Autoplay(engine::Engine& engine, std::uint64_t seed, int firstChapter = 1, int lastChapter = 2);
     ~Autoplay();
 
     // For the first `seconds` of every level the bot only walks, letting the enemies bring
@@ -40,7 +42,7 @@ public:
     void RecordInto(InputRecording& recording);
     // Looks and acts; call before each frame.
     void BeforeFrame();
-    // Every episode of both chapters won.
+    // Every episode of the chapters it plays won.
     bool finished() const;
 
     int levelsWon() const { return levelsWon_; }
@@ -58,12 +60,14 @@ private:
     void PickEpisode();
     void ClaimDailyReward();
     void LevelStep();
+    void RestockAmmo();
     void Wait(double seconds);
     int FirstOpenEpisode(int chapter) const;  // 1-based; 0 when every open one is won
     bool ChapterDone(int chapter) const;
 
     engine::Engine& engine_;
-    int chapters_;
+    int firstChapter_;
+    int lastChapter_;
     engine::Random random_;
     std::shared_ptr<LevelPilot> pilot_;
     std::shared_ptr<kit::InputSource> hands_;  // the pilot, or the pilot as recorded

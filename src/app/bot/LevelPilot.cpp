@@ -6,11 +6,14 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/enemies/MinesController.h"
 #include "game/level/GameManager.h"
 #include "kit/character/CharacterHealth.h"
 #include "kit/character/CharacterMotor.h"
+#include "kit/weapons/Gun.h"
 
 namespace app {
 
@@ -27,6 +30,11 @@ constexpr double kStandAndShootSeconds = 6.0;
 constexpr float kCoverStep = 3.0f;
 constexpr double kCoverSeconds = 2.5;
 constexpr double kCoverEverySeconds = 8.0;
+constexpr double kLookAroundSeconds = 2.0;  // nothing in sight at the route's point: go and look
+constexpr float kOffMesh = 3.0f;
+
+// A mine lies still where it was laid: walked around, not hunted nor shot at.
+bool IsMine(const engine::SceneObject& object) { return object.Get<game::MinesController>() != nullptr; }
 
 bool IsEnemyPart(const engine::SceneObject* object) {
     for (const engine::SceneObject* o = object; o; o = o->parent()) {
@@ -63,13 +71,14 @@ engine::SceneObject* LevelPilot::VisibleEnemy(kit::CharacterMotor& motor, glm::v
     std::vector<glm::vec3> seen;
     for (const char* tag : {"Enemy", "Head"}) {
         for (engine::SceneObject* candidate : engine_.FindAllByTag(tag)) {
+            if (IsMine(*candidate)) continue;
             const glm::vec3 at = AimPoint(*candidate);
             const glm::vec3 toward = at - eye;
             const float distance = glm::length(toward);
             if (distance > kEngageRange || distance < 1e-3f) continue;
             engine::RayHit hit;
             if (!physics.Raycast(eye, toward / distance, distance + 0.5f, hit, false, &motor.object())) continue;
-            if (!IsEnemyPart(hit.object())) continue;
+            if (!IsEnemyPart(hit.object()) || !InLineOfFire(motor, at)) continue;
             seen.push_back(at);
             if (distance < bestDistance) {
                 bestDistance = distance;
@@ -82,6 +91,18 @@ engine::SceneObject* LevelPilot::VisibleEnemy(kit::CharacterMotor& motor, glm::v
         for (glm::vec3 p : seen) visibleNear += glm::distance(p, AimPoint(*best)) <= kGroupRadius ? 1 : 0;
     }
     return best;
+}
+
+// Rounds fly from the camera through the aim point, not from the character's eyes: a
+// pillar between the camera and a target the eyes see would take every round.
+bool LevelPilot::InLineOfFire(kit::CharacterMotor& motor, glm::vec3 at) const {
+    const glm::vec3 from = motor.aimRay().origin;
+    const glm::vec3 toward = at - from;
+    const float distance = glm::length(toward);
+    if (distance < 1e-3f) return true;
+    engine::RayHit hit;
+    return engine_.System<engine::Physics>().Raycast(from, toward / distance, distance + 0.5f, hit, false, &motor.object()) &&
+           IsEnemyPart(hit.object());
 }
 
 // A laser or a gas cloud on the next stretch of the way: the pilot waits it out.
@@ -143,6 +164,57 @@ glm::vec2 LevelPilot::MoveToward(kit::CharacterMotor& motor, glm::vec3 point) co
     return glm::length(flat) > 1e-5f ? glm::normalize(flat) : glm::vec2(0);
 }
 
+// The walkable way there, as a player walks around a wall rather than into it; straight
+// at it where no way is known.
+glm::vec2 LevelPilot::WalkTo(kit::CharacterMotor& motor, glm::vec3 point) const {
+    const glm::vec3 here = motor.transform().position();
+    std::vector<glm::vec3> corners;
+    if (auto* navigation = engine_.FindSystem<engine::NavMesh>();
+        navigation && navigation->FindPath(here, point, kOffMesh, corners) && !corners.empty()) {
+        // Corners closer than a step count as passed; the last one is the point itself.
+        for (glm::vec3 corner : corners) {
+            glm::vec3 flat = corner - here;
+            flat.y = 0;
+            if (glm::length(flat) > kArrived) return MoveToward(motor, corner);
+        }
+    }
+    return MoveToward(motor, point);
+}
+
+// Where the closest enemy of the level stands, seen or not: the checkpoint waits for it.
+std::optional<glm::vec3> LevelPilot::NearestEnemy(glm::vec3 from) const {
+    std::optional<glm::vec3> nearest;
+    float best = 0;
+    for (engine::SceneObject* enemy : engine_.FindAllByTag("Enemy")) {
+        if (IsMine(*enemy)) continue;
+        const glm::vec3 at = enemy->transform().position();
+        const float distance = glm::distance(from, at);
+        if (!nearest || distance < best) {
+            nearest = at;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+// On along the route; once at its point (which waits for the quota), toward the target or,
+// with nothing in sight for a moment, toward the nearest enemy.
+glm::vec2 LevelPilot::Advance(kit::CharacterMotor& motor, glm::vec3 goal, const engine::SceneObject* target) {
+    const double now = engine_.time().gameTime();
+    const glm::vec3 here = motor.transform().position();
+    glm::vec3 flat = goal - here;
+    flat.y = 0;
+    if (glm::length(flat) <= kArrived) reached_ = goal;
+    if (!reached_ || glm::distance(*reached_, goal) > 0.01f) {
+        idleSince_ = now;
+        return Unstick(motor, WalkTo(motor, goal));
+    }
+    if (target) return Unstick(motor, WalkTo(motor, target->transform().position()));
+    if (now - idleSince_ < kLookAroundSeconds) return glm::vec2(0);
+    const std::optional<glm::vec3> enemy = NearestEnemy(here);
+    return Unstick(motor, WalkTo(motor, enemy ? *enemy : goal));
+}
+
 // Walking into a wall or a prop for a second and a half: step aside for a moment.
 glm::vec2 LevelPilot::Unstick(kit::CharacterMotor& motor, glm::vec2 move) {
     const double now = engine_.time().gameTime();
@@ -173,6 +245,8 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
         return state;
     }
     if (const auto* health = motor.Get<kit::CharacterHealth>()) wantsHealthKit_ = health->health() < kLowHealth;
+    const kit::Gun* gun = motor.rightHandGun();
+    wantsAmmo_ = gun && gun->clip <= 0 && gun->reserve <= 0;  // the HUD reads "0 / 0"
 
     int group = 0;
     if (engine::SceneObject* enemy = VisibleEnemy(motor, eye, group)) {
@@ -201,13 +275,14 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
             engagedSince_ = now;
         }
         const std::optional<glm::vec3> goal = NextRoutePoint();
+        idleSince_ = now;
         if (now - engagedSince_ > kStandAndShootSeconds && goal && !WaitAtHazard(position, *goal))
-            state.move = Unstick(motor, MoveToward(motor, *goal));
+            state.move = Advance(motor, *goal, enemy);
         return state;
     }
     const std::optional<glm::vec3> goal = NextRoutePoint();
     if (!goal || WaitAtHazard(position, *goal)) return state;
-    state.move = Unstick(motor, MoveToward(motor, *goal));
+    state.move = Advance(motor, *goal, nullptr);
     return state;
 }
 

@@ -16,7 +16,8 @@ class SceneObject;
 namespace app {
 
 // Plays a level through the character kit's inputs, as a player with a gamepad would:
-// walks to the route's next point, stops to shoot the nearest enemy it can see, throws
+// walks the walkable way to the route's next point, stops to shoot the nearest enemy it can
+// see, goes looking for the enemies a checkpoint waits for when none is in sight, throws
 // a grenade into a group, steps out of sight for a moment when low on health under fire,
 // and waits while a laser or gas stands in the way, crossing it if it stays. It reads the
 // scene (where things are, what it can see) and never calls the game.
@@ -28,6 +29,8 @@ public:
 
     // What the pilot would like tapped on screen (the autoplay taps it): a health kit.
     bool wantsHealthKit() const { return wantsHealthKit_; }
+    // ... and an ammunition refill, once the gun's clip and reserve are both empty.
+    bool wantsAmmo() const { return wantsAmmo_; }
     // Until this game time the pilot only walks the route, as a careless player who
     // neither shoots nor hides nor heals: the enemies bring it down and the revive offer comes.
     void HoldFireUntil(double gameTime) { holdFireUntil_ = gameTime; }
@@ -35,15 +38,20 @@ public:
 private:
     std::optional<glm::vec3> NextRoutePoint() const;
     engine::SceneObject* VisibleEnemy(kit::CharacterMotor& motor, glm::vec3 eye, int& visibleNear) const;
+    bool InLineOfFire(kit::CharacterMotor& motor, glm::vec3 at) const;
     bool HazardAhead(glm::vec3 from, glm::vec3 to) const;
     bool WaitAtHazard(glm::vec3 from, glm::vec3 to);
     std::optional<glm::vec3> CoverFrom(kit::CharacterMotor& motor, glm::vec3 enemy) const;
     glm::vec2 MoveToward(kit::CharacterMotor& motor, glm::vec3 point) const;
+    glm::vec2 WalkTo(kit::CharacterMotor& motor, glm::vec3 point) const;
+    std::optional<glm::vec3> NearestEnemy(glm::vec3 from) const;
+    glm::vec2 Advance(kit::CharacterMotor& motor, glm::vec3 goal, const engine::SceneObject* target);
     glm::vec2 Unstick(kit::CharacterMotor& motor, glm::vec2 move);
 
     engine::Engine& engine_;
     engine::Random random_;
     bool wantsHealthKit_ = false;
+    bool wantsAmmo_ = false;
     double holdFireUntil_ = -1e9;
     double lastGrenade_ = -1e9;
     std::optional<glm::vec3> cover_;  // where the pilot hides for a moment when low under fire
@@ -52,6 +60,8 @@ private:
     double pushThroughUntil_ = -1e9;
     const engine::SceneObject* engaged_ = nullptr;  // shot at since engagedSince_
     double engagedSince_ = 0;
+    std::optional<glm::vec3> reached_;  // the route's point last reached: it waits for its quota
+    double idleSince_ = 0;  // at the route's point with nothing in sight since then
     // Stuck: walking but not getting anywhere; a sidestep follows.
     glm::vec3 lastPosition_{0};
     double lastProgress_ = 0;

@@ -30,7 +30,8 @@ TEST_F(LoadingScreenTest, HoldsTheLevelUntilContinueIsTapped) {
     loading->TapToContinue();  // before any load: nothing
     loading->LoadLevel("GameplayChapter01");
     EXPECT_TRUE(loadingImage->active());
-    EXPECT_FALSE(continueButton->active());
+    // Whether continue already shows here depends on how fast the worker prepared this
+    // tiny scene; the next test holds the load to check when it shows.
     StepUntilLoaded();
     for (int i = 0; i < 10; ++i) Step();
     EXPECT_FLOAT_EQ(loading->operations()->progress(), 0.9f);
