@@ -30,7 +30,7 @@ public:
     engine::Ref<engine::SceneObject> aimTarget;
     glm::vec3 pivotOffset{0, 1.6f, 0};   // the point followed, above the target's feet
     glm::vec3 offset{0.6f, 0.3f, -3.0f};  // from the pivot, in view space: over the right shoulder
-    glm::vec3 aimOffset{0.5f, 0.2f, -1.6f};  // the same while aiming: closer in
+    glm::vec3 aimOffset{1.0f, 0.3f, -2.4f};  // the same while aiming: closer in, the character clear of the middle
     float aimDistance = 100.0f;  // reach of the aim ray
     float minPitch = -40.0f;
     float maxPitch = 60.0f;
