@@ -33,8 +33,8 @@ public:
         info.name = std::move(name);
         info.kind = Traits::kind;
         info.detail = Traits::Detail();
-        info.check = [](const nlohmann::json& j, const FieldContext& ctx) { return Traits::Check(j, ctx); };
-        info.read = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
+        info.check = [](const ContentValue& j, FieldCheckContext& ctx) { return Traits::Check(j, ctx); };
+        info.read = [member](Component& c, const ContentValue& j, const FieldReadContext& ctx) {
             Traits::Read(static_cast<T&>(c).*member, j, ctx);
         };
         info.write = [member](const Component& c, const FieldWriteContext& ctx) {
@@ -52,8 +52,8 @@ public:
         info.name = std::move(name);
         info.kind = Traits::kind;
         info.detail = Traits::Detail();
-        info.check = [](const nlohmann::json& j, const FieldContext& ctx) { return Traits::Check(j, ctx); };
-        info.read = [set](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
+        info.check = [](const ContentValue& j, FieldCheckContext& ctx) { return Traits::Check(j, ctx); };
+        info.read = [set](Component& c, const ContentValue& j, const FieldReadContext& ctx) {
             F value{};
             Traits::Read(value, j, ctx);
             set(static_cast<T&>(c), value);

@@ -33,9 +33,11 @@ struct FieldInfo {
     std::string name;
     FieldKind kind;
     std::string detail;  // what the value must be, for error messages ("one of: A, B", "a Text")
-    // An empty string when the value is acceptable, else the problem.
-    std::function<std::string(const nlohmann::json&, const FieldContext&)> check;
-    std::function<void(Component&, const nlohmann::json&, const FieldContext&)> read;
+    // An empty string when the value is acceptable, else the problem. A reference found
+    // valid is remembered through the context, for `read`.
+    std::function<std::string(const ContentValue&, FieldCheckContext&)> check;
+    // Only for values that passed the check.
+    std::function<void(Component&, const ContentValue&, const FieldReadContext&)> read;
     std::function<nlohmann::json(const Component&, const FieldWriteContext&)> write;
 };
 

@@ -1,10 +1,10 @@
 #include "engine/scene/ContentLibrary.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/content/ContentReader.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/ContentParser.h"
@@ -24,24 +24,6 @@ std::string DisplayRoot(const fs::path& dir) {
     if (normal.filename().empty()) normal = normal.parent_path();
     const std::string name = normal.filename().string();
     return name.empty() ? "content" : name;
-}
-
-std::optional<LoadError> ReadFile(const fs::path& path, const std::string& shown, std::string& text) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) return LoadError{shown, "", "no such file"};
-    if (!fs::is_regular_file(status)) return LoadError{shown, "", "not a file"};
-    const auto size = fs::file_size(path, ec);
-    if (ec) return LoadError{shown, "", "cannot read the file: " + ec.message()};
-    if (size > ContentParser::kMaxFileBytes) return LoadError{shown, "", "the file is larger than 16 MiB"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return LoadError{shown, "", "cannot read the file"};
-    // Read no more than the limit allows, even if the file grew since it was measured.
-    text.resize(static_cast<std::size_t>(size) + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return LoadError{shown, "", "cannot read the file"};
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return std::nullopt;
 }
 
 std::vector<std::string> JsonStems(const fs::path& dir) {
@@ -84,7 +66,7 @@ public:
             return LoadResult<SceneFile>::Fail({shown_ + "/scenes", "", problem});
         const std::string shown = Shown("scenes", name);
         std::string text;
-        if (auto error = ReadFile(ScenePath(name), shown, text)) return LoadResult<SceneFile>::Fail(*error);
+        if (auto error = ContentReader().ReadText(ScenePath(name), shown, text)) return LoadResult<SceneFile>::Fail(*error);
         if (progress) progress(0.2f);
         LoadResult<SceneFile> scene = Guarded<SceneFile>(shown, [&] { return SceneFile::Parse(text, shown, *this); });
         if (progress) progress(1.0f);
@@ -108,7 +90,7 @@ private:
             return LoadResult<TemplateFile>::Fail({shown_ + "/templates", "", problem});
         const std::string shown = Shown("templates", name);
         std::string text;
-        if (auto error = ReadFile(TemplatePath(name), shown, text)) return LoadResult<TemplateFile>::Fail(*error);
+        if (auto error = ContentReader().ReadText(TemplatePath(name), shown, text)) return LoadResult<TemplateFile>::Fail(*error);
         std::vector<std::string> inner = chain;
         inner.push_back(name);
         return Guarded<TemplateFile>(shown, [&] { return TemplateFile::Parse(text, shown, *this, std::move(inner)); });

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/content/ContentReader.h"
+#include "engine/content/JsonPath.h"
 #include "engine/core/Math.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/FieldContext.h"
@@ -16,8 +18,6 @@
 namespace engine {
 
 namespace {
-
-using json = nlohmann::json;
 
 // Thrown inside the parser only; Parse turns it into its result.
 struct Failure {
@@ -35,28 +35,7 @@ bool IsOneOf(std::string_view key, const std::array<const char*, N>& keys) {
     return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
 }
 
-bool IsPlainKey(std::string_view key) {
-    if (key.empty()) return false;
-    return std::all_of(key.begin(), key.end(), [](char ch) {
-        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
-    });
-}
-
-// `.key`, or `["odd key"]` for keys that would not read as a path.
-void AppendKey(std::string& path, std::string_view key) {
-    if (IsPlainKey(key)) {
-        if (!path.empty()) path += '.';
-        path += key;
-    } else {
-        path += '[' + fields::Quote(key) + ']';
-    }
-}
-
-std::string Join(std::string_view path, std::string_view key) {
-    std::string joined(path);
-    AppendKey(joined, key);
-    return joined;
-}
+std::string Join(std::string_view path, std::string_view key) { return content::JsonPath(path, key); }
 
 std::string Index(std::size_t i) { return "[" + std::to_string(i) + "]"; }
 
@@ -70,42 +49,17 @@ bool IsValidId(std::string_view id) {
     });
 }
 
-// Field checks report positions inside lists as a leading "[2]: "; those belong in the path.
-void MoveIndexesIntoPath(std::string& path, std::string& problem) {
-    while (problem.size() > 1 && problem[0] == '[') {
-        const std::size_t close = problem.find("]: ");
-        if (close == std::string::npos) return;
-        path += problem.substr(0, close + 1);
-        problem.erase(0, close + 3);
-    }
-}
-
-std::string LineAndColumn(std::string_view text, std::size_t offset) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-std::string ParseErrorText(std::string text) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." keeps its tail;
-    // errors without a place ("number overflow parsing '1e400'") keep their message.
-    if (const std::size_t at = text.find("parse error at "); at != std::string::npos) {
-        text = text.substr(at + std::string_view("parse error ").size());
-    } else if (const std::size_t close = text.find("] "); close != std::string::npos) {
-        text = ": " + text.substr(close + 2);
-    } else {
-        text = ": " + text;
-    }
-    constexpr std::size_t kLongest = 200;
-    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
-    return "not valid JSON" + (text[0] == ':' ? text : " " + text);
+// A scene's objects and their children are counted while the file is read, so a file
+// of a million empty objects stops at the limit instead of being read whole first.
+const ContentReader& SceneReader() {
+    static const ContentReader reader([] {
+        ContentLimits limits;
+        limits.maxDepth = ContentParser::kMaxJsonDepth;
+        limits.listKeys = {"objects", "children"};
+        limits.maxListed = ContentParser::kMaxObjects;
+        return limits;
+    }());
+    return reader;
 }
 
 std::string ChainText(const std::vector<std::string>& chain, const std::string& again) {
@@ -123,7 +77,7 @@ public:
         if (segment.empty() || segment[0] == '[') {
             path_ += segment;
         } else {
-            AppendKey(path_, segment);
+            content::AppendKey(path_, segment);
         }
     }
     ~PathScope() { path_.resize(size_); }
@@ -135,28 +89,30 @@ private:
     std::size_t size_;
 };
 
-// Answers field checks from the objects of this file, templates expanded.
-class ContentParser::CheckContext final : public FieldContext {
+// Answers field checks from the objects of this file, templates expanded, and remembers
+// where each valid reference points.
+class ContentParser::CheckContext final : public FieldCheckContext {
 public:
-    CheckContext(const ObjectTree& tree, TemplateSource& templates) : tree_(tree), templates_(templates) {}
+    CheckContext(const ObjectTree& tree, TemplateSource& templates, ContentDocument& doc)
+        : tree_(tree), templates_(templates), doc_(doc) {}
 
-    bool HasObject(std::string_view id) const override { return tree_.Find(id).has_value(); }
-    std::vector<std::string> ComponentTypesOf(std::string_view id) const override {
-        std::vector<std::string> names;
-        if (auto index = tree_.Find(id)) {
-            for (const ComponentNode& c : tree_.nodes()[*index].components) names.push_back(c.type->name);
-        }
-        return names;
+    std::optional<std::uint32_t> FindObject(std::string_view id) const override { return tree_.Find(id); }
+    std::size_t ComponentCount(std::uint32_t object) const override { return tree_.nodes()[object].components.size(); }
+    const ComponentType& ComponentTypeOf(std::uint32_t object, std::size_t component) const override {
+        return *tree_.nodes()[object].components[component].type;
     }
     bool HasTemplate(std::string_view name) const override {
         const std::string text(name);
         return content_name::IsValid(text) && templates_.HasTemplate(text);
     }
-    SceneObject* ResolveObject(std::string_view) const override { return nullptr; }  // nothing is built yet
+    void Remember(const ContentValue& reference, std::uint32_t object, std::uint32_t component) override {
+        doc_.Remember(reference, object, component);
+    }
 
 private:
     const ObjectTree& tree_;
     TemplateSource& templates_;
+    ContentDocument& doc_;
 };
 
 ContentParser::ContentParser(std::string file, Kind kind, TemplateSource& templates, std::vector<std::string> chain)
@@ -170,16 +126,11 @@ void ContentParser::FailAt(std::string_view key, std::string message) const {
 
 std::optional<LoadError> ContentParser::Parse(std::string_view text, ObjectTree& out) {
     try {
-        if (text.size() > kMaxFileBytes) Fail("the file is larger than 16 MiB");
         doc_ = std::make_shared<ContentDocument>();
-        if (auto error = doc_->Parse(text, kMaxJsonDepth)) {
-            if (error->tooDeep) FailTooDeep(text);
-            Fail(ParseErrorText(error->message));
-        }
+        if (auto error = SceneReader().Parse(text, file_, *doc_)) return error;
         tree_.documents_.push_back(doc_);
         ReadDocument(doc_->root());
         CheckPendingValues();
-        doc_->DropStructure();
     } catch (Failure& failure) {
         return std::move(failure.error);
     }
@@ -187,44 +138,9 @@ std::optional<LoadError> ContentParser::Parse(std::string_view text, ObjectTree&
     return std::nullopt;
 }
 
-void ContentParser::FailTooDeep(std::string_view text) const {
-    // Only on failure: the parser does not say where it stopped, so find the spot here.
-    int depth = 0;
-    bool inString = false;
-    std::size_t at = text.size();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (inString) {
-            if (ch == '\\') {
-                ++i;
-            } else if (ch == '"') {
-                inString = false;
-            }
-        } else if (ch == '"') {
-            inString = true;
-        } else if (ch == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            i = text.find('\n', i);
-            if (i == std::string_view::npos) break;
-        } else if (ch == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            const std::size_t end = text.find("*/", i + 2);
-            if (end == std::string_view::npos) break;
-            i = end + 1;
-        } else if (ch == '[' || ch == '{') {
-            if (++depth > kMaxJsonDepth) {
-                at = i;
-                break;
-            }
-        } else if (ch == ']' || ch == '}') {
-            --depth;
-        }
-    }
-    Fail("values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at " + LineAndColumn(text, at));
-}
-
 template <std::size_t N>
 void ContentParser::CheckKeys(Value object, const std::array<const char*, N>& allowed) const {
-    for (std::size_t i = 0; i < object.size(); ++i) {
-        const std::string_view key = object.member(i).key;
+    for (const auto& [key, value] : object.members()) {
         if (!IsOneOf(key, allowed)) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
     }
 }
@@ -246,9 +162,10 @@ void ContentParser::ReadDocument(Value doc) {
         FailAt("objects", "a template has exactly one root object, found " + std::to_string(objects->size()));
     {
         PathScope inObjects(path_, "objects");
-        for (std::size_t i = 0; i < objects->size(); ++i) {
-            PathScope at(path_, Index(i));
-            ReadObject((*objects)[i], -1, 1);
+        std::size_t i = 0;
+        for (const Value object : objects->elements()) {
+            PathScope at(path_, Index(i++));
+            ReadObject(object, -1, 1);
         }
     }
     if (previousVersion)
@@ -297,9 +214,10 @@ void ContentParser::ReadChildren(Value entry, std::uint32_t node, std::uint32_t 
     if (!children) return;
     if (!children->is_array()) FailAt("children", "expected a list of objects, found " + children->Describe());
     PathScope inChildren(path_, "children");
-    for (std::size_t i = 0; i < children->size(); ++i) {
-        PathScope at(path_, Index(i));
-        ReadObject((*children)[i], static_cast<std::int32_t>(node), depth + 1);
+    std::size_t i = 0;
+    for (const Value child : children->elements()) {
+        PathScope at(path_, Index(i++));
+        ReadObject(child, static_cast<std::int32_t>(node), depth + 1);
     }
 }
 
@@ -340,15 +258,13 @@ void ContentParser::ReadInstance(Value entry, std::optional<std::string_view> id
 std::uint32_t ContentParser::Embed(const ObjectTree& tmpl, const std::string& prefix, std::int32_t parent,
                                    std::uint32_t depth, std::uint32_t objectPath) {
     const auto offset = static_cast<std::uint32_t>(tree_.nodes_.size());
-    const auto scopeOffset = static_cast<std::uint32_t>(tree_.scopes_.size());
-    for (const std::string& scope : tmpl.scopes_) tree_.scopes_.push_back(prefix + scope);
     tree_.nodes_.reserve(tree_.nodes_.size() + tmpl.nodes_.size());
     for (const ObjectNode& source : tmpl.nodes_) {
         ObjectNode& node = tree_.nodes_.emplace_back(source);
         node.parent = source.parent < 0 ? parent : source.parent + static_cast<std::int32_t>(offset);
         node.depth = source.depth + depth - 1;
         for (ComponentNode& c : node.components) {
-            for (FieldValue& v : c.fields) v.scope += scopeOffset;
+            for (FieldValue& v : c.fields) v.nodeOffset += offset;
         }
         nodeObject_.push_back(objectPath);
     }
@@ -384,8 +300,7 @@ void ContentParser::ReadTransform(Value transform, ObjectNode& node) {
     if (!transform.is_object())
         Fail("expected an object with position, rotation and scale, found " + transform.Describe());
     CheckKeys(transform, kTransformKeys);
-    for (std::size_t i = 0; i < transform.size(); ++i) {
-        const auto [key, value] = transform.member(i);
+    for (const auto& [key, value] : transform.members()) {
         PathScope at(path_, key);
         const glm::vec3 v = ReadVector(value);
         if (key == "position") {
@@ -399,18 +314,15 @@ void ContentParser::ReadTransform(Value transform, ObjectNode& node) {
 }
 
 glm::vec3 ContentParser::ReadVector(Value value) {
-    if (!value.is_array() || value.size() != 3) Fail("expected a list of 3 numbers, found " + value.Describe());
-    glm::vec3 v;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const Value e = value[i];
-        const double number = e.number();
-        if (!e.is_number() || !std::isfinite(number) ||
-            std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
-            PathScope at(path_, Index(i));
-            Fail("expected a number, found " + e.Describe());
-        }
-        v[static_cast<int>(i)] = static_cast<float>(number);
+    std::string problem = fields::CheckNumbers(value, 3, "a list of 3 numbers");
+    if (!problem.empty()) {
+        std::string path = path_;
+        fields::MoveInnerPath(path, problem);
+        throw Failure{{file_, std::move(path), std::move(problem)}};
     }
+    glm::vec3 v;
+    int i = 0;
+    for (const Value e : value.elements()) v[i++] = static_cast<float>(e.number());
     return v;
 }
 
@@ -420,9 +332,9 @@ void ContentParser::ReadComponents(Value entry, std::uint32_t node, std::uint32_
     if (!list->is_array()) FailAt("components", "expected a list of components, found " + list->Describe());
     PathScope inComponents(path_, "components");
     tree_.nodes_[node].components.reserve(tree_.nodes_[node].components.size() + list->size());
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const Value c = (*list)[i];
-        PathScope at(path_, Index(i));
+    std::int32_t i = -1;
+    for (const Value c : list->elements()) {
+        PathScope at(path_, Index(static_cast<std::size_t>(++i)));
         if (!c.is_object()) Fail("expected a component object, found " + c.Describe());
         CheckKeys(c, kComponentKeys);
         const auto typeName = c.find("type");
@@ -441,13 +353,11 @@ void ContentParser::ReadComponents(Value entry, std::uint32_t node, std::uint32_
             if (!values->is_object()) FailAt("fields", "expected an object of field values, found " + values->Describe());
             PathScope inFields(path_, "fields");
             component.fields.reserve(values->size());
-            for (std::size_t f = 0; f < values->size(); ++f) {
-                const auto [key, value] = values->member(f);
+            for (const auto& [key, value] : values->members()) {
                 const FieldInfo* field = type->FindField(key);
                 if (!field) FailAt(key, type->name + " has no field " + fields::Quote(key) + RenameHint(key));
-                const nlohmann::json& kept = doc_->Keep(value);
-                SetField(component, field, &kept, 0);
-                pending_.push_back({field, &kept, objectPath, static_cast<std::int32_t>(i), {}, key});
+                SetField(component, field, value);
+                pending_.push_back({field, value, objectPath, i, {}, key});
             }
         }
         tree_.nodes_[node].components.push_back(std::move(component));
@@ -458,8 +368,7 @@ void ContentParser::ReadOverrides(Value overrides, const std::string& templateNa
                                   std::uint32_t objectPath) {
     if (!overrides.is_object())
         Fail("expected an object of \"objectId/ComponentType\": {field: value}, found " + overrides.Describe());
-    for (std::size_t o = 0; o < overrides.size(); ++o) {
-        const auto [key, values] = overrides.member(o);
+    for (const auto& [key, values] : overrides.members()) {
         PathScope at(path_, key);
         // "muzzle/Gun", "turret.barrel/Gun" inside a nested instance, "root/AudioSource#1"
         // for the second of a type.
@@ -491,14 +400,12 @@ void ContentParser::ReadOverrides(Value overrides, const std::string& templateNa
             Fail("object " + fields::Quote(innerId) + " of template " + fields::Quote(templateName) + " has no " +
                  (ordinal > 0 ? "component " : "") + fields::Quote(key.substr(slash + 1)));
         if (!values.is_object()) Fail("expected an object of field values, found " + values.Describe());
-        for (std::size_t f = 0; f < values.size(); ++f) {
-            const auto [fieldKey, value] = values.member(f);
+        for (const auto& [fieldKey, value] : values.members()) {
             const FieldInfo* field = target->type->FindField(fieldKey);
             if (!field) FailAt(fieldKey, target->type->name + " has no field " + fields::Quote(fieldKey) + RenameHint(fieldKey));
             // Values written here name this file's ids, as every value in it does.
-            const nlohmann::json& kept = doc_->Keep(value);
-            SetField(*target, field, &kept, 0);
-            pending_.push_back({field, &kept, objectPath, -1, key, fieldKey});
+            SetField(*target, field, value);
+            pending_.push_back({field, value, objectPath, -1, key, fieldKey});
         }
     }
 }
@@ -511,26 +418,25 @@ void ContentParser::RegisterId(std::string_view id, std::uint32_t node) {
     }
 }
 
-void ContentParser::SetField(ComponentNode& component, const FieldInfo* field, const nlohmann::json* value,
-                             std::uint32_t scope) {
+void ContentParser::SetField(ComponentNode& component, const FieldInfo* field, Value value) {
     // One value per field, kept in registration order so fields are set as code would set them.
     auto& values = component.fields;
     auto it = std::lower_bound(values.begin(), values.end(), field,
                                [](const FieldValue& v, const FieldInfo* f) { return v.field < f; });
     if (it != values.end() && it->field == field) {
-        *it = {field, value, scope};
+        *it = {field, value, 0};
     } else {
-        values.insert(it, {field, value, scope});
+        values.insert(it, {field, value, 0});
     }
 }
 
 void ContentParser::CheckPendingValues() {
-    CheckContext context(tree_, templates_);
+    CheckContext context(tree_, templates_, *doc_);
     for (const PendingCheck& check : pending_) {
-        std::string problem = check.field->check(*check.value, context);
+        std::string problem = check.field->check(check.value, context);
         if (problem.empty()) continue;
         std::string path = PathOf(check);
-        MoveIndexesIntoPath(path, problem);
+        fields::MoveInnerPath(path, problem);
         throw Failure{{file_, std::move(path), std::move(problem)}};
     }
 }
@@ -540,10 +446,10 @@ std::string ContentParser::PathOf(const PendingCheck& check) const {
     if (check.component >= 0) {
         path += ".components" + Index(static_cast<std::size_t>(check.component)) + ".fields";
     } else {
-        AppendKey(path, "overrides");
-        AppendKey(path, check.group);
+        content::AppendKey(path, "overrides");
+        content::AppendKey(path, check.group);
     }
-    AppendKey(path, check.key);
+    content::AppendKey(path, check.key);
     return path;
 }
 

@@ -9,10 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/ContentDocument.h"
-#include "engine/scene/LoadError.h"
+#include "engine/content/ContentDocument.h"
+#include "engine/content/ContentReader.h"
+#include "engine/content/LoadError.h"
 #include "engine/scene/ObjectTree.h"
 
 namespace engine {
@@ -28,11 +27,8 @@ public:
     enum class Kind { Scene, Template };
 
     static constexpr int kVersion = 2;
-    static constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
     static constexpr std::uint32_t kMaxObjectDepth = 64;
-    // JSON nesting is bounded before parsing, so no input can exhaust the stack. Deep enough
-    // for 64 levels of objects with lists of lists in their fields.
-    static constexpr int kMaxJsonDepth = 200;
+    static constexpr int kMaxJsonDepth = ContentLimits::kMaxDepth;
     // Templates instancing templates multiply; this stops a small file from expanding into
     // more objects than memory holds.
     static constexpr std::size_t kMaxObjects = 200000;
@@ -45,10 +41,10 @@ public:
     std::optional<LoadError> Parse(std::string_view text, ObjectTree& out);
 
 private:
-    using Value = ContentDocument::Value;
+    using Value = ContentValue;
     struct PendingCheck {
         const FieldInfo* field;
-        const nlohmann::json* value;
+        ContentValue value;
         std::uint32_t objectPath;  // index into objectPaths_
         std::int32_t component;    // index in the object's "components", or -1 for an override
         std::string_view group;    // the override's key
@@ -59,7 +55,6 @@ private:
 
     [[noreturn]] void Fail(std::string message) const;
     [[noreturn]] void FailAt(std::string_view key, std::string message) const;
-    [[noreturn]] void FailTooDeep(std::string_view text) const;
     template <std::size_t N>
     void CheckKeys(Value object, const std::array<const char*, N>& allowed) const;
     void ReadDocument(Value doc);
@@ -78,7 +73,7 @@ private:
     void ReadOverrides(Value overrides, const std::string& templateName, const std::string& prefix,
                        std::uint32_t objectPath);
     void RegisterId(std::string_view id, std::uint32_t node);
-    void SetField(ComponentNode& component, const FieldInfo* field, const nlohmann::json* value, std::uint32_t scope);
+    void SetField(ComponentNode& component, const FieldInfo* field, Value value);
     void CheckPendingValues();
     std::string PathOf(const PendingCheck& check) const;
 

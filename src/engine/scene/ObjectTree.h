@@ -11,10 +11,9 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/ContentDocument.h"
+#include "engine/content/ContentDocument.h"
 
 namespace engine {
 
@@ -22,11 +21,13 @@ class Engine;
 class SceneObject;
 
 // One field value to set on a built component. The value lives in a parsed document that
-// the tree keeps alive; `scope` says which file's ids its references name.
+// the tree keeps alive. Its references were resolved to objects of the tree of the file it
+// was written in; `nodeOffset` is where that file's objects start in this tree (a
+// template's, once embedded).
 struct FieldValue {
     const FieldInfo* field;
-    const nlohmann::json* value;
-    std::uint32_t scope;
+    ContentValue value;
+    std::uint32_t nodeOffset;
 };
 
 struct ComponentNode {
@@ -65,7 +66,6 @@ public:
     // The node of an id as written in this file ("player", or "bot.muzzle" inside the
     // instance "bot").
     std::optional<std::uint32_t> Find(std::string_view id) const;
-    std::optional<std::uint32_t> Find(std::uint32_t scope, std::string_view id) const;
 
     // Builds every object inside a construction scope, so OnCreate and OnActivate run once the
     // whole tree exists with its fields set, as for a tree built in code. Roots go under
@@ -77,7 +77,6 @@ private:
 
     std::vector<ObjectNode> nodes_;
     IdMap ids_;
-    std::vector<std::string> scopes_{""};  // id prefixes; 0 is the file's own
     std::vector<std::shared_ptr<const ContentDocument>> documents_;  // where the values live
     std::uint32_t maxDepth_ = 0;
 };

@@ -7,10 +7,12 @@
 namespace game {
 
 engine::AssetFolder<AdsIDS>& AdsIDS::Resources() {
-    static engine::AssetFolder<AdsIDS> folder(
-        "ads settings asset", [](const nlohmann::json& json, const std::string&, std::string& error) {
-            return FromJson(json, error);
-        });
+    static engine::AssetFolder<AdsIDS> folder("ads settings asset", [](const engine::ContentValue& value, const std::string&) {
+        std::string error;
+        auto asset = FromJson(value.ToJson(), error);
+        if (!asset) engine::FailContent("", error);
+        return asset;
+    });
     return folder;
 }
 

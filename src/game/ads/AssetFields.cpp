@@ -1,6 +1,6 @@
 #include "game/ads/AssetFields.h"
 
-#include "engine/platform/ContentFile.h"
+#include "engine/content/JsonPath.h"
 #include "engine/scene/FieldTraits.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/ContentFile.h"
+#include "engine/content/JsonPath.h"
 #include "engine/platform/WebAddress.h"
 #include "game/ads/AssetFields.h"
 
@@ -20,10 +20,12 @@ void CheckAddress(AssetFields& fields, const std::string& path, const std::strin
 }  // namespace
 
 engine::AssetFolder<StoreLinks>& StoreLinks::Resources() {
-    static engine::AssetFolder<StoreLinks> folder(
-        "store links asset", [](const nlohmann::json& json, const std::string&, std::string& error) {
-            return FromJson(json, error);
-        });
+    static engine::AssetFolder<StoreLinks> folder("store links asset", [](const engine::ContentValue& value, const std::string&) {
+        std::string error;
+        auto asset = FromJson(value.ToJson(), error);
+        if (!asset) engine::FailContent("", error);
+        return asset;
+    });
     return folder;
 }
 

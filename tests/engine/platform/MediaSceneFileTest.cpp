@@ -107,8 +107,8 @@ TEST_F(MediaSceneFileTest, UnknownNamesRefuseTheSceneWithTheFieldsPath) {
         {"material", unknownMaterial, "objects[1].components[0].fields.sharedMaterial", "unknown material \"Marble\""},
         {"controller asset", Scene({{"controller", "Portcullis"}}), "objects[0].components[0].fields.controller",
          "unknown animator controller \"Portcullis\""},
-        {"inline controller", Scene({{"controller", badController}}), "objects[0].components[0].fields.controller",
-         "at transitions[0].to: no state named \"Down\""},
+        {"inline controller", Scene({{"controller", badController}}),
+         "objects[0].components[0].fields.controller.transitions[0].to", "no state named \"Down\""},
     };
     for (const Case& c : cases) {
         auto scene = Parse(c.doc);

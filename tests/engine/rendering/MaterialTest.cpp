@@ -9,7 +9,7 @@
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/Shader.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "support/EmptyFieldContext.h"
+#include "support/FieldValues.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -161,9 +161,9 @@ TEST(MaterialTest, MaterialFilesAreReadAndCheckedByName) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Bad", "Bad.json: at colors._EmissionColor: expected a colour"},
-        {"Odd", "Odd.json: at shader: no shader named \"Toon\""},
-        {"Typo", "Typo.json: at colour: unknown field"},
+        {"Bad", "Bad.json: colors._EmissionColor: expected a colour"},
+        {"Odd", "Odd.json: shader: no shader named \"Toon\""},
+        {"Typo", "Typo.json: colour: unknown key \"colour\""},
         {"Lava", "unknown material \"Lava\""},
         {"../Water", "may hold only"},
         {"sub/Water", "may hold only"},
@@ -186,18 +186,17 @@ TEST(MaterialTest, SceneFilesSetShapeTintAndSharedMaterial) {
     const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find("ShapeRenderer");
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->IsA<engine::Renderer>());
-    const testing_support::EmptyFieldContext ctx;
     const engine::FieldInfo* material = type->FindField("sharedMaterial");
     const engine::FieldInfo* shape = type->FindField("shape");
     ASSERT_TRUE(material && shape && type->FindField("color"));
-    EXPECT_EQ(material->check("Stone", ctx), "");
-    EXPECT_NE(material->check("Marble", ctx).find("unknown material \"Marble\""), std::string::npos);
-    EXPECT_NE(shape->check("Cone", ctx).find("one of: Box, Sphere, Capsule, Cylinder, Plane"), std::string::npos);
+    EXPECT_EQ(testing_support::Check(*material, "Stone"), "");
+    EXPECT_NE(testing_support::Check(*material, "Marble").find("unknown material \"Marble\""), std::string::npos);
+    EXPECT_NE(testing_support::Check(*shape, "Cone").find("one of: Box, Sphere, Capsule, Cylinder, Plane"), std::string::npos);
 
     engine::Engine engine;
     ShapeRenderer& r = engine.CreateObject("Rock").Add<ShapeRenderer>();
-    material->read(r, "Stone", ctx);
-    shape->read(r, "Sphere", ctx);
+    testing_support::Read(*material, r, "Stone");
+    testing_support::Read(*shape, r, "Sphere");
     std::string error;
     EXPECT_EQ(r.sharedMaterial(), MaterialLibrary::Instance().Get("Stone", error));
     EXPECT_EQ(r.shape, engine::PrimitiveShape::Sphere);

@@ -285,10 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"values nested too deep", R"({"version": 2, "objects": )" + std::string(300, '['),
                 "content/scenes/Level.json: values nested deeper than 200 levels at line 1, column 226"},
         BadCase{"not JSON", R"({"version": 2, "objects": [})",
-                "content/scenes/Level.json: not valid JSON at line 1, column 28: syntax error while parsing value - "
-                "unexpected '}'; expected '[', '{', or a literal"},
+                "content/scenes/Level.json: not valid JSON at line 1, column 28: unexpected '}'"},
         BadCase{"a number beyond any double", R"({"version": 2, "objects": [], "x": 1e400})",
-                "content/scenes/Level.json: not valid JSON: number overflow parsing '1e400'"},
+                "content/scenes/Level.json: not valid JSON at line 1, column 36: the number 1e400 is out of range"},
         BadCase{"not an object", "[1]",
                 "content/scenes/Level.json: expected an object with \"version\" and \"objects\", found a list of 1 "
                 "value"},
