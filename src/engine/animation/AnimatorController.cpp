@@ -292,7 +292,7 @@ nlohmann::json AnimatorController::ToJson() const {
 }
 
 std::string FieldTraits<std::shared_ptr<const AnimatorController>>::Check(const ContentValue& j, FieldCheckContext&) {
-    if (j.is_null()) return "";
+    if (j.is_null()) return {};
     if (j.is_string() && !j.str().empty()) return AnimatorControllerLibrary::Instance().Check(std::string(j.str()));
     if (j.is_object()) {
         try {
@@ -300,7 +300,7 @@ std::string FieldTraits<std::shared_ptr<const AnimatorController>>::Check(const 
         } catch (const ContentProblem& problem) {
             return fields::AtPath(problem.path, problem.message);
         }
-        return "";
+        return {};
     }
     return fields::Expected(Detail(), j);
 }

@@ -5,7 +5,7 @@
 namespace engine {
 
 std::string FieldTraits<AudioClip>::Check(const ContentValue& j, FieldCheckContext&) {
-    if (j.is_null()) return "";
+    if (j.is_null()) return {};
     if (!j.is_string() || j.str().empty()) return fields::Expected(Detail(), j);
     return AudioClipCatalog::Instance().CheckKnown(j.str());
 }

@@ -13,19 +13,6 @@ void ContentDocument::Remember(const Value& reference, std::uint32_t node, std::
     n.resolved.component = component;
 }
 
-double ContentDocument::Value::number() const {
-    switch (kind()) {
-        case Kind::Int: return static_cast<double>(node().integer);
-        case Kind::Unsigned: return static_cast<double>(node().unsignedValue);
-        case Kind::Float: return node().number;
-        default: return 0;
-    }
-}
-
-std::string_view ContentDocument::Value::str() const {
-    return is_string() ? doc_->Text(node().textOffset, node().size) : std::string_view{};
-}
-
 bool ContentDocument::Value::IntegerIn(std::int64_t min, std::uint64_t max) const {
     if (kind() == Kind::Unsigned) return node().unsignedValue <= max;
     if (kind() != Kind::Int) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ public:
 
     Value root() const;
     bool empty() const { return nodes_.empty(); }
+    // How many objects the reader counted in the lists it was told of (ContentLimits::listKeys).
+    std::size_t listedObjects() const { return listed_; }
 
     // Where a reference value was found to point while its file was checked (an object of
     // the file's tree and one of its components), so building needs no look-up by name.
@@ -57,12 +60,12 @@ private:
         };
     };
 
-    std::string_view Text(std::uint32_t offset, std::uint32_t length) const {
-        return std::string_view(text_).substr(offset, length);
-    }
+    std::string_view Text(std::uint32_t offset, std::uint32_t length) const { return {text_.get() + offset, length}; }
 
     std::vector<Node> nodes_;
-    std::string text_;
+    std::unique_ptr<char[]> text_;  // as long as the file: text never grows when unescaped
+    std::size_t textSize_ = 0;
+    std::size_t listed_ = 0;
 };
 
 // A read-only view of one value of a document.
@@ -81,10 +84,19 @@ public:
     bool is_object() const { return kind() == Kind::Object; }
 
     bool boolean() const { return node().boolean; }
-    double number() const;                                   // any number, as a double
+    double number() const {  // any number, as a double
+        const Node& n = node();
+        return n.kind == Kind::Float ? n.number
+               : n.kind == Kind::Int ? static_cast<double>(n.integer)
+               : n.kind == Kind::Unsigned ? static_cast<double>(n.unsignedValue)
+                                          : 0.0;
+    }
     std::int64_t integer() const { return node().integer; }  // Kind::Int
     std::uint64_t unsignedInteger() const { return node().unsignedValue; }  // Kind::Unsigned
-    std::string_view str() const;                            // empty unless a string
+    std::string_view str() const {  // empty unless a string
+        const Node& n = node();
+        return n.kind == Kind::String ? doc_->Text(n.textOffset, n.size) : std::string_view{};
+    }
     // A whole number that fits [min, max]; false for anything else.
     bool IntegerIn(std::int64_t min, std::uint64_t max) const;
 

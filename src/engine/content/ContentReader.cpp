@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <simdjson.h>
 
 #include "engine/content/JsonPath.h"
@@ -26,11 +27,11 @@ struct Refusal {
 
 std::string SizeText(std::size_t bytes) {
     constexpr std::size_t kMiB = 1024u * 1024u;
-    if (bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-    return std::to_string(bytes) + " bytes";
+    if (bytes % kMiB == 0) return fmt::format("{} MiB", bytes / kMiB);
+    return fmt::format("{} bytes", bytes);
 }
 
-std::string TooLarge(std::size_t limit) { return "the file is larger than " + SizeText(limit); }
+std::string TooLarge(std::size_t limit) { return fmt::format("the file is larger than {}", SizeText(limit)); }
 
 std::string LineAndColumn(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
@@ -40,11 +41,11 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
         const std::size_t newline = text.rfind('\n', offset - 1);
         if (newline != std::string_view::npos) lineStart = newline + 1;
     }
-    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+    return fmt::format("line {}, column {}", line, offset - lineStart + 1);
 }
 
 std::string NotJsonAt(std::string_view text, std::size_t offset, std::string_view what) {
-    return "not valid JSON at " + LineAndColumn(text, offset) + ": " + std::string(what);
+    return fmt::format("not valid JSON at {}: {}", LineAndColumn(text, offset), what);
 }
 
 // The end of the string that opens at `quote`, or npos when it never closes.
@@ -126,8 +127,7 @@ std::size_t TooDeepAt(std::string_view text, int maxDepth) {
 }
 
 std::string TooDeep(std::string_view text, int maxDepth) {
-    return "values nested deeper than " + std::to_string(maxDepth) + " levels at " +
-           LineAndColumn(text, TooDeepAt(text, maxDepth));
+    return fmt::format("values nested deeper than {} levels at {}", maxDepth, LineAndColumn(text, TooDeepAt(text, maxDepth)));
 }
 
 // The length of a valid UTF-8 sequence at p[0], or 0.
@@ -210,7 +210,7 @@ std::optional<Problem> FindTextProblem(std::string_view text) {
                     continue;
                 }
                 if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos || e == '\0')
-                    return Problem{i, "an unknown escape \\" + std::string(1, e) + " in text"};
+                    return Problem{i, fmt::format("an unknown escape \\{} in text", e)};
                 i += 2;
                 continue;
             }
@@ -226,11 +226,12 @@ std::optional<Problem> FindTextProblem(std::string_view text) {
 // the tree parser says what is wrong but not where.
 class FaultFinder {
 public:
-    std::optional<std::size_t> Find(const simdjson::padded_string& text) {
+    // `text` is followed by the parser's padding.
+    std::optional<std::size_t> Find(std::string_view text) {
         namespace od = simdjson::ondemand;
         od::parser parser;
         od::document doc;
-        if (parser.iterate(text).get(doc)) return std::nullopt;
+        if (parser.iterate(text.data(), text.size(), text.size() + simdjson::SIMDJSON_PADDING).get(doc)) return std::nullopt;
         bool scalar = false;
         if (!doc.is_scalar().get(scalar) && scalar) return FirstToken(text);
         od::value root;
@@ -242,9 +243,8 @@ public:
     }
 
 private:
-    static std::size_t FirstToken(const simdjson::padded_string& text) {
-        const std::string_view view(text.data(), text.size());
-        const std::size_t at = view.find_first_not_of(" \t\r\n");
+    static std::size_t FirstToken(std::string_view text) {
+        const std::size_t at = text.find_first_not_of(" \t\r\n");
         return at == std::string_view::npos ? text.size() : at;
     }
 
@@ -324,7 +324,7 @@ std::string TokenAt(std::string_view text, std::size_t at) {
     if (at >= text.size()) return "end of the text";
     const std::size_t end = text.find_first_of(" \t\r\n,:[]{}\"", at);
     const std::size_t length = end == at ? 1 : std::min<std::size_t>(end == std::string_view::npos ? text.size() - at : end - at, 40);
-    return "'" + std::string(text.substr(at, length)) + "'";
+    return fmt::format("'{}'", text.substr(at, length));
 }
 
 std::string BareToken(std::string_view text, std::size_t at) {
@@ -335,29 +335,28 @@ std::string BareToken(std::string_view text, std::size_t at) {
 std::string DescribeFault(simdjson::error_code code, std::string_view text, std::size_t at) {
     if (code == simdjson::NUMBER_ERROR) {
         const std::string token = BareToken(text, at);
-        if (IsJsonNumber(token)) return "the number " + token + " is out of range";
-        return "'" + token + "' is not a number";
+        if (IsJsonNumber(token)) return fmt::format("the number {} is out of range", token);
+        return fmt::format("'{}' is not a number", token);
     }
     if (code == simdjson::T_ATOM_ERROR || code == simdjson::F_ATOM_ERROR || code == simdjson::N_ATOM_ERROR)
-        return "expected true, false or null, found " + TokenAt(text, at);
-    return "unexpected " + TokenAt(text, at);
+        return fmt::format("expected true, false or null, found {}", TokenAt(text, at));
+    return fmt::format("unexpected {}", TokenAt(text, at));
 }
 
 // Read in file order, the first fault wins: nesting past the limit before the text goes
 // wrong is reported as that.
-std::string SyntaxError(const simdjson::padded_string& padded, simdjson::error_code code, int maxDepth) {
-    const std::string_view text(padded.data(), padded.size());
+std::string SyntaxError(std::string_view text, simdjson::error_code code, int maxDepth) {
     if (code == simdjson::EMPTY) return "not valid JSON: the file holds no value";
     std::optional<Problem> fault;
     if (code == simdjson::UTF8_ERROR || code == simdjson::UNCLOSED_STRING || code == simdjson::UNESCAPED_CHARS ||
         code == simdjson::STRING_ERROR)
         fault = FindTextProblem(text);
     if (!fault) {
-        if (const auto at = FaultFinder().Find(padded)) fault = Problem{*at, DescribeFault(code, text, *at)};
+        if (const auto at = FaultFinder().Find(text)) fault = Problem{*at, DescribeFault(code, text, *at)};
     }
     const std::size_t deep = TooDeepAt(text, maxDepth);
     if (deep < text.size() && (!fault || deep < fault->at)) return TooDeep(text, maxDepth);
-    if (!fault) return std::string("not valid JSON: ") + simdjson::error_message(code);
+    if (!fault) return fmt::format("not valid JSON: {}", simdjson::error_message(code));
     return NotJsonAt(text, fault->at, fault->what);
 }
 
@@ -370,7 +369,10 @@ public:
     Builder(ContentDocument& doc, const ContentLimits& limits, std::string_view text)
         : doc_(doc), limits_(limits), text_(text) {}
 
-    void Root(element root) { Add(root, {}, false, 0, Role::Holder); }
+    void Root(element root) {
+        Add(root, {}, false, 0, Role::Holder);
+        doc_.listed_ = listed_;
+    }
 
 private:
     using Node = ContentDocument::Node;
@@ -453,7 +455,7 @@ private:
             frames_.back().index = count;
             Role role = Role::Plain;
             if (listsObjects && e.is_object()) {
-                if (++listed_ > limits_.maxListed) Refuse(Path(frames_.size()), "more than " + std::to_string(limits_.maxListed) + " objects");
+                if (++listed_ > limits_.maxListed) Refuse(Path(frames_.size()), fmt::format("more than {} objects", limits_.maxListed));
                 role = Role::Holder;
             }
             Add(e, {}, false, depth + 1, role);
@@ -473,8 +475,9 @@ private:
     }
 
     std::uint32_t Store(std::string_view s) {
-        const auto offset = static_cast<std::uint32_t>(doc_.text_.size());
-        doc_.text_.append(s);
+        const auto offset = static_cast<std::uint32_t>(doc_.textSize_);
+        if (!s.empty()) std::memcpy(doc_.text_.get() + offset, s.data(), s.size());
+        doc_.textSize_ += s.size();
         return offset;
     }
 
@@ -485,14 +488,20 @@ private:
 
     void RefuseKeysWrittenTwice(std::uint32_t object, std::uint32_t count) {
         if (count < 2) return;
+        const auto& nodes = doc_.nodes_;
         const std::uint32_t first = object + 1;
-        const auto end = static_cast<std::uint32_t>(doc_.nodes_.size());  // the object is still open
+        const auto end = static_cast<std::uint32_t>(nodes.size());  // the object is still open
+        const auto same = [&](std::uint32_t a, std::uint32_t b) {
+            return nodes[a].keyLength == nodes[b].keyLength &&
+                   std::memcmp(doc_.text_.get() + nodes[a].keyOffset, doc_.text_.get() + nodes[b].keyOffset,
+                               nodes[a].keyLength) == 0;
+        };
         constexpr std::uint32_t kPairwise = 16;
         std::optional<std::string_view> twice;
         if (count <= kPairwise) {
-            for (std::uint32_t a = doc_.nodes_[first].next; a < end && !twice; a = doc_.nodes_[a].next) {
-                for (std::uint32_t b = first; b < a; b = doc_.nodes_[b].next) {
-                    if (KeyOf(a) == KeyOf(b)) {
+            for (std::uint32_t a = nodes[first].next; a < end && !twice; a = nodes[a].next) {
+                for (std::uint32_t b = first; b < a; b = nodes[b].next) {
+                    if (same(a, b)) {
                         twice = KeyOf(a);
                         break;
                     }
@@ -502,7 +511,7 @@ private:
             // Sorted by key, then by place: the earliest second writing is the one to name.
             std::vector<std::pair<std::string_view, std::uint32_t>> keys;
             keys.reserve(count);
-            for (std::uint32_t a = first; a < end; a = doc_.nodes_[a].next) keys.emplace_back(KeyOf(a), a);
+            for (std::uint32_t a = first; a < end; a = nodes[a].next) keys.emplace_back(KeyOf(a), a);
             std::sort(keys.begin(), keys.end());
             std::uint32_t earliest = end;
             for (std::size_t k = 1; k < keys.size(); ++k) {
@@ -513,7 +522,7 @@ private:
         if (!twice) return;
         std::string path = Path(frames_.size() - 1);
         content::AppendKey(path, *twice);
-        Refuse(std::move(path), "the key " + content::Quote(*twice) + " is written twice");
+        Refuse(std::move(path), fmt::format("the key {} is written twice", content::Quote(*twice)));
     }
 
     // The path through the first `frames` open containers.
@@ -545,24 +554,33 @@ std::optional<LoadError> ContentReader::Parse(std::string_view text, const std::
     out = ContentDocument();
     if (text.size() > limits_.maxBytes) return LoadError{file, "", TooLarge(limits_.maxBytes)};
     simdjson::padded_string padded(text.data(), text.size());
-    if (const auto open = BlankComments(padded.data(), padded.size()))
-        return LoadError{file, "", NotJsonAt(text, *open, "a comment opened with /* is never closed")};
+    if (padded.data() == nullptr) return LoadError{file, "", "not enough memory to read the file"};
+    return ParsePadded(padded.data(), text.size(), file, out);
+}
 
+std::optional<LoadError> ContentReader::ParsePadded(char* data, std::size_t size, const std::string& file,
+                                                    ContentDocument& out) const {
+    if (const auto open = BlankComments(data, size))
+        return LoadError{file, "", NotJsonAt({data, size}, *open, "a comment opened with /* is never closed")};
+
+    // A parser per file: keeping one per thread keeps its buffers (several times the file)
+    // for good, and measured slower too, as the allocator then maps fresh pages for the
+    // document every time.
     simdjson::dom::parser parser;
     // Deeper than the limit, so that the walk below finds the place and says so itself.
-    if (parser.allocate(std::max<std::size_t>(padded.size(), 64), static_cast<std::size_t>(limits_.maxDepth) + 2))
+    if (parser.allocate(std::max<std::size_t>(size, 64), static_cast<std::size_t>(limits_.maxDepth) + 2))
         return LoadError{file, "", "not enough memory to read the file"};
     element root;
-    const simdjson::error_code code = parser.parse(padded).get(root);
-    const std::string_view blanked(padded.data(), padded.size());
-    if (code == simdjson::DEPTH_ERROR) return LoadError{file, "", TooDeep(blanked, limits_.maxDepth)};
-    if (code != simdjson::SUCCESS) return LoadError{file, "", SyntaxError(padded, code, limits_.maxDepth)};
+    const simdjson::error_code code = parser.parse(data, size, false).get(root);
+    const std::string_view text(data, size);
+    if (code == simdjson::DEPTH_ERROR) return LoadError{file, "", TooDeep(text, limits_.maxDepth)};
+    if (code != simdjson::SUCCESS) return LoadError{file, "", SyntaxError(text, code, limits_.maxDepth)};
 
     // A node per value takes about one per 16 bytes of a typical file; text never outgrows it.
-    out.nodes_.reserve(text.size() / 16 + 1);
-    out.text_.reserve(text.size());
+    out.nodes_.reserve(size / 16 + 1);
+    out.text_ = std::make_unique_for_overwrite<char[]>(size + 1);
     try {
-        Builder(out, limits_, blanked).Root(root);
+        Builder(out, limits_, text).Root(root);
     } catch (Refusal& refusal) {
         out = ContentDocument();
         return LoadError{file, std::move(refusal.path), std::move(refusal.message)};
@@ -570,30 +588,32 @@ std::optional<LoadError> ContentReader::Parse(std::string_view text, const std::
     return std::nullopt;
 }
 
-std::optional<LoadError> ContentReader::ReadText(const fs::path& path, const std::string& shown,
-                                                 std::string& text) const {
+std::optional<LoadError> ContentReader::CheckFile(const fs::path& path, const std::string& shown,
+                                                  std::uintmax_t& size) const {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (!fs::exists(status)) return LoadError{shown, "", "no such file"};
     if (!fs::is_regular_file(status)) return LoadError{shown, "", "not a file"};
-    const auto size = fs::file_size(path, ec);
-    if (ec) return LoadError{shown, "", "cannot read the file: " + ec.message()};
+    size = fs::file_size(path, ec);
+    if (ec) return LoadError{shown, "", fmt::format("cannot read the file: {}", ec.message())};
     if (size > limits_.maxBytes) return LoadError{shown, "", TooLarge(limits_.maxBytes)};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return LoadError{shown, "", "cannot read the file"};
-    // Read no more than the limit allows, even if the file grew since it was measured.
-    text.resize(static_cast<std::size_t>(size) + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return LoadError{shown, "", "cannot read the file"};
-    text.resize(static_cast<std::size_t>(in.gcount()));
     return std::nullopt;
 }
 
 std::optional<LoadError> ContentReader::ReadFile(const fs::path& path, const std::string& shown,
                                                  ContentDocument& out) const {
-    std::string text;
-    if (auto error = ReadText(path, shown, text)) return error;
-    return Parse(text, shown, out);
+    out = ContentDocument();
+    std::uintmax_t size = 0;
+    if (auto error = CheckFile(path, shown, size)) return error;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return LoadError{shown, "", "cannot read the file"};
+    // Straight into the parser's padded buffer; a file that grew since it was measured is
+    // read only as far as it was.
+    simdjson::padded_string padded(static_cast<std::size_t>(size));
+    if (padded.data() == nullptr) return LoadError{shown, "", "not enough memory to read the file"};
+    in.read(padded.data(), static_cast<std::streamsize>(size));
+    if (in.bad()) return LoadError{shown, "", "cannot read the file"};
+    return ParsePadded(padded.data(), static_cast<std::size_t>(in.gcount()), shown, out);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,14 +45,16 @@ public:
     // Reads and parses `path`, named `shown` in errors.
     std::optional<LoadError> ReadFile(const std::filesystem::path& path, const std::string& shown,
                                       ContentDocument& out) const;
-    // Only the text, within the size limit.
-    std::optional<LoadError> ReadText(const std::filesystem::path& path, const std::string& shown,
-                                      std::string& text) const;
 
     const ContentLimits& limits() const { return limits_; }
 
 private:
     class Builder;
+    // `data` is followed by the parser's padding; comments in it are blanked.
+    std::optional<LoadError> ParsePadded(char* data, std::size_t size, const std::string& file,
+                                         ContentDocument& out) const;
+    std::optional<LoadError> CheckFile(const std::filesystem::path& path, const std::string& shown,
+                                       std::uintmax_t& size) const;
     ContentLimits limits_;
 };
 

@@ -90,7 +90,7 @@ std::shared_ptr<const Material> Material::Read(const ContentValue& value) {
 }
 
 std::string FieldTraits<std::shared_ptr<Material>>::Check(const ContentValue& j, FieldCheckContext&) {
-    if (j.is_null()) return "";
+    if (j.is_null()) return {};
     if (!j.is_string() || j.str().empty()) return fields::Expected(Detail(), j);
     return MaterialLibrary::Instance().Check(std::string(j.str()));
 }

@@ -51,6 +51,7 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) const {
 std::vector<const ComponentType*> ComponentRegistry::All() const {
     std::vector<const ComponentType*> all;
     for (const auto& [name, type] : byName_) all.push_back(type.get());
+    std::sort(all.begin(), all.end(), [](const ComponentType* a, const ComponentType* b) { return a->name < b->name; });
     return all;
 }
 

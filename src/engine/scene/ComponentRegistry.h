@@ -83,10 +83,14 @@ public:
     ComponentType& Add(ComponentType type);
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
-    std::vector<const ComponentType*> All() const;
+    std::vector<const ComponentType*> All() const;  // by name
 
 private:
-    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<ComponentType>, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
 };
 

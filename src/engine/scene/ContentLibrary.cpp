@@ -4,7 +4,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "engine/content/ContentReader.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/ContentParser.h"
@@ -65,10 +64,8 @@ public:
         if (std::string problem = content_name::Problem(name, "scene"); !problem.empty())
             return LoadResult<SceneFile>::Fail({shown_ + "/scenes", "", problem});
         const std::string shown = Shown("scenes", name);
-        std::string text;
-        if (auto error = ContentReader().ReadText(ScenePath(name), shown, text)) return LoadResult<SceneFile>::Fail(*error);
         if (progress) progress(0.2f);
-        LoadResult<SceneFile> scene = Guarded<SceneFile>(shown, [&] { return SceneFile::Parse(text, shown, *this); });
+        LoadResult<SceneFile> scene = Guarded<SceneFile>(shown, [&] { return SceneFile::ParseFile(ScenePath(name), shown, *this); });
         if (progress) progress(1.0f);
         return scene;
     }
@@ -89,11 +86,10 @@ private:
         if (std::string problem = content_name::Problem(name, "template"); !problem.empty())
             return LoadResult<TemplateFile>::Fail({shown_ + "/templates", "", problem});
         const std::string shown = Shown("templates", name);
-        std::string text;
-        if (auto error = ContentReader().ReadText(TemplatePath(name), shown, text)) return LoadResult<TemplateFile>::Fail(*error);
         std::vector<std::string> inner = chain;
         inner.push_back(name);
-        return Guarded<TemplateFile>(shown, [&] { return TemplateFile::Parse(text, shown, *this, std::move(inner)); });
+        return Guarded<TemplateFile>(shown,
+                                     [&] { return TemplateFile::ParseFile(TemplatePath(name), shown, *this, std::move(inner)); });
     }
 
     // A fault in a component's field code refuses the file instead of ending the program.

@@ -24,9 +24,6 @@ struct Failure {
     LoadError error;
 };
 
-constexpr std::array kObjectKeys{"id", "name", "tag", "active", "transform", "components", "children", "template",
-                                 "overrides"};
-constexpr std::array kComponentKeys{"type", "enabled", "fields"};
 constexpr std::array kTransformKeys{"position", "rotation", "scale"};
 constexpr std::array kDocumentKeys{"version", "objects"};
 
@@ -37,8 +34,6 @@ bool IsOneOf(std::string_view key, const std::array<const char*, N>& keys) {
 
 std::string Join(std::string_view path, std::string_view key) { return content::JsonPath(path, key); }
 
-std::string Index(std::size_t i) { return "[" + std::to_string(i) + "]"; }
-
 // An id is written inside references ("@id", "@bot.muzzle/Gun"), so it may not hold the
 // characters that structure them.
 bool IsValidId(std::string_view id) {
@@ -47,6 +42,20 @@ bool IsValidId(std::string_view id) {
         return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
                ch == '-';
     });
+}
+
+// A node's components, and a component's field values, stay together at one place of the
+// tree's list: a run that grows after others were added behind it (an instance's root,
+// an overridden component) is moved to the end first.
+template <typename T>
+void MoveRunToEnd(std::vector<T>& list, std::uint32_t& first, std::uint32_t count) {
+    if (count == 0) {
+        first = static_cast<std::uint32_t>(list.size());
+    } else if (first + count != list.size()) {
+        const auto moved = static_cast<std::uint32_t>(list.size());
+        for (std::uint32_t i = 0; i < count; ++i) list.push_back(list[first + i]);
+        first = moved;
+    }
 }
 
 // A scene's objects and their children are counted while the file is read, so a file
@@ -70,23 +79,18 @@ std::string ChainText(const std::vector<std::string>& chain, const std::string& 
 
 }  // namespace
 
-// Appends to the current JSON path and takes it back off at the end of a block.
+// Adds a step to the current JSON path and takes it back off at the end of a block. The
+// path is only written out for an error.
 class ContentParser::PathScope {
 public:
-    PathScope(std::string& path, std::string_view segment) : path_(path), size_(path.size()) {
-        if (segment.empty() || segment[0] == '[') {
-            path_ += segment;
-        } else {
-            content::AppendKey(path_, segment);
-        }
-    }
-    ~PathScope() { path_.resize(size_); }
+    PathScope(std::vector<PathStep>& path, std::string_view key) : path_(path) { path_.push_back({key, 0}); }
+    PathScope(std::vector<PathStep>& path, std::size_t index) : path_(path) { path_.push_back({{}, index + 1}); }
+    ~PathScope() { path_.pop_back(); }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
 private:
-    std::string& path_;
-    std::size_t size_;
+    std::vector<PathStep>& path_;
 };
 
 // Answers field checks from the objects of this file, templates expanded, and remembers
@@ -97,9 +101,9 @@ public:
         : tree_(tree), templates_(templates), doc_(doc) {}
 
     std::optional<std::uint32_t> FindObject(std::string_view id) const override { return tree_.Find(id); }
-    std::size_t ComponentCount(std::uint32_t object) const override { return tree_.nodes()[object].components.size(); }
+    std::size_t ComponentCount(std::uint32_t object) const override { return tree_.nodes()[object].componentCount; }
     const ComponentType& ComponentTypeOf(std::uint32_t object, std::size_t component) const override {
-        return *tree_.nodes()[object].components[component].type;
+        return *tree_.ComponentsOf(tree_.nodes()[object])[component].type;
     }
     bool HasTemplate(std::string_view name) const override {
         const std::string text(name);
@@ -118,16 +122,44 @@ private:
 ContentParser::ContentParser(std::string file, Kind kind, TemplateSource& templates, std::vector<std::string> chain)
     : file_(std::move(file)), kind_(kind), templates_(templates), chain_(std::move(chain)) {}
 
-void ContentParser::Fail(std::string message) const { throw Failure{{file_, path_, std::move(message)}}; }
+std::string ContentParser::CurrentPath() const {
+    std::string path;
+    for (const PathStep& step : path_) {
+        if (step.index > 0) {
+            content::AppendIndex(path, step.index - 1);
+        } else {
+            content::AppendKey(path, step.key);
+        }
+    }
+    return path;
+}
+
+void ContentParser::Fail(std::string message) const { throw Failure{{file_, CurrentPath(), std::move(message)}}; }
 
 void ContentParser::FailAt(std::string_view key, std::string message) const {
-    throw Failure{{file_, key.empty() ? path_ : Join(path_, key), std::move(message)}};
+    throw Failure{{file_, key.empty() ? CurrentPath() : Join(CurrentPath(), key), std::move(message)}};
 }
 
 std::optional<LoadError> ContentParser::Parse(std::string_view text, ObjectTree& out) {
+    doc_ = std::make_shared<ContentDocument>();
+    if (auto error = SceneReader().Parse(text, file_, *doc_)) return error;
+    return Read(out);
+}
+
+std::optional<LoadError> ContentParser::ParseFile(const std::filesystem::path& path, ObjectTree& out) {
+    doc_ = std::make_shared<ContentDocument>();
+    if (auto error = SceneReader().ReadFile(path, file_, *doc_)) return error;
+    return Read(out);
+}
+
+std::optional<LoadError> ContentParser::Read(ObjectTree& out) {
+    // Templates may add more, but a file's own objects are known now.
+    const std::size_t objects = doc_->listedObjects();
+    tree_.nodes_.reserve(objects);
+    tree_.ids_.reserve(objects);
+    entries_.reserve(objects);
+    nodeEntry_.reserve(objects);
     try {
-        doc_ = std::make_shared<ContentDocument>();
-        if (auto error = SceneReader().Parse(text, file_, *doc_)) return error;
         tree_.documents_.push_back(doc_);
         ReadDocument(doc_->root());
         CheckPendingValues();
@@ -162,10 +194,10 @@ void ContentParser::ReadDocument(Value doc) {
         FailAt("objects", "a template has exactly one root object, found " + std::to_string(objects->size()));
     {
         PathScope inObjects(path_, "objects");
-        std::size_t i = 0;
+        std::uint32_t i = 0;
         for (const Value object : objects->elements()) {
-            PathScope at(path_, Index(i++));
-            ReadObject(object, -1, 1);
+            PathScope at(path_, i);
+            ReadObject(object, -1, i++, -1, 1);
         }
     }
     if (previousVersion)
@@ -173,57 +205,76 @@ void ContentParser::ReadDocument(Value doc) {
                               std::to_string(kVersion));
 }
 
-void ContentParser::ReadObject(Value entry, std::int32_t parent, std::uint32_t depth) {
+ContentParser::EntryKeys ContentParser::ReadEntryKeys(Value entry) const {
+    if (!entry.is_object()) Fail("expected an object, found " + entry.Describe());
+    EntryKeys keys;
+    for (const auto& [key, value] : entry.members()) {
+        std::optional<Value>* slot = key == "id"           ? &keys.id
+                                     : key == "name"       ? &keys.name
+                                     : key == "tag"        ? &keys.tag
+                                     : key == "active"     ? &keys.active
+                                     : key == "transform"  ? &keys.transform
+                                     : key == "components" ? &keys.components
+                                     : key == "children"   ? &keys.children
+                                     : key == "template"   ? &keys.templateName
+                                     : key == "overrides"  ? &keys.overrides
+                                                           : nullptr;
+        if (!slot) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
+        *slot = value;
+    }
+    return keys;
+}
+
+void ContentParser::ReadObject(Value entry, std::int32_t parentEntry, std::uint32_t index, std::int32_t parent,
+                               std::uint32_t depth) {
     if (depth > kMaxObjectDepth) Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (tree_.nodes_.size() >= kMaxObjects) Fail("more than " + std::to_string(kMaxObjects) + " objects");
-    if (!entry.is_object()) Fail("expected an object, found " + entry.Describe());
-    CheckKeys(entry, kObjectKeys);
+    const EntryKeys keys = ReadEntryKeys(entry);
     std::optional<std::string_view> id;
-    if (const auto value = entry.find("id")) {
-        if (!value->is_string()) FailAt("id", "expected text, found " + value->Describe());
-        id = value->str();
+    if (keys.id) {
+        if (!keys.id->is_string()) FailAt("id", "expected text, found " + keys.id->Describe());
+        id = keys.id->str();
         if (!IsValidId(*id)) FailAt("id", "an id may hold only letters, digits, '_' and '-', found " + fields::Quote(*id));
     }
-    const auto objectPath = static_cast<std::uint32_t>(objectPaths_.size());
-    objectPaths_.push_back(path_);
-    if (entry.contains("template")) {
-        ReadInstance(entry, id, parent, depth, objectPath);
+    const auto entryIndex = static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back({parentEntry, index});
+    if (keys.templateName) {
+        ReadInstance(keys, id, parent, depth, entryIndex);
     } else {
-        if (entry.contains("overrides")) FailAt("overrides", "only a template instance has overrides");
-        ReadPlainObject(entry, id, parent, depth, objectPath);
+        if (keys.overrides) FailAt("overrides", "only a template instance has overrides");
+        ReadPlainObject(keys, id, parent, depth, entryIndex);
     }
 }
 
-void ContentParser::ReadPlainObject(Value entry, std::optional<std::string_view> id, std::int32_t parent,
-                                    std::uint32_t depth, std::uint32_t objectPath) {
+void ContentParser::ReadPlainObject(const EntryKeys& keys, std::optional<std::string_view> id, std::int32_t parent,
+                                    std::uint32_t depth, std::uint32_t entry) {
     const auto index = static_cast<std::uint32_t>(tree_.nodes_.size());
     ObjectNode& node = tree_.nodes_.emplace_back();
-    nodeObject_.push_back(objectPath);
+    nodeEntry_.push_back(entry);
     node.name = id ? std::string(*id) : std::string("SceneObject");
     node.parent = parent;
     node.depth = depth;
     tree_.maxDepth_ = std::max(tree_.maxDepth_, depth);
-    ReadObjectProperties(entry, node);
+    ReadObjectProperties(keys, index);
     if (id) RegisterId(*id, index);
-    ReadComponents(entry, index, objectPath);
-    ReadChildren(entry, index, depth);
+    ReadComponents(keys, index, entry);
+    ReadChildren(keys, index, depth, entry);
 }
 
-void ContentParser::ReadChildren(Value entry, std::uint32_t node, std::uint32_t depth) {
-    const auto children = entry.find("children");
-    if (!children) return;
-    if (!children->is_array()) FailAt("children", "expected a list of objects, found " + children->Describe());
+void ContentParser::ReadChildren(const EntryKeys& keys, std::uint32_t node, std::uint32_t depth, std::uint32_t entry) {
+    if (!keys.children) return;
+    if (!keys.children->is_array()) FailAt("children", "expected a list of objects, found " + keys.children->Describe());
     PathScope inChildren(path_, "children");
-    std::size_t i = 0;
-    for (const Value child : children->elements()) {
-        PathScope at(path_, Index(i++));
-        ReadObject(child, static_cast<std::int32_t>(node), depth + 1);
+    std::uint32_t i = 0;
+    for (const Value child : keys.children->elements()) {
+        PathScope at(path_, i);
+        ReadObject(child, static_cast<std::int32_t>(entry), i++, static_cast<std::int32_t>(node), depth + 1);
     }
 }
 
-void ContentParser::ReadInstance(Value entry, std::optional<std::string_view> id, std::int32_t parent,
-                                 std::uint32_t depth, std::uint32_t objectPath) {
-    const Value nameValue = *entry.find("template");
+void ContentParser::ReadInstance(const EntryKeys& keys, std::optional<std::string_view> id, std::int32_t parent,
+                                 std::uint32_t depth, std::uint32_t entry) {
+    const Value nameValue = *keys.templateName;
     if (!nameValue.is_string()) FailAt("template", "expected a template name, found " + nameValue.Describe());
     const std::string name(nameValue.str());
     if (std::string problem = content_name::Problem(name, "template"); !problem.empty()) FailAt("template", problem);
@@ -232,7 +283,7 @@ void ContentParser::ReadInstance(Value entry, std::optional<std::string_view> id
     if (!templates_.HasTemplate(name)) FailAt("template", "missing template " + fields::Quote(name));
     const LoadResult<TemplateFile> loaded = templates_.LoadTemplate(name, chain_);
     if (!loaded)
-        throw Failure{loaded.error.value_or(LoadError{file_, path_, "cannot read template " + fields::Quote(name)})};
+        throw Failure{loaded.error.value_or(LoadError{file_, CurrentPath(), "cannot read template " + fields::Quote(name)})};
     const ObjectTree& tmpl = loaded.value->tree();
     if (depth - 1 + tmpl.maxDepth() > kMaxObjectDepth)
         FailAt("template", "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels once " +
@@ -244,29 +295,37 @@ void ContentParser::ReadInstance(Value entry, std::optional<std::string_view> id
     // Instances without an id still need a prefix of their own for their inner references;
     // '#' cannot appear in an id, so no reference in a file can name it.
     const std::string prefix = id ? std::string(*id) + "." : "#" + std::to_string(anonymousInstances_++) + ".";
-    const std::uint32_t root = Embed(tmpl, prefix, parent, depth, objectPath);
-    ReadObjectProperties(entry, tree_.nodes_[root]);
+    const std::uint32_t root = Embed(tmpl, prefix, parent, depth, entry);
+    ReadObjectProperties(keys, root);
     if (id) RegisterId(*id, root);
-    ReadComponents(entry, root, objectPath);
-    if (const auto overrides = entry.find("overrides")) {
+    ReadComponents(keys, root, entry);
+    if (keys.overrides) {
         PathScope inOverrides(path_, "overrides");
-        ReadOverrides(*overrides, name, prefix, objectPath);
+        ReadOverrides(*keys.overrides, name, prefix, entry);
     }
-    ReadChildren(entry, root, depth);
+    ReadChildren(keys, root, depth, entry);
 }
 
 std::uint32_t ContentParser::Embed(const ObjectTree& tmpl, const std::string& prefix, std::int32_t parent,
-                                   std::uint32_t depth, std::uint32_t objectPath) {
+                                   std::uint32_t depth, std::uint32_t entry) {
     const auto offset = static_cast<std::uint32_t>(tree_.nodes_.size());
+    const auto componentOffset = static_cast<std::uint32_t>(tree_.components_.size());
+    const auto fieldOffset = static_cast<std::uint32_t>(tree_.fields_.size());
     tree_.nodes_.reserve(tree_.nodes_.size() + tmpl.nodes_.size());
     for (const ObjectNode& source : tmpl.nodes_) {
         ObjectNode& node = tree_.nodes_.emplace_back(source);
         node.parent = source.parent < 0 ? parent : source.parent + static_cast<std::int32_t>(offset);
         node.depth = source.depth + depth - 1;
-        for (ComponentNode& c : node.components) {
-            for (FieldValue& v : c.fields) v.nodeOffset += offset;
-        }
-        nodeObject_.push_back(objectPath);
+        node.firstComponent += componentOffset;
+        nodeEntry_.push_back(entry);
+    }
+    for (ComponentNode c : tmpl.components_) {
+        c.firstField += fieldOffset;
+        tree_.components_.push_back(c);
+    }
+    for (FieldValue v : tmpl.fields_) {
+        v.nodeOffset += offset;
+        tree_.fields_.push_back(v);
     }
     tree_.maxDepth_ = std::max(tree_.maxDepth_, tmpl.maxDepth_ + depth - 1);
     for (const auto& [id, index] : tmpl.ids_) tree_.ids_.emplace(prefix + id, index + offset);
@@ -277,22 +336,23 @@ std::uint32_t ContentParser::Embed(const ObjectTree& tmpl, const std::string& pr
     return offset;
 }
 
-void ContentParser::ReadObjectProperties(Value entry, ObjectNode& node) {
-    if (const auto value = entry.find("name")) {
-        if (!value->is_string()) FailAt("name", "expected text, found " + value->Describe());
-        node.name = value->str();
+void ContentParser::ReadObjectProperties(const EntryKeys& keys, std::uint32_t index) {
+    ObjectNode& node = tree_.nodes_[index];
+    if (keys.name) {
+        if (!keys.name->is_string()) FailAt("name", "expected text, found " + keys.name->Describe());
+        node.name = keys.name->str();
     }
-    if (const auto value = entry.find("tag")) {
-        if (!value->is_string()) FailAt("tag", "expected text, found " + value->Describe());
-        node.tag = value->str();
+    if (keys.tag) {
+        if (!keys.tag->is_string()) FailAt("tag", "expected text, found " + keys.tag->Describe());
+        node.tag = keys.tag->str();
     }
-    if (const auto value = entry.find("active")) {
-        if (!value->is_boolean()) FailAt("active", "expected true or false, found " + value->Describe());
-        node.active = value->boolean();
+    if (keys.active) {
+        if (!keys.active->is_boolean()) FailAt("active", "expected true or false, found " + keys.active->Describe());
+        node.active = keys.active->boolean();
     }
-    if (const auto value = entry.find("transform")) {
+    if (keys.transform) {
         PathScope inTransform(path_, "transform");
-        ReadTransform(*value, node);
+        ReadTransform(*keys.transform, node);
     }
 }
 
@@ -314,9 +374,9 @@ void ContentParser::ReadTransform(Value transform, ObjectNode& node) {
 }
 
 glm::vec3 ContentParser::ReadVector(Value value) {
-    std::string problem = fields::CheckNumbers(value, 3, "a list of 3 numbers");
+    std::string problem = fields::CheckNumbers(value, 3);
     if (!problem.empty()) {
-        std::string path = path_;
+        std::string path = CurrentPath();
         fields::MoveInnerPath(path, problem);
         throw Failure{{file_, std::move(path), std::move(problem)}};
     }
@@ -326,107 +386,133 @@ glm::vec3 ContentParser::ReadVector(Value value) {
     return v;
 }
 
-void ContentParser::ReadComponents(Value entry, std::uint32_t node, std::uint32_t objectPath) {
-    const auto list = entry.find("components");
-    if (!list) return;
-    if (!list->is_array()) FailAt("components", "expected a list of components, found " + list->Describe());
+void ContentParser::ReadComponents(const EntryKeys& keys, std::uint32_t node, std::uint32_t entry) {
+    if (!keys.components) return;
+    const Value list = *keys.components;
+    if (!list.is_array()) FailAt("components", "expected a list of components, found " + list.Describe());
     PathScope inComponents(path_, "components");
-    tree_.nodes_[node].components.reserve(tree_.nodes_[node].components.size() + list->size());
-    std::int32_t i = -1;
-    for (const Value c : list->elements()) {
-        PathScope at(path_, Index(static_cast<std::size_t>(++i)));
-        if (!c.is_object()) Fail("expected a component object, found " + c.Describe());
-        CheckKeys(c, kComponentKeys);
-        const auto typeName = c.find("type");
-        if (!typeName) Fail("missing \"type\"");
-        if (!typeName->is_string()) FailAt("type", "expected a component type name, found " + typeName->Describe());
-        const ComponentType* type = ComponentRegistry::Instance().Find(typeName->str());
-        if (!type) FailAt("type", "unknown component type " + fields::Quote(typeName->str()) + RenameHint(typeName->str()));
-        if (!type->create) FailAt("type", type->name + " cannot be created from a file");
-        ComponentNode component;
-        component.type = type;
-        if (const auto enabled = c.find("enabled")) {
-            if (!enabled->is_boolean()) FailAt("enabled", "expected true or false, found " + enabled->Describe());
-            component.enabled = enabled->boolean();
-        }
-        if (const auto values = c.find("fields")) {
-            if (!values->is_object()) FailAt("fields", "expected an object of field values, found " + values->Describe());
-            PathScope inFields(path_, "fields");
-            component.fields.reserve(values->size());
-            for (const auto& [key, value] : values->members()) {
-                const FieldInfo* field = type->FindField(key);
-                if (!field) FailAt(key, type->name + " has no field " + fields::Quote(key) + RenameHint(key));
-                SetField(component, field, value);
-                pending_.push_back({field, value, objectPath, i, {}, key});
-            }
-        }
-        tree_.nodes_[node].components.push_back(std::move(component));
+    std::int32_t i = 0;
+    for (const Value c : list.elements()) {
+        PathScope at(path_, static_cast<std::size_t>(i));
+        ReadComponent(c, node, entry, i++);
+    }
+}
+
+void ContentParser::ReadComponent(Value c, std::uint32_t node, std::uint32_t entry, std::int32_t index) {
+    if (!c.is_object()) Fail("expected a component object, found " + c.Describe());
+    std::optional<Value> typeName, enabled, values;
+    for (const auto& [key, value] : c.members()) {
+        std::optional<Value>* slot = key == "type" ? &typeName : key == "enabled" ? &enabled : key == "fields" ? &values : nullptr;
+        if (!slot) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
+        *slot = value;
+    }
+    if (!typeName) Fail("missing \"type\"");
+    if (!typeName->is_string()) FailAt("type", "expected a component type name, found " + typeName->Describe());
+    const ComponentType* type = ComponentRegistry::Instance().Find(typeName->str());
+    if (!type) FailAt("type", "unknown component type " + fields::Quote(typeName->str()) + RenameHint(typeName->str()));
+    if (!type->create) FailAt("type", type->name + " cannot be created from a file");
+    const std::uint32_t component = AppendComponentNode(node, type);
+    if (enabled) {
+        if (!enabled->is_boolean()) FailAt("enabled", "expected true or false, found " + enabled->Describe());
+        tree_.components_[component].enabled = enabled->boolean();
+    }
+    if (!values) return;
+    if (!values->is_object()) FailAt("fields", "expected an object of field values, found " + values->Describe());
+    PathScope inFields(path_, "fields");
+    for (const auto& [key, value] : values->members()) {
+        const FieldInfo* field = type->FindField(key);
+        if (!field) FailAt(key, type->name + " has no field " + fields::Quote(key) + RenameHint(key));
+        SetField(component, field, value);
+        pending_.push_back({field, value, entry, index, {}, key});
     }
 }
 
 void ContentParser::ReadOverrides(Value overrides, const std::string& templateName, const std::string& prefix,
-                                  std::uint32_t objectPath) {
+                                  std::uint32_t entry) {
     if (!overrides.is_object())
         Fail("expected an object of \"objectId/ComponentType\": {field: value}, found " + overrides.Describe());
     for (const auto& [key, values] : overrides.members()) {
         PathScope at(path_, key);
-        // "muzzle/Gun", "turret.barrel/Gun" inside a nested instance, "root/AudioSource#1"
-        // for the second of a type.
-        const std::size_t slash = key.find('/');
-        if (slash == std::string_view::npos || slash == 0 || slash + 1 == key.size())
-            Fail("expected a key \"objectId/ComponentType\", found " + fields::Quote(key));
-        const std::string_view innerId = key.substr(0, slash);
-        std::string_view typeName = key.substr(slash + 1);
-        std::size_t ordinal = 0;
-        if (const std::size_t hash = typeName.find('#'); hash != std::string_view::npos) {
-            const std::string_view digits = typeName.substr(hash + 1);
-            if (digits.empty() || digits.size() > 4 ||
-                !std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-                Fail("expected \"ComponentType#N\" with N a component index, found " + fields::Quote(typeName));
-            ordinal = std::stoul(std::string(digits));
-            typeName = typeName.substr(0, hash);
-        }
-        const auto node = tree_.Find(prefix + std::string(innerId));
-        if (!node) Fail("template " + fields::Quote(templateName) + " has no object " + fields::Quote(innerId));
-        ComponentNode* target = nullptr;
-        std::size_t seen = 0;
-        for (ComponentNode& c : tree_.nodes_[*node].components) {
-            if (c.type->name == typeName && seen++ == ordinal) {
-                target = &c;
-                break;
-            }
-        }
-        if (!target)
-            Fail("object " + fields::Quote(innerId) + " of template " + fields::Quote(templateName) + " has no " +
-                 (ordinal > 0 ? "component " : "") + fields::Quote(key.substr(slash + 1)));
+        const std::uint32_t target = FindOverridden(key, templateName, prefix);
+        const ComponentType& type = *tree_.components_[target].type;
         if (!values.is_object()) Fail("expected an object of field values, found " + values.Describe());
         for (const auto& [fieldKey, value] : values.members()) {
-            const FieldInfo* field = target->type->FindField(fieldKey);
-            if (!field) FailAt(fieldKey, target->type->name + " has no field " + fields::Quote(fieldKey) + RenameHint(fieldKey));
+            const FieldInfo* field = type.FindField(fieldKey);
+            if (!field) FailAt(fieldKey, type.name + " has no field " + fields::Quote(fieldKey) + RenameHint(fieldKey));
             // Values written here name this file's ids, as every value in it does.
-            SetField(*target, field, value);
-            pending_.push_back({field, value, objectPath, -1, key, fieldKey});
+            SetField(target, field, value);
+            pending_.push_back({field, value, entry, -1, key, fieldKey});
         }
     }
+}
+
+// "muzzle/Gun", "turret.barrel/Gun" inside a nested instance, "root/AudioSource#1" for the
+// second of a type: the component's index in the tree.
+std::uint32_t ContentParser::FindOverridden(std::string_view key, const std::string& templateName,
+                                            const std::string& prefix) const {
+    const std::size_t slash = key.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 == key.size())
+        Fail("expected a key \"objectId/ComponentType\", found " + fields::Quote(key));
+    const std::string_view innerId = key.substr(0, slash);
+    std::string_view typeName = key.substr(slash + 1);
+    std::size_t ordinal = 0;
+    if (const std::size_t hash = typeName.find('#'); hash != std::string_view::npos) {
+        const std::string_view digits = typeName.substr(hash + 1);
+        if (digits.empty() || digits.size() > 4 ||
+            !std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            Fail("expected \"ComponentType#N\" with N a component index, found " + fields::Quote(typeName));
+        ordinal = std::stoul(std::string(digits));
+        typeName = typeName.substr(0, hash);
+    }
+    const auto node = tree_.Find(prefix + std::string(innerId));
+    if (!node) Fail("template " + fields::Quote(templateName) + " has no object " + fields::Quote(innerId));
+    const ObjectNode& object = tree_.nodes_[*node];
+    std::size_t seen = 0;
+    for (std::uint32_t c = object.firstComponent; c < object.firstComponent + object.componentCount; ++c) {
+        if (tree_.components_[c].type->name == typeName && seen++ == ordinal) return c;
+    }
+    Fail("object " + fields::Quote(innerId) + " of template " + fields::Quote(templateName) + " has no " +
+         (ordinal > 0 ? "component " : "") + fields::Quote(key.substr(slash + 1)));
 }
 
 void ContentParser::RegisterId(std::string_view id, std::uint32_t node) {
     const auto [it, added] = tree_.ids_.emplace(std::string(id), node);
     if (!added) {
         PathScope at(path_, "id");
-        Fail("the id " + fields::Quote(id) + " is already used by " + objectPaths_[nodeObject_[it->second]]);
+        Fail("the id " + fields::Quote(id) + " is already used by " + PathOfEntry(nodeEntry_[it->second]));
     }
 }
 
-void ContentParser::SetField(ComponentNode& component, const FieldInfo* field, Value value) {
-    // One value per field, kept in registration order so fields are set as code would set them.
-    auto& values = component.fields;
-    auto it = std::lower_bound(values.begin(), values.end(), field,
-                               [](const FieldValue& v, const FieldInfo* f) { return v.field < f; });
-    if (it != values.end() && it->field == field) {
+std::uint32_t ContentParser::AppendComponentNode(std::uint32_t node, const ComponentType* type) {
+    ObjectNode& object = tree_.nodes_[node];
+    auto& components = tree_.components_;
+    MoveRunToEnd(components, object.firstComponent, object.componentCount);
+    ComponentNode& added = components.emplace_back();
+    added.type = type;
+    added.firstField = static_cast<std::uint32_t>(tree_.fields_.size());
+    ++object.componentCount;
+    return static_cast<std::uint32_t>(components.size() - 1);
+}
+
+// One value per field, kept in registration order so fields are set as code would set them.
+void ContentParser::SetField(std::uint32_t componentIndex, const FieldInfo* field, Value value) {
+    ComponentNode& component = tree_.components_[componentIndex];
+    auto& values = tree_.fields_;
+    MoveRunToEnd(values, component.firstField, component.fieldCount);
+    // Files mostly list fields in the order they are registered.
+    if (component.fieldCount == 0 || values.back().field < field) {
+        values.push_back({field, value, 0});
+        ++component.fieldCount;
+        return;
+    }
+    const auto first = values.begin() + component.firstField;
+    const auto end = first + component.fieldCount;
+    auto it = std::lower_bound(first, end, field, [](const FieldValue& v, const FieldInfo* f) { return v.field < f; });
+    if (it != end && it->field == field) {
         *it = {field, value, 0};
     } else {
         values.insert(it, {field, value, 0});
+        ++component.fieldCount;
     }
 }
 
@@ -441,10 +527,19 @@ void ContentParser::CheckPendingValues() {
     }
 }
 
+std::string ContentParser::PathOfEntry(std::uint32_t entry) const {
+    const EntryPlace& place = entries_[entry];
+    std::string path = place.parent < 0 ? std::string("objects") : PathOfEntry(static_cast<std::uint32_t>(place.parent)) + ".children";
+    content::AppendIndex(path, place.index);
+    return path;
+}
+
 std::string ContentParser::PathOf(const PendingCheck& check) const {
-    std::string path = objectPaths_[check.objectPath];
+    std::string path = PathOfEntry(check.entry);
     if (check.component >= 0) {
-        path += ".components" + Index(static_cast<std::size_t>(check.component)) + ".fields";
+        path += ".components";
+        content::AppendIndex(path, static_cast<std::size_t>(check.component));
+        path += ".fields";
     } else {
         content::AppendKey(path, "overrides");
         content::AppendKey(path, check.group);

@@ -64,22 +64,22 @@ std::string Describe(const nlohmann::json& value) {
     }
 }
 
-std::string CheckNumbers(const ContentValue& j, std::size_t size, std::string_view detail) {
-    if (!j.is_array() || j.size() != size) return Expected(detail, j);
+std::string CheckNumbers(const ContentValue& j, std::size_t size) {
+    if (!j.is_array() || j.size() != size) return Expected(fmt::format("a list of {} numbers", size), j);
     std::size_t i = 0;
     for (const ContentValue e : j.elements()) {
         if (!e.is_number()) return AtIndex(i, Expected("a number", e));
         if (!FitsFloat(e)) return AtIndex(i, OutOfRange(e));
         ++i;
     }
-    return "";
+    return {};
 }
 
-std::string CheckComponentReference(const ContentValue& j, FieldCheckContext& ctx, std::string_view detail,
-                                    std::string_view typeLabel, bool (*matches)(const ComponentType&)) {
-    if (j.is_null()) return "";
+std::string CheckComponentReference(const ContentValue& j, FieldCheckContext& ctx, std::string (*typeLabel)(),
+                                    bool (*matches)(const ComponentType&)) {
+    if (j.is_null()) return {};
     std::string_view id, type;
-    if (!j.is_string() || !ParseReference(j.str(), id, type)) return Expected(detail, j);
+    if (!j.is_string() || !ParseReference(j.str(), id, type)) return Expected(ComponentRefDetail(typeLabel()), j);
     const auto object = ctx.FindObject(id);
     if (!object) return UnknownObject(id);
     const std::size_t count = ctx.ComponentCount(*object);
@@ -88,9 +88,9 @@ std::string CheckComponentReference(const ContentValue& j, FieldCheckContext& ct
         if (!type.empty() && present.name != type) continue;
         if (!matches(present)) continue;
         ctx.Remember(j, *object, static_cast<std::uint32_t>(i));
-        return "";
+        return {};
     }
-    return MissingComponent(id, type, typeLabel);
+    return MissingComponent(id, type, typeLabel());
 }
 
 bool ParseReference(std::string_view text, std::string_view& id, std::string_view& type) {
@@ -141,11 +141,11 @@ bool ParseHexColour(std::string_view text, Color& out) {
 
 std::string FieldTraits<Color>::Check(const ContentValue& j, FieldCheckContext&) {
     Color ignored;
-    if (j.is_string() && ParseHexColour(j.str(), ignored)) return "";
+    if (j.is_string() && ParseHexColour(j.str(), ignored)) return {};
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         bool ok = true;
         for (const ContentValue e : j.elements()) ok = ok && e.is_number() && e.number() >= 0.0 && e.number() <= 1.0;
-        if (ok) return "";
+        if (ok) return {};
     }
     return fields::Expected(Detail(), j);
 }
@@ -166,13 +166,13 @@ nlohmann::json FieldTraits<Color>::Write(const Color& v, const FieldWriteContext
 }
 
 std::string FieldTraits<Ref<SceneObject>>::Check(const ContentValue& j, FieldCheckContext& ctx) {
-    if (j.is_null()) return "";
+    if (j.is_null()) return {};
     std::string_view id, type;
     if (!j.is_string() || !fields::ParseReference(j.str(), id, type) || !type.empty()) return fields::Expected(Detail(), j);
     const auto object = ctx.FindObject(id);
     if (!object) return fields::UnknownObject(id);
     ctx.Remember(j, *object, 0);
-    return "";
+    return {};
 }
 
 void FieldTraits<Ref<SceneObject>>::Read(Ref<SceneObject>& out, const ContentValue& j, const FieldReadContext& ctx) {
@@ -186,10 +186,10 @@ nlohmann::json FieldTraits<Ref<SceneObject>>::Write(const Ref<SceneObject>& v, c
 }
 
 std::string FieldTraits<TemplateRef>::Check(const ContentValue& j, FieldCheckContext& ctx) {
-    if (j.is_null()) return "";
+    if (j.is_null()) return {};
     if (!j.is_string() || j.str().empty()) return fields::Expected(Detail(), j);
     if (!ctx.HasTemplate(j.str())) return "missing template " + fields::Quote(j.str());
-    return "";
+    return {};
 }
 
 void FieldTraits<TemplateRef>::Read(TemplateRef& out, const ContentValue& j, const FieldReadContext&) {

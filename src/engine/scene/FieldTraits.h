@@ -61,9 +61,9 @@ bool ParseReference(std::string_view text, std::string_view& id, std::string_vie
 std::string ReferenceTo(const SceneObject* object, const Component* component, const FieldWriteContext& ctx);
 Component* FindComponentByTypeName(SceneObject& object, std::string_view typeName);
 // Checks a reference "@id" or "@id/Type" to a component that `matches` and remembers its
-// target; the problem, or empty.
-std::string CheckComponentReference(const ContentValue& j, FieldCheckContext& ctx, std::string_view detail,
-                                    std::string_view typeLabel, bool (*matches)(const ComponentType&));
+// target; the problem, or empty. The label names the wanted type, only in messages.
+std::string CheckComponentReference(const ContentValue& j, FieldCheckContext& ctx, std::string (*typeLabel)(),
+                                    bool (*matches)(const ComponentType&));
 }  // namespace fields
 
 template <>
@@ -71,7 +71,7 @@ struct FieldTraits<bool> {
     static constexpr FieldKind kind = FieldKind::Bool;
     static std::string Detail() { return "true or false"; }
     static std::string Check(const ContentValue& j, FieldCheckContext&) {
-        return j.is_boolean() ? "" : fields::Expected(Detail(), j);
+        return j.is_boolean() ? std::string() : fields::Expected(Detail(), j);
     }
     static void Read(bool& out, const ContentValue& j, const FieldReadContext&) { out = j.boolean(); }
     static nlohmann::json Write(const bool& v, const FieldWriteContext&) { return v; }
@@ -85,7 +85,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
         if (!j.is_number_integer()) return fields::Expected(Detail(), j);
         const bool fits = j.IntegerIn(static_cast<std::int64_t>(std::numeric_limits<T>::min()),
                                       static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
-        return fits ? "" : fields::OutOfRange(j);
+        return fits ? std::string() : fields::OutOfRange(j);
     }
     static void Read(T& out, const ContentValue& j, const FieldReadContext&) {
         out = j.kind() == ContentValue::Kind::Unsigned ? static_cast<T>(j.unsignedInteger()) : static_cast<T>(j.integer());
@@ -104,7 +104,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         } else if (!std::isfinite(j.number())) {
             return "expected a finite number";
         }
-        return "";
+        return {};
     }
     static void Read(T& out, const ContentValue& j, const FieldReadContext&) { out = static_cast<T>(j.number()); }
     static nlohmann::json Write(const T& v, const FieldWriteContext&) { return v; }
@@ -115,21 +115,22 @@ struct FieldTraits<std::string> {
     static constexpr FieldKind kind = FieldKind::String;
     static std::string Detail() { return "text"; }
     static std::string Check(const ContentValue& j, FieldCheckContext&) {
-        return j.is_string() ? "" : fields::Expected(Detail(), j);
+        return j.is_string() ? std::string() : fields::Expected(Detail(), j);
     }
     static void Read(std::string& out, const ContentValue& j, const FieldReadContext&) { out = j.str(); }
     static nlohmann::json Write(const std::string& v, const FieldWriteContext&) { return v; }
 };
 
 namespace fields {
-// A list of exactly `size` numbers that fit a float; says which element is wrong.
-std::string CheckNumbers(const ContentValue& j, std::size_t size, std::string_view detail);
+// A list of exactly `size` numbers that fit a float ("a list of 3 numbers"); says which
+// element is wrong.
+std::string CheckNumbers(const ContentValue& j, std::size_t size);
 }  // namespace fields
 
 template <int N>
 struct VectorFieldTraits {
     static std::string Detail() { return "a list of " + std::to_string(N) + " numbers"; }
-    static std::string Check(const ContentValue& j, FieldCheckContext&) { return fields::CheckNumbers(j, N, Detail()); }
+    static std::string Check(const ContentValue& j, FieldCheckContext&) { return fields::CheckNumbers(j, N); }
     template <typename V>
     static void Read(V& out, const ContentValue& j, const FieldReadContext&) {
         int i = 0;
@@ -169,7 +170,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Check(const ContentValue& j, FieldCheckContext&) {
         if (j.is_string()) {
             for (const auto& [value, name] : EnumNames<E>::values) {
-                if (j.str() == name) return "";
+                if (j.str() == name) return {};
             }
         }
         return fields::Expected(Detail(), j) + (j.is_string() ? fields::RenameHint(j.str()) : std::string());
@@ -199,7 +200,7 @@ struct FieldTraits<std::vector<T>> {
             if (!problem.empty()) return fields::AtIndex(i, problem);
             ++i;
         }
-        return "";
+        return {};
     }
     static void Read(std::vector<T>& out, const ContentValue& j, const FieldReadContext& ctx) {
         out.clear();
@@ -235,8 +236,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     static std::string Detail() { return fields::ComponentRefDetail(TypeLabel()); }
     static std::string Check(const ContentValue& j, FieldCheckContext& ctx) {
-        return fields::CheckComponentReference(j, ctx, Detail(), TypeLabel(),
-                                               [](const ComponentType& type) { return type.IsA<T>(); });
+        return fields::CheckComponentReference(j, ctx, &TypeLabel, [](const ComponentType& type) { return type.IsA<T>(); });
     }
     static void Read(Ref<T>& out, const ContentValue& j, const FieldReadContext& ctx) {
         // The check found a component of a type that is a T.

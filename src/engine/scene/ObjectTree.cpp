@@ -53,9 +53,10 @@ std::vector<SceneObject*> ObjectTree::Build(Engine& engine, SceneObject* parent)
     // Every object exists before any field is read, so references forward and back resolve.
     std::vector<Component*> components;
     std::vector<std::uint32_t> firstComponent(nodes_.size());
+    components.reserve(components_.size());
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         firstComponent[i] = static_cast<std::uint32_t>(components.size());
-        for (const ComponentNode& c : nodes_[i].components) {
+        for (const ComponentNode& c : ComponentsOf(nodes_[i])) {
             Component& component = built[i]->Add(c.type->create());
             if (!c.enabled) component.SetEnabled(false);
             components.push_back(&component);
@@ -64,9 +65,9 @@ std::vector<SceneObject*> ObjectTree::Build(Engine& engine, SceneObject* parent)
     BuiltContext context(built, firstComponent, components);
     std::size_t next = 0;
     for (const ObjectNode& node : nodes_) {
-        for (const ComponentNode& c : node.components) {
+        for (const ComponentNode& c : ComponentsOf(node)) {
             Component& component = *components[next++];
-            for (const FieldValue& v : c.fields) {
+            for (const FieldValue& v : FieldsOf(c)) {
                 context.SetNodeOffset(v.nodeOffset);
                 v.field->read(component, v.value, context);
             }

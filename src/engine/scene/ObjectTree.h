@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,10 +31,12 @@ struct FieldValue {
     std::uint32_t nodeOffset;
 };
 
+// A component of a node: its type and where its field values sit in the tree.
 struct ComponentNode {
     const ComponentType* type = nullptr;
     bool enabled = true;
-    std::vector<FieldValue> fields;  // in the type's registration order, one per field
+    std::uint32_t firstField = 0;
+    std::uint32_t fieldCount = 0;  // in the type's registration order, one per field
 };
 
 struct ObjectNode {
@@ -45,7 +48,8 @@ struct ObjectNode {
     glm::vec3 scale{1, 1, 1};
     std::int32_t parent = -1;  // node index; -1 for a root
     std::uint32_t depth = 1;   // a root is at depth 1
-    std::vector<ComponentNode> components;
+    std::uint32_t firstComponent = 0;
+    std::uint32_t componentCount = 0;
 };
 
 // The checked, immutable description of a scene or template: every object with templates
@@ -61,6 +65,12 @@ public:
     using IdMap = std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>>;
 
     const std::vector<ObjectNode>& nodes() const { return nodes_; }
+    std::span<const ComponentNode> ComponentsOf(const ObjectNode& node) const {
+        return {components_.data() + node.firstComponent, node.componentCount};
+    }
+    std::span<const FieldValue> FieldsOf(const ComponentNode& component) const {
+        return {fields_.data() + component.firstField, component.fieldCount};
+    }
     std::size_t size() const { return nodes_.size(); }
     std::uint32_t maxDepth() const { return maxDepth_; }
     // The node of an id as written in this file ("player", or "bot.muzzle" inside the
@@ -75,7 +85,11 @@ public:
 private:
     friend class ContentParser;
 
+    // Every node's components and every component's field values sit in one list each, a
+    // node's (a component's) together, so a large scene is three allocations, not thousands.
     std::vector<ObjectNode> nodes_;
+    std::vector<ComponentNode> components_;
+    std::vector<FieldValue> fields_;
     IdMap ids_;
     std::vector<std::shared_ptr<const ContentDocument>> documents_;  // where the values live
     std::uint32_t maxDepth_ = 0;

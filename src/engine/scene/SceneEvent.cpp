@@ -60,7 +60,7 @@ std::string CheckArgument(const ContentValue* arg, ArgKind kind) {
         case ArgKind::String: return !none && arg->is_string() ? "" : "method takes text";
         case ArgKind::Bool: return none || arg->is_boolean() ? "" : "method takes true or false";
     }
-    return "";
+    return {};
 }
 
 MethodArg ReadArgument(const std::optional<ContentValue>& arg, ArgKind kind) {
@@ -111,13 +111,13 @@ std::string CheckCall(const ContentValue& call, FieldCheckContext& ctx) {
     const std::string problem = CheckArgument(arg ? &*arg : nullptr, method->arg);
     if (!problem.empty()) return problem;
     ctx.Remember(*target, *object, *component);
-    return "";
+    return {};
 }
 
 }  // namespace
 
 std::string FieldTraits<SceneEvent>::Check(const ContentValue& j, FieldCheckContext& ctx) {
-    if (j.is_null()) return "";
+    if (j.is_null()) return {};
     if (!j.is_array()) return fields::Expected(Detail(), j);
     std::size_t i = 0;
     for (const ContentValue call : j.elements()) {
@@ -125,7 +125,7 @@ std::string FieldTraits<SceneEvent>::Check(const ContentValue& j, FieldCheckCont
         if (!problem.empty()) return fields::AtIndex(i, problem);
         ++i;
     }
-    return "";
+    return {};
 }
 
 void FieldTraits<SceneEvent>::Read(SceneEvent& out, const ContentValue& j, const FieldReadContext& ctx) {
