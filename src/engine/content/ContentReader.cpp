@@ -388,46 +388,64 @@ private:
         std::uint32_t index = 0;  // arrays: the element being read
     };
 
+    // One value, a container with everything inside it.
     void Add(element e, std::string_view key, bool hasKey, int depth, Role role) {
         const auto index = static_cast<std::uint32_t>(doc_.nodes_.size());
-        doc_.nodes_.emplace_back();
+        Node& n = doc_.nodes_.emplace_back();
         if (hasKey) {
-            const std::uint32_t offset = Store(key);
-            doc_.nodes_[index].keyOffset = offset;
-            doc_.nodes_[index].keyLength = static_cast<std::uint32_t>(key.size());
+            n.keyOffset = Store(key);
+            n.keyLength = static_cast<std::uint32_t>(key.size());
         }
         switch (e.type()) {
             case element_type::OBJECT: AddObject(index, e.get_object().value_unsafe(), depth, role == Role::Holder); break;
             case element_type::ARRAY: AddArray(index, e.get_array().value_unsafe(), depth, role == Role::List); break;
+            default: SetScalar(n, e); break;
+        }
+        doc_.nodes_[index].next = static_cast<std::uint32_t>(doc_.nodes_.size());
+    }
+
+    void SetScalar(Node& n, element e) {
+        switch (e.type()) {
             case element_type::STRING: {
                 const std::string_view s = e.get_string().value_unsafe();
-                const std::uint32_t offset = Store(s);
-                Node& n = doc_.nodes_[index];
                 n.kind = Kind::String;
-                n.textOffset = offset;
+                n.textOffset = Store(s);
                 n.size = static_cast<std::uint32_t>(s.size());
                 n.resolved = {0, 0};
                 break;
             }
             case element_type::INT64:
-                doc_.nodes_[index].kind = Kind::Int;
-                doc_.nodes_[index].integer = e.get_int64().value_unsafe();
+                n.kind = Kind::Int;
+                n.integer = e.get_int64().value_unsafe();
                 break;
             case element_type::UINT64:
-                doc_.nodes_[index].kind = Kind::Unsigned;
-                doc_.nodes_[index].unsignedValue = e.get_uint64().value_unsafe();
+                n.kind = Kind::Unsigned;
+                n.unsignedValue = e.get_uint64().value_unsafe();
                 break;
             case element_type::DOUBLE:
-                doc_.nodes_[index].kind = Kind::Float;
-                doc_.nodes_[index].number = e.get_double().value_unsafe();
+                n.kind = Kind::Float;
+                n.number = e.get_double().value_unsafe();
                 break;
             case element_type::BOOL:
-                doc_.nodes_[index].kind = Kind::Bool;
-                doc_.nodes_[index].boolean = e.get_bool().value_unsafe();
+                n.kind = Kind::Bool;
+                n.boolean = e.get_bool().value_unsafe();
                 break;
-            case element_type::NULL_VALUE: break;
+            default: break;  // null
         }
-        doc_.nodes_[index].next = static_cast<std::uint32_t>(doc_.nodes_.size());
+    }
+
+    // Scalars are filled in place; only containers go a level deeper.
+    void AddMember(element e, std::string_view key, bool hasKey, int depth, Role role) {
+        const element_type type = e.type();
+        if (type == element_type::OBJECT || type == element_type::ARRAY) return Add(e, key, hasKey, depth, role);
+        const auto index = static_cast<std::uint32_t>(doc_.nodes_.size());
+        Node& n = doc_.nodes_.emplace_back();
+        if (hasKey) {
+            n.keyOffset = Store(key);
+            n.keyLength = static_cast<std::uint32_t>(key.size());
+        }
+        SetScalar(n, e);
+        n.next = index + 1;
     }
 
     void AddObject(std::uint32_t index, simdjson::dom::object object, int depth, bool holdsLists) {
@@ -435,14 +453,19 @@ private:
         doc_.nodes_[index].kind = Kind::Object;
         frames_.push_back({index, {}, 0});
         std::uint32_t count = 0;
+        std::uint64_t seen = 0;  // a bit per key shape: only a repeated shape can be a repeated key
+        bool maybeTwice = false;
         for (const simdjson::dom::key_value_pair member : object) {
             frames_.back().key = member.key;
+            const std::uint64_t shape = KeyShape(member.key);
+            maybeTwice = maybeTwice || (seen & shape) != 0;
+            seen |= shape;
             const bool list = holdsLists && member.value.is_array() && IsListKey(member.key);
-            Add(member.value, member.key, true, depth + 1, list ? Role::List : Role::Plain);
+            AddMember(member.value, member.key, true, depth + 1, list ? Role::List : Role::Plain);
             ++count;
         }
         doc_.nodes_[index].size = count;
-        RefuseKeysWrittenTwice(index, count);
+        if (maybeTwice) RefuseKeysWrittenTwice(index, count);
         frames_.pop_back();
     }
 
@@ -458,11 +481,18 @@ private:
                 if (++listed_ > limits_.maxListed) Refuse(Path(frames_.size()), fmt::format("more than {} objects", limits_.maxListed));
                 role = Role::Holder;
             }
-            Add(e, {}, false, depth + 1, role);
+            AddMember(e, {}, false, depth + 1, role);
             ++count;
         }
         doc_.nodes_[index].size = count;
         frames_.pop_back();
+    }
+
+    static std::uint64_t KeyShape(std::string_view key) {
+        const unsigned h = key.empty() ? 0u
+                                       : static_cast<unsigned>(key.size()) * 7u + static_cast<unsigned char>(key.front()) +
+                                             static_cast<unsigned char>(key.back()) * 3u;
+        return std::uint64_t{1} << (h & 63u);
     }
 
     void Enter(int depth) {
@@ -476,7 +506,7 @@ private:
 
     std::uint32_t Store(std::string_view s) {
         const auto offset = static_cast<std::uint32_t>(doc_.textSize_);
-        if (!s.empty()) std::memcpy(doc_.text_.get() + offset, s.data(), s.size());
+        std::memcpy(doc_.text_.get() + offset, s.data(), s.size());
         doc_.textSize_ += s.size();
         return offset;
     }
