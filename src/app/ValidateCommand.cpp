@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "engine/scene/ComponentReference.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ContentLibrary.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +27,11 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
     }
     out << errors.size() << (errors.size() == 1 ? " error" : " errors") << '\n';
     return 1;
+}
+
+int PrintComponentReference(std::ostream& out) {
+    out << engine::ComponentReference(engine::ComponentRegistry::Instance()) << '\n';
+    return 0;
 }
 
 fs::path DefaultContentDir() {

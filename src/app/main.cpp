@@ -72,10 +72,13 @@ int main(int argc, char** argv) {
                    "Override a service setting, e.g. primary.loadSuccessRate=0.5 (repeatable)");
 
     std::filesystem::path validateDir;
+    bool types = false;
     CLI::App* validate = cli.add_subcommand("validate", "Check every scene and template file and exit");
     validate->add_option("CONTENT_DIR", validateDir, "The content folder (default: the project's content/)");
+    validate->add_flag("--types", types, "Print the Markdown reference of every component type instead");
 
     CLI11_PARSE(cli, argc, argv);
+    if (*validate && types) return PrintComponentReference(std::cout);
     if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, std::cout);
     return RunGame(options);
 }

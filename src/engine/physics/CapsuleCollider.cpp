@@ -21,8 +21,7 @@ ColliderShape CapsuleCollider::ScaledShape(glm::vec3 scale) const {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::CapsuleCollider, "CapsuleCollider") {
-    SC_FIELD(trigger);
-    SC_FIELD(center);
+    SC_INHERIT(engine::Collider);
     SC_FIELD(radius);
     SC_FIELD(height);
     SC_FIELD(direction);

@@ -21,6 +21,7 @@ struct ColliderEntry;
 class Collider : public Component {
 public:
     bool trigger = false;
+    glm::vec3 center{0};  // of the shape, in the object's own frame
 
     // The nearest enabled PhysicsBody on this object or a parent; null for a static collider.
     PhysicsBody* body() const;

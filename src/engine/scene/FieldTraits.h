@@ -231,8 +231,8 @@ template <typename T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
     static std::string TypeLabel() {
-        const ComponentType* t = ComponentRegistry::Instance().Find(std::type_index(typeid(T)));
-        return t ? t->name : "component";
+        const std::string name = ComponentRegistry::Instance().NameOf(std::type_index(typeid(T)));
+        return name.empty() ? "component" : name;
     }
     static std::string Detail() { return fields::ComponentRefDetail(TypeLabel()); }
     static std::string Check(const ContentValue& j, FieldCheckContext& ctx) {
