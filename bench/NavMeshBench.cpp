@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -40,7 +41,18 @@ void BM_NavMeshBuild(benchmark::State& state) {
     if (!built) state.SkipWithError("the level gave no mesh");
 }
 // The tiles are built on several threads: wall time is what a scene load waits.
-BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// A level loaded again: the mesh is read from the cache folder instead of being built.
+void BM_NavMeshCachedLoad(benchmark::State& state) {
+    Level level;
+    testing_support::TempFolder cache;
+    level.navigation.SetCacheFolder(cache.path());
+    bool loaded = level.navigation.Build();
+    for (auto _ : state) loaded = level.navigation.Build() && level.navigation.world().meshFromCache() && loaded;
+    if (!loaded) state.SkipWithError("the mesh was not read from the cache");
+}
+BENCHMARK(BM_NavMeshCachedLoad)->Unit(benchmark::kMillisecond);
 
 // Agents crossing the level to random points; each iteration is one frame of the crowd.
 void BM_CrowdUpdate(benchmark::State& state) {

@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
+
+#include "AllocationCounter.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -35,9 +38,10 @@ struct Arena {
     }
 };
 
-// Bullets at 20 to 200 m/s across the arena; each iteration is one fixed step. Between
-// steps (untimed) every bullet that has struck something or left the arena is fired again
-// from a clear spot, so that all of them are always in flight, as a firefight's are.
+// Bullets (projectiles) at 20 to 200 m/s across the arena; each iteration is one fixed
+// step. Between steps (untimed) every bullet that has struck something or left the arena is
+// fired again from a clear spot, so that all of them are always in flight, as a
+// firefight's are.
 void BM_PhysicsStep(benchmark::State& state) {
     Arena arena;
     std::vector<engine::PhysicsBody*> bullets;
@@ -48,6 +52,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         o.Add<engine::SphereCollider>().radius = 0.05f;
         auto& rb = o.Add<engine::PhysicsBody>();
         rb.gravity = false;
+        rb.projectile = true;
         bullets.push_back(&rb);
     }
     auto fire = [&](engine::PhysicsBody& rb) {
@@ -60,8 +65,11 @@ void BM_PhysicsStep(benchmark::State& state) {
         rb.SetVelocity(glm::vec3(std::cos(angle), 0, std::sin(angle)) * arena.engine.random().Range(20.0f, 200.0f));
     };
     for (engine::PhysicsBody* rb : bullets) fire(*rb);
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        const std::uint64_t before = bench::HeapAllocations();
         arena.physics.OnPhysicsStep(engine::Time::kPhysicsStep);
+        allocations += bench::HeapAllocations() - before;
         state.PauseTiming();
         for (engine::PhysicsBody* rb : bullets) {
             const glm::vec3 p = rb->transform().position();
@@ -69,6 +77,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+    state.counters["allocations/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PhysicsStep)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -15,9 +15,14 @@ endif()
 # Bullet's own CMake config carries relative paths; its pkg-config file is sound.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(RecastNavigation REQUIRED)
+# stb: PNG writing and TrueType text for screenshots and level pictures (one library,
+# its implementations already built in: never define them again).
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 if(SC_BUILD_WINDOW)
   find_package(SDL2 REQUIRED)
   find_package(OpenGL REQUIRED)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  # The GL loader: every core-profile function through one well-kept library.
+  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 endif()

@@ -8,11 +8,31 @@ if(SC_SANITIZE)
   target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SC_SANITIZE_THREAD)
+  if(SC_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer; use the tsan and asan presets apart")
+  endif()
+  target_compile_options(sc_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(sc_options INTERFACE -fsanitize=thread)
+endif()
 
 # Most of a compile is spent in the standard library, nlohmann-json and GLM headers;
 # each target precompiles them once (the machines that build this may have two cores).
 function(sc_precompile target header)
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
+endfunction()
+
+# Each layer's headers are reachable only from the layers built on it: the layer gets an
+# include folder holding just its own source folder, and the folders of the layers it
+# links come with them. An include that reaches up a layer fails to compile.
+function(sc_layer_includes target dir)
+  get_filename_component(_layer ${dir} NAME)
+  set(_root ${CMAKE_BINARY_DIR}/layers/${_layer})
+  file(MAKE_DIRECTORY ${_root})
+  if(NOT EXISTS ${_root}/${_layer})
+    file(CREATE_LINK ${dir} ${_root}/${_layer} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${_root})
 endfunction()
 
 # A layer library from every source under a folder; the folder is the layer. Layers are
@@ -27,7 +47,7 @@ function(sc_layer_library name dir)
     return()
   endif()
   add_library(${name} OBJECT ${_srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  sc_layer_includes(${name} ${dir})
   target_link_libraries(${name} PUBLIC sc_options ${ARGN})
   sc_precompile(${name} CommonPch.h)
 endfunction()
@@ -44,9 +64,14 @@ endfunction()
 
 # One GoogleTest executable for every test source under a folder. Sources whose name
 # holds "Durability" go into a second executable labelled "durability"; sources named
-# Support* are the suite's shared helpers, compiled once for both.
+# Support* are the suite's shared helpers, compiled once for both. EXCLUDE takes a path
+# pattern for sub-folders that are suites of their own.
 function(sc_test_suite name dir top)
+  cmake_parse_arguments(PARSE_ARGV 3 _suite "" "EXCLUDE" "")
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(_suite_EXCLUDE)
+    list(FILTER _all EXCLUDE REGEX "${_suite_EXCLUDE}")
+  endif()
   set(_unit)
   set(_durable)
   set(_support)

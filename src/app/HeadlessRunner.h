@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,21 +15,47 @@ namespace app {
 
 struct HeadlessOptions {
     std::string scene = "StartUp";
-    double seconds = 5.0;          // game time to run
-    float frameSeconds = 1.0f / 60.0f;
+    std::optional<double> seconds;  // game time to run; with no limit at all, 5 s
+    std::optional<std::int64_t> frames;
+    float frameSeconds = 1.0f / 60.0f;  // real time per frame
+    double speed = 0;                   // times real time; 0: as fast as the machine goes
+    bool printLog = true;               // false: the log goes to the journal only
+    // A player acting before each frame (the autoplay), and when it has nothing left to do.
+    std::function<void()> beforeFrame;
+    std::function<bool()> finished;
 };
 
-// Runs the game without a window: fixed real-time steps, the debug log printed as a
-// transcript stamped with game frame and time (never the wall clock, so runs repeat).
+// Runs the game without a window: fixed real-time steps, the debug log printed (and
+// put in the journal for transcripts and scenarios) stamped with the game's frame and
+// time, never the wall clock, so runs repeat.
 class HeadlessRunner {
 public:
-    HeadlessRunner(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
-    // Returns the process exit code.
+    HeadlessRunner(engine::Engine& engine, std::ostream& out);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    // The whole run: Start, frames until a limit, Finish. Returns the exit status.
     int Run(const HeadlessOptions& options);
 
+    // Loads the start scene and runs its first frame; 0, or the exit status when the
+    // scene is unknown (2) or was refused (1).
+    int Start(const HeadlessOptions& options);
+    // One frame, paced to the options' speed.
+    void Frame();
+    std::int64_t framesRun() const { return framesRun_; }
+    // Prints the summary line.
+    void Finish();
+
 private:
+    bool Done() const;
+    void Pace();
+
     engine::Engine& engine_;
     std::ostream& out_;
+    HeadlessOptions options_;
+    std::int64_t framesRun_ = 0;
+    std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace app

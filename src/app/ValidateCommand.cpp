@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/platform/MediaContent.h"
 #include "engine/scene/ComponentReference.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ContentLibrary.h"
@@ -12,6 +13,11 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
     std::error_code ec;
     if (!fs::is_directory(contentDir, ec)) {
         out << contentDir.string() << ": no such content folder\n";
+        return 1;
+    }
+    // Clip, material and animator names in the files are checked against the media.
+    if (const std::string problem = engine::UseMediaContent(contentDir); !problem.empty()) {
+        out << problem << '\n';
         return 1;
     }
     const engine::ContentLibrary library(contentDir);

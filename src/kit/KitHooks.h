@@ -20,6 +20,7 @@ class ThirdPersonCamera;
 // nothing here".
 class KitHooks : public engine::EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Kit; }
     explicit KitHooks(engine::Engine&) {}
 
     // A character's health has just reached zero through a deal.

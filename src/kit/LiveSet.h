@@ -15,6 +15,7 @@ namespace kit {
 template <typename T>
 class LiveSet : public engine::EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Kit; }
     explicit LiveSet(engine::Engine&) {}
 
     static LiveSet& Of(engine::Engine& engine) { return engine.System<LiveSet>(); }

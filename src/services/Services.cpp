@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UiInput.h"
 #include "services/analytics/JsonlAnalytics.h"
 #include "services/core/LocalServiceContext.h"
 #include "services/core/ManualServiceScheduler.h"
@@ -56,10 +58,22 @@ ServicesSetup ServicesSetup::FromContent(const std::filesystem::path& contentDir
 
 Services::Services(engine::Engine& engine)
     : engine_(engine), screen_(std::make_shared<AdScreen>([this] { return scheduler_ ? scheduler_->now() : 0.0; })) {
+    screen_->WatchFullScreen([this](bool showing) { CoverGame(showing); });
     Install({});
 }
 
-Services::~Services() { Shutdown(); }
+Services::~Services() {
+    // Ad handles the game still holds may leave the screen later: nobody to tell then.
+    screen_->WatchFullScreen({});
+    Shutdown();
+}
+
+// A full-screen ad is drawn over everything: the game under it must not take the taps
+// meant for the ad, nor play its sound over the ad's.
+void Services::CoverGame(bool covered) {
+    engine_.System<engine::UiInput>().SetCovered(covered);
+    engine_.System<engine::Audio>().SetMuted(covered);
+}
 
 void Services::Shutdown() {
     // No answer may reach the frame queue once the back-ends are gone.
@@ -88,7 +102,8 @@ void Services::Install(ServicesSetup setup) {
     second_ = std::make_unique<LocalSecondAdNetwork>(context, config_.second, SubSeed(config_.seed, 2));
     const std::filesystem::path serverFile =
         setup.contentDir.empty() ? std::filesystem::path{} : setup.contentDir / kServerFileName;
-    remote_ = std::make_unique<LocalRemoteConfig>(context, config_.remoteConfig, serverFile, SubSeed(config_.seed, 3));
+    remote_ = std::make_unique<LocalRemoteConfig>(context, config_.remoteConfig, serverFile, SubSeed(config_.seed, 3),
+                                                  config_.analytics.readiness);
     analytics_ = std::make_unique<JsonlAnalytics>(context, config_.analytics, setup.dataDir);
     ForwardFocusChanges();
 }

@@ -48,6 +48,7 @@ struct ServicesSetup {
 // unless the setup says otherwise.
 class Services final : public engine::EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Services; }
     static constexpr const char* kConfigFileName = "services.json";
     static constexpr const char* kServerFileName = "remote_config.json";
 
@@ -81,6 +82,7 @@ public:
 private:
     void Shutdown();
     void ForwardFocusChanges();
+    void CoverGame(bool covered);
 
     engine::Engine& engine_;
     ServicesConfig config_;

@@ -33,15 +33,24 @@ TEST(ShippedContentTest, EverySceneAndTemplateIsValid) {
     EXPECT_EQ(RunValidate(kContent, out), 0) << out.str();
 }
 
-TEST(GameSetupTest, HeadlessStartUpShowsTheWelcomeCash) {
+TEST(GameSetupTest, AFirstHeadlessRunWaitsForConsent) {
     engine::Engine engine;
-    const std::string transcript = RunHeadless(engine, 0.5);
+    const std::string transcript = RunHeadless(engine, 8.0);
     EXPECT_NE(transcript.find("scene \"StartUp\" loaded"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("scene \"MainMenu\" loaded"), std::string::npos) << transcript;
+    EXPECT_NE(engine.FindByPath("StartUpCanvas/PrivacyPanel"), nullptr);
+}
 
-    engine::SceneObject* cash = engine.Find("Canvas/Cash");
+TEST(GameSetupTest, AfterConsentTheStartUpOpensTheMenuWithTheWelcomeCash) {
+    engine::Engine engine;
+    game::PlayerProfile(engine.settings()).SetPrivacyChecked(1);
+    const std::string transcript = RunHeadless(engine, 7.0);
+    EXPECT_NE(transcript.find("scene \"MainMenu\" loaded"), std::string::npos) << transcript;
+    engine::SceneObject* cash = engine.FindByPath("MenuCanvas/UpperBar/CashPill/Cash");
     ASSERT_NE(cash, nullptr);
     EXPECT_EQ(cash->Get<engine::Text>()->text, "50");
     EXPECT_EQ(game::PlayerProfile(engine.settings()).TotalCash(), 50);
+    EXPECT_NE(engine.FindByPath("AdsManager"), nullptr) << "the ads facade stays across the scene change";
 }
 
 TEST(GameSetupTest, ABadServiceOverrideIsRefusedByName) {

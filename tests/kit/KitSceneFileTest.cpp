@@ -39,7 +39,7 @@ TEST(KitSceneFileTest, ACharacterLoadsWithTheFieldsItsSceneGives) {
     ASSERT_TRUE(scene) << scene.error->ToString();
     engine::Engine engine;
     scene.value->Build(engine);
-    engine::SceneObject* player = engine.Find("player");
+    engine::SceneObject* player = engine.FindByPath("player");
     ASSERT_NE(player, nullptr);
     EXPECT_FLOAT_EQ(player->Get<kit::CharacterMotor>()->moveSpeed, 5);
     EXPECT_FLOAT_EQ(player->Get<kit::CharacterHealth>()->health(), 400);

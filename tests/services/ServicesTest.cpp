@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -8,14 +10,17 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UiInput.h"
 #include "services/ServiceRig.h"
 #include "services/Services.h"
 #include "services/analytics/JsonlAnalytics.h"
 #include "services/primary/PrimaryAdNetwork.h"
 #include "services/remote/RemoteConfig.h"
+#include "services/second/SecondAdNetwork.h"
 
 namespace services {
 namespace {
@@ -80,6 +85,126 @@ TEST(ServicesTest, TheShippedSetupReadsTheServerFileAndWritesEventsOnAWorker) {
     EXPECT_TRUE(std::filesystem::exists(data.path() / JsonlAnalytics::kFileName));
 }
 
+// The second network's answers, noted with the thread each arrived on.
+class ThreadNotingListener final : public engine::Object,
+                                   public SecondStartListener,
+                                   public SecondLoadListener,
+                                   public SecondShowListener {
+public:
+    explicit ThreadNotingListener(std::function<void(std::string)> note) : note_(std::move(note)) {}
+    void Started() override { note_("second started"); }
+    void StartFailed(StartError, const std::string& m) override { note_("second start failed: " + m); }
+    void PlacementLoaded(const std::string&) override { note_("second loaded"); }
+    void PlacementLoadFailed(const std::string&, PlacementLoadError, const std::string& m) override {
+        note_("second load failed: " + m);
+    }
+    void ShowFailed(const std::string&, PlacementShowError, const std::string& m) override {
+        note_("second show failed: " + m);
+    }
+    void ShowStarted(const std::string&) override { note_("second show started"); }
+    void ShowClicked(const std::string&) override {}
+    void ShowEnded(const std::string&, ShowResult) override { note_("second show ended"); }
+
+private:
+    std::function<void(std::string)> note_;
+};
+
+// The shipped timing: the scheduler's worker thread hands every answer to the frame
+// queue. A whole round of both networks, the remote configuration and analytics runs at
+// once while the platform changes focus from a thread of its own; then the back-ends are
+// replaced and the engine torn down with answers still due. Everything must arrive on
+// the frame loop's thread (the tsan preset runs this to see the hand-over too).
+TEST(ServicesTest, UnderWorkerTimingEveryAnswerArrivesOnTheFrameLoop) {
+    testing::TempDir data;
+    std::vector<std::string> heard;
+    std::vector<std::string> offThread;
+    const auto frameThread = std::this_thread::get_id();
+    const auto note = [&](std::string what) {
+        if (std::this_thread::get_id() != frameThread) offThread.push_back(what);
+        heard.push_back(std::move(what));
+    };
+    const auto count = [&](const std::string& what) { return std::count(heard.begin(), heard.end(), what); };
+    ThreadNotingListener listener(note);
+    std::unique_ptr<RewardedAd> rewarded;
+    {
+        engine::Engine engine;
+        auto& services = engine.System<Services>();
+        const auto install = [&] {
+            ServicesSetup setup = ServicesSetup::FromContent(kContent);
+            for (const char* fast : {"primary.initSeconds=0.002", "primary.loadSeconds=0.004", "primary.loadSuccessRate=1",
+                                     "primary.showSeconds.rewarded=0.01", "second.initSeconds=0.002",
+                                     "second.loadSeconds=0.004", "second.loadSuccessRate=1", "second.showSeconds=0.01",
+                                     "remoteConfig.latencySeconds=0.003", "analytics.dependencyCheckSeconds=0.001"}) {
+                setup.config.ApplyOverride(fast);
+            }
+            setup.dataDir = data.path();
+            services.Install(std::move(setup));
+        };
+        install();
+        ASSERT_EQ(services.frameScheduler(), nullptr);
+        services.appState().Changed.Subscribe([&](AppState) { note("focus"); });
+
+        services.primaryAds().Start([&](const StartResult&) { note("primary started"); });
+        services.primaryAds().LoadRewarded(kUnit, {}, [&](std::unique_ptr<RewardedAd> ad, auto error) {
+            note(error ? "primary load failed" : "primary loaded");
+            rewarded = std::move(ad);
+            if (rewarded) {
+                rewarded->Closed.Subscribe([&] { note("primary closed"); });
+                rewarded->Show([&](const Reward&) { note("primary reward"); });
+            }
+        });
+        services.secondAds().Start("1234567", true, &listener);
+        services.secondAds().Load("Rewarded_Android", &listener);
+        services.remoteConfig().Fetch(0s, [&](const FetchOutcome& r) {
+            note(r.done() ? "fetched" : "fetch failed");
+            services.remoteConfig().ActivateFetched([&](bool) { note("activated"); });
+        });
+        std::thread platform([&] {
+            for (int i = 0; i < 20; ++i) {
+                services.appState().Notify(i % 2 == 0 ? AppState::Backgrounded : AppState::Foregrounded);
+                std::this_thread::sleep_for(100us);
+            }
+        });
+        bool secondShown = false;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline &&
+               !(count("primary closed") && count("second show ended") && count("activated") && count("focus") == 20)) {
+            if (!secondShown && count("second loaded") && count("primary closed")) {  // one full-screen ad at a time
+                services.secondAds().Show("Rewarded_Android", &listener);
+                secondShown = true;
+            }
+            services.analytics().Record("frame", "heard", static_cast<std::int64_t>(heard.size()));
+            std::this_thread::sleep_for(200us);
+            engine.Step(1.0f / 60);
+        }
+        platform.join();
+        for (const char* answer : {"primary started", "primary loaded", "primary reward", "primary closed",
+                                   "second started", "second loaded", "second show started", "second show ended",
+                                   "fetched", "activated"}) {
+            EXPECT_EQ(count(answer), 1) << answer;
+        }
+        EXPECT_EQ(count("focus"), 20);
+
+        // Answers still due when the back-ends go: the new ones answer, the old ones never.
+        services.primaryAds().LoadRewarded(kUnit, {}, [&](auto, auto) { note("old load answered"); });
+        install();
+        services.primaryAds().Start([](const StartResult&) {});
+        services.primaryAds().LoadRewarded(kUnit, {}, [&](auto, auto) { note("new load answered"); });
+        services.secondAds().Start("1234567", true, &listener);
+        while (std::chrono::steady_clock::now() < deadline && !count("new load answered")) {
+            std::this_thread::sleep_for(200us);
+            engine.Step(1.0f / 60);
+        }
+        EXPECT_EQ(count("new load answered"), 1);
+        services.primaryAds().LoadRewarded(kUnit, {}, [&](auto, auto) { note("answered after teardown"); });
+        rewarded.reset();
+    }
+    std::this_thread::sleep_for(20ms);  // the old worker had time to answer, were it still running
+    EXPECT_EQ(count("old load answered"), 0);
+    EXPECT_EQ(count("answered after teardown"), 0);
+    EXPECT_TRUE(offThread.empty()) << offThread.front();
+}
+
 TEST(ServicesTest, ForcedOfflineFailsLoadsWhateverThePlatformSays) {
     engine::Engine engine;
     auto& services = engine.System<Services>();
@@ -132,6 +257,30 @@ TEST(ServicesTest, ReinstallingSilencesTheOldBackEnds) {
     services.Install({});
     StepUntil(engine, 120, [] { return false; });
     EXPECT_EQ(answers, 0);
+}
+
+TEST(ServicesTest, AFullScreenAdCoversTheGameUntilItGoesOrTheBackEndsAreReplaced) {
+    engine::Engine engine;
+    auto& services = engine.System<Services>();
+    auto& taps = engine.System<engine::UiInput>();
+    auto& audio = engine.System<engine::Audio>();
+    AdScreenItem banner;
+    const int strip = services.adScreen().Add(banner);
+    EXPECT_FALSE(taps.covered()) << "a banner leaves the game usable";
+    AdScreenItem ad;
+    ad.fullScreen = true;
+    const int shown = services.adScreen().Add(ad);
+    EXPECT_TRUE(taps.covered());
+    EXPECT_TRUE(audio.muted());
+    services.adScreen().Remove(shown);
+    EXPECT_FALSE(taps.covered());
+    EXPECT_FALSE(audio.muted());
+    EXPECT_TRUE(services.adScreen().Contains(strip));
+
+    services.adScreen().Add(ad);
+    services.Install({});
+    EXPECT_FALSE(taps.covered()) << "the new back-ends show nothing yet";
+    EXPECT_FALSE(audio.muted());
 }
 
 }  // namespace

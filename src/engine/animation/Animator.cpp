@@ -141,7 +141,7 @@ void Animator::ResolveTargets() {
     const auto& tracks = controller_->state(state_).tracks;
     targets_.assign(tracks.size(), nullptr);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        SceneObject* target = tracks[i].path.empty() ? &object() : object().Find(tracks[i].path);
+        SceneObject* target = tracks[i].path.empty() ? &object() : object().FindByPath(tracks[i].path);
         if (!target && warned_.insert("path:" + tracks[i].path).second) {
             engine().log().Warning("Animator on " + fields::Quote(name()) + ": state " +
                                    fields::Quote(controller_->state(state_).name) + " animates " +

@@ -13,6 +13,7 @@ class Engine;
 // and the routines, before OnLateFrame.
 class AnimatorSystem : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Animation; }
     explicit AnimatorSystem(Engine& engine) : engine_(engine) {}
 
     void OnAfterRoutines() override;

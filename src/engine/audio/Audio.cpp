@@ -23,9 +23,21 @@ RecordingAudioBackend* Audio::recorder() { return dynamic_cast<RecordingAudioBac
 void Audio::SetListenerVolume(float volume) {
     volume = ClampVolume(volume);
     if (volume == listenerVolume_) return;
+    const float before = heardVolume();
     listenerVolume_ = volume;
+    SendHeardVolume(before);
+}
+
+void Audio::SetMuted(bool muted) {
+    const float before = heardVolume();
+    muted_ = muted;
+    SendHeardVolume(before);
+}
+
+void Audio::SendHeardVolume(float before) {
+    if (heardVolume() == before) return;
     AudioEvent event{AudioEventKind::ListenerVolume};
-    event.volume = volume;
+    event.volume = heardVolume();
     Send(std::move(event));
 }
 

@@ -18,6 +18,7 @@ class RecordingAudioBackend;
 // decision.
 class Audio : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Platform; }
     explicit Audio(Engine& engine);
     ~Audio() override;
 
@@ -27,9 +28,15 @@ public:
     // The recording back-end, or null while another one is installed.
     RecordingAudioBackend* recorder();
 
-    // The global volume over every source, 0..1.
+    // The global volume over every source, 0..1: the game's own setting.
     float listenerVolume() const { return listenerVolume_; }
     void SetListenerVolume(float volume);
+    // Silences everything without touching the game's volume, while something plays over
+    // the game (a full-screen ad); unmuted, the game's volume is heard again.
+    void SetMuted(bool muted);
+    bool muted() const { return muted_; }
+    // What the back-end plays at: the listener volume, or 0 while muted.
+    float heardVolume() const { return muted_ ? 0.0f : listenerVolume_; }
 
     AudioClipCatalog& clips() { return AudioClipCatalog::Instance(); }
 
@@ -39,9 +46,12 @@ public:
     void Send(AudioEvent event);
 
 private:
+    void SendHeardVolume(float before);
+
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
     float listenerVolume_ = 1;
+    bool muted_ = false;
     std::uint64_t nextSource_ = 1;
 };
 

@@ -27,6 +27,8 @@ void Behaviour::CancelCalls(std::string_view name) { engine().scheduler().Cancel
 bool Behaviour::HasPendingCall() const { return engine().scheduler().HasPendingCall(this, {}, true); }
 bool Behaviour::HasPendingCall(std::string_view name) const { return engine().scheduler().HasPendingCall(this, name, false); }
 
+void Behaviour::LeavePhase(FramePhase phase) { engine().LeavePhase(*this, phase); }
+
 Time& Behaviour::time() const { return engine().time(); }
 Log& Behaviour::log() const { return engine().log(); }
 Random& Behaviour::random() const { return engine().random(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,8 @@ class Behaviour : public Component {
 public:
     ~Behaviour() override;
 
+    Behaviour* AsBehaviour() override { return this; }
+
     // Runs the routine at once up to its first wait. It ends when this behaviour stops
     // being live (disabled, object deactivated or destroyed). Refused while not live.
     RoutineId StartRoutine(Routine routine);
@@ -37,10 +41,12 @@ public:
     bool HasPendingCall() const;
     bool HasPendingCall(std::string_view name) const;
 
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
-    virtual void OnDrawUi() {}
+    // A behaviour that does not override one of these is never called for it again after
+    // the first time: the base version takes it out of that phase of the frame.
+    virtual void OnPhysicsStep() { LeavePhase(FramePhase::PhysicsStep); }
+    virtual void OnFrame() { LeavePhase(FramePhase::Frame); }
+    virtual void OnLateFrame() { LeavePhase(FramePhase::LateFrame); }
+    virtual void OnDrawUi() { LeavePhase(FramePhase::DrawUi); }
     virtual void OnTriggerEntered(Collider&) {}
     virtual void OnTriggerInside(Collider&) {}
     virtual void OnTriggerLeft(Collider&) {}
@@ -58,7 +64,12 @@ protected:
 
 private:
     friend class Engine;
-    std::size_t updateIndex_ = SIZE_MAX;
+    // The frame's per-behaviour phases, in the order they run.
+    enum FramePhase : std::uint8_t { PhysicsStep, Frame, LateFrame, DrawUi, kPhaseCount };
+    void LeavePhase(FramePhase phase);
+
+    // Where this behaviour sits in each of the engine's phase lists; SIZE_MAX once out.
+    std::array<std::size_t, kPhaseCount> phaseIndex_{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
 };
 
 }  // namespace engine

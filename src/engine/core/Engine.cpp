@@ -13,6 +13,7 @@ Engine::Engine(EngineOptions options)
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettingsStore>()),
       scheduler_(time_, log_),
+      cacheFolder_(std::move(options.cacheFolder)),
       scenes_(std::make_unique<Scenes>(*this)) {}
 
 Engine::~Engine() {
@@ -20,22 +21,57 @@ Engine::~Engine() {
     // Objects first, while the systems they unregister from still exist.
     while (!roots_.empty()) DestroyNow(*roots_.back());
     scenes_.reset();
+    ordered_.clear();
     systems_.clear();
 }
 
 // ---- the frame ----
 
 template <typename Fn>
-void Engine::ForEachBehaviour(Fn&& fn) {
+void Engine::ForEachBehaviour(std::size_t phase, Fn&& fn) {
     // Behaviours added during the pass wait for their Start in the next frame.
-    const std::size_t count = behaviours_.size();
+    std::vector<Behaviour*>& list = phases_[phase];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list[i];
         if (b && b->live_ && b->started_) fn(*b);
     }
 }
 
+void Engine::LeavePhase(Behaviour& behaviour, std::size_t phase) {
+    std::size_t& index = behaviour.phaseIndex_[phase];
+    if (index < phases_[phase].size() && phases_[phase][index] == &behaviour) phases_[phase][index] = nullptr;
+    index = SIZE_MAX;
+    phasesHaveGaps_ = true;
+}
+
+// Closes the gaps left by behaviours that went or left a phase; only after the passes.
+void Engine::CompactPhases() {
+    static_assert(Behaviour::kPhaseCount == std::tuple_size_v<decltype(phases_)>, "one list per phase of the frame");
+    if (!phasesHaveGaps_) return;
+    phasesHaveGaps_ = false;
+    for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
+        std::vector<Behaviour*>& list = phases_[phase];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[phase] = i;
+    }
+}
+
+void Engine::SortSystems() {
+    if (!orderStale_) return;
+    orderStale_ = false;
+    std::stable_sort(ordered_.begin(), ordered_.end(),
+                     [](const EngineSystem* a, const EngineSystem* b) { return a->order() < b->order(); });
+}
+
+template <typename Fn>
+void Engine::ForEachSystem(Fn&& fn) {
+    // By index: a system created inside a hook joins the end of this pass.
+    for (std::size_t i = 0; i < ordered_.size(); ++i) fn(*ordered_[i]);
+}
+
 void Engine::Step(float unscaledDelta) {
+    SortSystems();
     time_.BeginFrame(unscaledDelta);
     scheduler_.BeginFrame();
 
@@ -44,23 +80,22 @@ void Engine::Step(float unscaledDelta) {
     RunStarts();
 
     while (time_.NextPhysicsStep()) {
-        ForEachBehaviour([](Behaviour& b) { b.OnPhysicsStep(); });
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnPhysicsStep(Time::kPhysicsStep);
+        ForEachBehaviour(Behaviour::PhysicsStep, [](Behaviour& b) { b.OnPhysicsStep(); });
+        ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(Time::kPhysicsStep); });
     }
     time_.EndPhysicsSteps();
 
-    ForEachBehaviour([](Behaviour& b) { b.OnFrame(); });
+    ForEachBehaviour(Behaviour::Frame, [](Behaviour& b) { b.OnFrame(); });
     scheduler_.ResumeDue();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAfterRoutines();
-    ForEachBehaviour([](Behaviour& b) { b.OnLateFrame(); });
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAfterLateFrame();
-    ForEachBehaviour([](Behaviour& b) { b.OnDrawUi(); });
+    ForEachSystem([&](EngineSystem& s) { s.OnAfterRoutines(); });
+    ForEachBehaviour(Behaviour::LateFrame, [](Behaviour& b) { b.OnLateFrame(); });
+    ForEachSystem([&](EngineSystem& s) { s.OnAfterLateFrame(); });
+    ForEachBehaviour(Behaviour::DrawUi, [](Behaviour& b) { b.OnDrawUi(); });
 
     DestroyMarked();
     scenes_->PerformRequestedLoad();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnEndOfFrame();
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = i;
+    ForEachSystem([&](EngineSystem& s) { s.OnEndOfFrame(); });
+    CompactPhases();
 }
 
 void Engine::RunStarts() {
@@ -112,15 +147,24 @@ SceneObject* Engine::Spawn(const std::string& templateName, glm::vec3 position, 
 }
 
 void Engine::OnComponentAttached(Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        b->updateIndex_ = behaviours_.size();
-        behaviours_.push_back(b);
+    if (Behaviour* b = component.AsBehaviour()) {
+        for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
+            b->phaseIndex_[phase] = phases_[phase].size();
+            phases_[phase].push_back(b);
+        }
     }
     if (constructionDepth_ > 0) {
         pendingSync_.emplace_back(component);
     } else {
+        Build(component);
         Sync(component);
     }
+}
+
+void Engine::Build(Component& c) {
+    if (c.built_ || c.destroying_) return;
+    c.built_ = true;
+    c.OnBuilt();
 }
 
 void Engine::EndConstruction() {
@@ -130,6 +174,10 @@ void Engine::EndConstruction() {
         hierarchy.swap(pendingHierarchy_);
         std::vector<Ref<Component>> components;
         components.swap(pendingSync_);
+        // The whole tree is built before any of it wakes.
+        for (const auto& ref : components) {
+            if (Component* c = ref.get()) Build(*c);
+        }
         for (const auto& ref : components) {
             if (Component* c = ref.get()) Sync(*c);
         }
@@ -239,11 +287,9 @@ void Engine::CallOnDestroy(SceneObject& object) {
 }
 
 void Engine::ForgetBehaviour(Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component); b && b->updateIndex_ < behaviours_.size() &&
-                                                        behaviours_[b->updateIndex_] == b) {
-        behaviours_[b->updateIndex_] = nullptr;
-        b->updateIndex_ = SIZE_MAX;
-    }
+    Behaviour* b = component.AsBehaviour();
+    if (!b) return;
+    for (std::size_t phase = 0; phase < phases_.size(); ++phase) LeavePhase(*b, phase);
 }
 
 void Engine::ReleaseObject(SceneObject& object) {
@@ -292,7 +338,8 @@ void Engine::KeepAcrossScenes(SceneObject& object) {
 }
 
 void Engine::DestroySceneObjects() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneUnloading();
+    SortSystems();
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneUnloading(); });
     std::vector<Ref<SceneObject>> doomed;
     for (const auto& root : roots_) {
         if (!root->persistent_) doomed.emplace_back(*root);
@@ -306,7 +353,8 @@ void Engine::DestroySceneObjects() {
 }
 
 void Engine::NotifySceneLoaded() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneLoaded();
+    SortSystems();
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneLoaded(); });
 }
 
 // ---- queries ----
@@ -345,14 +393,14 @@ std::vector<SceneObject*> Engine::FindAllByTag(std::string_view tag) const {
     return found;
 }
 
-SceneObject* Engine::Find(std::string_view path) const {
+SceneObject* Engine::FindByPath(std::string_view path, bool includeInactive) const {
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& root : roots_) {
-        if (!root->live() || root->name() != first) continue;
+        if ((!includeInactive && !root->live()) || root->name() != first) continue;
         if (slash == std::string_view::npos) return root.get();
-        SceneObject* found = root->Find(path.substr(slash + 1));
-        if (found && found->live()) return found;
+        SceneObject* found = root->FindByPath(path.substr(slash + 1));
+        if (found && (includeInactive || found->live())) return found;
     }
     return nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +34,7 @@ struct EngineOptions {
     std::unique_ptr<SettingsStore> settings;  // in memory when not given
     std::unique_ptr<Clock> clock;             // the system clock when not given
     std::uint64_t seed = 1;
+    std::filesystem::path cacheFolder;        // for files the game can make again; empty keeps none
 };
 
 // Owns the scene graph and runs the frame. One Engine is one running game; tests make
@@ -52,6 +55,7 @@ public:
     Log& log() { return log_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     TemplateLibrary& templates() { return templates_; }
+    const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
 
     // One frame: callbacks, scene activation, Start, fixed steps, Update, routines,
     // OnLateFrame, UI, OnDrawUi, destruction and scene change.
@@ -74,8 +78,9 @@ public:
     // Active objects only, in scene order.
     SceneObject* FindByTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
-    // An active object by path from a root, "Canvas/Panel/Button".
-    SceneObject* Find(std::string_view path) const;
+    // An active object by path from a root, "Canvas/Panel/Button"; with `includeInactive`,
+    // one that is not active too (a closed panel to open later).
+    SceneObject* FindByPath(std::string_view path, bool includeInactive = false) const;
     template <typename T>
     T* FindFirst(bool includeInactive = false) const {
         for (const auto& root : roots_) {
@@ -84,6 +89,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    // Inside a construction scope: a scene or a template being built.
+    bool constructing() const { return constructionDepth_ > 0; }
 
     // While a scope is open, new objects and components wait; when the outermost scope
     // closes they all get OnCreate and OnActivate, as a loaded scene does.
@@ -105,6 +112,8 @@ public:
         auto owned = std::make_unique<S>(*this);
         S& s = *owned;
         systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
+        ordered_.push_back(&s);
+        orderStale_ = true;
         return s;
     }
     template <typename S>
@@ -131,6 +140,7 @@ private:
 
     // Lifecycle.
     void OnComponentAttached(Component& component);
+    void Build(Component& component);
     void RefreshHierarchy(SceneObject& object);
     void Sync(Component& component);
     void EndConstruction();
@@ -144,7 +154,12 @@ private:
     void ReleaseObject(SceneObject& object);
     void DestroyMarked();
     template <typename Fn>
-    void ForEachBehaviour(Fn&& fn);
+    void ForEachBehaviour(std::size_t phase, Fn&& fn);
+    void LeavePhase(Behaviour& behaviour, std::size_t phase);
+    void CompactPhases();
+    void SortSystems();
+    template <typename Fn>
+    void ForEachSystem(Fn&& fn);
 
     Time time_;
     Log log_;
@@ -154,11 +169,19 @@ private:
     MainThreadQueue mainThread_;
     TemplateLibrary templates_;
     Scheduler scheduler_;
+    std::filesystem::path cacheFolder_;
     std::unique_ptr<Scenes> scenes_;
-    std::vector<SystemEntry> systems_;
+    std::vector<SystemEntry> systems_;  // in the order they were created
+    // The systems in their frame order (SystemOrder); one created mid-frame runs last
+    // until the next frame sorts it in.
+    std::vector<EngineSystem*> ordered_;
+    bool orderStale_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Behaviour*> behaviours_;  // frame order; null where one has gone
+    // Per phase of the frame (physics step, frame, late frame, UI drawing), the behaviours
+    // that take part, in the order they were attached; null where one has gone or left.
+    std::array<std::vector<Behaviour*>, 4> phases_;
+    bool phasesHaveGaps_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> pendingSync_;  // attached inside a construction scope
     std::vector<Ref<SceneObject>> pendingHierarchy_;

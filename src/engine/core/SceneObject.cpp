@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 
 namespace engine {
 
@@ -18,6 +19,12 @@ void SceneObject::Activate(bool active) {
     if (active_ == active) return;
     active_ = active;
     engine_.RefreshHierarchy(*this);
+    // Panels (the game names them so) coming and going are what a transcript shows of the
+    // UI; a scene being built sets its panels up without showing anything yet.
+    if (!engine_.constructing() && (name_.ends_with("Panel") || name_.ends_with("panel"))) {
+        if (Journal* journal = engine_.FindSystem<Journal>(); journal && journal->listening())
+            journal->Record(active ? "panel shown" : "panel hidden", {{"path", path()}});
+    }
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
@@ -28,13 +35,13 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     return c;
 }
 
-SceneObject* SceneObject::Find(std::string_view path) const {
+SceneObject* SceneObject::FindByPath(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& child : children_) {
         if (child->name_ != first) continue;
         if (slash == std::string_view::npos) return child.get();
-        if (SceneObject* found = child->Find(path.substr(slash + 1))) return found;
+        if (SceneObject* found = child->FindByPath(path.substr(slash + 1))) return found;
     }
     return nullptr;
 }

@@ -41,7 +41,7 @@ public:
     std::size_t childCount() const { return children_.size(); }
     SceneObject& child(std::size_t index) const { return *children_.at(index); }
     // The child with this name, or null; `path` may name nested children as "a/b/c".
-    SceneObject* Find(std::string_view path) const;
+    SceneObject* FindByPath(std::string_view path) const;
     void SetParent(SceneObject* parent, bool keepWorldPose = true);
     std::size_t siblingIndex() const;
     void MoveToSiblingIndex(std::size_t index);
@@ -99,9 +99,15 @@ public:
         return nullptr;
     }
     // Calls `fn` on every component that implements the interface, as a message would.
+    // Components added meanwhile are not called; none is removed before the frame ends.
     template <typename Interface, typename Fn>
     void ForEach(Fn&& fn) const {
-        for (Interface* target : GetAll<Interface>()) fn(*target);
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->destroying_) continue;
+            if (auto* target = dynamic_cast<Interface*>(c)) fn(*target);
+        }
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

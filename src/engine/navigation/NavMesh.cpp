@@ -8,6 +8,7 @@
 namespace engine {
 
 NavMesh::NavMesh(Engine& engine) : engine_(engine), world_(std::make_unique<NavMeshWorld>(engine)) {
+    world_->SetCacheFolder(engine.cacheFolder());
     // Physics goes first at shutdown (it was made first), so this listener never outlives us.
     engine.System<Physics>().world().SetStaticListener(
         [this](Collider& collider, bool added) { world_->StaticChanged(collider, added); });
@@ -16,6 +17,10 @@ NavMesh::NavMesh(Engine& engine) : engine_(engine), world_(std::make_unique<NavM
 NavMesh::~NavMesh() = default;
 
 bool NavMesh::Build() { return world_->Build(settings); }
+
+void NavMesh::SetCacheFolder(std::filesystem::path folder) { world_->SetCacheFolder(std::move(folder)); }
+
+const std::filesystem::path& NavMesh::cacheFolder() const { return world_->cacheFolder(); }
 
 // Queries bring the mesh up to date too, so a character motor with no agents about
 // still keeps to the current level.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -20,8 +21,12 @@ class NavMeshWorld;
 // query, if static colliders have come or gone since the last build, the tiles they touch
 // are rebuilt (the whole mesh when none exists yet). Static colliders moved by their
 // transform are not followed.
+//
+// With a cache folder set, a whole-mesh build is stored there per scene, and the next build
+// of the same geometry with the same settings reads it back instead (see NavMeshCache).
 class NavMesh : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Navigation; }
     explicit NavMesh(Engine& engine);
     ~NavMesh() override;
 
@@ -30,6 +35,10 @@ public:
 
     // Builds the whole mesh now; false when nothing in the scene is walkable.
     bool Build();
+    // Where built meshes are kept between runs (in a navmesh folder inside it); it starts as
+    // the engine's cache folder. Empty keeps none.
+    void SetCacheFolder(std::filesystem::path folder);
+    const std::filesystem::path& cacheFolder() const;
     bool hasMesh() const;
     // The mesh point nearest `near` within maxDistance.
     bool NearestPoint(glm::vec3 near, float maxDistance, glm::vec3& onMesh);

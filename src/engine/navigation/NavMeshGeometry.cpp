@@ -28,12 +28,25 @@ int AddVertex(NavMeshGeometry& g, glm::vec3 p) {
     return static_cast<int>(g.vertices.size() / 3 - 1);
 }
 
+glm::vec3 BoxCorner(const ColliderShape& s, int i) {
+    const glm::vec3 corner((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
+    return s.position + s.rotation * (corner * s.halfExtents);
+}
+
+// Turned only by quarter turns (or not at all): its faces are the faces of its bounds.
+bool AlignedWithAxes(const ColliderShape& s) {
+    constexpr float kTolerance = 1e-6f;
+    const glm::mat3 m = glm::mat3_cast(s.rotation);
+    for (int c = 0; c < 3; ++c) {
+        const glm::vec3 a = glm::abs(m[c]);
+        if (std::max({a.x, a.y, a.z}) < 1 - kTolerance) return false;
+    }
+    return true;
+}
+
 void AddBox(NavMeshGeometry& g, const ColliderShape& s) {
     const int base = static_cast<int>(g.vertices.size() / 3);
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
-        AddVertex(g, s.position + s.rotation * (corner * s.halfExtents));
-    }
+    for (int i = 0; i < 8; ++i) AddVertex(g, BoxCorner(s, i));
     static const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
     for (const auto& f : faces) {
         AddTriangle(g, base + f[0], base + f[1], base + f[2], s.position);
@@ -84,7 +97,25 @@ void AddRound(NavMeshGeometry& g, const ColliderShape& s) {
 }  // namespace
 
 void NavMeshGeometry::Add(const ColliderShape& shape) {
-    const bool first = vertices.empty();
+    if (shape.kind != ColliderShape::Kind::Box || !AlignedWithAxes(shape)) {
+        AddSurface(shape);
+        return;
+    }
+    // The same corners the surface would have, so both forms give the same voxels.
+    Box box{BoxCorner(shape, 0), BoxCorner(shape, 0)};
+    for (int i = 1; i < 8; ++i) {
+        box.min = glm::min(box.min, BoxCorner(shape, i));
+        box.max = glm::max(box.max, BoxCorner(shape, i));
+    }
+    if (!(box.max.x > box.min.x && box.max.z > box.min.z)) {  // a wall with no thickness: its faces block
+        AddSurface(shape);
+        return;
+    }
+    boxes.push_back(box);
+    Extend(box.min, box.max);
+}
+
+void NavMeshGeometry::AddSurface(const ColliderShape& shape) {
     const std::size_t from = vertices.size();
     if (shape.kind == ColliderShape::Kind::Box) {
         AddBox(*this, shape);
@@ -93,13 +124,25 @@ void NavMeshGeometry::Add(const ColliderShape& shape) {
     }
     for (std::size_t i = from; i < vertices.size(); i += 3) {
         const glm::vec3 p(vertices[i], vertices[i + 1], vertices[i + 2]);
-        min = first && i == from ? p : glm::min(min, p);
-        max = first && i == from ? p : glm::max(max, p);
+        Extend(p, p);
     }
 }
 
-void NavMeshGeometry::Select(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out) const {
-    out.clear();
+void NavMeshGeometry::Extend(glm::vec3 lo, glm::vec3 hi) {
+    min = bounded_ ? glm::min(min, lo) : lo;
+    max = bounded_ ? glm::max(max, hi) : hi;
+    bounded_ = true;
+}
+
+void NavMeshGeometry::Select(glm::vec2 lo, glm::vec2 hi, std::vector<int>& selectedTriangles,
+                             std::vector<int>& selectedBoxes) const {
+    selectedTriangles.clear();
+    selectedBoxes.clear();
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+        const Box& box = boxes[b];
+        if (box.max.x < lo.x || box.min.x > hi.x || box.max.z < lo.y || box.min.z > hi.y) continue;
+        selectedBoxes.push_back(static_cast<int>(b));
+    }
     for (std::size_t t = 0; t < triangles.size(); t += 3) {
         float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
         for (int k = 0; k < 3; ++k) {
@@ -110,7 +153,7 @@ void NavMeshGeometry::Select(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out) 
             maxZ = std::max(maxZ, vertices[3 * v + 2]);
         }
         if (maxX < lo.x || minX > hi.x || maxZ < lo.y || minZ > hi.y) continue;
-        out.insert(out.end(), {triangles[t], triangles[t + 1], triangles[t + 2]});
+        selectedTriangles.insert(selectedTriangles.end(), {triangles[t], triangles[t + 1], triangles[t + 2]});
     }
 }
 

@@ -1,3 +1,9 @@
+// The Detour side of navigation, in five parts:
+//   building     the level's geometry, the tile grid, every tile built (or read from the cache)
+//   keeping up   the tiles round static colliders that came or went, rebuilt
+//   queries      nearest point, moving along the surface
+//   the crowd    placing agents, what the crowd does for each every frame, writing them back
+//   agents       what NavAgent asks: destination, stop, remaining distance, warp
 #include "engine/navigation/NavMeshWorld.h"
 
 #include <algorithm>
@@ -13,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshCacheKey.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshTileBuilder.h"
 #include "engine/physics/Collider.h"
@@ -22,7 +29,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxQueryNodes = 2048;
-constexpr int kAvoidanceQuality = 0;     // of the four presets below: medium
+constexpr int kAvoidanceQuality = 0;     // of the four presets below: the lightest
+constexpr unsigned kShortcutInterval = 4;  // frames between an agent's checks for a shortcut
 constexpr float kArriveDistance = 0.05f;  // closer than this to the end counts as there
 constexpr float kSameDestination = 0.1f;  // asking again for about the same place changes nothing
 constexpr float kTeleportDistance = 1e-3f;
@@ -51,10 +59,11 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a) {
     p.height = std::max(a.height, 0.1f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 8;
+    // Neighbours and walls within 3 m of a half-metre agent are steered round: far enough to
+    // turn aside at walking speed, near enough to keep the count (and the cost) down.
+    p.collisionQueryRange = p.radius * 6;
     p.pathOptimizationRange = p.radius * 30;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;  // more as the frame needs (UpdateFlags)
     p.obstacleAvoidanceType = kAvoidanceQuality;
     p.separationWeight = 2;
     return p;
@@ -73,23 +82,20 @@ bool Pending(unsigned char state) {
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-struct TileData {
-    unsigned char* data = nullptr;
-    int size = 0;
-};
-
 // Runs Recast over the given tiles on several threads (tiles share nothing but the
-// geometry, which is only read) and returns their data in the order asked for, so the mesh
-// is the same however the work was split.
-std::vector<TileData> BuildTiles(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                                 glm::vec3 origin, float minY, float maxY, const std::vector<std::pair<int, int>>& tiles) {
-    std::vector<TileData> out(tiles.size());
+// geometry, which is only read) and returns them in the order asked for, so the mesh is the
+// same however the work was split.
+std::vector<NavMeshTileBuilder::Result> BuildTiles(const NavMeshGeometry& geometry,
+                                                   const NavMeshBuildSettings& settings, glm::vec3 origin,
+                                                   float minY, float maxY,
+                                                   const std::vector<std::pair<int, int>>& tiles) {
+    std::vector<NavMeshTileBuilder::Result> out(tiles.size());
     const unsigned int cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t workers = std::min<std::size_t>({tiles.size(), cores, 8});
     auto work = [&](std::size_t first) {
         NavMeshTileBuilder builder(geometry, settings, origin, minY, maxY);
         for (std::size_t i = first; i < tiles.size(); i += workers) {
-            out[i].data = builder.Build(tiles[i].first, tiles[i].second, out[i].size);
+            out[i] = builder.Build(tiles[i].first, tiles[i].second);
         }
     };
     std::vector<std::thread> threads;
@@ -142,6 +148,7 @@ NavMeshGeometry NavMeshWorld::CollectGeometry() {
 
 bool NavMeshWorld::Build(const NavMeshBuildSettings& settings) {
     built_ = settings;
+    fromCache_ = false;
     for (auto& e : agents_) Unplace(*e);
     crowd_.reset();
     query_.reset();
@@ -150,48 +157,14 @@ bool NavMeshWorld::Build(const NavMeshBuildSettings& settings) {
     added_.clear();
     dirty_.clear();
     changed_ = false;
-    if (geometry.empty()) return false;
-
-    const float tile = static_cast<float>(settings.tileCells) * settings.cellSize;
-    origin_ = geometry.min - glm::vec3(settings.cellSize);
-    minY_ = geometry.min.y - settings.cellHeight;
-    maxY_ = geometry.max.y + settings.agentHeight;
-    tilesX_ = std::max(1, static_cast<int>(std::ceil((geometry.max.x - origin_.x) / tile)));
-    tilesZ_ = std::max(1, static_cast<int>(std::ceil((geometry.max.z - origin_.z) / tile)));
-    const unsigned int tileBits = std::min(Log2(NextPow2(static_cast<unsigned int>(tilesX_ * tilesZ_))), 14u);
-    if (static_cast<unsigned int>(tilesX_ * tilesZ_) > (1u << tileBits)) {
-        engine_.log().Error("navigation: the level is too large for one mesh (" + std::to_string(tilesX_ * tilesZ_) +
-                            " tiles)");
+    if (const std::string problem = SettingsProblem(settings); !problem.empty()) {
+        engine_.log().Error("navigation: cannot build with these settings: " + problem);
         return false;
     }
-    dtNavMeshParams params;
-    std::memset(&params, 0, sizeof(params));
-    params.orig[0] = origin_.x;
-    params.orig[1] = origin_.y;
-    params.orig[2] = origin_.z;
-    params.tileWidth = tile;
-    params.tileHeight = tile;
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << (22 - tileBits);
-    mesh_.reset(dtAllocNavMesh());
-    if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
-        mesh_.reset();
-        return false;
-    }
-    std::vector<std::pair<int, int>> all;
-    for (int z = 0; z < tilesZ_; ++z) {
-        for (int x = 0; x < tilesX_; ++x) all.emplace_back(x, z);
-    }
-    int tiles = 0;
-    for (const TileData& t : BuildTiles(geometry, settings, origin_, minY_, maxY_, all)) {
-        if (!t.data) continue;
-        if (dtStatusFailed(mesh_->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            dtFree(t.data);
-            continue;
-        }
-        ++tiles;
-    }
-    if (tiles == 0) {
+    if (geometry.empty() || !LayOutGrid(geometry, settings)) return false;
+    const NavMeshCacheKey key = cache_.enabled() ? NavMeshCacheKey::Of(geometry, settings) : NavMeshCacheKey{};
+    fromCache_ = cache_.enabled() && LoadStoredTiles(key);
+    if (!fromCache_ && (!mesh_ || !BuildAllTiles(geometry, key))) {
         mesh_.reset();
         return false;
     }
@@ -204,6 +177,104 @@ bool NavMeshWorld::Build(const NavMeshBuildSettings& settings) {
     ResetCrowd(std::max(64, static_cast<int>(agents_.size()) * 2));
     return true;
 }
+
+std::string NavMeshWorld::SettingsProblem(const NavMeshBuildSettings& s) {
+    auto positive = [](float v) { return std::isfinite(v) && v > 0; };
+    if (!positive(s.cellSize) || !positive(s.cellHeight)) return "the cell size and height must be above 0";
+    if (!positive(s.agentHeight) || !std::isfinite(s.agentRadius) || s.agentRadius < 0 ||
+        !std::isfinite(s.agentMaxClimb) || s.agentMaxClimb < 0) {
+        return "the agent's height must be above 0 and its radius and climb at least 0";
+    }
+    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope <= 90)) return "the agent's slope must be 0 to 90 degrees";
+    if (s.tileCells < 8 || s.tileCells > 1024) return "a tile must be 8 to 1024 cells across";
+    return {};
+}
+
+// Places the tile grid over the level's bounds and makes an empty mesh of that size.
+bool NavMeshWorld::LayOutGrid(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+    const float tile = static_cast<float>(settings.tileCells) * settings.cellSize;
+    origin_ = geometry.min - glm::vec3(settings.cellSize);
+    minY_ = geometry.min.y - settings.cellHeight;
+    maxY_ = geometry.max.y + settings.agentHeight;
+    const float tilesX = std::ceil((geometry.max.x - origin_.x) / tile);
+    const float tilesZ = std::ceil((geometry.max.z - origin_.z) / tile);
+    constexpr float kMaxTiles = 1 << 14;
+    if (!(tilesX * tilesZ <= kMaxTiles)) {
+        engine_.log().Error("navigation: the level is too large for one mesh (" + std::to_string(tilesX * tilesZ) +
+                            " tiles)");
+        return false;
+    }
+    tilesX_ = std::max(1, static_cast<int>(tilesX));
+    tilesZ_ = std::max(1, static_cast<int>(tilesZ));
+    tileBits_ = Log2(NextPow2(static_cast<unsigned int>(tilesX_ * tilesZ_)));
+    return ResetMesh();
+}
+
+bool NavMeshWorld::ResetMesh() {
+    dtNavMeshParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.orig[0] = origin_.x;
+    params.orig[1] = origin_.y;
+    params.orig[2] = origin_.z;
+    params.tileWidth = static_cast<float>(built_.tileCells) * built_.cellSize;
+    params.tileHeight = params.tileWidth;
+    params.maxTiles = 1 << tileBits_;
+    params.maxPolys = 1 << (22 - tileBits_);
+    mesh_.reset(dtAllocNavMesh());
+    if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
+        mesh_.reset();
+        return false;
+    }
+    return true;
+}
+
+// Every tile of the grid, built on several threads; the result is stored for the next load.
+bool NavMeshWorld::BuildAllTiles(const NavMeshGeometry& geometry, const NavMeshCacheKey& key) {
+    std::vector<std::pair<int, int>> all;
+    for (int z = 0; z < tilesZ_; ++z) {
+        for (int x = 0; x < tilesX_; ++x) all.emplace_back(x, z);
+    }
+    std::vector<NavMeshTileBuilder::Result> built = BuildTiles(geometry, built_, origin_, minY_, maxY_, all);
+    NavMeshCache::Packed packed;
+    int tiles = 0;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        const std::uint32_t packedTiles = packed.tiles;
+        const std::size_t packedBytes = packed.bytes.size();
+        if (cache_.enabled()) packed.Add(built[i].data);  // before the mesh writes into it
+        if (AddTile(all[i], built[i])) {
+            ++tiles;
+        } else {  // a tile the mesh refused is not stored either
+            packed.bytes.resize(packedBytes);
+            packed.tiles = packedTiles;
+        }
+    }
+    if (tiles == 0) return false;
+    std::string problem;
+    if (cache_.enabled() && !cache_.Store(engine_.scenes().activeSceneName(), key, packed, problem)) {
+        engine_.log().Warning("navigation: the mesh is built but not stored: " + problem);
+    }
+    return true;
+}
+
+// The tiles stored by an earlier build of the same level, if there are any and they are sound.
+bool NavMeshWorld::LoadStoredTiles(const NavMeshCacheKey& key) {
+    std::string problem;
+    std::optional<std::vector<NavMeshTileData>> stored = cache_.Load(engine_.scenes().activeSceneName(), key, problem);
+    if (!problem.empty()) engine_.log().Warning("navigation: " + problem + "; building the mesh again");
+    if (!stored) return false;
+    for (NavMeshTileData& tile : *stored) {
+        const bool inGrid = tile.tileX() >= 0 && tile.tileX() < tilesX_ && tile.tileZ() >= 0 && tile.tileZ() < tilesZ_;
+        if (!inGrid || dtStatusFailed(mesh_->addTile(tile.data(), tile.size(), DT_TILE_FREE_DATA, 0, nullptr))) {
+            engine_.log().Warning("navigation: the stored mesh does not fit this level; building it again");
+            ResetMesh();
+            return false;
+        }
+        tile.Release();  // the mesh frees it now
+    }
+    return true;
+}
+
+// ---- keeping up ----
 
 void NavMeshWorld::BuildIfChanged(const NavMeshBuildSettings& settings, bool forQuery) {
     if (!changed_ || (agents_.empty() && !forQuery)) return;
@@ -258,16 +329,30 @@ void NavMeshWorld::RebuildTiles(const NavMeshBuildSettings& settings) {
             if (redo[static_cast<std::size_t>(z * tilesX_ + x)]) tiles.emplace_back(x, z);
         }
     }
-    const std::vector<TileData> built = BuildTiles(geometry, built_, origin_, minY_, maxY_, tiles);
+    std::vector<NavMeshTileBuilder::Result> built = BuildTiles(geometry, built_, origin_, minY_, maxY_, tiles);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         if (dtTileRef old = mesh_->getTileRefAt(tiles[i].first, tiles[i].second, 0)) {
             mesh_->removeTile(old, nullptr, nullptr);
         }
-        if (built[i].data && dtStatusFailed(mesh_->addTile(built[i].data, built[i].size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            dtFree(built[i].data);
-        }
+        AddTile(tiles[i], built[i]);
     }
     // Agents whose polygons went are found again by the crowd's own validity checks.
+}
+
+bool NavMeshWorld::AddTile(std::pair<int, int> at, NavMeshTileBuilder::Result& tile) {
+    const std::string where = "navigation: tile (" + std::to_string(at.first) + ", " + std::to_string(at.second) + ")";
+    if (tile.outcome == NavMeshTileBuilder::Outcome::Failed) {
+        engine_.log().Error(where + " could not be built: " + tile.failure);
+        return false;
+    }
+    if (tile.outcome == NavMeshTileBuilder::Outcome::Empty) return false;
+    const int size = tile.data.size();
+    if (dtStatusFailed(mesh_->addTile(tile.data.data(), size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        engine_.log().Error(where + " was built but the mesh refused it");
+        return false;
+    }
+    tile.data.Release();  // the mesh frees it now
+    return true;
 }
 
 void NavMeshWorld::StaticChanged(Collider& collider, bool added) {
@@ -410,10 +495,24 @@ float NavMeshWorld::CornerDistance(const AgentEntry& e, bool& reachesEnd) const 
     return d;
 }
 
+// What the crowd does for an agent this frame, on top of following its path. Steering round
+// others is the dearest part and only matters with someone near, so it waits until someone
+// was near last frame (whose neighbours the crowd has just counted) and is left out for
+// agents not under way. The check for a shortcut along the path (a ray cast) runs every few
+// frames, each agent on a frame of its own, rather than every frame.
+unsigned char NavMeshWorld::UpdateFlags(const AgentEntry& e, const dtCrowdAgent& ag) const {
+    unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    if (!e.requested || e.stopped) return flags;
+    if (ag.nneis > 0) flags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    if ((frame_ + static_cast<unsigned>(e.crowdIndex)) % kShortcutInterval == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+    return flags;
+}
+
 void NavMeshWorld::ApplyParameters(AgentEntry& e) {
     const NavAgent& a = *e.agent;
     dtCrowdAgentParams params = ParamsOf(a);
     const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
+    params.updateFlags = UpdateFlags(e, *ag);
     if (e.requested && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
         // Brake so as to come to rest at the stopping distance rather than past it.
         bool reachesEnd = false;
@@ -423,15 +522,19 @@ void NavMeshWorld::ApplyParameters(AgentEntry& e) {
             params.maxSpeed = std::min(params.maxSpeed, std::max(0.2f, std::sqrt(2 * params.maxAcceleration * left)));
         }
     }
+    // A stopped agent holds its place: it is still in the way of the others, but has no
+    // path to shorten and no way to steer, so it is spared that work every frame.
+    if (e.stopped) params.updateFlags = 0;
     const dtCrowdAgentParams& now = ag->params;
     if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
-        now.radius != params.radius || now.height != params.height) {
+        now.radius != params.radius || now.height != params.height || now.updateFlags != params.updateFlags) {
         crowd_->updateAgentParameters(e.crowdIndex, &params);
     }
 }
 
 void NavMeshWorld::Update(float dt) {
     if (!crowd_ || !(dt > 0)) return;
+    ++frame_;
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         AgentEntry& e = *agents_[i];
         const glm::vec3 position = e.agent->transform().position();

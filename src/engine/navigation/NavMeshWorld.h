@@ -1,15 +1,21 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshCache.h"
+#include "engine/navigation/NavMeshTileBuilder.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
@@ -44,6 +50,11 @@ public:
     NavMeshWorld& operator=(const NavMeshWorld&) = delete;
 
     bool Build(const NavMeshBuildSettings& settings);
+    // Where built meshes are kept between runs; empty keeps none.
+    void SetCacheFolder(std::filesystem::path folder) { cache_.SetFolder(std::move(folder)); }
+    const std::filesystem::path& cacheFolder() const { return cache_.folder(); }
+    // Whether the last Build read the mesh from the cache rather than building it.
+    bool meshFromCache() const { return fromCache_; }
     // Before agents move, or before a query (`forQuery`) even with no agents about.
     void BuildIfChanged(const NavMeshBuildSettings& settings, bool forQuery = false);
     bool hasMesh() const { return mesh_ != nullptr; }
@@ -65,6 +76,12 @@ public:
     void ResetPath(AgentEntry& e);
     bool OnMesh(const AgentEntry& e) const;
     std::size_t agentCount() const { return agents_.size(); }
+    const dtNavMesh* mesh() const { return mesh_.get(); }
+
+    // Read-only views for debug drawing; null while there is no mesh or crowd.
+    const dtNavMesh* detourMesh() const { return mesh_.get(); }
+    const dtCrowd* detourCrowd() const { return crowd_.get(); }
+    const std::vector<std::unique_ptr<AgentEntry>>& agents() const { return agents_; }
 
 private:
     struct Baked {
@@ -74,11 +91,19 @@ private:
 
     NavMeshGeometry CollectGeometry();
     bool Bakeable(const Collider& c) const;
+    static std::string SettingsProblem(const NavMeshBuildSettings& settings);
+    bool LayOutGrid(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+    bool ResetMesh();
+    bool BuildAllTiles(const NavMeshGeometry& geometry, const NavMeshCacheKey& key);
+    bool LoadStoredTiles(const NavMeshCacheKey& key);
     void RebuildTiles(const NavMeshBuildSettings& settings);
+    // Hands a built tile to the mesh; false (with a log line when it failed) when it is not added.
+    bool AddTile(std::pair<int, int> at, NavMeshTileBuilder::Result& tile);
     bool ResetCrowd(int capacity);
     void Place(AgentEntry& e, glm::vec3 position);
     void Unplace(AgentEntry& e);
     void RequestMove(AgentEntry& e);
+    unsigned char UpdateFlags(const AgentEntry& e, const dtCrowdAgent& ag) const;
     void ApplyParameters(AgentEntry& e);
     bool Nearest(glm::vec3 point, glm::vec3 halfExtents, unsigned int& ref, glm::vec3& onMesh) const;
     float CornerDistance(const AgentEntry& e, bool& reachesEnd) const;
@@ -96,11 +121,15 @@ private:
     float maxY_ = 0;
     int tilesX_ = 0;
     int tilesZ_ = 0;
+    unsigned int tileBits_ = 0;  // of a polygon reference; the rest number polygons
+    NavMeshCache cache_;
+    bool fromCache_ = false;
     std::vector<std::unique_ptr<AgentEntry>> agents_;
     std::unordered_map<const Collider*, Baked> baked_;
     std::vector<Ref<Collider>> added_;   // static colliders that appeared since the last build
     std::vector<Baked> dirty_;           // places whose tiles need rebuilding
     bool changed_ = true;                // static colliders came or went since the last build
+    unsigned frame_ = 0;                 // crowd updates so far
 };
 
 }  // namespace engine

@@ -13,6 +13,11 @@ PhysicsBody* Collider::body() const {
     return body && body->enabled() ? body : nullptr;
 }
 
+PhysicsBody* Collider::registeredBody() const {
+    if (!entry_) return body();
+    return entry_->body ? entry_->body->rigidbody : nullptr;
+}
+
 ColliderShape Collider::WorldShape() const {
     const Transform& t = transform();
     const glm::vec3 scale = t.worldScale();
@@ -43,5 +48,6 @@ void Collider::OnRemove() {
 // The fields every collider has; each shape takes them with SC_INHERIT.
 SC_REGISTER_BASE(engine::Collider, "Collider") {
     SC_FIELD(trigger);
+    SC_FIELD(onlyTag);
     SC_FIELD(center).Unit("m");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -21,10 +23,16 @@ struct ColliderEntry;
 class Collider : public Component {
 public:
     bool trigger = false;
+    // A trigger with a tag here reports only colliders whose objects carry that tag (a
+    // detector waiting for "Player"); it then tests nothing else, however crowded it is.
+    std::string onlyTag;
     glm::vec3 center{0};  // of the shape, in the object's own frame
 
     // The nearest enabled PhysicsBody on this object or a parent; null for a static collider.
     PhysicsBody* body() const;
+    // The body the physics world has it on while it is registered (found without a
+    // search); otherwise as body() finds it.
+    PhysicsBody* registeredBody() const;
     // The point of the collider nearest `point` (world space); `point` itself when inside.
     glm::vec3 ClosestPoint(glm::vec3 point) const;
     // The collider's geometry in world units, from its transform as it is now.

@@ -28,9 +28,10 @@ class PhysicsWorld;
 // the first step of an overlap, then stay in every step of it (that first one included),
 // exit in the first step without it, or at once when either collider is disabled or
 // destroyed (not while a scene is being unloaded). Queries see colliders where the last step (or their registration) put
-// them.
+// them; they do not see projectiles (see PhysicsBody).
 class Physics : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Physics; }
     explicit Physics(Engine& engine);
     ~Physics() override;
 

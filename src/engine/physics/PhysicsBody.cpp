@@ -97,6 +97,7 @@ SC_REGISTER_COMPONENT(engine::PhysicsBody, "PhysicsBody") {
     SC_FIELD(mass);
     SC_FIELD(gravity);
     SC_FIELD(kinematic);
+    SC_FIELD(projectile);
     SC_FIELD(drag);
     SC_FIELD(angularDrag);
 }

@@ -15,11 +15,20 @@ struct BodyEntry;
 // pushes dynamic bodies out of the way); a dynamic one is moved by gravity, forces and
 // contacts, and its transform follows it. Setting a transform of a dynamic body moves the
 // body there. Field changes (mass, switches, drag) take effect at the next call or step.
+//
+// A projectile (a bullet) is moved by the physics world itself rather than simulated as a
+// rigid body: pushes, gravity and drag move it, and each step it is swept as a sphere round
+// its colliders against every solid collider, static or moving, so it never passes through
+// one. Its first contact is reported as any contact is; it then rests where it struck
+// until pushed again. Nothing pushes it back, it does not turn, projectiles pass through
+// one another and through triggers, and queries do not see them. A kinematic body is
+// never a projectile.
 class PhysicsBody : public Component {
 public:
     float mass = 1;
     bool gravity = true;
     bool kinematic = false;
+    bool projectile = false;
     float drag = 0;
     float angularDrag = 0.05f;
 

@@ -11,20 +11,42 @@ namespace engine {
 
 namespace {
 
+// Lists of receivers, reused from step to step. Delivery can nest (a handler that removes a
+// collider has its exits delivered at once), so each level of it borrows a list of its own.
+class ReceiverLists {
+public:
+    std::vector<Ref<Behaviour>>& Borrow() {
+        if (depth_ == lists_.size()) lists_.emplace_back();
+        std::vector<Ref<Behaviour>>& list = lists_[depth_++];
+        list.clear();
+        return list;
+    }
+    void GiveBack() { --depth_; }
+
+private:
+    std::vector<std::vector<Ref<Behaviour>>> lists_;
+    std::size_t depth_ = 0;
+};
+
+thread_local ReceiverLists receiverLists;
+
+struct BorrowedList {
+    std::vector<Ref<Behaviour>>& list = receiverLists.Borrow();
+    ~BorrowedList() { receiverLists.GiveBack(); }
+};
+
 // The behaviours that hear about a collider: those on its object and, when it rides on a
 // PhysicsBody elsewhere in the hierarchy, those on the body's object too.
-std::vector<Ref<Behaviour>> Receivers(const Collider& collider) {
-    std::vector<Ref<Behaviour>> found;
+void CollectReceivers(const Collider& collider, std::vector<Ref<Behaviour>>& found) {
     auto add = [&](const SceneObject& object) {
         for (const auto& c : object.components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live()) found.emplace_back(b);
+            if (Behaviour* b = c->AsBehaviour(); b && b->live()) found.emplace_back(b);
         }
     };
     add(collider.object());
-    if (PhysicsBody* body = collider.body(); body && &body->object() != &collider.object()) {
+    if (PhysicsBody* body = collider.registeredBody(); body && &body->object() != &collider.object()) {
         add(body->object());
     }
-    return found;
 }
 
 Contact MakeCollision(Collider& other, glm::vec3 point, glm::vec3 normal, glm::vec3 relativeVelocity) {
@@ -40,7 +62,9 @@ Contact MakeCollision(Collider& other, glm::vec3 point, glm::vec3 normal, glm::v
 
 // One side hears about the other. False when the other went away meanwhile.
 bool DeliverTo(const PhysicsEvent& e, Collider& self, const Ref<Collider>& otherRef, bool selfIsA) {
-    for (const Ref<Behaviour>& ref : Receivers(self)) {
+    const BorrowedList receivers;
+    CollectReceivers(self, receivers.list);
+    for (const Ref<Behaviour>& ref : receivers.list) {
         Collider* other = otherRef.get();
         if (!other) return false;
         Behaviour* b = ref.get();

@@ -9,6 +9,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 
@@ -19,12 +20,9 @@ using bullet::ToGlm;
 
 namespace {
 
-// What a Bullet object's user pointer holds.
-constexpr int kColliderTag = 1;
-constexpr int kBodyTag = 2;
-// Triggers sit in the broadphase for queries but pair with nothing: their overlaps are
-// tested here, so that any trigger sees any collider.
-constexpr int kTriggerGroup = 64;
+using bullet::kBodyTag;
+using bullet::kColliderTag;
+using bullet::kTriggerGroup;
 // Box margins eat into tiny boxes; keep them well inside the shape.
 constexpr float kBoxMargin = 0.04f;
 constexpr float kMinExtent = 1e-3f;
@@ -60,23 +58,35 @@ float InnerRadius(const ColliderShape& s) {
     return std::max(kMinExtent, s.radius);
 }
 
+// The radius of the smallest sphere round the shape's centre that holds all of it.
+float OuterRadius(const ColliderShape& s) {
+    switch (s.kind) {
+    case ColliderShape::Kind::Box: return glm::length(s.halfExtents);
+    case ColliderShape::Kind::Sphere: return s.radius;
+    case ColliderShape::Kind::Capsule: return s.radius + s.halfSegment;
+    }
+    return s.radius;
+}
+
 bool SamePose(glm::vec3 p1, const glm::quat& r1, glm::vec3 p2, const glm::quat& r2) {
     const glm::vec3 d = p1 - p2;
     return glm::dot(d, d) < 1e-10f && std::abs(glm::dot(r1, r2)) > 1 - 1e-7f;
 }
 
-bool InHierarchy(const SceneObject& object, const SceneObject* root) {
-    for (const SceneObject* o = &object; o; o = o->parent()) {
-        if (o == root) return true;
-    }
-    return false;
-}
-
 // A collider on its way out: its object deactivating or the component being destroyed.
-bool Going(const Collider& c) {
-    if (!c.enabled() || !c.object().live()) return true;
-    const auto live = c.object().GetAll<Collider>();
-    return std::find(live.begin(), live.end(), &c) == live.end();
+bool Going(const Collider& c) { return !c.enabled() || !c.object().live() || c.removing(); }
+
+// Every collider of the live part of a hierarchy, without gathering them first: bodies
+// come and go with every pooled bullet, and this must not allocate.
+template <typename Fn>
+void ForEachLiveCollider(const SceneObject& o, Fn&& fn) {
+    if (!o.live()) return;
+    const auto& components = o.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* c = dynamic_cast<Collider*>(components[i].get());
+        if (c && !c->removing()) fn(*c);
+    }
+    for (const auto& child : o.children()) ForEachLiveCollider(*child, fn);
 }
 
 bool CanGoLive(const Component& c) { return c.enabled() && c.object().live(); }
@@ -118,16 +128,10 @@ private:
     Sweeper sweeper_;
 };
 
-struct AabbCollector : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*> found;
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
+}  // namespace
 
 // Which parts of `other` a trigger touches.
-struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+struct PhysicsWorld::OverlapCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* other = nullptr;
     std::vector<int> parts;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -139,8 +143,6 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
-}  // namespace
-
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
@@ -150,12 +152,22 @@ PhysicsWorld::PhysicsWorld()
                                           configuration_.get())),
       sweepTargets_(std::make_unique<btDbvt>()),
       sweepStack_(std::make_unique<btAlignedObjectArray<const btDbvtNode*>>()),
-      sweepManifolds_(std::make_unique<btAlignedObjectArray<btPersistentManifold*>>()) {
+      sweepManifolds_(std::make_unique<btAlignedObjectArray<btPersistentManifold*>>()),
+      queries_(std::make_unique<PhysicsQueries>(*world_, *broadphase_, taggedTriggers_)),
+      projectiles_(std::make_unique<Projectiles>(static_cast<btDbvtBroadphase&>(*broadphase_))),
+      candidates_(std::make_unique<bullet::AabbCollector>()),
+      overlap_(std::make_unique<OverlapCollector>()) {
     static_cast<SweptWorld&>(*world_).SetSweeper(
-        [this](btRigidBody& body, const btTransform& to, float& fraction) { return Sweep(body, to, fraction); });
+        [this](btRigidBody& body, const btTransform& to, float& fraction) {
+            RefreshSweepTargets();
+            return Sweep(body, to, fraction);
+        });
     // Bullets leave their bounds every step: finding all new pairs in one pass of the tree
     // is cheaper than searching it again for each body that moved.
     static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
+    // Pairs whose bounds have parted are dropped in the step they part, not a tenth of
+    // them per step: stale pairs would each cost a narrowphase test every step meanwhile.
+    static_cast<btDbvtBroadphase&>(*broadphase_).m_cupdates = 100;
     world_->setGravity(ToBt(gravity_));
     // Static colliders are moved (and their bounds refreshed) only when their transform moves.
     world_->setForceUpdateAllAabbs(false);
@@ -176,11 +188,12 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.entry_ || collider.destroyed_) return;
-    auto owned = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> owned = TakeColliderEntry();
     ColliderEntry& entry = *owned;
     entry.collider = &collider;
     entry.ref = Ref<Collider>(collider);
     entry.trigger = collider.trigger;
+    entry.onlyTag = collider.trigger ? collider.onlyTag : std::string();
     entry.index = colliders_.size();
     collider.entry_ = &entry;
     colliders_.push_back(std::move(owned));
@@ -200,16 +213,47 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 void PhysicsWorld::RemoveColliderEntry(ColliderEntry& entry) {
     const std::size_t i = entry.index;
+    std::unique_ptr<ColliderEntry> owned = std::move(colliders_[i]);
     if (i + 1 != colliders_.size()) {
         colliders_[i] = std::move(colliders_.back());
         colliders_[i]->index = i;
     }
     colliders_.pop_back();
+    *owned = ColliderEntry{};
+    spareColliders_.push_back(std::move(owned));
+}
+
+// Entries are kept for reuse once they go, so that a pooled bullet coming back into play
+// costs no allocation.
+std::unique_ptr<ColliderEntry> PhysicsWorld::TakeColliderEntry() {
+    if (spareColliders_.empty()) return std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> entry = std::move(spareColliders_.back());
+    spareColliders_.pop_back();
+    return entry;
+}
+
+std::unique_ptr<BodyEntry> PhysicsWorld::TakeBodyEntry() {
+    if (spareBodies_.empty()) return std::make_unique<BodyEntry>();
+    std::unique_ptr<BodyEntry> entry = std::move(spareBodies_.back());
+    spareBodies_.pop_back();
+    return entry;
+}
+
+void PhysicsWorld::KeepBodyEntry(std::unique_ptr<BodyEntry> entry) {
+    // The lists keep their room for the next body.
+    std::vector<ColliderEntry*> parts = std::move(entry->parts);
+    std::vector<ColliderEntry*> triggers = std::move(entry->triggers);
+    *entry = BodyEntry{};
+    parts.clear();
+    triggers.clear();
+    entry->parts = std::move(parts);
+    entry->triggers = std::move(triggers);
+    spareBodies_.push_back(std::move(entry));
 }
 
 void PhysicsWorld::Register(PhysicsBody& rigidbody) {
     if (rigidbody.entry_ || rigidbody.destroyed_) return;
-    auto owned = std::make_unique<BodyEntry>();
+    std::unique_ptr<BodyEntry> owned = TakeBodyEntry();
     BodyEntry& body = *owned;
     body.rigidbody = &rigidbody;
     body.ref = Ref<PhysicsBody>(rigidbody);
@@ -218,16 +262,16 @@ void PhysicsWorld::Register(PhysicsBody& rigidbody) {
     bodies_.push_back(std::move(owned));
     anyDirty_ = true;
     // Colliders below it now belong to it, including ones whose OnActivate is still to come.
-    for (Collider* c : rigidbody.object().GetAllInChildren<Collider>()) {
-        if (c->body() != &rigidbody) continue;
-        if (ColliderEntry* e = c->entry_) {
-            if (e->body == &body) continue;
+    ForEachLiveCollider(rigidbody.object(), [&](Collider& c) {
+        if (c.body() != &rigidbody) return;
+        if (ColliderEntry* e = c.entry_) {
+            if (e->body == &body) return;
             Detach(*e);
             Attach(*e);
-        } else if (CanGoLive(*c)) {
-            Register(*c);
+        } else if (CanGoLive(c)) {
+            Register(c);
         }
-    }
+    });
 }
 
 void PhysicsWorld::Unregister(PhysicsBody& rigidbody) {
@@ -235,8 +279,6 @@ void PhysicsWorld::Unregister(PhysicsBody& rigidbody) {
     if (!body) return;
     rigidbody.entry_ = nullptr;
     DestroyBody(*body);
-    std::vector<ColliderEntry*> members = body->parts;
-    members.insert(members.end(), body->triggers.begin(), body->triggers.end());
     const std::size_t i = body->index;
     std::unique_ptr<BodyEntry> owned = std::move(bodies_[i]);
     if (i + 1 != bodies_.size()) {
@@ -245,20 +287,25 @@ void PhysicsWorld::Unregister(PhysicsBody& rigidbody) {
     }
     bodies_.pop_back();
     // Its colliders stay: they join a body further up, or become static.
-    for (ColliderEntry* e : members) {
-        DestroyOwnObject(*e);
-        if (e->trigger) std::erase(triggers_, e);
-        e->body = nullptr;
-        e->part = -1;
-    }
-    for (ColliderEntry* e : members) {
-        Collider* c = e->collider;
-        if (Going(*c)) {
-            Unregister(*c);
-        } else {
-            Attach(*e);
+    for (auto* members : {&owned->parts, &owned->triggers}) {
+        for (ColliderEntry* e : *members) {
+            DestroyOwnObject(*e);
+            if (e->trigger) std::erase(triggers_, e);
+            e->body = nullptr;
+            e->part = -1;
         }
     }
+    for (auto* members : {&owned->parts, &owned->triggers}) {
+        for (ColliderEntry* e : *members) {
+            Collider* c = e->collider;
+            if (Going(*c)) {
+                Unregister(*c);
+            } else {
+                Attach(*e);
+            }
+        }
+    }
+    KeepBodyEntry(std::move(owned));
 }
 
 void PhysicsWorld::Attach(ColliderEntry& entry) {
@@ -305,7 +352,18 @@ void PhysicsWorld::Detach(ColliderEntry& entry) {
 }
 
 void PhysicsWorld::Notify(ColliderEntry& entry, bool added) {
+    ++staticsVersion_;
     if (staticListener_) staticListener_(*entry.collider, added);
+}
+
+void PhysicsWorld::RemoveOwnObject(ColliderEntry& entry) {
+    if (!entry.object) return;
+    if (entry.object->getBroadphaseHandle()) {
+        world_->removeCollisionObject(entry.object.get());
+    } else {
+        std::erase(taggedTriggers_, &entry);
+    }
+    entry.object.reset();
 }
 
 void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
@@ -323,7 +381,13 @@ void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
     if (entry.trigger) {
         object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                   btCollisionObject::CF_STATIC_OBJECT);
-        world_->addCollisionObject(object.get(), kTriggerGroup, 0);
+        // A trigger that waits for one tag tests the tagged colliders itself; out of the
+        // broadphase, its bounds (often large, often moving) cost the tree nothing.
+        if (entry.onlyTag.empty()) {
+            world_->addCollisionObject(object.get(), kTriggerGroup, 0);
+        } else {
+            taggedTriggers_.push_back(&entry);
+        }
     } else {
         object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
         world_->addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
@@ -337,13 +401,25 @@ void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
 
 void PhysicsWorld::DestroyOwnObject(ColliderEntry& entry) {
     RemoveSweepTarget(entry.sweepLeaf);
-    if (entry.object) world_->removeCollisionObject(entry.object.get());
-    entry.object.reset();
+    RemoveOwnObject(entry);
     if (entry.part < 0) entry.shape.reset();
 }
 
 void PhysicsWorld::DestroyBody(BodyEntry& body) {
     RemoveSweepTarget(body.sweepLeaf);
+    if (body.sweepStale) {
+        body.sweepStale = false;
+        std::erase(staleSweepTargets_, &body);
+    }
+    if (body.projectile) {
+        body.savedVelocity = body.velocity;
+        body.savedAngularVelocity = glm::vec3(0);
+        projectiles_->Remove(body);
+        body.projectile = false;
+        body.dirty = true;
+        anyDirty_ = true;
+        return;
+    }
     if (!body.body) return;
     body.savedVelocity = ToGlm(body.body->getLinearVelocity());
     body.savedAngularVelocity = ToGlm(body.body->getAngularVelocity());
@@ -357,6 +433,10 @@ void PhysicsWorld::DestroyBody(BodyEntry& body) {
 void PhysicsWorld::BuildBody(BodyEntry& body) {
     DestroyBody(body);
     PhysicsBody& rb = *body.rigidbody;
+    if (rb.projectile && !rb.kinematic) {
+        BuildProjectile(body);
+        return;
+    }
     const Transform& t = rb.transform();
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
@@ -423,15 +503,42 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
     ApplyFields(body);
 }
 
+// A projectile's sphere is centred on its single collider, or on its object when it has
+// several, and reaches round all of them.
+void PhysicsWorld::BuildProjectile(BodyEntry& body) {
+    const Transform& t = body.rigidbody->transform();
+    const glm::vec3 position = t.position();
+    const glm::quat inverse = glm::inverse(t.rotation());
+    body.offsetPosition = glm::vec3(0);
+    body.offsetRotation = glm::quat(1, 0, 0, 0);
+    if (body.parts.size() == 1) body.offsetPosition = inverse * (body.parts[0]->collider->WorldShape().position - position);
+    float radius = kMinExtent;
+    for (ColliderEntry* part : body.parts) {
+        const ColliderShape s = part->collider->WorldShape();
+        part->builtScale = part->collider->transform().worldScale();
+        const glm::vec3 local = inverse * (s.position - position);
+        radius = std::max(radius, OuterRadius(s) + glm::length(local - body.offsetPosition));
+    }
+    body.sweepRadius = radius;
+    body.projectile = true;
+    body.kinematic = false;
+    body.velocity = body.savedVelocity;
+    body.pushed = glm::vec3(0);
+    body.resting = false;
+    body.dirty = false;
+    projectiles_->Add(body);
+}
+
 void PhysicsWorld::ApplyFields(BodyEntry& body) {
     PhysicsBody& rb = *body.rigidbody;
-    if (rb.kinematic != body.kinematic) {
+    if (rb.kinematic != body.kinematic || (rb.projectile && !rb.kinematic) != body.projectile) {
         if (rb.kinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
         DestroyBody(body);
         if (rb.kinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
         BuildBody(body);
         return;
     }
+    if (body.projectile) return;  // it reads its body's fields at every step
     btRigidBody& b = *body.body;
     const float mass = std::max(rb.mass, kMinMass);
     if (!body.kinematic && mass != body.mass) {
@@ -481,7 +588,9 @@ void PhysicsWorld::ForgetPairs(Collider& collider, std::vector<PhysicsEvent>& ex
     }
     std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [since, e] : ordered) exits.push_back(std::move(e));
-    std::erase_if(contacts_, [&](const Pair& p) { return p.first == &collider || p.second == &collider; });
+    std::erase_if(contacts_, [&](const auto& entry) {
+        return entry.first.first == &collider || entry.first.second == &collider;
+    });
 }
 
 // ---- body calls ----
@@ -489,31 +598,49 @@ void PhysicsWorld::ForgetPairs(Collider& collider, std::vector<PhysicsEvent>& ex
 BodyEntry* PhysicsWorld::Ready(BodyEntry& body) {
     if (body.dirty) BuildBody(body);
     else ApplyFields(body);
-    return body.body ? &body : nullptr;
+    return body.body || body.projectile ? &body : nullptr;
 }
 
 glm::vec3 PhysicsWorld::Velocity(BodyEntry& body) {
-    return Ready(body) ? ToGlm(body.body->getLinearVelocity()) : glm::vec3(0);
+    if (!Ready(body)) return glm::vec3(0);
+    return body.projectile ? body.velocity : ToGlm(body.body->getLinearVelocity());
 }
 
 void PhysicsWorld::SetVelocity(BodyEntry& body, glm::vec3 velocity) {
     if (!Ready(body) || body.kinematic) return;
+    if (body.projectile) {
+        body.velocity = velocity;
+        body.resting = false;
+        return;
+    }
     body.body->setLinearVelocity(ToBt(velocity));
     body.body->activate(true);
 }
 
+// Projectiles do not turn.
 glm::vec3 PhysicsWorld::AngularVelocity(BodyEntry& body) {
-    return Ready(body) ? ToGlm(body.body->getAngularVelocity()) : glm::vec3(0);
+    return Ready(body) && body.body ? ToGlm(body.body->getAngularVelocity()) : glm::vec3(0);
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyEntry& body, glm::vec3 velocity) {
-    if (!Ready(body) || body.kinematic) return;
+    if (!Ready(body) || body.kinematic || body.projectile) return;
     body.body->setAngularVelocity(ToBt(velocity));
     body.body->activate(true);
 }
 
 void PhysicsWorld::ApplyForce(BodyEntry& body, glm::vec3 force, PushKind mode) {
     if (!Ready(body) || body.kinematic) return;
+    if (body.projectile) {
+        const float mass = std::max(body.rigidbody->mass, kMinMass);
+        switch (mode) {
+        case PushKind::Force: body.pushed += force / mass; break;
+        case PushKind::Acceleration: body.pushed += force; break;
+        case PushKind::Impulse: body.velocity += force / mass; break;
+        case PushKind::SpeedChange: body.velocity += force; break;
+        }
+        body.resting = false;
+        return;
+    }
     btRigidBody& b = *body.body;
     switch (mode) {
     case PushKind::Force: b.applyCentralForce(ToBt(force)); break;
@@ -525,7 +652,7 @@ void PhysicsWorld::ApplyForce(BodyEntry& body, glm::vec3 force, PushKind mode) {
 }
 
 void PhysicsWorld::ApplyTorque(BodyEntry& body, glm::vec3 torque, PushKind mode) {
-    if (!Ready(body) || body.kinematic) return;
+    if (!Ready(body) || body.kinematic || body.projectile) return;
     btRigidBody& b = *body.body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
@@ -538,12 +665,15 @@ void PhysicsWorld::ApplyTorque(BodyEntry& body, glm::vec3 torque, PushKind mode)
 }
 
 glm::vec3 PhysicsWorld::CentreOfMass(BodyEntry& body) {
-    if (!Ready(body)) return body.rigidbody->transform().position();
+    const Transform& t = body.rigidbody->transform();
+    if (!Ready(body)) return t.position();
+    if (body.projectile) return t.position() + t.rotation() * body.offsetPosition;
     return ToGlm(body.body->getCenterOfMassPosition());
 }
 
 void PhysicsWorld::Teleport(BodyEntry& body) {
-    if (!Ready(body)) return;
+    // A projectile starts its next sweep from wherever its transform is.
+    if (!Ready(body) || body.projectile) return;
     const Transform& t = body.rigidbody->transform();
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
@@ -576,6 +706,14 @@ void PhysicsWorld::PlaceSweepTarget(btDbvtNode*& leaf, const btCollisionObject& 
     } else {
         leaf = sweepTargets_->insert(volume, const_cast<btCollisionObject*>(&object));
     }
+}
+
+void PhysicsWorld::RefreshSweepTargets() {
+    for (BodyEntry* body : staleSweepTargets_) {
+        body->sweepStale = false;
+        if (body->body && body->sweepLeaf) PlaceSweepTarget(body->sweepLeaf, *body->body);
+    }
+    staleSweepTargets_.clear();
 }
 
 void PhysicsWorld::RemoveSweepTarget(btDbvtNode*& leaf) {
@@ -637,11 +775,16 @@ void PhysicsWorld::Step(float dt, glm::vec3 gravity) {
     SyncBodiesIn();
     world_->stepSimulation(dt, 0);
     WriteBodiesBack();
+    events_.clear();
+    if (!projectiles_->empty()) {
+        // Projectiles sweep against where everything is after the step.
+        world_->updateAabbs();
+        projectiles_->Step(dt, gravity_, staticsVersion_, events_);
+    }
     SyncRidingTriggers();
-    std::vector<PhysicsEvent> events;
-    CollectContacts(events);
-    CollectTriggers(events);
-    DeliverPhysicsEvents(events);
+    CollectContacts(events_);
+    CollectTriggers(events_);
+    DeliverPhysicsEvents(events_);
 }
 
 void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
@@ -651,10 +794,10 @@ void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
     if (glm::any(glm::greaterThan(glm::abs(scale - entry.builtScale), glm::vec3(1e-6f)))) {
         // A new size needs a new shape; pairs and registration stay as they are.
         RemoveSweepTarget(entry.sweepLeaf);
-        world_->removeCollisionObject(entry.object.get());
-        entry.object.reset();
+        RemoveOwnObject(entry);
         entry.shape.reset();
         BuildOwnObject(entry);
+        if (!entry.body && !entry.trigger) ++staticsVersion_;
         return;
     }
     const ColliderShape s = c.WorldShape();
@@ -663,8 +806,9 @@ void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
     entry.syncedPosition = s.position;
     entry.syncedRotation = s.rotation;
     entry.object->setWorldTransform(ToBt(s.position, s.rotation));
-    world_->updateSingleAabb(entry.object.get());
+    if (entry.object->getBroadphaseHandle()) world_->updateSingleAabb(entry.object.get());
     if (entry.sweepLeaf) PlaceSweepTarget(entry.sweepLeaf, *entry.object);
+    if (!entry.body && !entry.trigger) ++staticsVersion_;
 }
 
 void PhysicsWorld::SyncStatics() {
@@ -683,16 +827,25 @@ void PhysicsWorld::SyncRidingTriggers() {
 void PhysicsWorld::SyncBodiesIn() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         BodyEntry& body = *bodies_[i];
-        if (!Ready(body)) continue;
+        if (!Ready(body) || body.projectile) continue;
         btRigidBody& b = *body.body;
         const Transform& t = body.rigidbody->transform();
         const glm::vec3 position = t.position();
         const glm::quat rotation = t.rotation();
         if (body.kinematic) {
+            body.velocityBeforeStep = glm::vec3(0);
+            // One standing still has nothing new to tell Bullet, which then gives it no speed.
+            if (SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) continue;
+            body.writtenPosition = position;
+            body.writtenRotation = rotation;
             // Bullet derives the kinematic velocity from the move, so pushes feel right.
             b.setWorldTransform(ToBt(position, rotation) * ToBt(body.offsetPosition, body.offsetRotation));
-            PlaceSweepTarget(body.sweepLeaf, b);
-            body.velocityBeforeStep = glm::vec3(0);
+            // Its place among the sweep targets is brought up to date only if a fast body
+            // is swept: most steps sweep nothing.
+            if (!body.sweepStale) {
+                body.sweepStale = true;
+                staleSweepTargets_.push_back(&body);
+            }
             continue;
         }
         if (!SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) Teleport(body);
@@ -718,26 +871,9 @@ void PhysicsWorld::WriteBodiesBack() {
     }
 }
 
-Collider* PhysicsWorld::PartAt(BodyEntry& body, int index) const {
-    if (body.parts.empty()) return nullptr;
-    if (body.parts.size() == 1 || index < 0 || index >= static_cast<int>(body.parts.size())) {
-        return body.parts[0]->collider;
-    }
-    return body.parts[static_cast<std::size_t>(index)]->collider;
-}
-
+// A pair is kept with the step it was last seen in, so a lasting contact costs no
+// allocation per step; pairs not seen in this step have ended.
 void PhysicsWorld::CollectContacts(std::vector<PhysicsEvent>& events) {
-    contactsNow_.clear();
-    auto colliderOf = [this](const btCollisionObject* o, int index) -> Collider* {
-        if (o->getUserIndex() == kColliderTag) return static_cast<ColliderEntry*>(o->getUserPointer())->collider;
-        if (o->getUserIndex() == kBodyTag) return PartAt(*static_cast<BodyEntry*>(o->getUserPointer()), index);
-        return nullptr;
-    };
-    auto velocityOf = [](const btCollisionObject* o) -> glm::vec3 {
-        if (o->getUserIndex() != kBodyTag) return glm::vec3(0);
-        const BodyEntry& body = *static_cast<const BodyEntry*>(o->getUserPointer());
-        return body.kinematic ? ToGlm(body.body->getLinearVelocity()) : body.velocityBeforeStep;
-    };
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -748,27 +884,30 @@ void PhysicsWorld::CollectContacts(std::vector<PhysicsEvent>& events) {
             if (!deepest || p.getDistance() < deepest->getDistance()) deepest = &p;
         }
         if (!deepest) continue;
-        Collider* a = colliderOf(m->getBody0(), deepest->m_index0);
-        Collider* b = colliderOf(m->getBody1(), deepest->m_index1);
+        Collider* a = bullet::ColliderOf(m->getBody0(), deepest->m_index0);
+        Collider* b = bullet::ColliderOf(m->getBody1(), deepest->m_index1);
         if (!a || !b || a == b) continue;
-        const Pair key = Key(a, b);
-        if (!contactsNow_.insert(key).second || contacts_.count(key)) continue;
+        auto [it, added] = contacts_.try_emplace(Key(a, b), stepCount_);
+        if (!added) {
+            const bool lasting = it->second + 1 >= stepCount_;  // seen in this step or the last
+            it->second = stepCount_;
+            if (lasting) continue;
+        }
         PhysicsEvent e;
         e.kind = PhysicsEvent::Kind::CollisionEnter;
         e.a = Ref<Collider>(a);
         e.b = Ref<Collider>(b);
         e.point = (ToGlm(deepest->getPositionWorldOnA()) + ToGlm(deepest->getPositionWorldOnB())) * 0.5f;
         e.normalOnB = ToGlm(deepest->m_normalWorldOnB);
-        e.velocityA = velocityOf(m->getBody0());
-        e.velocityB = velocityOf(m->getBody1());
+        e.velocityA = bullet::VelocityOf(m->getBody0());
+        e.velocityB = bullet::VelocityOf(m->getBody1());
         events.push_back(std::move(e));
     }
-    contacts_.swap(contactsNow_);
+    std::erase_if(contacts_, [this](const auto& entry) { return entry.second != stepCount_; });
 }
 
 void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {
     if (triggers_.empty() && triggerPairs_.empty()) return;
-    triggersNow_.clear();
     auto emit = [&](PhysicsEvent::Kind kind, const TrackedPair& pair) {
         PhysicsEvent e;
         e.kind = kind;
@@ -780,207 +919,146 @@ void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {
         Collider* self = trigger.collider;
         if (!other || other == self || &other->object() == &self->object()) return;
         if (trigger.body && other->entry_ && other->entry_->body == trigger.body) return;
-        const Pair key = Key(self, other);
-        if (!triggersNow_.insert(key).second) return;
-        auto [it, entered] = triggerPairs_.try_emplace(key);
+        auto [it, entered] = triggerPairs_.try_emplace(Key(self, other));
+        if (!entered && it->second.seen == stepCount_) return;
         if (entered) {
-            it->second = TrackedPair{Ref<Collider>(self), Ref<Collider>(other), ++pairCounter_};
+            it->second = TrackedPair{Ref<Collider>(self), Ref<Collider>(other), ++pairCounter_, stepCount_};
             emit(PhysicsEvent::Kind::TriggerEnter, it->second);
         }
+        it->second.seen = stepCount_;
         // Stay comes in every step of the overlap, the first included, so "per step inside"
         // handlers never miss the step of entry.
         emit(PhysicsEvent::Kind::TriggerStay, it->second);
     };
 
-    AabbCollector candidates;
     for (std::size_t t = 0; t < triggers_.size(); ++t) {
         ColliderEntry& trigger = *triggers_[t];
-        btCollisionObject* self = trigger.object.get();
-        btVector3 min, max;
-        self->getCollisionShape()->getAabb(self->getWorldTransform(), min, max);
-        candidates.found.clear();
-        broadphase_->aabbTest(min, max, candidates);
-        for (btCollisionObject* other : candidates.found) {
-            if (other == self) continue;
-            // Two static colliders that both stayed put overlap as they did last step: a
-            // trigger resting in the level's geometry costs no narrowphase test.
-            if (other->getUserIndex() == kColliderTag && !trigger.body) {
-                auto& o = *static_cast<ColliderEntry*>(other->getUserPointer());
-                if (!o.body && o.movedAt < stepCount_ && trigger.movedAt < stepCount_ &&
-                    triggerPairs_.count(Key(trigger.collider, o.collider))) {
-                    touch(trigger, o.collider);
-                    continue;
-                }
-            }
-            OverlapCollector overlap;
-            overlap.other = other;
-            world_->contactPairTest(self, other, overlap);
-            if (overlap.parts.empty()) continue;
-            if (other->getUserIndex() == kColliderTag) {
-                touch(trigger, static_cast<ColliderEntry*>(other->getUserPointer())->collider);
-            } else if (other->getUserIndex() == kBodyTag) {
-                auto& body = *static_cast<BodyEntry*>(other->getUserPointer());
-                for (int part : overlap.parts) touch(trigger, PartAt(body, part));
-            }
+        if (trigger.onlyTag.empty()) {
+            TouchEverything(trigger, touch);
+        } else {
+            TouchTagged(trigger, touch);
         }
     }
 
-    std::vector<std::pair<std::uint64_t, TrackedPair>> ended;
+    ended_.clear();
     for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
-        if (triggersNow_.count(it->first)) {
+        if (it->second.seen == stepCount_) {
             ++it;
             continue;
         }
-        ended.emplace_back(it->second.since, it->second);
+        ended_.push_back(it->second);
         it = triggerPairs_.erase(it);
     }
-    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const auto& [since, pair] : ended) emit(PhysicsEvent::Kind::TriggerExit, pair);
+    std::sort(ended_.begin(), ended_.end(), [](const auto& x, const auto& y) { return x.since < y.since; });
+    for (const TrackedPair& pair : ended_) emit(PhysicsEvent::Kind::TriggerExit, pair);
+}
+
+template <typename Touch>
+void PhysicsWorld::TouchEverything(ColliderEntry& trigger, Touch& touch) {
+    btCollisionObject* self = trigger.object.get();
+    btVector3 min, max;
+    self->getCollisionShape()->getAabb(self->getWorldTransform(), min, max);
+    candidates_->found.clear();
+    broadphase_->aabbTest(min, max, *candidates_);
+    for (btCollisionObject* other : candidates_->found) {
+        if (other == self) continue;
+        // Two static colliders that both stayed put overlap as they did last step: a
+        // trigger resting in the level's geometry costs no narrowphase test.
+        if (other->getUserIndex() == kColliderTag && !trigger.body) {
+            auto& o = *static_cast<ColliderEntry*>(other->getUserPointer());
+            if (!o.body && o.movedAt < stepCount_ && trigger.movedAt < stepCount_ &&
+                triggerPairs_.count(Key(trigger.collider, o.collider))) {
+                touch(trigger, o.collider);
+                continue;
+            }
+        }
+        // Nothing on the body it rides on is ever reported: no need to test it.
+        if (trigger.body && other->getUserIndex() == kBodyTag && other->getUserPointer() == trigger.body) continue;
+        const std::vector<int>& parts = PartsTouching(*self, *other);
+        if (parts.empty()) continue;
+        if (other->getUserIndex() == kColliderTag) {
+            touch(trigger, static_cast<ColliderEntry*>(other->getUserPointer())->collider);
+        } else if (other->getUserIndex() == kBodyTag) {
+            auto& body = *static_cast<BodyEntry*>(other->getUserPointer());
+            for (int part : parts) touch(trigger, bullet::PartOf(body, part));
+        }
+    }
+}
+
+// Only the colliders whose objects carry the trigger's tag are tested: a detector waiting
+// for the player costs one test a step however crowded its surroundings are.
+template <typename Touch>
+void PhysicsWorld::TouchTagged(ColliderEntry& trigger, Touch& touch) {
+    btCollisionObject* self = trigger.object.get();
+    btVector3 min, max;
+    self->getCollisionShape()->getAabb(self->getWorldTransform(), min, max);
+    for (ColliderEntry* entry : Tagged(trigger.onlyTag)) {
+        if (entry == &trigger) continue;
+        const btCollisionObject* other = entry->object ? entry->object.get()
+                                         : entry->body && entry->body->body ? entry->body->body.get()
+                                                                            : nullptr;
+        const btBroadphaseProxy* proxy = other ? other->getBroadphaseHandle() : nullptr;
+        if (!proxy || !TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        for (int part : PartsTouching(*self, *other)) {
+            const bool itself = entry->object || bullet::PartOf(*entry->body, part) == entry->collider;
+            if (itself) {
+                touch(trigger, entry->collider);
+                break;
+            }
+        }
+    }
+}
+
+const std::vector<int>& PhysicsWorld::PartsTouching(btCollisionObject& trigger, const btCollisionObject& other) {
+    overlap_->other = &other;
+    overlap_->parts.clear();
+    world_->contactPairTest(&trigger, const_cast<btCollisionObject*>(&other), *overlap_);
+    return overlap_->parts;
+}
+
+// Listed once a step per tag asked for, from the registered colliders.
+const std::vector<ColliderEntry*>& PhysicsWorld::Tagged(const std::string& tag) {
+    auto it = std::find_if(tagged_.begin(), tagged_.end(), [&](const TaggedColliders& t) { return t.tag == tag; });
+    if (it == tagged_.end()) {
+        tagged_.push_back({tag, {}, 0});
+        it = tagged_.end() - 1;
+    }
+    if (it->step != stepCount_) {
+        it->step = stepCount_;
+        it->entries.clear();
+        for (const auto& entry : colliders_) {
+            if ((entry->object || entry->body) && entry->collider->object().HasTag(tag)) it->entries.push_back(entry.get());
+        }
+    }
+    return it->entries;
+}
+
+int PhysicsWorld::rigidBodyCount() const {
+    return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->body != nullptr; }));
 }
 
 // ---- queries ----
 
-namespace {
-
-struct QueryFilter {
-    bool hitTriggers = false;
-    const SceneObject* ignore = nullptr;
-
-    bool Accepts(const Collider* c, bool trigger) const {
-        if (!c) return false;
-        if (trigger && !hitTriggers) return false;
-        return !ignore || !InHierarchy(c->object(), ignore);
-    }
-};
-
-class RayCollector : public btCollisionWorld::RayResultCallback {
-public:
-    RayCollector(QueryFilter filter, bool all, std::function<Collider*(const btCollisionObject*, int)> colliderOf)
-        : filter_(filter), all_(all), colliderOf_(std::move(colliderOf)) {}
-
-    struct Hit {
-        Collider* collider;
-        float fraction;
-        glm::vec3 normal;
-    };
-    std::vector<Hit> hits;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kColliderTag) {
-            const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
-            return filter_.Accepts(e->collider, e->trigger);
-        }
-        return o->getUserIndex() == kBodyTag;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        Collider* c = colliderOf_(r.m_collisionObject, part);
-        const bool trigger = r.m_collisionObject->getUserIndex() == kColliderTag &&
-                             static_cast<const ColliderEntry*>(r.m_collisionObject->getUserPointer())->trigger;
-        if (!filter_.Accepts(c, trigger)) return m_closestHitFraction;
-        btVector3 n = r.m_hitNormalLocal;
-        if (!normalInWorldSpace) n = r.m_collisionObject->getWorldTransform().getBasis() * n;
-        if (all_) {
-            hits.push_back({c, static_cast<float>(r.m_hitFraction), ToGlm(n)});
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;
-        }
-        if (r.m_hitFraction < m_closestHitFraction) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            hits.assign(1, {c, static_cast<float>(r.m_hitFraction), ToGlm(n)});
-        }
-        return m_closestHitFraction;
-    }
-
-private:
-    QueryFilter filter_;
-    bool all_;
-    std::function<Collider*(const btCollisionObject*, int)> colliderOf_;
-};
-
-// Rays longer than this are cut: a level is far smaller, and Bullet's ray tree works in floats.
-constexpr float kMaxRayLength = 1e5f;
-
-}  // namespace
-
-std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                                 bool hitTriggers, const SceneObject* ignore) {
-    std::vector<RayHit> result;
-    const float len = glm::length(direction);
-    if (!(len > 1e-12f) || !(maxDistance > 0)) return result;
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit, bool hitTriggers,
+                           const SceneObject* ignore) {
     Flush();
-    const glm::vec3 dir = direction / len;
-    const float range = std::min(maxDistance, kMaxRayLength);
-    RayCollector collector(QueryFilter{hitTriggers, ignore}, true,
-                           [this](const btCollisionObject* o, int part) -> Collider* {
-                               if (o->getUserIndex() == kColliderTag)
-                                   return static_cast<const ColliderEntry*>(o->getUserPointer())->collider;
-                               return PartAt(*static_cast<BodyEntry*>(o->getUserPointer()), part);
-                           });
-    world_->rayTest(ToBt(origin), ToBt(origin + dir * range), collector);
-    std::sort(collector.hits.begin(), collector.hits.end(),
-              [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
-    std::vector<const Collider*> seen;
-    for (const auto& h : collector.hits) {
-        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
-        seen.push_back(h.collider);
-        RayHit hit;
-        hit.collider = h.collider;
-        hit.distance = h.fraction * range;
-        hit.point = origin + dir * hit.distance;
-        hit.normal = glm::normalize(h.normal);
-        result.push_back(hit);
-    }
-    return result;
-}
-
-bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,
-                           bool hitTriggers, const SceneObject* ignore) {
-    const float len = glm::length(direction);
-    if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
-    Flush();
-    const glm::vec3 dir = direction / len;
-    const float range = std::min(maxDistance, kMaxRayLength);
-    RayCollector collector(QueryFilter{hitTriggers, ignore}, false,
-                           [this](const btCollisionObject* o, int part) -> Collider* {
-                               if (o->getUserIndex() == kColliderTag)
-                                   return static_cast<const ColliderEntry*>(o->getUserPointer())->collider;
-                               return PartAt(*static_cast<BodyEntry*>(o->getUserPointer()), part);
-                           });
-    world_->rayTest(ToBt(origin), ToBt(origin + dir * range), collector);
-    if (collector.hits.empty()) return false;
-    const auto& h = collector.hits.front();
-    hit.collider = h.collider;
-    hit.distance = h.fraction * range;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = glm::normalize(h.normal);
+    queries_->Cast(origin, direction, maxDistance, hitTriggers, ignore, false, rayHits_);
+    if (rayHits_.empty()) return false;
+    hit = rayHits_.front();
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, bool includeTriggers) {
-    std::vector<Collider*> result;
-    if (!(radius >= 0)) return result;
+std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                             bool hitTriggers, const SceneObject* ignore) {
     Flush();
-    AabbCollector candidates;
-    broadphase_->aabbTest(ToBt(centre - glm::vec3(radius)), ToBt(centre + glm::vec3(radius)), candidates);
-    const float r2 = radius * radius;
-    auto test = [&](Collider* c) {
-        const glm::vec3 d = c->ClosestPoint(centre) - centre;
-        if (glm::dot(d, d) <= r2) result.push_back(c);
-    };
-    for (const btCollisionObject* o : candidates.found) {
-        if (o->getUserIndex() == kColliderTag) {
-            const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
-            if (e->trigger && !includeTriggers) continue;
-            test(e->collider);
-        } else if (o->getUserIndex() == kBodyTag) {
-            for (ColliderEntry* part : static_cast<const BodyEntry*>(o->getUserPointer())->parts) test(part->collider);
-        }
-    }
-    return result;
+    std::vector<RayHit> hits;
+    queries_->Cast(origin, direction, maxDistance, hitTriggers, ignore, true, hits);
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, bool includeTriggers) {
+    Flush();
+    return queries_->OverlapSphere(centre, radius, includeTriggers);
 }
 
 }  // namespace engine

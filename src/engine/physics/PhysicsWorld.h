@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +17,8 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PushKind.h"
 #include "engine/physics/RayHit.h"
+#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/Projectiles.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -35,6 +38,10 @@ class btTransform;
 
 namespace engine {
 
+namespace bullet {
+struct AabbCollector;
+}
+
 class Collider;
 class SceneObject;
 class PhysicsBody;
@@ -48,6 +55,7 @@ struct ColliderEntry {
     BodyEntry* body = nullptr;  // the body it belongs to (a part, or a trigger riding on it)
     int part = -1;              // index among the body's parts, -1 when it has its own object
     bool trigger = false;
+    std::string onlyTag;  // as a trigger: the tag of the colliders it reports, empty for all
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     glm::vec3 builtScale{1};   // the scale its shape was made for
@@ -79,12 +87,20 @@ struct BodyEntry {
     // body stays convex and can be swept).
     glm::vec3 offsetPosition{0};
     glm::quat offsetRotation{1, 0, 0, 0};
-    glm::vec3 writtenPosition{0};  // the object pose last written from the body
+    glm::vec3 writtenPosition{0};  // the object pose last written from the body (kinematic: given to it)
     glm::quat writtenRotation{1, 0, 0, 0};
     glm::vec3 velocityBeforeStep{0};
     glm::vec3 savedVelocity{0};  // kept across a rebuild
     glm::vec3 savedAngularVelocity{0};
     btDbvtNode* sweepLeaf = nullptr;  // as a kinematic body: its place among the sweep targets
+    bool sweepStale = false;          // moved since that place was last set
+    // As a projectile: moved by the world itself (see Projectiles), with no Bullet body.
+    bool projectile = false;
+    glm::vec3 velocity{0};
+    glm::vec3 pushed{0};      // accelerations gathered for the next step
+    float sweepRadius = 0;    // of the sphere swept round its colliders
+    bool resting = false;     // stopped by a strike until pushed again
+    std::size_t projectileIndex = SIZE_MAX;
     std::size_t index = 0;
 };
 
@@ -144,6 +160,9 @@ public:
 
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t projectileCount() const { return projectiles_->size(); }
+    // Bodies with a rigid body in the Bullet world (projectiles have none).
+    int rigidBodyCount() const;
 
 private:
     struct PairHash {
@@ -156,7 +175,14 @@ private:
         Ref<Collider> a;
         Ref<Collider> b;
         std::uint64_t since = 0;  // entry order, so exits come out in a fixed order
+        std::uint64_t seen = 0;   // the last step it overlapped in
     };
+    struct TaggedColliders {
+        std::string tag;
+        std::vector<ColliderEntry*> entries;
+        std::uint64_t step = 0;  // the step the list was made for
+    };
+    struct OverlapCollector;
 
     static Pair Key(Collider* a, Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
 
@@ -165,11 +191,16 @@ private:
     void Detach(ColliderEntry& entry);
     void BuildOwnObject(ColliderEntry& entry);
     void DestroyOwnObject(ColliderEntry& entry);
+    void RemoveOwnObject(ColliderEntry& entry);
     void BuildBody(BodyEntry& body);
+    void BuildProjectile(BodyEntry& body);
     void DestroyBody(BodyEntry& body);
     void ApplyFields(BodyEntry& body);
     void ForgetPairs(Collider& collider, std::vector<PhysicsEvent>& exits);
     void RemoveColliderEntry(ColliderEntry& entry);
+    std::unique_ptr<ColliderEntry> TakeColliderEntry();
+    std::unique_ptr<BodyEntry> TakeBodyEntry();
+    void KeepBodyEntry(std::unique_ptr<BodyEntry> entry);
     void Notify(ColliderEntry& entry, bool added);
 
     // The step.
@@ -179,13 +210,19 @@ private:
     void SyncRidingTriggers();
     void CollectContacts(std::vector<PhysicsEvent>& events);
     void CollectTriggers(std::vector<PhysicsEvent>& events);
+    template <typename Touch>
+    void TouchEverything(ColliderEntry& trigger, Touch& touch);
+    template <typename Touch>
+    void TouchTagged(ColliderEntry& trigger, Touch& touch);
+    const std::vector<int>& PartsTouching(btCollisionObject& trigger, const btCollisionObject& other);
+    const std::vector<ColliderEntry*>& Tagged(const std::string& tag);
     void SyncOwnObject(ColliderEntry& entry, bool force);
 
-    Collider* PartAt(BodyEntry& body, int index) const;
     // Fast bodies are swept against static and kinematic solids only: those are what they
     // must never pass through, and a tree of them alone is small and cheap to search.
     void PlaceSweepTarget(btDbvtNode*& leaf, const btCollisionObject& object);
     void RemoveSweepTarget(btDbvtNode*& leaf);
+    void RefreshSweepTargets();
     bool Sweep(btRigidBody& body, const btTransform& to, float& fraction) const;
 
     std::unique_ptr<btCollisionConfiguration> configuration_;
@@ -198,17 +235,29 @@ private:
     std::unique_ptr<btAlignedObjectArray<const btDbvtNode*>> sweepStack_;
     std::unique_ptr<btAlignedObjectArray<btPersistentManifold*>> sweepManifolds_;
     mutable std::vector<btCollisionObject*> sweepFound_;
+    std::vector<BodyEntry*> staleSweepTargets_;
+    std::unique_ptr<PhysicsQueries> queries_;
+    std::unique_ptr<Projectiles> projectiles_;
+    std::vector<RayHit> rayHits_;
+    std::vector<PhysicsEvent> events_;  // of the step under way
+    // Scratch space of the trigger tests, kept between steps.
+    std::unique_ptr<bullet::AabbCollector> candidates_;
+    std::unique_ptr<OverlapCollector> overlap_;
+    std::vector<TrackedPair> ended_;
+    std::vector<TaggedColliders> tagged_;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::vector<std::unique_ptr<ColliderEntry>> spareColliders_;  // gone, kept for reuse
+    std::vector<std::unique_ptr<BodyEntry>> spareBodies_;
     std::vector<ColliderEntry*> triggers_;
+    std::vector<ColliderEntry*> taggedTriggers_;  // triggers kept out of the broadphase
     glm::vec3 gravity_{0, -9.81f, 0};
     std::unordered_map<Pair, TrackedPair, PairHash> triggerPairs_;
-    std::unordered_set<Pair, PairHash> contacts_;
-    std::unordered_set<Pair, PairHash> contactsNow_;
-    std::unordered_set<Pair, PairHash> triggersNow_;
+    std::unordered_map<Pair, std::uint64_t, PairHash> contacts_;  // to the step last seen in
     std::uint64_t pairCounter_ = 0;
     std::uint64_t stepCount_ = 1;
+    std::uint64_t staticsVersion_ = 0;  // changes whenever a static solid comes, goes or moves
     StaticListener staticListener_;
     bool unloading_ = false;
     bool anyDirty_ = false;

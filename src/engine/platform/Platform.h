@@ -32,6 +32,7 @@ struct ShareRequest {
 // share sheet, the platform, and foreground/background changes.
 class Platform : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Platform; }
     explicit Platform(Engine& engine);
     ~Platform() override;
 

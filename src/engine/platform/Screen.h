@@ -22,6 +22,7 @@ enum class ScreenOrientation { Portrait, PortraitFlipped, Landscape, LandscapeFl
 // safe area the whole screen.
 class Screen : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Platform; }
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
     static constexpr float kDefaultDpi = 160.0f;

@@ -12,6 +12,7 @@ class Renderer;
 // The renderers the window draws: every live one, in no particular order.
 class Rendering : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Platform; }
     explicit Rendering(Engine&) {}
 
     const std::vector<Renderer*>& renderers() const { return renderers_; }

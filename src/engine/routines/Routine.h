@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,6 +37,11 @@ public:
         RoutineId id;
         std::coroutine_handle<> continuation;  // the routine that awaits this one, if any
         std::exception_ptr error;
+
+        // Frames are recycled by size (see Routine.cpp): a muzzle flash or a burst starts
+        // one every few seconds, and a steady game allocates nothing for them.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

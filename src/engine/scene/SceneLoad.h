@@ -11,6 +11,8 @@ class SceneLoad {
 public:
     float progress() const { return progress_.load(); }
     bool done() const { return done_.load(); }
+    // Prepared and waiting to be let in: Activate() brings the scene in on the next frame.
+    bool ready() const { return ready_.load(); }
     bool failed() const { return failed_.load(); }
     const std::string& error() const { return error_; }  // read once failed() is true
     const std::string& sceneName() const { return sceneName_; }
@@ -25,6 +27,7 @@ private:
     std::atomic<float> progress_{0};
     std::atomic<bool> allow_{false};
     std::atomic<bool> done_{false};
+    std::atomic<bool> ready_{false};
     std::atomic<bool> failed_{false};
     std::string error_;
 };

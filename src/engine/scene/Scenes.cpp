@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 
 namespace engine {
 
@@ -42,18 +43,23 @@ bool Scenes::Exists(const std::string& name) const { return FindPreparer(name).h
 
 void Scenes::Load(const std::string& name) { requested_ = name; }
 
+void Scenes::Refuse(const std::string& name, const std::string& why) {
+    lastFailure_ = "cannot load scene \"" + name + "\": " + why;
+    engine_.log().Error(lastFailure_);
+}
+
 void Scenes::PerformRequestedLoad() {
     if (!requested_) return;
     const std::string name = *requested_;
     requested_.reset();
     std::optional<Preparer> prepare = FindPreparer(name);
     if (!prepare) {
-        engine_.log().Error("cannot load scene \"" + name + "\": no such scene");
+        Refuse(name, "no such scene");
         return;
     }
     Prepared prepared = RunPreparer(*prepare, [](float) {});
     if (!prepared.build) {
-        engine_.log().Error("cannot load scene \"" + name + "\": " + prepared.error);
+        Refuse(name, prepared.error);
         return;
     }
     Activate(name, prepared.build);
@@ -90,6 +96,7 @@ void Scenes::ActivateReadyLoad() {
     if (!async_->prepared) {
         if (async_->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         async_->prepared = async_->result.get();
+        if (async_->prepared->build) async_->operation->ready_.store(true);
     }
     const bool failed = !async_->prepared->build;
     if (!failed && !async_->operation->activationAllowed()) return;  // holds at 0.9
@@ -111,6 +118,7 @@ void Scenes::ActivateReadyLoad() {
 void Scenes::Activate(const std::string& name, const Builder& build) {
     engine_.DestroySceneObjects();
     activeScene_ = name;
+    lastFailure_.clear();
     ++loadCount_;
     {
         Engine::ConstructionScope scope(engine_);
@@ -118,6 +126,7 @@ void Scenes::Activate(const std::string& name, const Builder& build) {
     }
     engine_.NotifySceneLoaded();
     engine_.log().Debug("scene \"" + name + "\" loaded");
+    engine_.System<Journal>().Record("scene", {{"name", name}});
 }
 
 }  // namespace engine

@@ -45,6 +45,8 @@ public:
 
     const std::string& activeSceneName() const { return activeScene_; }
     std::size_t loadCount() const { return loadCount_; }
+    // Why the latest load was refused; empty once a scene has loaded since.
+    const std::string& lastFailure() const { return lastFailure_; }
 
     // Frame loop.
     void ActivateReadyLoad();
@@ -53,6 +55,7 @@ public:
 private:
     std::optional<Preparer> FindPreparer(const std::string& name) const;
     void Activate(const std::string& name, const Builder& build);
+    void Refuse(const std::string& name, const std::string& why);
 
     Engine& engine_;
     std::map<std::string, Preparer, std::less<>> preparers_;
@@ -66,6 +69,7 @@ private:
     };
     std::optional<AsyncLoad> async_;
     std::size_t loadCount_ = 0;
+    std::string lastFailure_;
 };
 
 }  // namespace engine

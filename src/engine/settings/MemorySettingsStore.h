@@ -25,6 +25,9 @@ public:
     void Commit(const Batch& batch) override;
 
     std::size_t Size() const { return values_.size(); }
+    void Erase(std::string_view key) {
+        if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    }
 
 private:
     // Transparent so that lookups by string_view don't build a std::string per call.

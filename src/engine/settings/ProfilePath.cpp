@@ -44,26 +44,39 @@ std::optional<std::filesystem::path> HomeFromPasswd() {
     return path;
 }
 
-}  // namespace
-
-std::filesystem::path DefaultDataDir() {
-    if (auto dataHome = AbsoluteFromEnv("XDG_DATA_HOME")) {
-        return *dataHome / "sectorclear";
+// The game's folder under an XDG base folder: $variable, else `underHome` in the home folder.
+std::optional<std::filesystem::path> UserFolder(const char* variable, const std::filesystem::path& underHome) {
+    if (auto base = AbsoluteFromEnv(variable)) {
+        return *base / "sectorclear";
     }
     auto home = AbsoluteFromEnv("HOME");
     if (!home) {
         home = HomeFromPasswd();
     }
     if (!home) {
+        return std::nullopt;
+    }
+    return *home / underHome / "sectorclear";
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    auto folder = UserFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+    if (!folder) {
         throw SettingsStoreError(
             "cannot choose a folder for the player profile: XDG_DATA_HOME and HOME are unset or not "
             "absolute, and the user database has no home folder for this user");
     }
-    return *home / ".local" / "share" / "sectorclear";
+    return *folder;
 }
 
 std::filesystem::path DefaultProfilePath() {
     return DefaultDataDir() / "profile.db";
+}
+
+std::filesystem::path DefaultCacheDir() {
+    return UserFolder("XDG_CACHE_HOME", ".cache").value_or(std::filesystem::path());
 }
 
 }  // namespace engine

@@ -12,4 +12,9 @@ std::filesystem::path DefaultDataDir();
 // The profile database inside DefaultDataDir().
 std::filesystem::path DefaultProfilePath();
 
+// The folder for files the game can always make again (built navigation meshes):
+// $XDG_CACHE_HOME/sectorclear, or ~/.cache/sectorclear when XDG_CACHE_HOME is unset, empty or
+// relative. Empty, so that nothing is cached, when no home folder can be found.
+std::filesystem::path DefaultCacheDir();
+
 }  // namespace engine

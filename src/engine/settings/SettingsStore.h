@@ -30,6 +30,13 @@ public:
             return *this;
         }
         bool empty() const { return writes_.empty(); }
+        // The value the batch will leave for `key`, or null when it does not write it.
+        const std::variant<std::int32_t, std::string>* Find(std::string_view key) const {
+            for (auto it = writes_.rbegin(); it != writes_.rend(); ++it) {
+                if (it->key == key) return &it->value;
+            }
+            return nullptr;
+        }
         // In the order they were added; a later write of a key wins.
         const std::vector<Write>& writes() const { return writes_; }
 

@@ -100,6 +100,9 @@ private:
         if ((rc & 0xFF) == SQLITE_NOTADB) {
             Fail(file_, "is not a SQLite database");
         }
+        if ((rc & 0xFF) == SQLITE_READONLY) {
+            Fail(file_, std::string("cannot be written: ") + sqlite3_errmsg(db_) + "; it was left untouched");
+        }
         Fail(file_, std::string("cannot be read: ") + sqlite3_errmsg(db_));
     }
 
@@ -160,6 +163,22 @@ std::string JoinTables(const std::vector<std::string>& tables) {
         out += table;
     }
     return out;
+}
+
+// A damaged page (a disk fault, a stray write) would surface later as a failed set in
+// the middle of play; look at every page now and refuse the file instead. Nothing here writes.
+void CheckIntact(sqlite3* db, const std::filesystem::path& file) {
+    Query check(db, file, "PRAGMA quick_check(1)");
+    if (!check.Next()) return;
+    const std::string verdict(check.Text(0));
+    if (verdict != "ok") Fail(file, "is damaged (" + verdict + "); it was left untouched");
+}
+
+// A file the game may read but not write would lose every set; say so at open.
+void CheckWritable(sqlite3* db, const std::filesystem::path& file) {
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        Fail(file, "cannot be written (the file or its folder is read-only); it was left untouched");
+    }
 }
 
 // Refuses anything that is not one of our profiles. Nothing here writes.
@@ -303,9 +322,12 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
     // Look before writing anything: a file that isn't ours must stay byte-for-byte as it was.
+    CheckWritable(db.get(), file);
     const Contents contents = InitialiseIfBlank(db.get(), file, Inspect(db.get(), file));
     CheckIsProfile(db.get(), file, contents);
     MemorySettingsStore values = LoadValues(db.get(), file);
+    // After the value checks, which name the setting at fault more exactly.
+    CheckIntact(db.get(), file);
 
     // WAL keeps each autocommit set to one append; with synchronous=NORMAL a set survives
     // the process dying as soon as it returns. Where WAL is unavailable SQLite keeps its

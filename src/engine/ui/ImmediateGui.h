@@ -35,6 +35,7 @@ struct GuiItem {
 // which is what the window paints and tests read.
 class ImmediateGui : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Drawing; }
     explicit ImmediateGui(Engine&) {}
 
     void DrawTexture(const Rect& rect, std::shared_ptr<const Texture> texture);

@@ -14,6 +14,7 @@ const char* ToString(TapOutcome outcome) {
         case TapOutcome::NotFound: return "not found";
         case TapOutcome::Inactive: return "inactive";
         case TapOutcome::NotOnScreen: return "not on screen";
+        case TapOutcome::Covered: return "covered";
     }
     return "unknown";
 }
@@ -26,6 +27,8 @@ std::string TapResult::Describe() const {
         case TapOutcome::NotInteractable: return fmt::format("{} {}", ToString(outcome), where);
         case TapOutcome::Blocked: return fmt::format("blocked by {}", where);
         case TapOutcome::Missed: return fmt::format("missed at ({:g}, {:g})", point.x, point.y);
+        case TapOutcome::Covered:
+            return path.empty() ? fmt::format("covered at ({:g}, {:g})", point.x, point.y) : "covered " + path;
         case TapOutcome::NotFound:
         case TapOutcome::Inactive:
         case TapOutcome::NotOnScreen: return fmt::format("{} {}", ToString(outcome), path);

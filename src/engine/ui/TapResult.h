@@ -17,7 +17,8 @@ enum class TapOutcome {
     Missed,           // nothing under the point catches taps
     NotFound,         // path taps: no object with that path
     Inactive,         // path taps: the object exists but is not active in the hierarchy
-    NotOnScreen       // path taps: the object is on no screen-space canvas, or has no area on it
+    NotOnScreen,      // path taps: the object is on no screen-space canvas, or has no area on it
+    Covered           // something drawn over the whole game (a full-screen ad) took it
 };
 
 const char* ToString(TapOutcome outcome);

@@ -70,6 +70,10 @@ UiInput::Hit UiInput::HitTest(glm::vec2 point) const {
 TapResult UiInput::TapAt(glm::vec2 point) {
     TapResult result;
     result.point = point;
+    if (covered_) {
+        result.outcome = TapOutcome::Covered;
+        return result;
+    }
     const Hit hit = HitTest(point);
     if (!hit.object) return result;
     if (!hit.receiver) {

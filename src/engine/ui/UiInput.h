@@ -29,6 +29,7 @@ class Control;
 // act at once, between frames.
 class UiInput : public EngineSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::UiInput; }
     struct Hit {
         SceneObject* object = nullptr;      // topmost object under the point that catches taps
         Control* receiver = nullptr;    // the control the tap goes to, if any
@@ -47,6 +48,11 @@ public:
     // What a tap at the point would reach, without tapping.
     Hit HitTest(glm::vec2 point) const;
 
+    // While something drawn over the whole game covers the UI (a full-screen ad), no tap
+    // reaches it; they come back when it is gone.
+    void SetCovered(bool covered) { covered_ = covered; }
+    bool covered() const { return covered_; }
+
     Control* selected() const;
     void SetSelected(Control* selectable);
 
@@ -58,6 +64,7 @@ private:
     std::vector<glm::vec2> queued_;
     std::vector<TapResult> lastTaps_;
     Ref<Control> selected_;
+    bool covered_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,12 @@ float Random::value() {
     return static_cast<float>(static_cast<double>(engine_()) / static_cast<double>(std::mt19937_64::max()));
 }
 
+bool Random::Chance(double rate) {
+    if (rate >= 1) return true;
+    if (!(rate > 0)) return false;
+    return value() < rate;
+}
+
 float Random::Range(float a, float b) { return a + (b - a) * value(); }
 
 int Random::Range(int a, int b) {

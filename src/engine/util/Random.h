@@ -17,6 +17,9 @@ public:
     int Range(int a, int b);
     // A float in [0, 1], both ends included.
     float value();
+    // True with probability `rate`. Draws only when the answer is in doubt, so a rate of
+    // 0 or 1 (or beyond) leaves the rest of the sequence where it was.
+    bool Chance(double rate);
 
 private:
     std::mt19937_64 engine_;

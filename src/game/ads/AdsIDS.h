@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -40,6 +41,10 @@ struct AdsIDS {
     bool SingelInterstialRequest = false;
     // The revive offer's rewarded interstitial unit; it has no test id of its own.
     std::string rewardedInterstitialID;
+
+    // One line per id the file gets wrong (missing, empty or not text), naming its field.
+    // Such an id is left empty: only the ads it names are off.
+    std::vector<std::string> badIds;
 
     // `instance`, loading "Ad ids" from the resources when it is empty. Null when the asset
     // is missing or bad; the reason is in `error`.

@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "game/ads/BannerBgManager.h"
-#include "game/ads/RewardManager.h"
 #include "game/ads/SecondNetworkScript.h"
 #include "services/Services.h"
 #include "services/primary/AppLifecycle.h"
@@ -26,6 +25,7 @@ void AdsManager::OnCreate() {
     std::string error;
     adsIds = AdsIDS::Load(AdsIDS::kResourceName, error);
     if (!adsIds) log().Error("Ads stay disabled: " + error);
+    if (adsIds) ReportBadIds(*adsIds);
     engine().KeepAcrossScenes(object());
 }
 
@@ -36,8 +36,16 @@ void AdsManager::OnActivate() {
         showAppOpen = adsIds->OpenApp;
     }
     if (!adsEnabled) return;
-    Backends().primaryAds().Start({});
-    Backends().secondAds().Start(SecondAdsID, SecondTestAds, this);
+    if (PrimaryOn()) Backends().primaryAds().Start({});
+    if (SecondOn()) Backends().secondAds().Start(SecondAdsID, SecondTestAds, this);
+}
+
+// A bad id turns off just the ads it names (a missing application or game id: every ad
+// of its network), and is said once, here.
+void AdsManager::ReportBadIds(const AdsIDS& ids) {
+    for (const std::string& problem : ids.badIds) {
+        log().Warning(fmt::format("\"{}\" {}; the ads of that id are off", AdsIDS::kResourceName, problem));
+    }
 }
 
 void AdsManager::TakeIds() {
@@ -71,9 +79,9 @@ void AdsManager::OnBegin() {
     RequestInterstitial();
     RequestStaticInterstitial();
     services::SecondAdNetwork& second = Backends().secondAds();
-    second.Load(InterstialsAdsPlaceMentID, this);
-    second.Load(RewardedPlacementId, this);
-    if (showAppOpen) {
+    if (SecondOn(InterstialsAdsPlaceMentID)) second.Load(InterstialsAdsPlaceMentID, this);
+    if (SecondOn(RewardedPlacementId)) second.Load(RewardedPlacementId, this);
+    if (showAppOpen && PrimaryOn()) {
         Backends().primaryAds().Start([self = engine::Ref<AdsManager>(this)](const services::StartResult&) {
             if (self) self->SubscribeAppState();
         });
@@ -173,12 +181,14 @@ void AdsManager::RequestStaticInterstitial() {
 // A new request replaces the unit's handle; an answer to an older request is dropped.
 void AdsManager::RequestUnit(Unit unit) {
     const bool normal = unit == Unit::Normal;
+    const std::string& id = normal ? intertestialID : staticIntertestialID;
+    if (!PrimaryOn(id)) return;
     std::unique_ptr<services::InterstitialAd>& slot = normal ? interstitial : staticinterstitial;
     const std::uint64_t request = ++(normal ? interstitialRequest_ : staticRequest_);
     if (slot) slot->Destroy();
     slot.reset();
     Backends().primaryAds().LoadInterstitial(
-        normal ? intertestialID : staticIntertestialID, {},
+        id, {},
         [self = engine::Ref<AdsManager>(this), unit, request](std::unique_ptr<services::InterstitialAd> loaded,
                                                               std::optional<AdFailure> error) {
             if (self) self->OnUnitLoaded(unit, request, std::move(loaded), error);
@@ -195,14 +205,26 @@ void AdsManager::OnUnitLoaded(Unit unit, std::uint64_t request, std::unique_ptr<
     }
     loaded->Shown.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
     loaded->Closed.Subscribe([this, unit] { OnUnitClosed(unit); });
+    loaded->ShowFailed.Subscribe([this, unit](const AdFailure& e) { OnUnitShowFailed(unit, e); });
     (normal ? interstitial : staticinterstitial) = std::move(loaded);
     log().Debug("HandleAdLoaded event received");
 }
 
 void AdsManager::OnUnitClosed(Unit unit) {
-    if (adsIds && adsIds->SingelInterstialRequest) return;
+    if (ReplaceUnit(unit)) log().Debug("HandleAdClosed event received");
+}
+
+// A refused ad is used up as surely as a shown one: without a fresh request no
+// interstitial of that unit would show for the rest of the run.
+void AdsManager::OnUnitShowFailed(Unit unit, const AdFailure& error) {
+    log().Debug("Interstitial failed to show: " + error.message);
+    ReplaceUnit(unit);
+}
+
+bool AdsManager::ReplaceUnit(Unit unit) {
+    if (adsIds && adsIds->SingelInterstialRequest) return false;
     RequestUnit(unit);
-    log().Debug("HandleAdClosed event received");
+    return true;
 }
 
 void AdsManager::ShowUnit(std::unique_ptr<services::InterstitialAd>& unit) {
@@ -217,7 +239,8 @@ void AdsManager::ShowInterstialStaticAds() { ShowUnit(staticinterstitial); }
 // ---- rewarded ----
 
 void AdsManager::RequestRewardedVideo() {
-    if (!adsEnabled) return;
+    // With the primary unit off the reward routine falls back to the second network.
+    if (!adsEnabled || !PrimaryOn(rewadedAdId)) return;
     const std::uint64_t request = ++rewardedRequest_;
     if (RewardVideo) RewardVideo->Destroy();
     RewardVideo.reset();
@@ -263,7 +286,7 @@ void AdsManager::ShowPrimaryRewardAds() {
 }
 
 void AdsManager::ShowSecondRewardedVideo() {
-    if (adsEnabled) Backends().secondAds().Show(RewardedPlacementId, this);
+    if (adsEnabled && SecondOn(RewardedPlacementId)) Backends().secondAds().Show(RewardedPlacementId, this);
 }
 
 // ---- the second network's answers ----
@@ -289,23 +312,21 @@ void AdsManager::ShowStarted(const std::string&) {}
 void AdsManager::ShowClicked(const std::string&) {}
 
 void AdsManager::ShowEnded(const std::string& placementId, services::ShowResult state) {
-    if (placementId != _adUnitId) return;
-    if (state == services::ShowResult::Completed && RewardManager::Instance) {
-        RewardManager::Instance->OnEndRewardedAds();
-    }
-    // Every view used the placement up, watched to the end or not: without a new load the
-    // fallback would be gone for the rest of the run.
-    Backends().secondAds().Load(_adUnitId, this);
+    secondRewarded_.ViewEnded(placementId, state);
 }
+
+void AdsManager::LoadSecondRewarded() { Backends().secondAds().Load(_adUnitId, this); }
 
 // ---- app-open ad ----
 
 void AdsManager::ShowAppOpen() {
+    if (!PrimaryOn(appOpenId)) return;  // no overlay for an ad that can never come
     LoadAd();
     StartRoutine(waitForFeature());
 }
 
 void AdsManager::LoadAd() {
+    if (!PrimaryOn(appOpenId)) return;
     Backends().primaryAds().LoadAppOpen(
         appOpenId, services::ScreenOrientation::Landscape, {},
         [self = engine::Ref<AdsManager>(this)](std::unique_ptr<services::AppOpenAd> loaded,
@@ -363,7 +384,7 @@ void AdsManager::SubscribeBanner(services::Banner& banner) {
 }
 
 void AdsManager::TopBannerPrimary() {
-    if (!adsEnabled) return;
+    if (!adsEnabled || !PrimaryOn(bannerID)) return;
     DestoryBanner();
     bannerView = Backends().primaryAds().CreateBanner(bannerID, BannerSize::Standard(), smallBanneradPosition);
     if (Reachable() && bannerBGScript) bannerBGScript->SetDefaultBannerSize();
@@ -374,6 +395,7 @@ void AdsManager::TopBannerPrimary() {
 void AdsManager::RequestBanner(BannerSize size, BannerPlace position) {
     if (!adsEnabled) return;
     const std::string& unit = size == BannerSize::Standard() ? bannerID : bigBannerID;
+    if (!PrimaryOn(unit)) return;
     log().Debug(fmt::format("{} {}x{} {}", unit, size.width, size.height, services::ToString(position)));
     DestoryBanner();
     bannerView = Backends().primaryAds().CreateBanner(unit, size, position);
@@ -394,6 +416,7 @@ std::string AdsManager::TestOr(const std::string& testId, const std::string& id)
 void AdsManager::RequestAdeptiveBanner() {
     const std::string unit =
         TestOr(Backends().config().primary.testIds.banner, adsIds ? adsIds->adeptiveBannerID : adeptiveBannerID);
+    if (!PrimaryOn(unit)) return;
     DestoryBanner();
     services::PrimaryAdNetwork& primary = Backends().primaryAds();
     const BannerSize size = primary.AdaptiveBannerSize(BannerSize::kFullWidth);
@@ -410,6 +433,7 @@ void AdsManager::RequestAdeptiveBanner() {
 }
 
 void AdsManager::Show_Big_Banner() {
+    if (!PrimaryOn(bigBannerID)) return;
     if (Reachable() && bannerBGScript) bannerBGScript->SetDefaultNativeSize();
     if (bigbannerview) bigbannerview->Destroy();
     bigbannerview = Backends().primaryAds().CreateBanner(bigBannerID, BannerSize::Rectangle(), bigBanneradPosition);
@@ -441,8 +465,10 @@ void AdsManager::DestorybIGBanner() {
 
 void AdsManager::TopBannerSecond() {
     services::SecondNetworkBanner& banner = Backends().secondAds().Banner();
+    const std::string placement = adsIds ? adsIds->placementIdBanner : std::string(AdsIDS::kDefaultBannerPlacement);
+    if (!SecondOn(placement)) return;
     banner.SetPosition(services::SecondBannerPlace::TopCentre);
-    banner.Show(adsIds ? adsIds->placementIdBanner : std::string(AdsIDS::kDefaultBannerPlacement));
+    banner.Show(placement);
 }
 
 void AdsManager::DestroyBannerSecond() {

@@ -9,6 +9,7 @@
 #include "engine/util/Clock.h"
 #include "game/ads/BannerPlaceNames.h"
 #include "game/ads/AdsIDS.h"
+#include "game/ads/SecondRewardedPlacement.h"
 #include "game/ads/ShownAds.h"
 #include "services/core/Signal.h"
 #include "services/primary/PrimaryAdNetwork.h"
@@ -137,16 +138,26 @@ private:
     services::Services& Backends() const;
     bool Reachable() const;
     void TakeIds();
+    void ReportBadIds(const AdsIDS& ids);
+    // Whether the network is on at all, and whether ads of this id may be asked for.
+    bool PrimaryOn() const { return !appID.empty(); }
+    bool PrimaryOn(const std::string& unit) const { return PrimaryOn() && !unit.empty(); }
+    bool SecondOn() const { return !SecondAdsID.empty(); }
+    bool SecondOn(const std::string& placement) const { return SecondOn() && !placement.empty(); }
     void SubscribeAppState();
     void OnAppStateChanged(services::AppState state);
     void RequestUnit(Unit unit);
     void OnUnitLoaded(Unit unit, std::uint64_t request, std::unique_ptr<services::InterstitialAd> loaded,
                       const std::optional<services::AdFailure>& error);
     void OnUnitClosed(Unit unit);
+    void OnUnitShowFailed(Unit unit, const services::AdFailure& error);
+    // Requests the unit again unless the asset allows one request only; true when it did.
+    bool ReplaceUnit(Unit unit);
     void ShowUnit(std::unique_ptr<services::InterstitialAd>& unit);
     void OnRewardedLoaded(std::uint64_t request, std::unique_ptr<services::RewardedAd> loaded,
                           const std::optional<services::AdFailure>& error);
     void OnAppOpenLoaded(std::unique_ptr<services::AppOpenAd> loaded, const std::optional<services::AdFailure>& error);
+    void LoadSecondRewarded();
     void SubscribeBanner(services::Banner& banner);
     std::string TestOr(const std::string& testId, const std::string& id) const;
 
@@ -159,6 +170,8 @@ private:
     std::uint64_t staticRequest_ = 0;
     std::uint64_t rewardedRequest_ = 0;
     ShownAds shown_;
+    const SecondRewardedPlacement secondRewarded_{_adUnitId, &SecondRewardedPlacement::GrantThroughRewardManager,
+                                                  [this] { LoadSecondRewarded(); }};
     std::weak_ptr<services::AppLifecycle> appState_;
     services::Signal<services::AppState>::Subscription appStateSubscription_ = 0;
 };

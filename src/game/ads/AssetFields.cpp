@@ -38,6 +38,19 @@ void AssetFields::Text(std::string_view key, std::string& field) {
     field = value->get<std::string>();
 }
 
+void AssetFields::Id(std::string_view key, std::string& field, std::vector<std::string>& badIds) {
+    const nlohmann::json* value = Take(key);
+    if (!error_.empty()) return;
+    if (!value && !field.empty()) return;  // left out: its default stands
+    if (value && value->is_string() && !value->get_ref<const std::string&>().empty()) {
+        field = value->get<std::string>();
+        return;
+    }
+    field.clear();
+    badIds.push_back(engine::content::At(engine::content::JsonPath("", key)) + "expected a non-empty ad id, found " +
+                     (value ? engine::fields::Describe(*value) : std::string("none")));
+}
+
 void AssetFields::TextList(std::string_view key, std::vector<std::string>& field, std::size_t count) {
     const nlohmann::json* value = Take(key);
     if (!value) return;

@@ -18,6 +18,10 @@ public:
 
     void Bool(std::string_view key, bool& field);
     void Text(std::string_view key, std::string& field);
+    // An ad id: opaque, non-empty text. One that is missing (with no default), empty or not
+    // text is not an error of the asset: the field is left empty and `badIds` gets a
+    // line naming the key, so only the ads of that id are off.
+    void Id(std::string_view key, std::string& field, std::vector<std::string>& badIds);
     // A list of exactly `count` texts.
     void TextList(std::string_view key, std::vector<std::string>& field, std::size_t count);
     // For checks of a value's content once it has been read.

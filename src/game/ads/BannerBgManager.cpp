@@ -22,14 +22,6 @@ constexpr float kNativeLabelShiftY = 4;     // ...and this far up of its anchor
 
 int Pixels(float size) { return static_cast<int>(std::lround(size)); }
 
-// A new size makes the old backdrop wrong: drop it so the next GUI pass builds one to fit.
-void Resize(float& width, float& height, float newWidth, float newHeight, std::shared_ptr<engine::Texture>& texture) {
-    if (width == newWidth && height == newHeight) return;
-    width = newWidth;
-    height = newHeight;
-    texture.reset();
-}
-
 }  // namespace
 
 // ---- sizes ----
@@ -40,66 +32,71 @@ float BannerBgManager::ScreenWidth() const { return static_cast<float>(engine().
 
 bool BannerBgManager::FullWidthBanner() const { return AdsManager::Instance && AdsManager::Instance->HasSmartbanner; }
 
-void BannerBgManager::SetDefaultBannerSize() {
-    defaultBannerWidht = FullWidthBanner() ? ScreenWidth() : kStandardWidthUnits * Density();
-    defaultBannerHeight = kStandardHeightUnits * Density();
-    Resize(bannerWidht, bannerHeight, defaultBannerWidht, defaultBannerHeight, bannerTexture);
+BannerBgManager::Backdrop BannerBgManager::Slot(BannerAdTypes kind) {
+    const AdsManager* facade = AdsManager::Instance.get();
+    switch (kind) {
+        case BannerAdTypes::ADAPTIVE:
+            return {adaptiveBannerWidht, adaptiveBannerHeight, defaultAdaptiveBannerWidht, defaultAdaptiveBannerHeight,
+                    adaptiveTexture, adaptiveColor, adaptiveBorderColor, adaptivePos,
+                    facade ? facade->adeptiveBanneradPosition : services::BannerPlace::Bottom};
+        case BannerAdTypes::NATIVE:
+            return {nativeWidht, nativeHeight, defaultNativeWidht, defaultNativeHeight, nativeTexture, nativeColor,
+                    nativeBorderColor, nativePos, facade ? facade->bigBanneradPosition : services::BannerPlace::Centre};
+        case BannerAdTypes::BANNER: break;
+    }
+    return {bannerWidht, bannerHeight, defaultBannerWidht, defaultBannerHeight, bannerTexture, BannerColor,
+            bannerBorderColor, bannerPos, facade ? facade->smallBanneradPosition : services::BannerPlace::Top};
 }
 
-void BannerBgManager::SetBannerSize(const services::Banner& view) {
-    bannerTexture.reset();
-    const float width = view.widthPixels();
-    const float height = view.heightPixels();
-    if (!(width > 0) || !(height > 0)) return SetDefaultBannerSize();
-    bannerWidht = width;
-    bannerHeight = height;
+glm::vec2 BannerBgManager::DefaultSize(BannerAdTypes kind) const {
+    const float density = Density();
+    switch (kind) {
+        case BannerAdTypes::ADAPTIVE: return {ScreenWidth(), kAdaptiveHeightUnits * density};
+        case BannerAdTypes::NATIVE:
+            return {FullWidthBanner() ? ScreenWidth() : kNativeWidthUnits * density, kNativeHeightUnits * density};
+        case BannerAdTypes::BANNER: break;
+    }
+    return {FullWidthBanner() ? ScreenWidth() : kStandardWidthUnits * density, kStandardHeightUnits * density};
 }
 
-void BannerBgManager::SetDefaultAdaptiveBannerSize() {
-    defaultAdaptiveBannerWidht = ScreenWidth();
-    defaultAdaptiveBannerHeight = kAdaptiveHeightUnits * Density();
-    Resize(adaptiveBannerWidht, adaptiveBannerHeight, defaultAdaptiveBannerWidht, defaultAdaptiveBannerHeight,
-           adaptiveTexture);
+void BannerBgManager::Resize(BannerAdTypes kind, Sizing sizing, const services::Banner* view) {
+    const Backdrop slot = Slot(kind);
+    if (sizing == Sizing::Clear) {
+        slot.texture.reset();
+        slot.width = slot.height = 0;
+        return;
+    }
+    if (sizing == Sizing::FromView) {
+        slot.texture.reset();
+        const float width = view ? view->widthPixels() : 0;
+        const float height = view ? view->heightPixels() : 0;
+        if (width > 0 && height > 0) {
+            slot.width = width;
+            slot.height = height;
+            return;
+        }
+    }
+    const glm::vec2 size = DefaultSize(kind);
+    slot.defaultWidth = size.x;
+    slot.defaultHeight = size.y;
+    // A new size makes the old backdrop wrong: drop it so the next GUI pass builds one to fit.
+    if (slot.width == size.x && slot.height == size.y) return;
+    slot.width = size.x;
+    slot.height = size.y;
+    slot.texture.reset();
 }
 
+void BannerBgManager::SetDefaultBannerSize() { Resize(BannerAdTypes::BANNER, Sizing::Default); }
+void BannerBgManager::SetBannerSize(const services::Banner& view) { Resize(BannerAdTypes::BANNER, Sizing::FromView, &view); }
+void BannerBgManager::SetDefaultAdaptiveBannerSize() { Resize(BannerAdTypes::ADAPTIVE, Sizing::Default); }
 void BannerBgManager::SetAdaptivBannerSize(const services::Banner& view) {
-    adaptiveTexture.reset();
-    const float width = view.widthPixels();
-    const float height = view.heightPixels();
-    if (!(width > 0) || !(height > 0)) return SetDefaultAdaptiveBannerSize();
-    adaptiveBannerWidht = width;
-    adaptiveBannerHeight = height;
+    Resize(BannerAdTypes::ADAPTIVE, Sizing::FromView, &view);
 }
-
-void BannerBgManager::SetDefaultNativeSize() {
-    defaultNativeWidht = FullWidthBanner() ? ScreenWidth() : kNativeWidthUnits * Density();
-    defaultNativeHeight = kNativeHeightUnits * Density();
-    Resize(nativeWidht, nativeHeight, defaultNativeWidht, defaultNativeHeight, nativeTexture);
-}
-
-void BannerBgManager::SetNativeSize(const services::Banner& view) {
-    nativeTexture.reset();
-    const float width = view.widthPixels();
-    const float height = view.heightPixels();
-    if (!(width > 0) || !(height > 0)) return SetDefaultNativeSize();
-    nativeWidht = width;
-    nativeHeight = height;
-}
-
-void BannerBgManager::DestroyBannerBG() {
-    bannerTexture.reset();
-    bannerWidht = bannerHeight = 0;
-}
-
-void BannerBgManager::DestroyAdaptiveBannerBG() {
-    adaptiveTexture.reset();
-    adaptiveBannerWidht = adaptiveBannerHeight = 0;
-}
-
-void BannerBgManager::DestroyNativeG() {
-    nativeTexture.reset();
-    nativeWidht = nativeHeight = 0;
-}
+void BannerBgManager::SetDefaultNativeSize() { Resize(BannerAdTypes::NATIVE, Sizing::Default); }
+void BannerBgManager::SetNativeSize(const services::Banner& view) { Resize(BannerAdTypes::NATIVE, Sizing::FromView, &view); }
+void BannerBgManager::DestroyBannerBG() { Resize(BannerAdTypes::BANNER, Sizing::Clear); }
+void BannerBgManager::DestroyAdaptiveBannerBG() { Resize(BannerAdTypes::ADAPTIVE, Sizing::Clear); }
+void BannerBgManager::DestroyNativeG() { Resize(BannerAdTypes::NATIVE, Sizing::Clear); }
 
 // ---- building and placing ----
 
@@ -163,55 +160,35 @@ void BannerBgManager::OnDrawUi() {
 }
 
 void BannerBgManager::Paint(BannerAdTypes kind) {
-    const AdsManager& facade = *AdsManager::Instance;
-    std::shared_ptr<engine::Texture>* texture = &bannerTexture;
-    BannerBgPosition* record = &bannerPos;
-    float width = bannerWidht, height = bannerHeight;
-    engine::Color fill = BannerColor, border = bannerBorderColor;
-    services::BannerPlace position = facade.smallBanneradPosition;
-    if (kind == BannerAdTypes::ADAPTIVE) {
-        texture = &adaptiveTexture;
-        record = &adaptivePos;
-        width = adaptiveBannerWidht;
-        height = adaptiveBannerHeight;
-        fill = adaptiveColor;
-        border = adaptiveBorderColor;
-        position = facade.adeptiveBanneradPosition;
-    } else if (kind == BannerAdTypes::NATIVE) {
-        texture = &nativeTexture;
-        record = &nativePos;
-        width = nativeWidht;
-        height = nativeHeight;
-        fill = nativeColor;
-        border = nativeBorderColor;
-        position = facade.bigBanneradPosition;
+    const Backdrop slot = Slot(kind);
+    if (!slot.texture) {
+        slot.texture = BuildTexture(Pixels(slot.width), Pixels(slot.height), borderWidth, slot.fill, slot.border);
+        slot.record = Place(slot.place, *slot.texture, SafeAreaRect, kind);
+        slot.texture->Apply();
     }
-    if (!*texture) {
-        *texture = BuildTexture(Pixels(width), Pixels(height), borderWidth, fill, border);
-        *record = Place(position, **texture, SafeAreaRect, kind);
-        (*texture)->Apply();
-    }
+    const engine::Texture& texture = *slot.texture;
+    const BannerBgPosition& at = slot.record;
 
     engine::ImmediateGui& gui = engine().System<engine::ImmediateGui>();
     const engine::GuiLabelStyle style{adLabelColor, label_FontSize, true};
     const auto labelW = static_cast<float>(label_Widht);
     const auto labelH = static_cast<float>(label_Height);
-    const auto texW = static_cast<float>((*texture)->width());
-    const auto texH = static_cast<float>((*texture)->height());
+    const auto texW = static_cast<float>(texture.width());
+    const auto texH = static_cast<float>(texture.height());
     switch (kind) {
         case BannerAdTypes::BANNER: {
             const float shift = ScreenWidth() - SafeAreaRect.width;
-            gui.DrawTexture({record->posX + shift, record->posY, texW, texH}, *texture);
-            gui.Label({record->labelX + shift, record->labelY + kStandardLabelDrop, labelW, labelH}, "AD", style);
+            gui.DrawTexture({at.posX + shift, at.posY, texW, texH}, slot.texture);
+            gui.Label({at.labelX + shift, at.labelY + kStandardLabelDrop, labelW, labelH}, "AD", style);
             break;
         }
         case BannerAdTypes::ADAPTIVE:
-            gui.DrawTexture({record->posX, record->posY, ScreenWidth(), adaptiveBannerHeight}, *texture);
-            gui.Label({record->labelX, record->labelY, labelW, labelH}, "AD", style);
+            gui.DrawTexture({at.posX, at.posY, ScreenWidth(), slot.height}, slot.texture);
+            gui.Label({at.labelX, at.labelY, labelW, labelH}, "AD", style);
             break;
         case BannerAdTypes::NATIVE:
-            gui.DrawTexture({record->posX, record->posY, texW, texH}, *texture);
-            gui.Label({record->labelX - kNativeLabelShiftX, record->labelY - kNativeLabelShiftY, labelW, labelH},
+            gui.DrawTexture({at.posX, at.posY, texW, texH}, slot.texture);
+            gui.Label({at.labelX - kNativeLabelShiftX, at.labelY - kNativeLabelShiftY, labelW, labelH},
                       "ADVERTISEMENT", style);
             break;
     }

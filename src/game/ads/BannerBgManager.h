@@ -92,6 +92,23 @@ protected:
     void OnDrawUi() override;
 
 private:
+    // One kind's fields, so every size change and the painting go through one place.
+    struct Backdrop {
+        float& width;
+        float& height;
+        float& defaultWidth;
+        float& defaultHeight;
+        std::shared_ptr<engine::Texture>& texture;
+        const engine::Color& fill;
+        const engine::Color& border;
+        BannerBgPosition& record;
+        services::BannerPlace place;  // where the facade puts that kind of banner
+    };
+    enum class Sizing { Default, FromView, Clear };
+
+    Backdrop Slot(BannerAdTypes kind);
+    glm::vec2 DefaultSize(BannerAdTypes kind) const;
+    void Resize(BannerAdTypes kind, Sizing sizing, const services::Banner* view = nullptr);
     float Density() const;
     float ScreenWidth() const;
     bool FullWidthBanner() const;

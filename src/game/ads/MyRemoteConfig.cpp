@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -31,14 +32,20 @@ void MyRemoteConfig::OnCreate() {
 void MyRemoteConfig::OnBegin() {
     engine().System<services::Services>().analytics().CheckDependencies(
         [self = engine::Ref<MyRemoteConfig>(this)](services::Readiness status) {
-            if (!self) return;
-            if (status == services::Readiness::Ready) {
-                self->InitializeRemote();
-            } else {
-                self->log().Error(fmt::format("Could not resolve all remote config dependencies: {}",
-                                              services::ToString(status)));
-            }
+            if (self) self->OnDependenciesChecked(status);
         });
+}
+
+void MyRemoteConfig::OnDependenciesChecked(services::Readiness status) {
+    if (status != services::Readiness::Ready) {
+        dependencies_ = Dependencies::Unavailable;
+        fetchWaiting_ = false;
+        log().Error(fmt::format("Could not resolve all remote config dependencies: {}", services::ToString(status)));
+        return;
+    }
+    dependencies_ = Dependencies::Available;
+    InitializeRemote();
+    if (std::exchange(fetchWaiting_, false)) StartFetch();
 }
 
 void MyRemoteConfig::InitializeRemote() {
@@ -55,6 +62,20 @@ void MyRemoteConfig::InitializeRemote() {
 }
 
 void MyRemoteConfig::FetchRemote() {
+    switch (dependencies_) {
+        case Dependencies::Available: StartFetch(); return;
+        case Dependencies::Checking:
+            // The menu asks as soon as it opens; the check may not have answered yet.
+            fetchWaiting_ = true;
+            log().Debug("Remote config: the fetch waits for the dependency check.");
+            return;
+        case Dependencies::Unavailable:
+            log().Debug("Remote config dependencies are not available: no switch is fetched.");
+            return;
+    }
+}
+
+void MyRemoteConfig::StartFetch() {
     log().Debug("Fetching data...");
     engine().System<services::Services>().remoteConfig().Fetch(
         std::chrono::seconds{0}, [self = engine::Ref<MyRemoteConfig>(this)](const services::FetchOutcome& result) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "services/analytics/Readiness.h"
 
 namespace game {
 
@@ -19,7 +20,8 @@ inline constexpr std::string_view gameplay_banner_ad_active = "gameplay_banner_a
 
 // Fetches the remote switches and activates them. Persistent: made in the first scene.
 // Switches are read straight from the remote-configuration service; one never fetched,
-// or not defined by the server, reads false.
+// or not defined by the server, reads false. Nothing is fetched until the services'
+// dependency check has said they are available, and never when it said they are not.
 class MyRemoteConfig : public engine::Behaviour {
 public:
     static inline engine::Ref<MyRemoteConfig> instance;
@@ -36,7 +38,14 @@ protected:
     void OnBegin() override;
 
 private:
+    enum class Dependencies { Checking, Available, Unavailable };
+
+    void OnDependenciesChecked(services::Readiness status);
+    void StartFetch();
     void OnFetched(bool canceled, bool faulted);
+
+    Dependencies dependencies_ = Dependencies::Checking;
+    bool fetchWaiting_ = false;  // asked for before the check answered
 };
 
 }  // namespace game

@@ -10,7 +10,9 @@
 
 namespace game {
 
-void RewardIntersitialAdController::OnBegin() {
+// At the scene's start, while the offer still waits closed, so the first offer of a level
+// has its ad ready.
+void RewardIntersitialAdController::OnBuilt() {
     if (liveId.empty()) {
         std::string error;
         if (auto ids = AdsIDS::Instance(error)) {
@@ -23,6 +25,7 @@ void RewardIntersitialAdController::OnBegin() {
 }
 
 void RewardIntersitialAdController::RequestRewardedIntersitial() {
+    if (liveId.empty()) return;  // a bad id in the asset turns this ad off
     engine().System<services::Services>().primaryAds().LoadRewardedInterstitial(
         liveId, {},
         [self = engine::Ref<RewardIntersitialAdController>(this)](

@@ -30,7 +30,7 @@ public:
     void userEarnedRewardCallback(const services::Reward& reward);
 
 protected:
-    void OnBegin() override;
+    void OnBuilt() override;
     void OnActivate() override;
     void OnDeactivate() override;
 

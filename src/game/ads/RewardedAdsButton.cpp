@@ -48,10 +48,7 @@ void RewardedAdsButton::ShowAd() {
 }
 
 void RewardedAdsButton::ShowEnded(const std::string& placementId, services::ShowResult state) {
-    if (placementId != _adUnitId) return;
-    if (state == services::ShowResult::Completed) log().Debug("Rewarded Ads Completed: " + placementId);
-    // A skipped view uses the placement up too; without a new load the button stays dead.
-    LoadAd();
+    rewarded_.ViewEnded(placementId, state);
 }
 
 void RewardedAdsButton::PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
@@ -62,6 +59,8 @@ void RewardedAdsButton::PlacementLoadFailed(const std::string& placementId, serv
 void RewardedAdsButton::ShowFailed(const std::string& placementId, services::PlacementShowError error,
                                       const std::string& message) {
     log().Debug(fmt::format("Error showing Ad Unit {}: {} - {}", placementId, services::ToString(error), message));
+    // The tap switched the button off; it comes back once an ad is loaded again.
+    if (placementId == _adUnitId) LoadAd();
 }
 
 void RewardedAdsButton::ShowStarted(const std::string&) {}

@@ -6,12 +6,14 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsIDS.h"
+#include "game/ads/SecondRewardedPlacement.h"
 #include "services/second/SecondAdListeners.h"
 
 namespace game {
 
 // A button for the second network's rewarded placement: it becomes tappable once the
-// placement has loaded and shows it when tapped. It grants nothing itself.
+// placement has loaded and shows it when tapped; after a view, or a show the network
+// refused, it loads again. It grants nothing itself.
 class RewardedAdsButton : public engine::Behaviour,
                           public services::SecondLoadListener,
                           public services::SecondShowListener {
@@ -40,6 +42,9 @@ private:
     void SetInteractable(bool interactable);
 
     int clickListener_ = 0;
+    // Grants nothing here: the completion is only logged.
+    const SecondRewardedPlacement rewarded_{
+        _adUnitId, [this] { log().Debug("Rewarded Ads Completed: " + _adUnitId); }, [this] { LoadAd(); }};
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistration.h"
-#include "game/ads/RewardManager.h"
 #include "services/Services.h"
 #include "services/second/SecondAdNetwork.h"
 
@@ -107,12 +106,7 @@ void SecondNetworkScript::ShowClicked(const std::string& placementId) { DebugLog
 
 void SecondNetworkScript::ShowEnded(const std::string& placementId, services::ShowResult state) {
     DebugLog(fmt::format("Show Complete: [{}:{}]", placementId, services::ToString(state)));
-    if (placementId != _adUnitId) return;
-    if (state == services::ShowResult::Completed && RewardManager::Instance) {
-        RewardManager::Instance->OnEndRewardedAds();
-    }
-    // A view uses the placement up, watched to the end or not.
-    LoadRewardedAd();
+    rewarded_.ViewEnded(placementId, state);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/ads/AdsIDS.h"
+#include "game/ads/SecondRewardedPlacement.h"
 #include "services/core/Signal.h"
 #include "services/second/SecondAdListeners.h"
 
@@ -60,6 +61,9 @@ private:
     services::SecondAdNetwork& Network() const;
     void TakeIds();
     void DebugLog(const std::string& message);
+
+    const SecondRewardedPlacement rewarded_{_adUnitId, &SecondRewardedPlacement::GrantThroughRewardManager,
+                                            [this] { LoadRewardedAd(); }};
 };
 
 }  // namespace game

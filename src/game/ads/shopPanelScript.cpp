@@ -23,9 +23,10 @@ void shopPanelScript::OnActivate() { shopBtns(kDefaultTab); }
 void shopPanelScript::set_prevpanel(engine::SceneObject* panel) { prev_panel = panel; }
 
 void shopPanelScript::set_prevpanelByPath(const std::string& path) {
-    engine::SceneObject* panel = engine().Find(path);
+    // The control that opens the store may close its own panel first: find it either way.
+    engine::SceneObject* panel = engine().FindByPath(path, true);
     if (!panel) {
-        log().Warning("shopPanelScript: no active panel \"" + path + "\" to return to");
+        log().Warning("shopPanelScript: no panel \"" + path + "\" to return to");
         return;
     }
     set_prevpanel(panel);

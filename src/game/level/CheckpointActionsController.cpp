@@ -1,5 +1,6 @@
 #include "game/level/CheckpointActionsController.h"
 
+#include "engine/core/Journal.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "game/level/GameManager.h"
@@ -21,6 +22,7 @@ void CheckpointActionsController::Reached() {
         level->TotalEnemies = EnemyCountToKill;
     }
     if (EnemiesToSpawn) EnemiesToSpawn->Activate(true);
+    engine().System<engine::Journal>().Record("checkpoint", {{"name", object().name()}, {"quota", std::int64_t{EnemyCountToKill}}});
     object().Activate(false);
     if (UpdateWaypoint && level) level->UpdateWaypoints();
     if (isCutscene) {

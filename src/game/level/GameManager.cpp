@@ -1,3 +1,11 @@
+// The level controller, in sections:
+//   set-up                       level, character, environment, music, objective
+//   route and kills              quotas, the route's points, the kill slow-motion
+//   results                      hands completion and failure to LevelResults
+//   panels                       pause, restart, home, next, rate; offer panels; messages
+//   supplies                     hands use and refresh to LevelSupplies
+//   rewarded videos and revive   the rewarded grant, the revive offer's answers
+//   helpers                      audio sources, showing scene objects, analytics
 #include "game/level/GameManager.h"
 
 #include <string>
@@ -5,6 +13,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Animation.h"
@@ -50,34 +59,18 @@ engine::SceneObject* ChildAt(const engine::Ref<engine::SceneObject>& parent, int
 
 }  // namespace
 
-// One supply: its count in the profile and its buttons.
-struct GameManager::Supply {
-    int (PlayerProfile::*count)() const;
-    void (PlayerProfile::*setCount)(int);
-    engine::Ref<engine::SceneObject> GameManager::*watchVideoButton;
-    const char* watchVideoName;
-    engine::Ref<engine::SceneObject> GameManager::*useButton;
-    const char* useName;
-    engine::Ref<engine::Text> GameManager::*countText;
-};
-
 // ---------------------------------------------------------------- set-up
 
 void GameManager::OnActivate() {
     instance = this;
     time().SetScale(1);
-    levelNo = profile().LevelNo();
+    levelNo(engine()) = profile().LevelNo();
     thisSources.clear();
     for (engine::AudioSource* source : object().GetAll<engine::AudioSource>()) thisSources.emplace_back(source);
     if (thisSources.size() < 2) log().Warning(object().path() + ": GameManager wants two audio sources (music, effects)");
     SetAim(false);
-    PlayerProfile p = profile();
-    if (!p.HasGrenades()) {
-        // The first level ever played starts with a few supplies.
-        p.SetGrenades(3);
-        p.SetAmmoRefill(2);
-        p.SetHealthKits(2);
-    }
+    // The first level ever played starts with a few supplies.
+    if (!profile().HasGrenades()) supplies_.GiveStartingCounts();
     LevelKitHooks::Install(engine());
     SelectPlayer();
     SelectEnvironment();
@@ -118,7 +111,7 @@ void GameManager::SelectEnvironment() {
     engine::SceneObject* first = At(LevelEnvironments, 0);
     engine::SceneObject* second = At(LevelEnvironments, 1);
     if (!first || !second) LogMissing("LevelEnvironments (two environments)");
-    const bool late = levelNo > 2;
+    const bool late = levelNo(engine()) > 2;
     if (late) Show(RainEffect, "RainEffect", false);
     if (first) first->Activate(!late);
     if (second) second->Activate(late);
@@ -139,22 +132,24 @@ void GameManager::OnBegin() {
     SelectRandomLevel();
     ChechShootToggle();
     profile().SetRevieve(0);  // the revive offer is available again
-    if (profile().Chapter() == 1 && levelNo == 8 && AlertEffectImage) AlertEffectImage->object().Activate(true);
+    if (profile().Chapter() == 1 && levelNo(engine()) == 8 && AlertEffectImage) AlertEffectImage->object().Activate(true);
     ShowObjective();
-    engine().System<services::Services>().analytics().RecordLevelUp(levelNo);
+    engine().System<services::Services>().analytics().RecordLevelUp(levelNo(engine()));
+    engine().System<engine::Journal>().Record("level start", {{"chapter", std::int64_t{profile().Chapter()}},
+                                                               {"level", std::int64_t{levelNo(engine())}}});
 }
 
 // Switches on the chosen level alone and puts the character at its start.
 void GameManager::SelectRandomLevel() {
-    if (!ChildAt(Levels, levelNo)) {
-        log().Error("GameManager: no level " + std::to_string(levelNo) + " under Levels; the levels are left as they are");
+    if (!ChildAt(Levels, levelNo(engine()))) {
+        log().Error("GameManager: no level " + std::to_string(levelNo(engine())) + " under Levels; the levels are left as they are");
     } else {
         for (std::size_t i = 0; i < Levels->childCount(); ++i)
-            Levels->child(i).Activate(i == static_cast<std::size_t>(levelNo));
+            Levels->child(i).Activate(i == static_cast<std::size_t>(levelNo(engine())));
     }
     engine::SceneObject* start = StartPoint();
     if (!start) {
-        log().Error("GameManager: no start point " + std::to_string(levelNo) + " under PlayerPosition");
+        log().Error("GameManager: no start point " + std::to_string(levelNo(engine())) + " under PlayerPosition");
         return;
     }
     if (currentPlayer)
@@ -170,10 +165,10 @@ void GameManager::ShowObjective() {
         return;
     }
     std::string message;
-    if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < ObjTexts.size()) {
-        message = ObjTexts[static_cast<std::size_t>(levelNo)];
+    if (levelNo(engine()) >= 0 && static_cast<std::size_t>(levelNo(engine())) < ObjTexts.size()) {
+        message = ObjTexts[static_cast<std::size_t>(levelNo(engine()))];
     } else {
-        log().Error("GameManager: no objective text for level " + std::to_string(levelNo));
+        log().Error("GameManager: no objective text for level " + std::to_string(levelNo(engine())));
     }
     panel->ShowObjectivePanel(message);
 }
@@ -187,13 +182,13 @@ void GameManager::OnFrame() {
 }
 
 engine::SceneObject* GameManager::StartPoint() const {
-    return ChildAt(PlayerPosition, levelNo);
+    return ChildAt(PlayerPosition, levelNo(engine()));
 }
 
 // ---------------------------------------------------------------- route and kills
 
 engine::SceneObject* GameManager::Route() const {
-    return At(LevelWayoints, levelNo);
+    return At(LevelWayoints, levelNo(engine()));
 }
 
 std::optional<int> GameManager::RoutePointCount() const {
@@ -210,6 +205,7 @@ bool GameManager::QuotaReached() const {
 
 void GameManager::CountDeadEnemies() {
     enemyCount += 1;
+    engine().System<engine::Journal>().Record("kill", {{"count", std::int64_t{enemyCount}}, {"quota", std::int64_t{TotalEnemies}}});
     if (QuotaReached()) QuotaMet();
 }
 
@@ -217,7 +213,7 @@ void GameManager::QuotaMet() {
     enemyCount = 0;
     const std::optional<int> points = RoutePointCount();
     if (!points) {
-        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo));
+        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo(engine())));
         return;
     }
     if (*points == waypointsPointer + 2) {
@@ -231,7 +227,7 @@ void GameManager::QuotaMet() {
 void GameManager::UpdateWaypoints() {
     const std::optional<int> points = RoutePointCount();
     if (!points) {
-        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo));
+        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo(engine())));
         return;
     }
     waypointsPointer += 1;
@@ -240,7 +236,7 @@ void GameManager::UpdateWaypoints() {
         return;
     }
     if (waypointsPointer > *points) {
-        log().Warning("GameManager: the route of level " + std::to_string(levelNo) + " has already ended");
+        log().Warning("GameManager: the route of level " + std::to_string(levelNo(engine())) + " has already ended");
         return;
     }
     Route()->child(static_cast<std::size_t>(waypointsPointer)).Activate(true);
@@ -276,145 +272,16 @@ engine::Routine GameManager::KillSlowMotion() {
 
 // ---------------------------------------------------------------- results
 
-bool GameManager::BeginResults(const char* what) {
-    if (resultsStarted_) {
-        log().Warning(std::string("GameManager: ") + what + " ignored, the level already has its result");
-        return false;
-    }
-    resultsStarted_ = true;
-    return true;
-}
-
 void GameManager::LevelComplete() {
-    if (!BeginResults("LevelComplete")) return;
+    if (!results_.Begin("LevelComplete")) return;
     SetAim(false);
-    StartRoutine(LevelCompleteWait());
+    StartRoutine(results_.CompleteSequence());
 }
 
 void GameManager::LevelFail() {
-    if (!BeginResults("LevelFail")) return;
+    if (!results_.Begin("LevelFail")) return;
     SetAim(false);
-    StartRoutine(LevelFailWait());
-}
-
-engine::Routine GameManager::LevelCompleteWait() {
-    if (engine::AudioSource* music = Source(0); music && profile().MusicOn()) {
-        music->clip = MissionCompFailBGClip;
-        music->Play();
-    }
-    PlayEffect(MissionCompleteClip);
-    co_await engine::WaitSeconds(0.5f);
-
-    Show(MissionCompleteStartTag, "MissionCompleteStartTag", true);
-    bool second = false;
-    bool third = false;
-    const int starCount = EarnedStars(second, third);
-    const int multiplier = profile().Chapter() + 1;
-    SaveProgress(starCount);
-    co_await engine::WaitSeconds(3.0f);
-
-    Show(MissionCompleteStartTag, "MissionCompleteStartTag", false);
-    Show(MissionCompPanel, "MissionCompPanel", true);
-    AskForInterstitial();
-
-    const bool earned[3] = {true, second, third};
-    std::int32_t total = 0;
-    for (int i = 0; i < 3; ++i) {
-        engine::Ref<engine::Text> text = At(RewardTexts, i);
-        if (!earned[i]) {
-            if (text) {
-                text->color = engine::Color::Red();
-                text->text = "X";
-            }
-            continue;
-        }
-        total += kStarRewards[i] * multiplier;
-        if (engine::SceneObject* star = At(Stars, i)) star->Activate(true);
-        if (engine::Toggle* tick = At(ObjectiveToggles, i)) tick->SetIsOn(true);
-        // The rows count up the base figure; the total shows what the chapter pays.
-        co_await CountUp(text, kStarRewards[i]);
-    }
-    co_await CountUp(TotalReward, total);
-
-    PlayerProfile p = profile();
-    p.AddCash(total);
-    p.SetFirstTime(1);
-    LogAnalytics("level complete", "level no. ", levelNo);
-}
-
-int GameManager::EarnedStars(bool& second, bool& third) const {
-    const kit::CharacterHealth* health = playerHealth();
-    second = health && health->health() >= kSecondStarHealth;
-    if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < LevelTimeForStar3.size()) {
-        third = gameplayTime <= static_cast<float>(LevelTimeForStar3[static_cast<std::size_t>(levelNo)]);
-    } else {
-        log().Error("GameManager: no LevelTimeForStar3 for level " + std::to_string(levelNo) + "; no time star");
-        third = false;
-    }
-    return 1 + (second ? 1 : 0) + (third ? 1 : 0);
-}
-
-void GameManager::SaveProgress(int starCount) {
-    PlayerProfile p = profile();
-    const int chapter = p.Chapter();
-    // Only the highest playable level opens the next one.
-    if (levelNo + 1 == p.LevelsUnlocked(chapter)) p.SetLevelsUnlocked(chapter, levelNo + 2);
-    if (levelNo == 4 && chapter == 0) p.SetChapterUnlocked(2);
-    if (starCount > p.Stars(levelNo, chapter)) p.SetStars(levelNo, chapter, starCount);
-}
-
-// Shows 0, then the figure growing with game time for a second, then the figure.
-engine::Routine GameManager::CountUp(engine::Ref<engine::Text> text, std::int32_t amount) {
-    if (text) {
-        if (auto* animation = text->Get<engine::Animation>()) animation->SetEnabled(true);
-        text->text = "0";
-    }
-    float j = 0;
-    while (true) {
-        co_await engine::NextFrame();
-        j += time().delta();
-        if (j > 1.0f) break;
-        if (text) text->text = std::to_string(static_cast<std::int32_t>(static_cast<float>(amount) * j));
-    }
-    if (text) text->text = std::to_string(amount);
-}
-
-engine::Routine GameManager::LevelFailWait() {
-    if (engine::AudioSource* music = Source(0); music && profile().MusicOn()) {
-        music->clip = MissionCompFailBGClip;
-        music->Play();
-    }
-    if (ShowsGunWarning()) Show(GunWarningTextObj, "GunWarningTextObj", true);
-    co_await engine::WaitSeconds(0.5f);
-    Show(MissionFailStartTag, "MissionFailStartTag", true);
-    co_await engine::WaitSeconds(2.0f);
-    Show(MissionFailStartTag, "MissionFailStartTag", false);
-    Show(MissionFailPanel, "MissionFailPanel", true);
-    AskForInterstitial();
-    LogAnalytics("level_failed", "level_no ", levelNo);
-}
-
-// The hint to buy a better gun, from the third level on, while the guns that would
-// help are not owned.
-bool GameManager::ShowsGunWarning() const {
-    const PlayerProfile p = profile();
-    switch (p.Chapter()) {
-        case 0:
-            return levelNo >= 2 && !p.IsGunOwned(1);
-        case 1:
-            if (p.IsGunOwned(2)) return false;
-            return (levelNo >= 2 && levelNo <= 5) || (levelNo >= 6 && !p.IsGunOwned(3));
-        default:
-            return false;
-    }
-}
-
-void GameManager::AskForInterstitial() {
-    if (AdsManager* ads = AdsManager::Instance.get()) {
-        ads->ShowInterstialAds();
-    } else {
-        log().Warning("GameManager: no ads facade in this run; no interstitial");
-    }
+    StartRoutine(results_.FailSequence());
 }
 
 // ---------------------------------------------------------------- panels
@@ -431,7 +298,7 @@ void GameManager::BtnAction(const std::string& name) {
         // The freeze waits so that the panel's entrance can play.
         CallAfter(kPauseFreezeDelay, [this] { timechange(); }, kTimechange);
         Show(PausePanel, "PausePanel", true);
-        AskForInterstitial();
+        results_.AskForInterstitial();
     } else if (name == "resume") {
         time().SetScale(1);
         CancelCalls(kTimechange);  // a freeze still pending would stop the resumed game
@@ -448,10 +315,10 @@ void GameManager::BtnAction(const std::string& name) {
     } else if (name == "next") {
         time().SetScale(1);
         CancelCalls(kTimechange);
-        levelNo += 1;
-        profile().SetLevelNo(levelNo);
-        if (Levels && static_cast<std::size_t>(levelNo) == Levels->childCount()) levelNo = 0;
-        MainMenuController::fromGameplay = true;
+        levelNo(engine()) += 1;
+        profile().SetLevelNo(levelNo(engine()));
+        if (Levels && static_cast<std::size_t>(levelNo(engine())) == Levels->childCount()) levelNo(engine()) = 0;
+        MainMenuController::fromGameplay(engine()) = true;
         scenes().Load(kMainMenuScene);
     } else if (name == "rateus") {
         profile().SetRated(1);
@@ -467,51 +334,7 @@ void GameManager::timechange() {
 
 void GameManager::AddonPanelBtnActions(const std::string& name) {
     ClickEffect();
-    PlayerProfile p = profile();
-    if (name == "ammo") {
-        SetAim(false);
-        Show(AmmoAddonPanel, "AmmoAddonPanel", true);
-    } else if (name == "health") {
-        SetAim(false);
-        Show(HealthAddonPanel, "HealthAddonPanel", true);
-    } else if (name == "grenade") {
-        SetAim(false);
-        Show(GrenadeAddonPanel, "GrenadeAddonPanel", true);
-    } else if (name == "ok") {
-        SetAim(true);
-        Show(AmmoAddonPanel, "AmmoAddonPanel", false);
-        Show(HealthAddonPanel, "HealthAddonPanel", false);
-        Show(GrenadeAddonPanel, "GrenadeAddonPanel", false);
-    } else if (name == "ammoBuy") {
-        SetAim(true);
-        if (p.TotalCash() < kBuyPrice) return;
-        if (!playerGun()) {
-            log().Warning("GameManager: no gun in hand to take the ammunition; the offer stays open");
-            return;
-        }
-        Show(AmmoAddonPanel, "AmmoAddonPanel", false);
-        MessageShowWait("Ammo Added");
-        AddAmmo();
-        UpdateAdons();
-    } else if (name == "healthBuy") {
-        SetAim(true);
-        if (p.TotalCash() < kBuyPrice) return;
-        if (!playerHealth()) {
-            log().Warning("GameManager: no playing character to heal; the offer stays open");
-            return;
-        }
-        Show(HealthAddonPanel, "HealthAddonPanel", false);
-        MessageShowWait("Health Added");
-        RestoreHealth();
-        UpdateAdons();
-    } else if (name == "grenadeBuy") {
-        SetAim(true);
-        if (p.TotalCash() < kBuyPrice) return;
-        Show(GrenadeAddonPanel, "GrenadeAddonPanel", false);
-        MessageShowWait("Grenade Added");
-        p.SetGrenades(p.Grenades() + 1);
-        UpdateAdons();
-    }
+    supplies_.OfferPanelAction(name);
 }
 
 void GameManager::ClickEffect() {
@@ -547,75 +370,10 @@ engine::Routine GameManager::MessageRoutine(std::string msg) {
 
 // ---------------------------------------------------------------- supplies
 
-const GameManager::Supply* GameManager::Supplies() {
-    static const Supply table[3] = {
-        {&PlayerProfile::Grenades, &PlayerProfile::SetGrenades, &GameManager::GrenadeRewarded, "GrenadeRewarded",
-         &GameManager::GrenadeBtn, "GrenadeBtn", &GameManager::GrenadeCountText},
-        {&PlayerProfile::AmmoRefill, &PlayerProfile::SetAmmoRefill, &GameManager::AmmoRefillRewarded,
-         "AmmoRefillRewarded", &GameManager::AmmoRefillBtn, "AmmoRefillBtn", &GameManager::AmmoRefillText},
-        {&PlayerProfile::HealthKits, &PlayerProfile::SetHealthKits, &GameManager::HealthRewarded, "HealthRewarded",
-         &GameManager::HealthKitBtn, "HealthKitBtn", &GameManager::HealthKitCountText},
-    };
-    return table;
-}
-
-void GameManager::UpdateAdons() {
-    for (int i = 0; i < 3; ++i) RefreshSupply(Supplies()[i]);
-}
-
-// A used-up supply offers a video instead of its button.
-void GameManager::RefreshSupply(const Supply& supply) {
-    PlayerProfile p = profile();
-    const int count = (p.*supply.count)();
-    const bool left = count > 0;
-    if (!left) (p.*supply.setCount)(0);
-    Show(this->*supply.watchVideoButton, supply.watchVideoName, !left);
-    Show(this->*supply.useButton, supply.useName, left);
-    if (left) {
-        if (engine::Text* text = (this->*supply.countText).get()) text->text = std::to_string(count);
-    }
-}
-
-void GameManager::Grenade() {
-    PlayerProfile p = profile();
-    p.SetGrenades(p.Grenades() - 1);
-    UpdateAdons();
-}
-
-void GameManager::ReFillHealth() {
-    // A kit is spent only on a character it can heal.
-    if (!RestoreHealth()) return;
-    PlayerProfile p = profile();
-    p.SetHealthKits(p.HealthKits() - 1);
-    UpdateAdons();
-}
-
-void GameManager::ReFillAmmo() {
-    if (!AddAmmo()) return;
-    PlayerProfile p = profile();
-    p.SetAmmoRefill(p.AmmoRefill() - 1);
-    UpdateAdons();
-}
-
-bool GameManager::AddAmmo() {
-    kit::Gun* gun = playerGun();
-    if (!gun) {
-        log().Warning("GameManager: the playing character holds no gun; no ammunition added");
-        return false;
-    }
-    gun->reserve += kAmmoPerRefill;
-    return true;
-}
-
-bool GameManager::RestoreHealth() {
-    kit::CharacterHealth* health = playerHealth();
-    if (!health) {
-        log().Warning("GameManager: no playing character with health; nothing healed");
-        return false;
-    }
-    health->SetHealth(kRefilledHealth);
-    return true;
-}
+void GameManager::UpdateAdons() { supplies_.Refresh(); }
+void GameManager::Grenade() { supplies_.UseGrenade(); }
+void GameManager::ReFillHealth() { supplies_.UseHealthKit(); }
+void GameManager::ReFillAmmo() { supplies_.UseAmmoRefill(); }
 
 kit::CharacterHealth* GameManager::playerHealth() const {
     return currentPlayer ? currentPlayer->Get<kit::CharacterHealth>() : nullptr;
@@ -644,39 +402,10 @@ void GameManager::onRewardedVideoCompleted(const std::string& name) {
         return;
     }
     rewardPending_ = false;
-    GrantReward();
+    supplies_.GrantReward(option);
 }
 
-void GameManager::GrantReward() {
-    PlayerProfile p = profile();
-    p.SetGrenades(3);
-    p.SetAmmoRefill(2);
-    p.SetHealthKits(2);
-    SetAim(true);
-    if (option == "2x") {
-        p.AddCash(kDoubleRewardCash);
-        Show(rewardedBtn2X, "rewardedBtn2X", false);
-    } else if (option == "ammo") {
-        p.SetAmmoRefill(p.AmmoRefill() + 1);
-        UpdateAdons();
-        Show(AmmoAddonPanel, "AmmoAddonPanel", false);
-        MessageShowWait("Ammo Added");
-    } else if (option == "health") {
-        p.SetHealthKits(p.HealthKits() + 1);
-        UpdateAdons();
-        MessageShowWait("Health Added");
-    } else if (option == "grenade") {
-        p.SetGrenades(p.Grenades() + 1);
-        UpdateAdons();
-        MessageShowWait("Grenade Added");
-    }
-}
-
-void GameManager::Refil() {
-    SetAim(false);
-    RestoreHealth();
-    UpdateAdons();
-}
+void GameManager::Refil() { supplies_.Revive(); }
 
 void GameManager::Nothanks() {
     Show(RewardInterstitial, "RewardInterstitial", false);

@@ -9,6 +9,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
+#include "game/level/LevelResults.h"
+#include "game/level/LevelSupplies.h"
+#include "game/profile/CrossScene.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace engine {
@@ -31,26 +34,20 @@ namespace game {
 
 // Runs one level of the chapter that its gameplay scene holds: sets the level and the
 // selected character up, counts kills against the checkpoints' quotas, walks the route,
-// plays the kill slow-motion, grades the result and serves the in-level panels,
-// supplies and rewarded grants. The scene's other behaviours reach it through `instance`.
+// plays the kill slow-motion and serves the pause and results buttons. The results
+// (LevelResults) and the supplies with their offers and rewarded grants (LevelSupplies)
+// are its parts; this class is what the scene sees: its fields and bound handlers. The
+// scene's other behaviours reach it through `instance`.
 class GameManager : public engine::Behaviour {
 public:
-    // Cash per star, before the chapter multiplier.
-    static constexpr std::int32_t kStarRewards[3] = {800, 100, 100};
-    // What one supply or a buy gives.
-    static constexpr std::int32_t kAmmoPerRefill = 120;
-    static constexpr float kRefilledHealth = 400;
-    static constexpr int kBuyPrice = 1000;  // the balance a buy needs (it is not charged)
-    static constexpr int kDoubleRewardCash = 500;
-    static constexpr float kSecondStarHealth = 200;
     static constexpr float kWeaponDelay = 0.75f;
     static constexpr float kPauseFreezeDelay = 1.6f;
     static constexpr float kMessageSeconds = 5.0f;
 
-    // Shared across scene changes.
     static inline engine::Ref<GameManager> instance;
-    static inline std::int32_t levelNo = 0;
-    static inline bool isAim = false;
+    // Carried across scene changes, one set per engine (CrossScene).
+    static std::int32_t& levelNo(engine::Engine& engine) { return CrossScene::Of(engine).levelNo; }
+    static bool& isAim(engine::Engine& engine) { return CrossScene::Of(engine).isAim; }
 
     // ---- scene fields ----
     engine::Ref<engine::SceneObject> PausePanel;
@@ -135,7 +132,7 @@ public:
     std::int32_t routePointer() const { return waypointsPointer; }
     const std::string& rewardOption() const { return option; }
     bool rewardPending() const { return rewardPending_; }
-    bool resultsStarted() const { return resultsStarted_; }
+    bool resultsStarted() const { return results_.started(); }
     kit::CharacterHealth* playerHealth() const;
     kit::Gun* playerGun() const;
 
@@ -145,6 +142,9 @@ protected:
     void OnFrame() override;
 
 private:
+    friend class LevelResults;
+    friend class LevelSupplies;
+
     // Set-up.
     void SelectPlayer();
     void SelectEnvironment();
@@ -160,31 +160,13 @@ private:
     void QuotaMet();
     engine::SceneObject* StartPoint() const;
 
-    // Results.
-    engine::Routine LevelCompleteWait();
-    engine::Routine LevelFailWait();
-    bool BeginResults(const char* what);
-    int EarnedStars(bool& second, bool& third) const;
-    void SaveProgress(int starCount);
-    engine::Routine CountUp(engine::Ref<engine::Text> text, std::int32_t amount);
-    bool ShowsGunWarning() const;
-    void AskForInterstitial();
-
-    // Supplies.
-    struct Supply;
-    static const Supply* Supplies();  // grenades, ammunition refills, health kits
-    void RefreshSupply(const Supply& supply);
-    bool AddAmmo();
-    bool RestoreHealth();
-    void GrantReward();
-
     // Effects and helpers.
     engine::Routine KillSlowMotion();
     engine::Routine MessageRoutine(std::string msg);
     engine::AudioSource* Source(std::size_t index) const;
     void PlayEffect(const engine::AudioClip& clip);
     PlayerProfile profile() const { return PlayerProfile(settings()); }
-    void SetAim(bool aim) { isAim = aim; }
+    void SetAim(bool aim) { isAim(engine()) = aim; }
     void Show(const engine::Ref<engine::SceneObject>& object, const char* field, bool active);
     void LogMissing(const std::string& what) const;
     void LogAnalytics(const char* event, const char* parameter, std::int64_t value);
@@ -196,8 +178,8 @@ private:
     std::string option;
     // One grant per requested video: a second notification for the same view is ignored.
     bool rewardPending_ = false;
-    // A level has one outcome; a second completion or failure is ignored.
-    bool resultsStarted_ = false;
+    LevelResults results_{*this};
+    LevelSupplies supplies_{*this};
 };
 
 }  // namespace game

@@ -15,7 +15,7 @@ void LevelKitHooks::Install(engine::Engine& engine) {
     hooks.zeroHealth = &LevelKitHooks::ZeroHealth;
     hooks.grenadeRequest = &LevelKitHooks::GrenadeRequest;
     hooks.killEffect = &LevelKitHooks::KillEffect;
-    hooks.aimFlag = [] { return GameManager::isAim; };
+    hooks.aimFlag = [&engine] { return GameManager::isAim(engine); };
     hooks.playerCamera = []() -> kit::ThirdPersonCamera* {
         GameManager* level = GameManager::instance.get();
         return level ? level->PlayerCamera.get() : nullptr;
@@ -29,6 +29,9 @@ void LevelKitHooks::ZeroHealth(kit::CharacterHealth& health) {
         engine.log().Warning(health.object().path() + ": health reached zero with no level running");
         return;
     }
+    // Once the level has its result a death changes nothing: no revive offer over the
+    // results, no kill counted after them.
+    if (level->resultsStarted()) return;
     if (health.HasTag("Player")) {
         PlayerProfile profile(engine.settings());
         if (profile.Revieve() != 0) {

@@ -73,7 +73,7 @@ void ObjectivePanelController::OK() {
     }
     time().SetScale(1);
     if (thisSource && inPositionClip && PlayerProfile(settings()).SoundOn()) thisSource->PlayOnce(inPositionClip);
-    GameManager::isAim = true;
+    GameManager::isAim(engine()) = true;
     if (OkBtn) OkBtn->Activate(false);
     if (ObjectivePanel) ObjectivePanel->Activate(false);
 }

@@ -1,8 +1,15 @@
 #include "game/profile/PlayerProfile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace game {
+
+std::int32_t PlayerProfile::SaturatedCash(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 namespace keys {
 std::string LevelsUnlocked(int chapter) { return "LevelsUnlocked" + std::to_string(chapter); }
@@ -12,6 +19,58 @@ std::string Stars(int level, int chapter) {
 std::string GunUnlocked(int gun) { return "GunUnlocked" + std::to_string(gun); }
 std::string PlayerUnlocked(int character) { return "PlayerUnlocked" + std::to_string(character); }
 }  // namespace keys
+
+PlayerProfile PlayerProfile::Together(engine::SettingsStore& store) {
+    PlayerProfile profile(store);
+    profile.pending_.emplace();
+    return profile;
+}
+
+void PlayerProfile::Commit() {
+    if (!pending_ || pending_->empty()) return;
+    store_.Commit(*pending_);
+    pending_.emplace();
+}
+
+std::int32_t PlayerProfile::GetInt(std::string_view key, std::int32_t fallback) const {
+    if (pending_) {
+        if (const auto* held = pending_->Find(key)) {
+            const auto* number = std::get_if<std::int32_t>(held);
+            return number ? *number : fallback;
+        }
+    }
+    return store_.GetInt(key, fallback);
+}
+
+void PlayerProfile::SetInt(std::string_view key, std::int32_t value) {
+    if (pending_) {
+        pending_->SetInt(key, value);
+    } else {
+        store_.SetInt(key, value);
+    }
+}
+
+std::string PlayerProfile::GetText(std::string_view key, std::string_view fallback) const {
+    if (pending_) {
+        if (const auto* held = pending_->Find(key)) {
+            const auto* text = std::get_if<std::string>(held);
+            return text ? *text : std::string(fallback);
+        }
+    }
+    return store_.GetString(key, fallback);
+}
+
+void PlayerProfile::SetText(std::string_view key, std::string_view value) {
+    if (pending_) {
+        pending_->SetString(key, value);
+    } else {
+        store_.SetString(key, value);
+    }
+}
+
+bool PlayerProfile::Has(std::string_view key) const {
+    return (pending_ && pending_->Find(key)) || store_.HasKey(key);
+}
 
 namespace claim_time {
 
@@ -35,8 +94,17 @@ std::optional<engine::Clock::TimePoint> Decode(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     const auto ticks = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) & kTickMask);
-    return engine::Clock::TimePoint(
-        std::chrono::duration_cast<engine::Clock::TimePoint::duration>(Ticks(ticks - kTicksAtUnixEpoch)));
+    // 62 bits of ticks reach far past what a system-clock time point holds (about 1678 to
+    // 2262 in nanoseconds); such a text is no date the game could have written.
+    using Duration = engine::Clock::TimePoint::duration;
+    const Ticks sinceEpoch(ticks - kTicksAtUnixEpoch);
+    const auto limit = std::chrono::duration_cast<Ticks>(Duration::max());
+    if (sinceEpoch >= limit || sinceEpoch <= -limit) return std::nullopt;
+    return engine::Clock::TimePoint(std::chrono::duration_cast<Duration>(sinceEpoch));
+}
+
+engine::Clock::TimePoint Local(engine::Clock::TimePoint utc, const engine::Clock& clock) {
+    return utc + clock.LocalOffset(utc);
 }
 
 }  // namespace claim_time

@@ -49,6 +49,12 @@ class PlayerProfile {
 public:
     explicit PlayerProfile(engine::SettingsStore& store) : store_(store) {}
 
+    // A profile whose writes land together: they are held (and read back) until Commit,
+    // which stores all of them or none, so a kill between two writes that must agree
+    // (cash and what it paid for) can never leave one without the other.
+    static PlayerProfile Together(engine::SettingsStore& store);
+    void Commit();
+
     engine::SettingsStore& store() const { return store_; }
 
     // Level progress.
@@ -56,20 +62,24 @@ public:
     void SetChapter(int chapter) { Set(keys::Chapter, chapter); }
     int LevelNo() const { return Get(keys::LevelNo, 0); }
     void SetLevelNo(int level) { Set(keys::LevelNo, level); }
-    int LevelsUnlocked(int chapter) const { return store_.GetInt(keys::LevelsUnlocked(chapter), 1); }
-    void SetLevelsUnlocked(int chapter, int count) { store_.SetInt(keys::LevelsUnlocked(chapter), count); }
+    int LevelsUnlocked(int chapter) const { return GetInt(keys::LevelsUnlocked(chapter), 1); }
+    void SetLevelsUnlocked(int chapter, int count) { SetInt(keys::LevelsUnlocked(chapter), count); }
     int ChapterUnlocked() const { return Get(keys::ChapterUnlocked, 1); }
     void SetChapterUnlocked(int count) { Set(keys::ChapterUnlocked, count); }
-    int Stars(int level, int chapter) const { return store_.GetInt(keys::Stars(level, chapter), 0); }
-    void SetStars(int level, int chapter, int stars) { store_.SetInt(keys::Stars(level, chapter), stars); }
+    int Stars(int level, int chapter) const { return GetInt(keys::Stars(level, chapter), 0); }
+    void SetStars(int level, int chapter, int stars) { SetInt(keys::Stars(level, chapter), stars); }
     void SetFirstTime(int value) { Set(keys::FirstTime, value); }
     int Revieve() const { return Get(keys::Revieve, 0); }
     void SetRevieve(int value) { Set(keys::Revieve, value); }
 
-    // Cash and counters. AddCash is the read-modify-write every cash change is.
+    // Cash and counters. AddCash is the read-modify-write every cash change is; balances
+    // stop at the ends of the 32-bit range instead of wrapping round to a debt or a fortune.
     int TotalCash() const { return Get(keys::TotalCash, 0); }
     void SetTotalCash(int cash) { Set(keys::TotalCash, cash); }
-    void AddCash(int amount) { SetTotalCash(amount + TotalCash()); }
+    void AddCash(std::int64_t amount) { SetTotalCash(CashAfter(amount)); }
+    // The balance a change would leave, for writes that go out in one batch.
+    std::int32_t CashAfter(std::int64_t change) const { return SaturatedCash(std::int64_t{TotalCash()} + change); }
+    static std::int32_t SaturatedCash(std::int64_t value);
     int firsttime() const { return Get(keys::firsttime, 0); }
     void Setfirsttime(int value) { Set(keys::firsttime, value); }
     int Coins() const { return Get(keys::coins, 0); }
@@ -78,7 +88,7 @@ public:
     void SetUnlockLevel(int value) { Set(keys::unlock_level, value); }
 
     // Supplies carried from level to level. A stored 0 counts as present.
-    bool HasGrenades() const { return store_.HasKey(keys::Grenades); }
+    bool HasGrenades() const { return Has(keys::Grenades); }
     int Grenades() const { return Get(keys::Grenades, 0); }
     void SetGrenades(int count) { Set(keys::Grenades, count); }
     int AmmoRefill() const { return Get(keys::AmmoRefill, 0); }
@@ -89,14 +99,14 @@ public:
     // Loadout. Owned means stored as exactly 1.
     int SelectedPlayer() const { return Get(keys::SelectedPlayer, 0); }
     void SetSelectedPlayer(int index) { Set(keys::SelectedPlayer, index); }
-    int PlayerUnlocked(int index) const { return store_.GetInt(keys::PlayerUnlocked(index), 0); }
+    int PlayerUnlocked(int index) const { return GetInt(keys::PlayerUnlocked(index), 0); }
     bool IsPlayerOwned(int index) const { return PlayerUnlocked(index) == 1; }
-    void SetPlayerUnlocked(int index, int value) { store_.SetInt(keys::PlayerUnlocked(index), value); }
+    void SetPlayerUnlocked(int index, int value) { SetInt(keys::PlayerUnlocked(index), value); }
     int SelectedGun() const { return Get(keys::SelectedGun, 0); }
     void SetSelectedGun(int index) { Set(keys::SelectedGun, index); }
-    int GunUnlocked(int index) const { return store_.GetInt(keys::GunUnlocked(index), 0); }
+    int GunUnlocked(int index) const { return GetInt(keys::GunUnlocked(index), 0); }
     bool IsGunOwned(int index) const { return GunUnlocked(index) == 1; }
-    void SetGunUnlocked(int index, int value) { store_.SetInt(keys::GunUnlocked(index), value); }
+    void SetGunUnlocked(int index, int value) { SetInt(keys::GunUnlocked(index), value); }
 
     // Settings. Effects and music play only when their value is exactly 1.
     int Sound() const { return Get(keys::Sound, 1); }
@@ -111,20 +121,26 @@ public:
     // Menu and start-up.
     int ClaimedDays() const { return Get(keys::ClaimedDays, 0); }
     void SetClaimedDays(int days) { Set(keys::ClaimedDays, days); }
-    bool HassysString() const { return store_.HasKey(keys::sysString); }
-    std::string sysString(std::string_view fallback) const { return store_.GetString(keys::sysString, fallback); }
-    void SetsysString(std::string_view text) { store_.SetString(keys::sysString, text); }
-    bool HasPrivacyChecked() const { return store_.HasKey(keys::PrivacyChecked); }
+    bool HassysString() const { return Has(keys::sysString); }
+    std::string sysString(std::string_view fallback) const { return GetText(keys::sysString, fallback); }
+    void SetsysString(std::string_view text) { SetText(keys::sysString, text); }
+    bool HasPrivacyChecked() const { return Has(keys::PrivacyChecked); }
     int PrivacyChecked() const { return Get(keys::PrivacyChecked, 0); }
     void SetPrivacyChecked(int value) { Set(keys::PrivacyChecked, value); }
     void SetSplashScreeen(int value) { Set(keys::SplashScreeen, value); }
     void SetRated(int value) { Set(keys::Rated, value); }
 
 private:
-    int Get(std::string_view key, int fallback) const { return store_.GetInt(key, fallback); }
-    void Set(std::string_view key, int value) { store_.SetInt(key, value); }
+    int Get(std::string_view key, int fallback) const { return GetInt(key, fallback); }
+    void Set(std::string_view key, int value) { SetInt(key, value); }
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback) const;
+    void SetInt(std::string_view key, std::int32_t value);
+    std::string GetText(std::string_view key, std::string_view fallback) const;
+    void SetText(std::string_view key, std::string_view value);
+    bool Has(std::string_view key) const;
 
     engine::SettingsStore& store_;
+    std::optional<engine::SettingsStore::Batch> pending_;  // set for a profile made Together
 };
 
 // The daily claim time as "sysString" holds it: a signed 64-bit date-time whose bits 0 to 61
@@ -132,8 +148,11 @@ private:
 // marker (bit 63 set), written in decimal.
 namespace claim_time {
 std::string Encode(engine::Clock::TimePoint utc);
-// The UTC instant, or nothing when the text is not such a value.
+// The UTC instant, or nothing when the text is not such a value or names a date the
+// clock cannot hold.
 std::optional<engine::Clock::TimePoint> Decode(std::string_view text);
+// The device's wall-clock reading at a UTC instant.
+engine::Clock::TimePoint Local(engine::Clock::TimePoint utc, const engine::Clock& clock);
 }  // namespace claim_time
 
 }  // namespace game

@@ -4,15 +4,20 @@
 
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/time/Time.h"
+#include "game/profile/CashEvents.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace game {
 
 void totalcoins::OnBegin() {
-    PlayerProfile profile(settings());
-    if (profile.firsttime() == 0) {
-        AddCurrency(50);  // welcome cash, once per installation
-        profile.Setfirsttime(1);
+    // Welcome cash, once per installation: the cash and its "given" mark land together, so
+    // a run killed in between can never pay it twice.
+    PlayerProfile welcome = PlayerProfile::Together(settings());
+    if (welcome.firsttime() == 0) {
+        welcome.AddCash(50);
+        welcome.Setfirsttime(1);
+        welcome.Commit();
+        RecordCredit(engine(), 50, "welcome");
     }
     UpdateCurrency();
     Static = this;
@@ -20,7 +25,10 @@ void totalcoins::OnBegin() {
 }
 
 void totalcoins::AddCurrency(int AddingCurrency) {
-    PlayerProfile(settings()).AddCash(AddingCurrency);
+    PlayerProfile profile(settings());
+    const std::int32_t before = profile.TotalCash();
+    profile.AddCash(AddingCurrency);
+    RecordCredit(engine(), std::int64_t{profile.TotalCash()} - before, "added");
     UpdateCurrency();
 }
 

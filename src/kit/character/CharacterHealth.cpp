@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Journal.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -27,7 +28,13 @@ void CharacterHealth::SetHealth(float value) {
 
 void CharacterHealth::Deal(float amount) {
     if (!CanTakeDamage()) return;
+    const float before = health_;
     health_ = std::clamp(health_ - amount * damageMultiplier, 0.0f, std::max(maxHealth, 0.0f));
+    if (health_ < before) {
+        engine().System<engine::Journal>().Record(
+            "damage", {{"target", object().name()}, {"amount", static_cast<double>(before - health_)},
+                       {"health", static_cast<double>(health_)}});
+    }
     NotifyIfChanged();
     if (health_ <= 0 && motor()) RunZeroHealthRule();
 }

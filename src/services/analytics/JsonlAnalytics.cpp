@@ -62,6 +62,15 @@ void JsonlAnalytics::CheckDependencies(std::function<void(Readiness)> onDone) {
 }
 
 void JsonlAnalytics::Record(AnalyticsEvent event) {
+    if (settings_.readiness != Readiness::Ready) {
+        // A client whose dependencies are missing is not ready: it keeps nothing.
+        if (!std::exchange(refusalReported_, true)) {
+            context_.log.Warning(fmt::format(
+                "Analytics: the services' dependencies are not available ({}); events are not recorded.",
+                ToString(settings_.readiness)));
+        }
+        return;
+    }
     if (event.name.empty() || (event.parameter && event.parameter->name.empty())) {
         context_.log.Error("Analytics: an event and its parameter need names; the event was dropped.");
         return;

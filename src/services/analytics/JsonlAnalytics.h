@@ -17,7 +17,8 @@ namespace services {
 // ({"name", "params", "time"}) to events.jsonl in the data folder and flushed at once,
 // so a killed process loses at most the line being written. Events are also kept in
 // memory for tests. A write that fails (full disk, folder gone) is reported to the log
-// once per outage and never stops the game.
+// once per outage and never stops the game. When the services' dependencies are not
+// available (the answer of the dependency check) no event is recorded at all.
 class JsonlAnalytics final : public AnalyticsClient {
 public:
     static constexpr const char* kFileName = "events.jsonl";
@@ -49,6 +50,7 @@ private:
     bool failing_ = false;
     bool endLineFirst_ = false;
     bool keepEvents_ = true;
+    bool refusalReported_ = false;
     std::vector<AnalyticsEvent> events_;
 };
 

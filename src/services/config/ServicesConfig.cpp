@@ -150,6 +150,14 @@ bool IsCurrencyCode(std::string_view text) {
 // Ad ids are opaque settings: any non-empty text names an ad.
 constexpr const char* kAdId = "a non-empty ad id such as \"primary/banner/test\"";
 
+// "primary.failureRates.load.banner" and the like, for the kinds a network loads and shows.
+void AddFailureRates(std::vector<Field>& f, const std::string& prefix, FailureRates& rates,
+                     std::initializer_list<AdKind> loads, std::initializer_list<AdKind> shows) {
+    f.push_back(Rate(prefix + ".init", rates.init));
+    for (AdKind kind : loads) f.push_back(Rate(fmt::format("{}.load.{}", prefix, AdKindRates::Key(kind)), rates.load.At(kind)));
+    for (AdKind kind : shows) f.push_back(Rate(fmt::format("{}.show.{}", prefix, AdKindRates::Key(kind)), rates.show.At(kind)));
+}
+
 // The schema: every key once, with its check. Fields refer into `c`.
 std::vector<Field> Fields(ServicesConfig& c) {
     auto& p = c.primary;
@@ -179,6 +187,9 @@ std::vector<Field> Fields(ServicesConfig& c) {
     f.push_back(Text("primary.testIds.interstitial", p.testIds.interstitial, NotEmpty, kAdId));
     f.push_back(Text("primary.testIds.rewarded", p.testIds.rewarded, NotEmpty, kAdId));
     f.push_back(Text("primary.testIds.appOpen", p.testIds.appOpen, NotEmpty, kAdId));
+    AddFailureRates(f, "primary.failureRates", p.failureRates,
+                    {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::RewardedInterstitial, AdKind::AppOpen},
+                    {AdKind::Interstitial, AdKind::Rewarded, AdKind::RewardedInterstitial, AdKind::AppOpen});
 
     f.push_back(Flag("second.supported", s.supported));
     f.push_back(Seconds("second.initSeconds", s.initSeconds));
@@ -186,9 +197,11 @@ std::vector<Field> Fields(ServicesConfig& c) {
     f.push_back(Rate("second.loadSuccessRate", s.loadSuccessRate));
     f.push_back(Seconds("second.showSeconds", s.showSeconds));
     f.push_back(Rate("second.completionRate", s.completionRate));
+    AddFailureRates(f, "second.failureRates", s.failureRates, {AdKind::Video, AdKind::Banner}, {AdKind::Video});
 
     f.push_back(Seconds("remoteConfig.latencySeconds", r.latencySeconds));
     f.push_back(Rate("remoteConfig.failureRate", r.failureRate));
+    f.push_back(Rate("remoteConfig.cancelRate", r.cancelRate));
     f.push_back(Integer("remoteConfig.throttle.maxFetches", r.throttleMaxFetches, 0, 1000000));
     f.push_back(Number("remoteConfig.throttle.windowSeconds", r.throttleWindowSeconds, 0, kMaxSeconds, true));
 
@@ -301,6 +314,43 @@ std::vector<std::string> ServicesConfig::Keys() {
     std::vector<std::string> keys;
     for (const Field& field : Fields(scratch)) keys.push_back(field.path);
     return keys;
+}
+
+namespace {
+template <typename Rates>
+auto& RateOf(Rates& rates, AdKind kind) {
+    switch (kind) {
+        case AdKind::Banner: return rates.banner;
+        case AdKind::Interstitial: return rates.interstitial;
+        case AdKind::Rewarded: return rates.rewarded;
+        case AdKind::RewardedInterstitial: return rates.rewardedInterstitial;
+        case AdKind::AppOpen: return rates.appOpen;
+        case AdKind::Video: break;
+    }
+    return rates.video;
+}
+}  // namespace
+
+double AdKindRates::Of(AdKind kind) const { return RateOf(*this, kind); }
+
+FailureRates FailureRates::Everything() {
+    FailureRates rates;
+    rates.init = 1;
+    for (AdKindRates* stage : {&rates.load, &rates.show}) *stage = {1, 1, 1, 1, 1, 1};
+    return rates;
+}
+double& AdKindRates::At(AdKind kind) { return RateOf(*this, kind); }
+
+std::string_view AdKindRates::Key(AdKind kind) {
+    switch (kind) {
+        case AdKind::Banner: return "banner";
+        case AdKind::Interstitial: return "interstitial";
+        case AdKind::Rewarded: return "rewarded";
+        case AdKind::RewardedInterstitial: return "rewardedInterstitial";
+        case AdKind::AppOpen: return "appOpen";
+        case AdKind::Video: break;
+    }
+    return "video";
 }
 
 std::string_view ToString(ServiceTiming timing) {

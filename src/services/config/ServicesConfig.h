@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "services/analytics/Readiness.h"
+#include "services/core/AdTypes.h"
 
 namespace services {
 
@@ -38,6 +39,33 @@ struct FullScreenSeconds {
     double appOpen = 3;
 };
 
+// A share of requests per kind of ad. Each network reads the kinds it serves.
+struct AdKindRates {
+    double banner = 0;
+    double interstitial = 0;
+    double rewarded = 0;
+    double rewardedInterstitial = 0;
+    double appOpen = 0;
+    double video = 0;  // the second network's full-screen placements
+
+    double Of(AdKind kind) const;
+    double& At(AdKind kind);
+    // The kind's name in the settings: "rewardedInterstitial".
+    static std::string_view Key(AdKind kind);
+};
+
+// Requests that fail on purpose, so that a test or a soak run can walk the game's failure
+// paths: a share per stage (initialisation, load, show) and, for loads and shows, per
+// kind of ad. Drawn from the network's seeded stream, so a run repeats. None by default.
+struct FailureRates {
+    double init = 0;
+    AdKindRates load;
+    AdKindRates show;
+
+    // Every stage of every kind fails: a network that is down.
+    static FailureRates Everything();
+};
+
 struct PrimaryNetworkSettings {
     double initSeconds = 0.5;
     double loadSeconds = 1;
@@ -50,6 +78,7 @@ struct PrimaryNetworkSettings {
     std::int64_t paidValueMicros = 1000;
     double bannerClickSeconds = 2;  // a clicked banner's landing page stays this long
     PrimaryTestIds testIds;
+    FailureRates failureRates;  // banners have no show stage: a loaded banner is on screen
 };
 
 struct SecondNetworkSettings {
@@ -59,11 +88,13 @@ struct SecondNetworkSettings {
     double loadSuccessRate = 1;
     double showSeconds = 5;
     double completionRate = 1;  // share of views watched to the end
+    FailureRates failureRates;   // kinds: video and banner; the banner has no show stage
 };
 
 struct RemoteConfigSettings {
     double latencySeconds = 0.5;
     double failureRate = 0;
+    double cancelRate = 0;  // share of fetches the service cancels (a connection lost mid-fetch)
     int throttleMaxFetches = 5;  // server fetches allowed per window; 0: never throttled
     double throttleWindowSeconds = 3600;
 };

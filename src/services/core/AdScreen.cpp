@@ -4,24 +4,40 @@
 
 namespace services {
 
+template <typename Change>
+void AdScreen::Watched(Change change) {
+    const bool before = IsFullScreenShowing();
+    change();
+    const bool after = IsFullScreenShowing();
+    if (before != after && fullScreenWatcher_) fullScreenWatcher_(after);
+}
+
 int AdScreen::Add(AdScreenItem item, std::function<void()> onClick, std::function<void()> onClose) {
     item.id = ++lastId_;
-    entries_.push_back({item, std::move(onClick), std::move(onClose)});
+    Watched([&] { entries_.push_back({item, std::move(onClick), std::move(onClose)}); });
     return item.id;
 }
 
 void AdScreen::Remove(int id) {
-    std::erase_if(entries_, [id](const Entry& e) { return e.item.id == id; });
+    Watched([&] { std::erase_if(entries_, [id](const Entry& e) { return e.item.id == id; }); });
+}
+
+void AdScreen::Clear() {
+    Watched([&] { entries_.clear(); });
 }
 
 bool AdScreen::Update(const AdScreenItem& item) {
-    for (Entry& e : entries_) {
-        if (e.item.id == item.id) {
-            e.item = item;
-            return true;
+    bool found = false;
+    Watched([&] {
+        for (Entry& e : entries_) {
+            if (e.item.id == item.id) {
+                e.item = item;
+                found = true;
+                return;
+            }
         }
-    }
-    return false;
+    });
+    return found;
 }
 
 bool AdScreen::IsFullScreenShowing() const { return fullScreen() != nullptr; }

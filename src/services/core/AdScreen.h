@@ -15,6 +15,7 @@ struct AdScreenItem {
     AdKind format = AdKind::Banner;
     std::string unit;  // the ad id or placement
     bool fullScreen = false;
+    bool test = false;  // a test ad, as a network in test mode serves them
     BannerPlace position = BannerPlace::Top;  // banners only
     float widthPixels = 0;                  // banners only
     float heightPixels = 0;
@@ -35,7 +36,7 @@ public:
     // full-screen ad reports a click). `onClose`: the close button of a full-screen ad.
     int Add(AdScreenItem item, std::function<void()> onClick = {}, std::function<void()> onClose = {});
     void Remove(int id);
-    void Clear() { entries_.clear(); }
+    void Clear();
     // Moves or resizes an item that is on screen; false when it is not.
     bool Update(const AdScreenItem& item);
 
@@ -52,6 +53,10 @@ public:
     bool Close(int id);
 
     double now() const { return now_ ? now_() : 0; }
+
+    // Told whenever a full-screen ad comes on or goes off the screen: the game under it
+    // takes no taps and plays no sound meanwhile. One watcher; empty to stop.
+    void WatchFullScreen(std::function<void(bool showing)> watcher) { fullScreenWatcher_ = std::move(watcher); }
     double SecondsLeft(const AdScreenItem& item) const;
 
 private:
@@ -61,7 +66,12 @@ private:
         std::function<void()> onClose;
     };
     bool React(int id, std::function<void()> Entry::*reaction);
+    // Runs `change` and tells the watcher when it turned a full-screen ad on or off.
+    template <typename Change>
+    void Watched(Change change);
+
     Clock now_;
+    std::function<void(bool)> fullScreenWatcher_;
     std::vector<Entry> entries_;
     int lastId_ = 0;
 };

@@ -71,9 +71,9 @@ void Deliver(const std::function<void(const FetchOutcome&)>& onDone, FetchOutcom
 }  // namespace
 
 LocalRemoteConfig::LocalRemoteConfig(LocalServiceContext context, RemoteConfigSettings settings,
-                                     std::filesystem::path serverFile, std::uint64_t seed)
-    : state_(
-          std::make_shared<State>(State{std::move(context), settings, std::move(serverFile), engine::Random(seed)})) {}
+                                     std::filesystem::path serverFile, std::uint64_t seed, Readiness dependencies)
+    : state_(std::make_shared<State>(
+          State{std::move(context), settings, dependencies, std::move(serverFile), engine::Random(seed)})) {}
 
 void LocalRemoteConfig::SetDefaults(const std::map<std::string, DefaultValue>& defaults) {
     state_->defaults.clear();
@@ -107,37 +107,70 @@ bool LocalRemoteConfig::Throttle(TimePoint now) {
     return true;
 }
 
-void LocalRemoteConfig::Fetch(std::chrono::seconds maxAge,
-                                   std::function<void(const FetchOutcome&)> onDone) {
+RemoteConfig::FetchId LocalRemoteConfig::Fetch(std::chrono::seconds maxAge,
+                                               std::function<void(const FetchOutcome&)> onDone) {
     State& state = *state_;
+    const FetchId id = ++state.lastFetch;
     const LocalServiceContext& host = state.context;
     const TimePoint now = state.context.clock.UtcNow();
+    if (state.dependencies != Readiness::Ready) {
+        const std::string why =
+            fmt::format("The services' dependencies are not available ({}).", ToString(state.dependencies));
+        Fail(state, FetchFailure::Error, why, {});
+        host.After(0, [onDone = std::move(onDone), why] { Deliver(onDone, {FetchOutcome::Status::Failed, why}); });
+        return id;
+    }
     if (UseCache(maxAge, now)) {
         host.After(0, [onDone = std::move(onDone)] { Deliver(onDone, {}); });
-        return;
+        return id;
     }
     if (Throttle(now)) {
         Fail(state, FetchFailure::Throttled, "", {});
         host.After(0, [onDone = std::move(onDone)] {
             Deliver(onDone, {FetchOutcome::Status::Failed, "The fetch was throttled."});
         });
-        return;
+        return id;
     }
     state.info.lastStatus = FetchStatus::Pending;
     Outcome outcome = Outcome::Answered;
     if (!state.context.reachability->IsReachable()) {
         outcome = Outcome::Unreachable;
-    } else if (state.settings.failureRate > 0 &&
-               (state.settings.failureRate >= 1 || state.random.value() < state.settings.failureRate)) {
+    } else if (state.random.Chance(state.settings.failureRate)) {
         outcome = Outcome::ServerError;
+    } else if (state.random.Chance(state.settings.cancelRate)) {
+        outcome = Outcome::Cancelled;
     }
-    host.After(state.settings.latencySeconds, [weak = std::weak_ptr(state_), outcome, onDone = std::move(onDone)] {
-        if (auto s = weak.lock()) Complete(*s, outcome, onDone);
+    state.underWay[id] = std::move(onDone);
+    host.After(state.settings.latencySeconds, [weak = std::weak_ptr(state_), id, outcome] {
+        if (auto s = weak.lock()) Complete(*s, id, outcome);
     });
+    return id;
 }
 
-void LocalRemoteConfig::Complete(State& state, Outcome outcome, const std::function<void(const FetchOutcome&)>& onDone) {
+bool LocalRemoteConfig::CancelFetch(FetchId id) {
+    State& state = *state_;
+    const auto it = state.underWay.find(id);
+    if (it == state.underWay.end()) return false;
+    state.context.After(0, [weak = std::weak_ptr(state_), onDone = std::move(it->second)] {
+        if (auto s = weak.lock()) Cancel(*s, onDone);
+    });
+    state.underWay.erase(it);
+    return true;
+}
+
+void LocalRemoteConfig::Cancel(State& state, const std::function<void(const FetchOutcome&)>& onDone) {
+    state.info.lastStatus = FetchStatus::Failed;
+    state.info.lastFailure = FetchFailure::Cancelled;
+    Deliver(onDone, {FetchOutcome::Status::Cancelled, "The fetch was cancelled."});
+}
+
+void LocalRemoteConfig::Complete(State& state, FetchId id, Outcome outcome) {
+    const auto it = state.underWay.find(id);
+    if (it == state.underWay.end()) return;  // cancelled on the way: its answer is dropped
+    const std::function<void(const FetchOutcome&)> onDone = std::move(it->second);
+    state.underWay.erase(it);
     switch (outcome) {
+        case Outcome::Cancelled: Cancel(state, onDone); return;
         case Outcome::Unreachable:
             Fail(state, FetchFailure::Error, "The internet is not reachable.", onDone);
             return;
@@ -173,7 +206,7 @@ void LocalRemoteConfig::ActivateFetched(std::function<void(bool activated)> onDo
     state_->context.After(0, [weak = std::weak_ptr(state_), onDone = std::move(onDone)] {
         auto s = weak.lock();
         if (!s) return;
-        const bool changed = s->fetchedVersion > s->activeVersion;
+        const bool changed = s->dependencies == Readiness::Ready && s->fetchedVersion > s->activeVersion;
         if (changed) {
             s->active = s->fetched;
             s->activeVersion = s->fetchedVersion;

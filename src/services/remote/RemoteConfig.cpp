@@ -16,6 +16,7 @@ std::string_view ToString(FetchFailure reason) {
         case FetchFailure::None: return "NoReason";
         case FetchFailure::Error: return "Error";
         case FetchFailure::Throttled: return "Throttled";
+        case FetchFailure::Cancelled: return "Cancelled";
     }
     return "NoReason";
 }

@@ -14,7 +14,7 @@
 namespace services {
 
 enum class FetchStatus { Succeeded, Failed, Pending };
-enum class FetchFailure { None, Error, Throttled };
+enum class FetchFailure { None, Error, Throttled, Cancelled };
 
 // What the client knows about its fetches.
 struct FetchInfo {
@@ -45,10 +45,16 @@ public:
 
     // Replaces the local defaults.
     virtual void SetDefaults(const std::map<std::string, DefaultValue>& defaults) = 0;
+    using FetchId = std::uint64_t;
+
     // Fetches from the server unless the last successful fetch is younger than
     // `maxAge` (zero: always from the server). The task faults when the fetch
-    // fails or is throttled; Info() then says why.
-    virtual void Fetch(std::chrono::seconds maxAge, std::function<void(const FetchOutcome&)> onDone) = 0;
+    // fails or is throttled; Info() then says why. The id is for CancelFetch.
+    virtual FetchId Fetch(std::chrono::seconds maxAge, std::function<void(const FetchOutcome&)> onDone) = 0;
+    // Cancels a fetch that is still on its way to the server: its task ends cancelled (on
+    // the frame loop) and its answer is dropped, so nothing it would bring is fetched.
+    // False when there is nothing left to cancel: it has ended, or never went out.
+    virtual bool CancelFetch(FetchId id) = 0;
     // Makes the last fetched values active; true when that changed anything.
     virtual void ActivateFetched(std::function<void(bool activated)> onDone) = 0;
     virtual FetchInfo Info() const = 0;

@@ -25,6 +25,7 @@ std::string_view ToString(PlacementLoadError error) {
         case PlacementLoadError::BadArgument: return "bad argument";
         case PlacementLoadError::NoFill: return "no fill";
         case PlacementLoadError::Offline: return "offline";
+        case PlacementLoadError::Internal: return "internal error";
     }
     return "no fill";
 }
@@ -35,6 +36,7 @@ std::string_view ToString(PlacementShowError error) {
         case PlacementShowError::NotReady: return "not ready";
         case PlacementShowError::BadArgument: return "bad argument";
         case PlacementShowError::AlreadyShowing: return "already showing";
+        case PlacementShowError::Internal: return "internal error";
     }
     return "not ready";
 }

@@ -9,8 +9,8 @@ namespace services {
 enum class ShowResult { Completed, Skipped, Failed };
 
 enum class StartError { Internal, BadArgument };
-enum class PlacementLoadError { NotStarted, BadArgument, NoFill, Offline };
-enum class PlacementShowError { NotStarted, NotReady, BadArgument, AlreadyShowing };
+enum class PlacementLoadError { NotStarted, BadArgument, NoFill, Offline, Internal };
+enum class PlacementShowError { NotStarted, NotReady, BadArgument, AlreadyShowing, Internal };
 
 // Where the second network's banner sits.
 enum class SecondBannerPlace { TopLeft, TopCentre, TopRight, BottomLeft, BottomCentre, BottomRight, Centre };

@@ -129,6 +129,20 @@ TEST_F(AudioSourceTest, ListenerVolumeIsGlobalAndClamped) {
     EXPECT_FLOAT_EQ(last().volume, 1.0f);
 }
 
+TEST_F(AudioSourceTest, MutingSilencesEverythingAndGivesTheGamesVolumeBack) {
+    auto& audio = engine.System<engine::Audio>();
+    audio.SetListenerVolume(0.6f);
+    audio.SetMuted(true);
+    EXPECT_EQ(last().kind, Kind::ListenerVolume);
+    EXPECT_FLOAT_EQ(last().volume, 0.0f);
+    const std::size_t muted = recorded().events().size();
+    audio.SetListenerVolume(0.8f);  // the game's own setting changes underneath
+    EXPECT_EQ(recorded().events().size(), muted) << "still silent";
+    EXPECT_FLOAT_EQ(audio.listenerVolume(), 0.8f);
+    audio.SetMuted(false);
+    EXPECT_FLOAT_EQ(last().volume, 0.8f);
+}
+
 TEST_F(AudioSourceTest, PlaysWhateverTheGameSettingsSay) {
     // Whether to play is the behaviour's decision; the engine never reads "Sound" or "Music".
     engine.settings().SetInt("Sound", 0);

@@ -23,10 +23,18 @@ protected:
     void OnFrame() override { Note("OnFrame"); }
     void OnDeactivate() override { Note("OnDeactivate"); }
     void OnRemove() override { Note("OnRemove"); }
+    void Note(const char* call) { journal_.push_back(name() + ":" + call); }
 
 private:
-    void Note(const char* call) { journal_.push_back(name() + ":" + call); }
     std::vector<std::string>& journal_;
+};
+
+class BuildRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+
+protected:
+    void OnBuilt() override { Note("OnBuilt"); }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -154,6 +162,26 @@ TEST_F(LifecycleTest, ConstructionScopeWakesTheWholeTreeTogether) {
     EXPECT_EQ(Take(), (Calls{"root:OnCreate", "root:OnActivate", "leaf:OnCreate", "leaf:OnActivate"}));
 }
 
+TEST_F(LifecycleTest, OnBuiltReachesInactiveObjectsOnceBeforeTheTreeWakes) {
+    SceneObject* off = nullptr;
+    {
+        Engine::ConstructionScope scope(engine);
+        SceneObject& root = engine.CreateObject("root");
+        root.Add<BuildRecorder>(journal);
+        off = &engine.CreateObject("off", &root);
+        off->Add<BuildRecorder>(journal);
+        off->Activate(false);
+    }
+    EXPECT_EQ(Take(), (Calls{"root:OnBuilt", "off:OnBuilt", "root:OnCreate", "root:OnActivate"}));
+    off->Activate(true);
+    EXPECT_EQ(Take(), (Calls{"off:OnCreate", "off:OnActivate"})) << "built once only";
+
+    off->Activate(false);
+    Take();
+    off->Add<BuildRecorder>(journal);
+    EXPECT_EQ(Take(), (Calls{"off:OnBuilt"})) << "added on its own, it is built at once";
+}
+
 TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoads) {
     engine.scenes().Register("One", [this](Engine& e) { e.CreateObject("local").Add<Recorder>(journal); });
     engine.scenes().Register("Two", [](Engine&) {});
@@ -161,11 +189,11 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoads) {
     engine.KeepAcrossScenes(keeper);
     engine.scenes().Load("One");
     Step();
-    ASSERT_NE(engine.Find("local"), nullptr);
+    ASSERT_NE(engine.FindByPath("local"), nullptr);
     engine.scenes().Load("Two");
     Step();
-    EXPECT_EQ(engine.Find("local"), nullptr);
-    EXPECT_NE(engine.Find("keeper"), nullptr);
+    EXPECT_EQ(engine.FindByPath("local"), nullptr);
+    EXPECT_NE(engine.FindByPath("keeper"), nullptr);
     EXPECT_EQ(engine.scenes().activeSceneName(), "Two");
 }
 
@@ -189,7 +217,7 @@ TEST_F(LifecycleTest, ChildrenKeepTheirOrderAndFollowTheirParent) {
     for (const char* n : {"x", "y", "z"}) engine.CreateObject(n, &parent);
     EXPECT_EQ(parent.child(0).name(), "x");
     EXPECT_EQ(parent.child(2).name(), "z");
-    EXPECT_EQ(parent.Find("y"), &parent.child(1));
+    EXPECT_EQ(parent.FindByPath("y"), &parent.child(1));
 
     parent.transform().SetPosition({10, 0, 0});
     parent.transform().SetEulerAngles({0, 90, 0});
@@ -228,6 +256,75 @@ TEST_F(LifecycleTest, DisablingALiveBehaviourDuringConstructionTakesEffectWhenIt
     }
     EXPECT_EQ(Take(), (Calls{"new:OnCreate", "new:OnActivate", "old:OnDeactivate"}));
     EXPECT_FALSE(r.live());
+}
+
+}  // namespace
+
+namespace {
+
+// Behaviours without a hook leave its phase; the ones that stay must keep getting every
+// call while the others come and go around them.
+class Quiet : public engine::Behaviour {};
+class LateOnly : public engine::Behaviour {
+public:
+    explicit LateOnly(std::vector<std::string>& journal) : journal_(journal) {}
+
+protected:
+    void OnLateFrame() override { journal_.push_back(name() + ":OnLateFrame"); }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+TEST_F(LifecycleTest, BehavioursKeepTheirHooksWhileOthersLeaveAndGo) {
+    SceneObject& quietA = engine.CreateObject("quietA");
+    quietA.Add<Quiet>();
+    engine.CreateObject("rec").Add<Recorder>(journal);
+    engine.CreateObject("quietB").Add<Quiet>();
+    engine.CreateObject("late").Add<LateOnly>(journal);
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Calls{"rec:OnBegin", "rec:OnFrame", "late:OnLateFrame"}));
+    Step();
+    EXPECT_EQ(Take(), (Calls{"rec:OnFrame", "late:OnLateFrame"}));
+
+    engine.Destroy(quietA);
+    engine.CreateObject("rec2").Add<Recorder>(journal);
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Calls{"rec2:OnBegin", "rec:OnFrame", "rec2:OnFrame", "late:OnLateFrame"}));
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_EQ(Take().size(), 9u) << "three calls a frame, no more and no fewer";
+}
+
+// Systems run in their declared frame order, whatever order they were first asked for in.
+class OrderedSystem : public engine::EngineSystem {
+public:
+    OrderedSystem(std::vector<std::string>& journal, const char* name, engine::SystemOrder order)
+        : journal_(journal), name_(name), order_(order) {}
+    engine::SystemOrder order() const override { return order_; }
+    void OnAfterRoutines() override { journal_.push_back(name_); }
+
+private:
+    std::vector<std::string>& journal_;
+    const char* name_;
+    engine::SystemOrder order_;
+};
+struct LateSystem : OrderedSystem {
+    explicit LateSystem(Engine&) : OrderedSystem(*journal, "late", engine::SystemOrder::Services) {}
+    static inline std::vector<std::string>* journal = nullptr;
+};
+struct EarlySystem : OrderedSystem {
+    explicit EarlySystem(Engine&) : OrderedSystem(*journal, "early", engine::SystemOrder::Physics) {}
+    static inline std::vector<std::string>* journal = nullptr;
+};
+
+TEST_F(LifecycleTest, SystemsRunInTheirDeclaredOrder) {
+    LateSystem::journal = EarlySystem::journal = &journal;
+    engine.System<LateSystem>();
+    engine.System<EarlySystem>();
+    Step();
+    EXPECT_EQ(Take(), (Calls{"early", "late"}));
 }
 
 }  // namespace

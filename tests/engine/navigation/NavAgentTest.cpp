@@ -3,27 +3,17 @@
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/navigation/SupportNavigationScene.h"
 #include "engine/scene/Scenes.h"
 
 namespace {
 
 using engine::SceneObject;
 using engine::NavAgent;
-
-// A 40 m floor (top at y = 0) with a 12 m wall across the straight line from west to east.
-void BuildYard(engine::Engine& e) {
-    auto box = [&](const char* name, glm::vec3 at, glm::vec3 size) -> SceneObject& {
-        SceneObject& o = e.CreateObject(name);
-        o.transform().SetPosition(at);
-        engine::Engine::ConstructionScope scope(e);
-        o.Add<engine::BoxCollider>().size = size;
-        return o;
-    };
-    box("Floor", {0, -0.5f, 0}, {40, 1, 40});
-    box("Wall", {0, 1, 0}, {1, 2, 12});
-}
+using navigation_test::BuildYard;
 
 class NavMeshAgentTest : public ::testing::Test {
 protected:
@@ -32,8 +22,8 @@ protected:
 
     void SetUp() override { BuildYard(engine); }
 
-    NavAgent& Agent(const char* name, glm::vec3 at, float stoppingDistance = 0) {
-        SceneObject& o = engine.CreateObject(name);
+    NavAgent& Agent(const char* name, glm::vec3 at, float stoppingDistance = 0, SceneObject* parent = nullptr) {
+        SceneObject& o = engine.CreateObject(name, parent);
         o.transform().SetPosition(at);
         engine::Engine::ConstructionScope scope(engine);
         auto& agent = o.Add<NavAgent>();
@@ -119,6 +109,31 @@ TEST_F(NavMeshAgentTest, AgentsSteerRoundEachOther) {
     EXPECT_LT(Flat(b.transform().position(), {-6, 0, -10}), 0.2f);
 }
 
+TEST_F(NavMeshAgentTest, AgentsOfADisabledGroupLeaveTheCrowdAndRejoinWhereTheyStand) {
+    SceneObject& group = engine.CreateObject("Group");
+    for (float z : {9.0f, 10.0f, 11.0f}) Agent("Guard", {0, 0, z}, 0, &group);
+    NavAgent& walker = Agent("Walker", {-8, 0, 10});
+    Frames(1);
+    ASSERT_EQ(navigation.world().agentCount(), 4u);
+    group.Activate(false);
+    EXPECT_EQ(navigation.world().agentCount(), 1u);
+    walker.SetDestination({8, 0, 10});
+    float nearest = 1e9f;
+    for (int i = 0; i < 60 * 6 && walker.hasPath(); ++i) {
+        Frames(1);
+        nearest = std::min(nearest, std::abs(walker.transform().position().z - 10));
+    }
+    EXPECT_LT(nearest, 0.05f) << "nothing is left in its way: it walks the straight line through their places";
+    EXPECT_LT(Flat(walker.transform().position(), {8, 0, 10}), 0.2f);
+    group.Activate(true);
+    Frames(1);
+    EXPECT_EQ(navigation.world().agentCount(), 4u);
+    NavAgent& guard = *group.GetInChildren<NavAgent>();
+    EXPECT_TRUE(guard.onMesh());
+    EXPECT_LT(Flat(guard.transform().position(), {0, 0, 9}), 1e-3f);
+    EXPECT_TRUE(guard.SetDestination({0, 0, -10}));
+}
+
 TEST_F(NavMeshAgentTest, TransformMovesTheAgentAndBaseOffsetHovers) {
     NavAgent& drone = Agent("Drone", {-8, 3, 10});
     drone.hoverHeight = 3;
@@ -154,7 +169,7 @@ TEST_F(NavMeshAgentTest, MeshFollowsStaticCollidersComingAndGoing) {
     Frames(1);
     glm::vec3 onMesh;
     ASSERT_FALSE(navigation.NearestPoint({0, 0, 0}, 0.3f, onMesh)) << "inside the wall";
-    engine.Find("Wall")->Activate(false);
+    engine.FindByPath("Wall")->Activate(false);
     Frames(1);
     EXPECT_TRUE(navigation.NearestPoint({0, 0, 0}, 0.3f, onMesh));
     SceneObject& crate = engine.CreateObject("Crate");
@@ -184,8 +199,8 @@ TEST(NavigationSceneTest, MeshIsBuiltWhenASceneLoads) {
     EXPECT_TRUE(navigation.NearestPoint({5, 0, 5}, 0.5f, onMesh));
     // A level where nothing is walkable gives no mesh, and says so.
     EXPECT_TRUE(navigation.Build());
-    engine.Find("Floor")->Activate(false);
-    engine.Find("Wall")->Activate(false);
+    engine.FindByPath("Floor")->Activate(false);
+    engine.FindByPath("Wall")->Activate(false);
     EXPECT_FALSE(navigation.Build());
     EXPECT_FALSE(navigation.hasMesh());
     EXPECT_EQ(navigation.MoveAlongSurface({0, 0, 0}, {1, 0, 0}), glm::vec3(1, 0, 0));

@@ -33,8 +33,8 @@ TEST_F(QueryTest, OverlapSphereListsEveryColliderItTouches) {
 
     auto found = physics().OverlapSphere({0, 0, 0}, 3.1f);
     EXPECT_EQ(CountOf(found, robot), 3);
-    EXPECT_EQ(CountOf(found, *player.Find("Chest")), 1);
-    EXPECT_EQ(CountOf(found, *player.Find("Hand")), 0);
+    EXPECT_EQ(CountOf(found, *player.FindByPath("Chest")), 1);
+    EXPECT_EQ(CountOf(found, *player.FindByPath("Hand")), 0);
     EXPECT_EQ(CountOf(found, far), 0);
     EXPECT_EQ(CountOf(physics().OverlapSphere({0, 0, 0}, 3.1f, false), robot), 2);
     // Touching counts (box face and sphere surface at 1.5, trigger face at 0.5); short does not.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/SupportPhysicsScene.h"
@@ -120,8 +122,51 @@ TEST_F(TriggerTest, HandlerThatRemovesTheOtherMidDeliveryIsSafe) {
     // object got one enter and one exit, and nothing after it went.
     EXPECT_EQ(gateLog->exits["Ball"] + gateLog->exits["Second"], gateLog->enters["Ball"] + gateLog->enters["Second"]);
     EXPECT_EQ(gateLog->stays["Ball"] + gateLog->stays["Second"], 0);
-    EXPECT_EQ(engine.Find("Ball"), nullptr);
-    EXPECT_EQ(engine.Find("Second"), nullptr);
+    EXPECT_EQ(engine.FindByPath("Ball"), nullptr);
+    EXPECT_EQ(engine.FindByPath("Second"), nullptr);
+}
+
+// A detector for the player alone: other colliders, moving or not, are never reported, and
+// a tag the detector's own body carries does not make it report itself.
+TEST_F(TriggerTest, ATriggerWithATagReportsOnlyCollidersCarryingIt) {
+    SceneObject& drone = Object("Drone", {20, 0, 0});
+    Body(drone, true, false);
+    drone.SetTag("Player");  // its own body is never reported, whatever it is tagged
+    SceneObject& bubble = Object("Bubble", {20, 0, 0}, &drone);
+    Add<engine::SphereCollider>(bubble, [](engine::SphereCollider& c) {
+        c.radius = 4;
+        c.trigger = true;
+        c.onlyTag = "Player";
+    });
+    auto& bubbleLog = bubble.Add<Recorder>();
+    SceneObject& wall = Object("Wall", {22, 0, 0});
+    Box(wall, glm::vec3(1));
+    SceneObject& crate = Object("Crate", {18, 0, 0});
+    Sphere(crate, 0.5f);
+    Body(crate, true, false);
+    ball.SetTag("Player");
+    StepPhysics(2);
+    EXPECT_TRUE(bubbleLog.enters.empty());
+    Place(19);
+    Place(19);
+    EXPECT_EQ(bubbleLog.enters["Ball"], 1);
+    EXPECT_EQ(bubbleLog.stays["Ball"], 2);
+    EXPECT_EQ(ballLog->enters["Bubble"], 1) << "the player hears of it too";
+    ball.SetTag("Untagged");
+    Place(19);
+    EXPECT_EQ(bubbleLog.exits["Ball"], 1) << "no longer what it waits for";
+    EXPECT_EQ(bubbleLog.enters.size(), 1u);
+
+    // Queries find it as they find any trigger.
+    const auto found = physics().OverlapSphere({25, 0, 0}, 1.5f);
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](engine::Collider* c) { return &c->object() == &bubble; }));
+    EXPECT_TRUE(physics().OverlapSphere({25, 0, 0}, 1.5f, false).empty());
+    engine::RayHit hit;
+    ASSERT_TRUE(physics().Raycast({30, 0, 0}, {-1, 0, 0}, 20, hit, true));
+    EXPECT_EQ(hit.object(), &bubble);
+    EXPECT_NEAR(hit.point.x, 24, 1e-3f);
+    ASSERT_TRUE(physics().Raycast({30, 0, 0}, {-1, 0, 0}, 20, hit, false));
+    EXPECT_EQ(hit.object(), &wall) << "passed through when triggers are not asked for";
 }
 
 }  // namespace

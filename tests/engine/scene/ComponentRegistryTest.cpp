@@ -38,7 +38,7 @@ TEST(ComponentRegistry, InheritedBlocksComeFirstAndNameTheirBase) {
     const ComponentRegistry& registry = ComponentRegistry::Instance();
     // A base block (Collider) and a registered type (SceneTestProbe) used as one.
     EXPECT_EQ(FieldsOf(*registry.Find("BoxCollider")),
-              (std::vector<std::string>{"trigger < Collider", "center < Collider", "size"}));
+              (std::vector<std::string>{"trigger < Collider", "onlyTag < Collider", "center < Collider", "size"}));
     EXPECT_EQ(FieldsOf(*registry.Find("SceneTestLoudProbe")),
               (std::vector<std::string>{"note < SceneTestProbe", "partner < SceneTestProbe", "volume"}));
     EXPECT_EQ(registry.Find("SceneTestLoudProbe")->FindMethod("Say")->from, "SceneTestProbe");

@@ -31,11 +31,11 @@ protected:
         library_.Install(engine_);
         engine_.scenes().Load("Start");
         engine_.Step(1.0f / 60);
-        ASSERT_NE(engine_.Find("Keeper"), nullptr);
+        ASSERT_NE(engine_.FindByPath("Keeper"), nullptr);
     }
     void ExpectStillInStart() {
         EXPECT_EQ(engine_.scenes().activeSceneName(), "Start");
-        EXPECT_NE(engine_.Find("Keeper"), nullptr);
+        EXPECT_NE(engine_.FindByPath("Keeper"), nullptr);
         EXPECT_EQ(engine_.roots().size(), 1u);  // nothing of the refused scene was built
     }
     // Steps until the operation is done; the worker needs real time.
@@ -97,13 +97,41 @@ TEST(ContentLibrary, AsyncLoadHoldsUntilAllowedThenBuildsTheScene) {
     engine.Step(1.0f / 60);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_FALSE(op->done());
-    EXPECT_EQ(engine.Find("Root"), nullptr);
+    EXPECT_EQ(engine.FindByPath("Root"), nullptr);
     op->Activate();
     engine.Step(1.0f / 60);
     EXPECT_TRUE(op->done());
     EXPECT_FALSE(op->failed());
-    EXPECT_NE(engine.Find("Root/Child"), nullptr);
+    EXPECT_NE(engine.FindByPath("Root/Child"), nullptr);
     EXPECT_EQ(engine.scenes().activeSceneName(), "Menu");
+}
+
+// The loader's worker reads the same templates the frame loop spawns from, both for the
+// first time; the tsan preset runs this to watch the shared template cache.
+TEST(ContentLibrary, ABackgroundLoadAndTheFrameLoopReadTemplatesTogether) {
+    Engine engine;
+    engine::ContentLibrary(scenetest::Fixtures("good")).Install(engine);
+    auto op = engine.scenes().LoadInBackground("Arena");
+    ASSERT_NE(op, nullptr);
+    int spawned = 0;
+    do {  // at least once, however quick the worker is
+        for (const char* name : {"Turret", "Squad", "Bullet"}) {
+            spawned += engine.Spawn(name, {0, 0, 0}, glm::quat(1, 0, 0, 0)) != nullptr ? 1 : 0;
+        }
+        engine.Step(1.0f / 60);
+    } while (op->progress() < 0.9f && spawned < 1500);
+    EXPECT_GE(spawned, 3);
+    EXPECT_EQ(spawned % 3, 0) << "every template spawned every time";
+    op->Activate();
+    // 0.9 is reported just before the worker hands its result over.
+    for (int i = 0; i < 500 && !op->done(); ++i) {
+        engine.Step(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(op->done());
+    EXPECT_FALSE(op->failed()) << op->error();
+    EXPECT_NE(engine.FindByPath("Turret A"), nullptr);
+    EXPECT_NE(engine.FindByPath("Watcher"), nullptr);
 }
 
 TEST(ContentLibrary, FilesOverSixteenMebibytesAreNotRead) {

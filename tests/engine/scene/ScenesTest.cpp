@@ -32,24 +32,24 @@ protected:
 
 TEST_F(SceneManagerTest, LoadReplacesTheSceneAtTheEndOfTheFrame) {
     engine.scenes().Load("B");
-    EXPECT_NE(engine.Find("fromA"), nullptr);
+    EXPECT_NE(engine.FindByPath("fromA"), nullptr);
     Step();
-    EXPECT_EQ(engine.Find("fromA"), nullptr);
-    EXPECT_NE(engine.Find("fromB"), nullptr);
+    EXPECT_EQ(engine.FindByPath("fromA"), nullptr);
+    EXPECT_NE(engine.FindByPath("fromB"), nullptr);
 }
 
 TEST_F(SceneManagerTest, ReloadBuildsTheActiveSceneAfresh) {
-    engine::Ref<engine::SceneObject> before(engine.Find("fromA"));
+    engine::Ref<engine::SceneObject> before(engine.FindByPath("fromA"));
     engine.scenes().Reload();
     Step();
     EXPECT_FALSE(before);
-    EXPECT_NE(engine.Find("fromA"), nullptr);
+    EXPECT_NE(engine.FindByPath("fromA"), nullptr);
 }
 
 TEST_F(SceneManagerTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
     engine.scenes().Load("Nowhere");
     Step();
-    EXPECT_NE(engine.Find("fromA"), nullptr);
+    EXPECT_NE(engine.FindByPath("fromA"), nullptr);
     EXPECT_TRUE(engine.log().Contains("no such scene"));
     EXPECT_EQ(engine.scenes().LoadInBackground("Nowhere"), nullptr);
 }
@@ -70,14 +70,14 @@ TEST_F(SceneManagerTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
     for (int i = 0; i < 30; ++i) Step();
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_FALSE(op->done());
-    EXPECT_NE(engine.Find("fromA"), nullptr);
+    EXPECT_NE(engine.FindByPath("fromA"), nullptr);
 
     op->Activate();
     Step();
     EXPECT_TRUE(op->done());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
-    EXPECT_EQ(engine.Find("fromA"), nullptr);
-    EXPECT_NE(engine.Find("fromSlow"), nullptr);
+    EXPECT_EQ(engine.FindByPath("fromA"), nullptr);
+    EXPECT_NE(engine.FindByPath("fromSlow"), nullptr);
 }
 
 TEST_F(SceneManagerTest, FailedAsyncPreparationKeepsTheSceneAndReportsIt) {
@@ -88,7 +88,7 @@ TEST_F(SceneManagerTest, FailedAsyncPreparationKeepsTheSceneAndReportsIt) {
     StepUntil([&] { return op->done(); });
     EXPECT_TRUE(op->failed()) << "a failure is reported even while activation is held";
     EXPECT_NE(op->error().find("unknown type"), std::string::npos);
-    EXPECT_NE(engine.Find("fromA"), nullptr);
+    EXPECT_NE(engine.FindByPath("fromA"), nullptr);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
         ADD_FAILURE() << "no root named " << name;
         return *engine_.roots().front();
     }
-    static AllFields& Barrel(SceneObject& turret) { return *turret.Find("Barrel")->Get<AllFields>(); }
+    static AllFields& Barrel(SceneObject& turret) { return *turret.FindByPath("Barrel")->Get<AllFields>(); }
 
     engine::ContentLibrary library_{scenetest::Fixtures("good")};
     Engine engine_;
@@ -47,13 +47,13 @@ TEST_F(TemplateInstances, ReferencesInsideAnInstanceNameItsOwnObjects) {
     EXPECT_EQ(t2.tag(), "Untagged");  // the instance's tag wins over the template's
     EXPECT_NEAR(t1.transform().position().x, 5.0f, 1e-5f);
     EXPECT_NEAR(glm::dot(t1.transform().forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-5f);
-    EXPECT_NEAR(t1.Find("Barrel")->transform().position().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(t1.FindByPath("Barrel")->transform().position().y, 1.0f, 1e-5f);
 
     // Each instance's barrel aims through its own probe; t2 keeps the template's own target.
     EXPECT_EQ(Barrel(t1).probe.get(), t1.Get<Probe>());
     EXPECT_EQ(Barrel(t2).probe.get(), t2.Get<Probe>());
-    EXPECT_EQ(Barrel(t2).target.get(), t2.Find("Barrel/Muzzle"));
-    EXPECT_EQ(t1.Get<Probe>()->partner.get(), t1.Find("Barrel"));
+    EXPECT_EQ(Barrel(t2).target.get(), t2.FindByPath("Barrel/Muzzle"));
+    EXPECT_EQ(t1.Get<Probe>()->partner.get(), t1.FindByPath("Barrel"));
 
     // A scene override replaces one field and keeps the rest; its references name scene ids.
     EXPECT_EQ(Barrel(t1).target.get(), &Root("Player"));
@@ -63,15 +63,15 @@ TEST_F(TemplateInstances, ReferencesInsideAnInstanceNameItsOwnObjects) {
 
     // The scene reaches into instances, and into instances inside instances.
     SceneObject& squad = Root("Squad");
-    SceneObject& left = *squad.Find("Left");
-    SceneObject& right = *squad.Find("Right");
+    SceneObject& left = *squad.FindByPath("Left");
+    SceneObject& right = *squad.FindByPath("Right");
     AllFields& watcher = *Root("Watcher").Get<AllFields>();
-    EXPECT_EQ(watcher.target.get(), t2.Find("Barrel/Muzzle"));
+    EXPECT_EQ(watcher.target.get(), t2.FindByPath("Barrel/Muzzle"));
     EXPECT_EQ(watcher.probe.get(), right.Get<Probe>());
     ASSERT_EQ(watcher.waypoints.size(), 3u);
     EXPECT_EQ(watcher.waypoints[0].get(), &t1);
-    EXPECT_EQ(watcher.waypoints[1].get(), t1.Find("Barrel"));
-    EXPECT_EQ(watcher.waypoints[2].get(), left.Find("Barrel/Muzzle"));
+    EXPECT_EQ(watcher.waypoints[1].get(), t1.FindByPath("Barrel"));
+    EXPECT_EQ(watcher.waypoints[2].get(), left.FindByPath("Barrel/Muzzle"));
 
     // Overrides nest: the squad template's own, then the scene's on top.
     EXPECT_FLOAT_EQ(Barrel(left).speed, 7.0f);
@@ -79,7 +79,7 @@ TEST_F(TemplateInstances, ReferencesInsideAnInstanceNameItsOwnObjects) {
     EXPECT_EQ(right.Get<Probe>()->note, "right");
     EXPECT_EQ(left.Get<Probe>()->note, "turret");
     ASSERT_EQ(Barrel(right).waypoints.size(), 1u);
-    EXPECT_EQ(Barrel(right).waypoints[0].get(), left.Find("Barrel/Muzzle"));
+    EXPECT_EQ(Barrel(right).waypoints[0].get(), left.FindByPath("Barrel/Muzzle"));
 }
 
 TEST_F(TemplateInstances, InstantiateBuildsAWholeCopyAtAPlace) {
@@ -91,8 +91,8 @@ TEST_F(TemplateInstances, InstantiateBuildsAWholeCopyAtAPlace) {
     EXPECT_EQ(first->transform().position(), glm::vec3(1, 2, 3));
     EXPECT_NEAR(glm::dot(first->transform().forward(), glm::vec3(-1, 0, 0)), 1.0f, 1e-5f);
     EXPECT_EQ(first->transform().localScale(), glm::vec3(0.1f));
-    EXPECT_EQ(first->Get<Probe>()->partner.get(), first->Find("Trail"));
-    EXPECT_EQ(second->Get<Probe>()->partner.get(), second->Find("Trail"));
+    EXPECT_EQ(first->Get<Probe>()->partner.get(), first->FindByPath("Trail"));
+    EXPECT_EQ(second->Get<Probe>()->partner.get(), second->FindByPath("Trail"));
     EXPECT_EQ(first->Get<AllFields>()->spawn.name, "Bullet");
     // OnCreate ran after the copy was complete, with its reference already set.
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "OnCreate Bullet sees Trail"), 2);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -335,6 +336,31 @@ TEST_F(SqliteStoreFileTest, RefusesStoredValuesItCannotRepresent) {
     }
 }
 
+TEST_F(SqliteStoreFileTest, RefusesADamagedFileAtOpenInsteadOfFailingItsFirstWrite) {
+    {
+        auto store = SqliteSettingsStore::Open(Profile());
+        for (int i = 0; i < 400; ++i) store->SetInt("LevelNo" + std::to_string(i) + "Chapter1Stars", i % 4);
+    }  // the last connection folds the log back into the file
+    const std::int64_t indexPage = QueryInt(Profile(), "SELECT rootpage FROM sqlite_schema WHERE type = 'index'");
+    const std::int64_t pageSize = QueryInt(Profile(), "PRAGMA page_size");
+    ASSERT_GT(indexPage, 1);
+    std::string bytes = ReadBytes(Profile());
+    ASSERT_GE(static_cast<std::int64_t>(bytes.size()), indexPage * pageSize);
+    std::fill_n(bytes.begin() + (indexPage - 1) * pageSize, pageSize, '\0');  // zeros over the key index
+    WriteBytes(Profile(), bytes);
+
+    ExpectRefusedUntouched(Profile(), "is damaged");
+}
+
+TEST_F(SqliteStoreFileTest, AReadOnlyProfileIsReportedAsNotWritable) {
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
+    SqliteSettingsStore::Open(Profile())->SetInt("Coins", 1);
+    fs::permissions(Profile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectRefusedUntouched(Profile(), "cannot be written");
+    fs::permissions(dir_, fs::perms::owner_all);
+}
+
 TEST_F(SqliteStoreFileTest, FailedWriteThrowsAndKeepsTheOldValue) {
     auto store = SqliteSettingsStore::Open(Profile());
     store->SetInt("Locked", 1);
@@ -393,7 +419,7 @@ TEST_F(SqliteStoreFileTest, ABatchIsSavedWholeOrNotAtAll) {
 class ProfilePathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+        for (const char* name : {"XDG_DATA_HOME", "HOME", "XDG_CACHE_HOME"}) {
             const char* value = getenv(name);
             saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
         }
@@ -401,6 +427,7 @@ protected:
     void TearDown() override {
         Set("XDG_DATA_HOME", saved_[0]);
         Set("HOME", saved_[1]);
+        Set("XDG_CACHE_HOME", saved_[2]);
     }
     static void Set(const char* name, const std::optional<std::string>& value) {
         if (value) {
@@ -429,6 +456,21 @@ TEST_F(ProfilePathTest, FollowsXdgDataHomeOrFallsBackToHome) {
         Set("HOME", "/home/player");
         EXPECT_EQ(engine::DefaultDataDir(), fs::path(c.expectedDir));
         EXPECT_EQ(engine::DefaultProfilePath(), fs::path(c.expectedDir) / "profile.db");
+    }
+}
+
+TEST_F(ProfilePathTest, CacheFollowsXdgCacheHomeOrFallsBackToHome) {
+    const std::vector<std::pair<std::optional<std::string>, const char*>> cases = {
+        {"/xdg/cache", "/xdg/cache/sectorclear"},
+        {std::nullopt, "/home/player/.cache/sectorclear"},
+        {"", "/home/player/.cache/sectorclear"},
+        {"relative/cache", "/home/player/.cache/sectorclear"},
+    };
+    for (const auto& [xdgCacheHome, expected] : cases) {
+        SCOPED_TRACE(xdgCacheHome.value_or("<unset>"));
+        Set("XDG_CACHE_HOME", xdgCacheHome);
+        Set("HOME", "/home/player");
+        EXPECT_EQ(engine::DefaultCacheDir(), fs::path(expected));
     }
 }
 

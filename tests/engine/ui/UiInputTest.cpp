@@ -174,6 +174,18 @@ TEST_F(UIInputTest, PathTapsGoThroughTheSameHitTest) {
     EXPECT_EQ(playClicks, 1);
 }
 
+TEST_F(UIInputTest, NoTapReachesACoveredUi) {
+    input().SetCovered(true);
+    const auto point = input().TapAt({150, 120});
+    EXPECT_EQ(point.outcome, TapOutcome::Covered);
+    EXPECT_EQ(point.Describe(), "covered at (150, 120)");
+    EXPECT_EQ(input().TapPath("Canvas/Play").Describe(), "covered Canvas/Play");
+    EXPECT_EQ(playClicks, 0);
+    input().SetCovered(false);
+    EXPECT_EQ(input().TapPath("Canvas/Play").outcome, TapOutcome::Pressed);
+    EXPECT_EQ(playClicks, 1);
+}
+
 TEST_F(UIInputTest, PathTapsPreferTheActiveObjectAmongNamesakes) {
     SceneObject& first = MakePanel("Page", canvas);
     first.Activate(false);

@@ -28,4 +28,14 @@ TEST(RandomTest, IntRangeExcludesItsEndAndFloatRangeStaysInside) {
     EXPECT_EQ(r.Range(4.0f, 4.0f), 4.0f);
 }
 
+TEST(RandomTest, ChanceDrawsOnlyWhenInDoubt) {
+    engine::Random sure(9), plain(9);
+    for (double rate : {0.0, -1.0, 1.0, 2.0}) EXPECT_EQ(sure.Chance(rate), rate >= 1);
+    EXPECT_EQ(sure.value(), plain.value()) << "certain answers leave the sequence alone";
+
+    int hits = 0;
+    for (int i = 0; i < 4000; ++i) hits += sure.Chance(0.25) ? 1 : 0;
+    EXPECT_NEAR(hits, 1000, 100);
+}
+
 }  // namespace

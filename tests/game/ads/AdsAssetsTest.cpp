@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -108,9 +109,37 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAssetCase{"NotJson", "{\"adsEnabled\": tru", "not valid JSON"},
                       BadAssetCase{"NotAnObject", "[1, 2]", "expected an object"},
                       BadAssetCase{"UnknownKey", R"({"adsEnabeld": true})", "at adsEnabeld: unknown setting"},
-                      BadAssetCase{"WrongType", R"({"TestAds": "yes"})", "at TestAds: expected true or false"},
-                      BadAssetCase{"IdNotText", R"({"bannerID": 456})", "at bannerID:"}),
+                      BadAssetCase{"WrongType", R"({"TestAds": "yes"})", "at TestAds: expected true or false"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A bad id costs only the ads it names: the asset loads, that id is empty and the problem
+// names its field.
+TEST_F(AdsAssetsTest, ABadIdIsEmptiedAndNamedWhileTheRestLoads) {
+    Write("Ad ids.json", R"({"bannerID": 456, "intertestialID": "", "placementIdBanner": ["Banner"],
+                             "appID": "primary/app", "bigBannerID": "primary/banner/big",
+                             "adeptiveBannerID": "primary/banner/adaptive", "staticIntertestialID": "primary/static",
+                             "rewadedAdId": "primary/rewarded", "appOpenID": "primary/app-open",
+                             "SecondAdsID": "second/game", "InterstialPlaceMentID": "Interstitial",
+                             "RewardedPlacementId": "Rewarded", "TestAds": false})");
+    UseAdsContent(dir.path());
+    std::string error;
+    const auto ids = AdsIDS::Instance(error);
+    ASSERT_TRUE(ids) << error;
+    EXPECT_FALSE(ids->TestAds);
+    EXPECT_EQ(ids->bigBannerID, "primary/banner/big");
+    EXPECT_TRUE(ids->bannerID.empty());
+    EXPECT_TRUE(ids->placementIdBanner.empty()) << "a bad id is off, not back to its default";
+    ASSERT_EQ(ids->badIds.size(), 4u);
+    EXPECT_NE(ids->badIds[0].find("at bannerID"), std::string::npos) << "in the asset's order";
+    for (const char* named : {"at bannerID: expected a non-empty ad id, found the number 456",
+                              "at intertestialID: expected a non-empty ad id, found the text \"\"",
+                              "at placementIdBanner: expected a non-empty ad id, found a list",
+                              "at rewardedInterstitialID: expected a non-empty ad id, found none"}) {
+        EXPECT_TRUE(std::any_of(ids->badIds.begin(), ids->badIds.end(),
+                                [&](const std::string& line) { return line.find(named) != std::string::npos; }))
+            << named;
+    }
+}
 
 TEST_F(AdsAssetsTest, StoreLinksRefuseAddressesThatAreNotWebPages) {
     Write("Store links.json", R"({"promoGames": ["https://a.example.com", "file:///etc/passwd", "", ""]})");

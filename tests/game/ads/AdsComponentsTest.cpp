@@ -150,6 +150,34 @@ TEST(RewardedAdsButtonTest, IsTappableOnlyWhileItsPlacementIsLoadedAndGrantsNoth
     rig.engine.DestroyAtOnce(object);
 }
 
+TEST(RewardedAdsButtonTest, AFailedShowMakesTheButtonTappableOnceAnAdIsLoadedAgain) {
+    AdsRig rig;
+    rig.Install();
+    engine::SceneObject& object = rig.engine.CreateObject("Watch");
+    auto& button = object.Add<engine::Button>();
+    auto& ads = object.Add<RewardedAdsButton>();
+    ads._showAdButton = button;
+    ads._adUnitId = "Rewarded_Test";
+    rig.services().secondAds().Start("rig/second-game", true, nullptr);
+    ads.LoadAd();
+    rig.Run(2.0);
+    ASSERT_TRUE(button.interactable);
+
+    services::AdScreenItem other;
+    other.fullScreen = true;
+    const int covering = rig.screen().Add(other);  // the network refuses to show over it
+    EXPECT_TRUE(button.Press());
+    rig.Run(0.2);
+    EXPECT_TRUE(rig.engine.log().Contains("Error showing Ad Unit Rewarded_Test: already showing"));
+    rig.screen().Remove(covering);
+    rig.Run(AdsRig::kSecondLoad + 0.2);
+    EXPECT_TRUE(button.interactable) << "not dead for good";
+    EXPECT_TRUE(button.Press());
+    rig.Run(0.2);
+    ASSERT_NE(rig.fullScreen(), nullptr);
+    EXPECT_EQ(rig.fullScreen()->unit, "Rewarded_Test");
+}
+
 // ---- share, store panel ----
 
 TEST(ShareAppTest, SharesTheTextFromTheStoreLinksUnlessTheSceneSetsOne) {
@@ -230,6 +258,20 @@ TEST_F(ShopPanelTest, BackReturnsHomeWhenHomeIsUpAndPutsTheCanvasInCameraSpace) 
     store->Activate(true);
     shop->back_btn_pressed();
     EXPECT_TRUE(guns->active());
+}
+
+TEST_F(ShopPanelTest, TheReturnPanelIsFoundThoughItIsClosed) {
+    home->Activate(false);
+    guns->Activate(false);  // the opening control closes its panel first
+    shop->set_prevpanelByPath("Canvas/Guns");
+    EXPECT_EQ(shop->prev_panel.get(), guns);
+    store->Activate(true);
+    shop->back_btn_pressed();
+    EXPECT_TRUE(guns->active()) << "closing the store leaves a panel open";
+    EXPECT_FALSE(store->active());
+
+    shop->set_prevpanelByPath("Canvas/Nowhere");
+    EXPECT_EQ(shop->prev_panel.get(), guns) << "an unknown path keeps the last one";
 }
 
 TEST_F(ShopPanelTest, PromotionButtonsOpenTheirStorePages) {

@@ -4,8 +4,17 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "game/ads/AdsRig.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiRect.h"
 #include "game/ads/RewardManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "services/primary/PrimaryAdNetwork.h"
@@ -165,6 +174,28 @@ TEST_P(InterstitialTest, AClosedInterstitialIsReplacedUnlessSingleRequest) {
     EXPECT_EQ(rig.engine.log().Contains("HandleAdClosed event received"), !GetParam().single);
 }
 
+TEST_P(InterstitialTest, AnInterstitialRefusedAtShowTimeIsReplacedUnlessSingleRequest) {
+    rig.ids->SingelInterstialRequest = GetParam().single;
+    AdsManager& ads = Ready();
+    ASSERT_TRUE(ads.IsInterstitialLoaded());
+    services::AdScreenItem other;
+    other.fullScreen = true;
+    const int covering = rig.screen().Add(other);  // the network refuses a second full-screen ad
+
+    ads.ShowInterstialAds();
+    rig.Run(1.6);
+    EXPECT_TRUE(rig.engine.log().Contains("Interstitial failed to show: Another full-screen ad is on screen."));
+    rig.screen().Remove(covering);
+    rig.Run(AdsRig::kLoad + 0.2);
+    EXPECT_EQ(ads.IsInterstitialLoaded(), !GetParam().single) << "a fresh one, as after a close";
+
+    if (GetParam().single) return;
+    ads.ShowInterstialAds();
+    rig.Run(1.2);
+    ASSERT_NE(rig.fullScreen(), nullptr);
+    EXPECT_EQ(rig.fullScreen()->format, services::AdKind::Interstitial);
+}
+
 INSTANTIATE_TEST_SUITE_P(, InterstitialTest,
                          ::testing::Values(InterstitialCase{"Reloaded", false}, InterstitialCase{"SingleRequest", true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -212,6 +243,87 @@ TEST_P(DisabledFacadeTest, ShowsNoOverlayAndNoAd) {
 INSTANTIATE_TEST_SUITE_P(, DisabledFacadeTest,
                          ::testing::Values(DisabledCase{"SwitchedOff", true, false}, DisabledCase{"NoAsset", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One bad id turns off only the ads it names, and says so once, naming the field.
+TEST_F(AdsManagerTest, ABadIdTurnsOffOnlyItsOwnAds) {
+    nlohmann::json asset = {{"TestAds", false},
+                            {"appID", rig.ids->appID},
+                            {"bannerID", 456},
+                            {"bigBannerID", rig.ids->bigBannerID},
+                            {"adeptiveBannerID", rig.ids->adeptiveBannerID},
+                            {"intertestialID", ""},
+                            {"staticIntertestialID", rig.ids->staticIntertestialID},
+                            {"rewadedAdId", rig.ids->rewadedAdId},
+                            {"appOpenID", rig.ids->appOpenID},
+                            {"rewardedInterstitialID", rig.ids->rewardedInterstitialID},
+                            {"SecondAdsID", rig.ids->SecondAdsID},
+                            {"InterstialPlaceMentID", rig.ids->InterstialPlaceMentID},
+                            {"RewardedPlacementId", rig.ids->RewardedPlacementId}};
+    std::string error;
+    auto parsed = AdsIDS::FromJson(asset, error);
+    ASSERT_TRUE(parsed) << error;
+    AdsIDS::Resources().Register(AdsIDS::kResourceName, parsed);
+    AdsManager& ads = rig.MakeFacade(false);
+    rig.Run(2.0);
+
+    EXPECT_TRUE(ads.adsEnabled);
+    EXPECT_EQ(rig.engine.log().Count("at bannerID:"), 1u);
+    EXPECT_EQ(rig.engine.log().Count("at intertestialID:"), 1u);
+    EXPECT_EQ(rig.engine.log().Count("at "), 2u) << "the good ids say nothing";
+    EXPECT_FALSE(ads.IsInterstitialLoaded());
+    EXPECT_FALSE(rig.engine.log().Contains("HandleFailedToReceiveAd")) << "an id that is off is not even asked for";
+    EXPECT_TRUE(ads.IsStaticInterstitialLoaded());
+    EXPECT_TRUE(rig.services().secondAds().started());
+
+    ads.TopBannerPrimary();
+    ads.Show_Big_Banner();
+    rig.Run(AdsRig::kLoad + 0.2);
+    ASSERT_EQ(rig.screen().banners().size(), 1u) << "the medium rectangle only";
+    EXPECT_EQ(rig.screen().banners()[0].unit, rig.ids->bigBannerID);
+
+    ads.ShowRewardedAds();
+    rig.Run(5.2);
+    ASSERT_NE(rig.fullScreen(), nullptr);
+    EXPECT_EQ(rig.fullScreen()->unit, rig.ids->rewadedAdId);
+}
+
+// The game under a full-screen ad: taps do not reach its buttons and its sound is off,
+// both back as soon as the ad closes. The game's own volume setting is never touched.
+TEST_F(AdsManagerTest, AFullScreenAdCoversTheGamesTapsAndSound) {
+    engine::SceneObject& canvas = rig.engine.CreateObject("Canvas");
+    canvas.Add<engine::Canvas>();
+    engine::SceneObject& play = rig.engine.CreateObject("Play", &canvas);
+    auto& rect = play.Add<engine::UiRect>();
+    rect.size = {200, 80};
+    play.Add<engine::Image>();
+    int clicks = 0;
+    play.Add<engine::Button>().onClick.AddListener([&] { ++clicks; });
+    auto& audio = rig.engine.System<engine::Audio>();
+    audio.SetListenerVolume(0.7f);
+    auto heard = [&] {
+        float volume = 1;
+        for (const engine::AudioEvent& e : audio.recorder()->events()) {
+            if (e.kind == engine::AudioEventKind::ListenerVolume) volume = e.volume;
+        }
+        return volume;
+    };
+    auto& taps = rig.engine.System<engine::UiInput>();
+
+    AdsManager& ads = Ready();
+    ads.ShowInterstialAds();
+    rig.Run(1.2);
+    ASSERT_NE(rig.fullScreen(), nullptr);
+    EXPECT_FALSE(taps.TapPath("Canvas/Play").acted());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FLOAT_EQ(heard(), 0.0f);
+    EXPECT_FLOAT_EQ(audio.listenerVolume(), 0.7f);
+
+    rig.Run(AdsRig::kInterstitialShow);
+    ASSERT_EQ(rig.fullScreen(), nullptr);
+    EXPECT_TRUE(taps.TapPath("Canvas/Play").acted());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(heard(), 0.7f);
+}
 
 // ---- app-open ----
 

@@ -146,6 +146,22 @@ TEST_F(ReviveOfferTest, WatchingTheAdRevivesAndClosesTheOfferThoughTheNextOneHas
     EXPECT_TRUE(rig.engine.log().Contains("Rewarded interstitial ad has dismissed presentation."));
 }
 
+TEST_F(ReviveOfferTest, TheFirstOfferOfALevelHasItsAdReady) {
+    RewardIntersitialAdController* controller = nullptr;
+    {
+        engine::Engine::ConstructionScope level(rig.engine);  // the gameplay scene, built together
+        controller = &MakeOffer();
+    }
+    rig.Run(AdsRig::kLoad + 0.2);
+    EXPECT_TRUE(controller->rewardedInterstitialAd) << "requested when the scene started, not when the offer opens";
+
+    offer->Activate(true);
+    controller->ShowRewardedInterstitialAd();
+    rig.Run(0.1);
+    ASSERT_NE(rig.fullScreen(), nullptr);
+    EXPECT_EQ(rig.fullScreen()->unit, rig.ids->rewardedInterstitialID);
+}
+
 TEST_F(ReviveOfferTest, ShowingWithNothingLoadedDoesNothing) {
     rig.setup.config.primary.loadSuccessRate = 0;
     rig.Install();

@@ -48,7 +48,7 @@ TEST_F(CheckpointTest, OnlyThePlayerTriggersIt) {
         enemy.Add<engine::PhysicsBody>().kinematic = true;
     }
     Step(2);
-    engine.Find("Drone")->transform().SetPosition(At(0));
+    engine.FindByPath("Drone")->transform().SetPosition(At(0));
     Step(3);
     EXPECT_TRUE(checkpoint.object().active());
     EXPECT_EQ(manager->TotalEnemies, 0);

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(PanelsTest, PauseFreezesTheGameOnlyAfterItsDelay) {
     manager->BtnAction("pause");
-    EXPECT_FALSE(GameManager::isAim);
+    EXPECT_FALSE(GameManager::isAim(engine));
     EXPECT_TRUE(pausePanel->active());
     EXPECT_EQ(OneShots("Click"), 1u);
     StepSeconds(1.55f);
@@ -33,7 +33,7 @@ TEST_F(PanelsTest, PauseFreezesTheGameOnlyAfterItsDelay) {
 
     manager->BtnAction("resume");
     EXPECT_FLOAT_EQ(scale(), 1.0f);
-    EXPECT_TRUE(GameManager::isAim);
+    EXPECT_TRUE(GameManager::isAim(engine));
     EXPECT_FALSE(pausePanel->active());
 }
 
@@ -68,12 +68,11 @@ protected:
 };
 
 TEST_P(NextTest, StoresTheNextLevelAndReturnsToTheEpisodeList) {
-    game::MainMenuController::fromGameplay = false;
     engine.time().SetScale(0.3f);
     manager->BtnAction("next");
     EXPECT_EQ(profile.LevelNo(), GetParam().storedLevelNo);
-    EXPECT_EQ(GameManager::levelNo, GetParam().levelInMemory);
-    EXPECT_TRUE(game::MainMenuController::fromGameplay);
+    EXPECT_EQ(GameManager::levelNo(engine), GetParam().levelInMemory);
+    EXPECT_TRUE(game::MainMenuController::fromGameplay(engine));
     EXPECT_FLOAT_EQ(scale(), 1.0f);
     Step();
     EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
@@ -129,7 +128,7 @@ TEST_F(PanelsTest, AnUnknownButtonOnlyClicks) {
     manager->AddonPanelBtnActions("buy");
     EXPECT_EQ(OneShots("Click"), 2u);
     EXPECT_FALSE(pausePanel->active());
-    EXPECT_TRUE(GameManager::isAim);
+    EXPECT_TRUE(GameManager::isAim(engine));
     EXPECT_FLOAT_EQ(scale(), 1.0f);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FaultyStore.h"
+
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -73,7 +75,7 @@ TEST_F(ResultsTest, RunsInItsOrderAndCreditsCashOnlyAfterTheCountUp) {
     profile.SetLevelsUnlocked(0, 3);
     profile.SetTotalCash(0);
     manager->LevelComplete();
-    EXPECT_FALSE(game::GameManager::isAim);
+    EXPECT_FALSE(game::GameManager::isAim(engine));
     EXPECT_EQ(Plays("ResultsMusic"), 1u);
     EXPECT_EQ(OneShots("MissionComplete"), 1u);
 
@@ -104,6 +106,20 @@ TEST_F(ResultsTest, RunsInItsOrderAndCreditsCashOnlyAfterTheCountUp) {
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->parameter->name, "level no. ") << "the parameter name keeps its trailing space";
     EXPECT_EQ(event->numberValue(), 2);
+}
+
+// A run killed between the level's cash and its "completed" mark must neither keep the one
+// without the other.
+TEST(ResultsPaymentTest, TheCashAndTheCompletedMarkLandTogether) {
+    auto owned = std::make_unique<testing_support::FaultyStore>(testing_support::FaultyStore::RefusingKey("FirstTime"));
+    level_test::LevelScene scene(std::move(owned));
+    scene.Load();
+    scene.StartPlaying();
+    scene.profile.SetTotalCash(0);
+    scene.manager->LevelComplete();
+    scene.StepSeconds(10);
+    EXPECT_TRUE(scene.engine.log().Contains("cannot save setting 'FirstTime'"));
+    EXPECT_EQ(scene.profile.TotalCash(), 0) << "no cash without the mark";
 }
 
 TEST_F(ResultsTest, TheCountUpStopsWhileTimeIsFrozen) {

@@ -26,7 +26,7 @@ TEST_F(LevelSetUpTest, PlacesTheSelectedCharacterInTheChosenLevel) {
     Step();
 
     EXPECT_EQ(GameManager::instance.get(), manager);
-    EXPECT_EQ(GameManager::levelNo, 1);
+    EXPECT_EQ(GameManager::levelNo(engine), 1);
     level_test::Character& chosen = player();
     EXPECT_TRUE(chosen.object->active());
     EXPECT_FALSE(characters[0].object->active()) << "set-up deactivates none and activates only the chosen one";
@@ -51,7 +51,7 @@ TEST_F(LevelSetUpTest, FirstFrameResetsTheReviveOfferShowsTheObjectiveAndLogsThe
 
     EXPECT_EQ(profile.Revieve(), 0);
     EXPECT_TRUE(objectivePanel->active());
-    EXPECT_FALSE(GameManager::isAim);
+    EXPECT_FALSE(GameManager::isAim(engine));
     const services::AnalyticsEvent* event = FindEvent(std::string(services::AnalyticsClient::kLevelUpEvent));
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->parameter->name, services::AnalyticsClient::kLevelParameter);

@@ -103,11 +103,11 @@ TEST_P(BuyTest, ABuyNeedsAThousandAndDoesNotCharge) {
     player().health->Deal(50);
     const int reserve = playerGun()->reserve;
     manager->AddonPanelBtnActions(kind);
-    EXPECT_FALSE(GameManager::isAim);
+    EXPECT_FALSE(GameManager::isAim(engine));
     EXPECT_TRUE(panel->active());
 
     manager->AddonPanelBtnActions(c.action);
-    EXPECT_TRUE(GameManager::isAim);
+    EXPECT_TRUE(GameManager::isAim(engine));
     EXPECT_EQ(profile.TotalCash(), c.cash);
     EXPECT_EQ(panel->active(), !c.bought);
     const std::string expectedMessage = kind == "ammo" ? "Ammo Added" : kind == "health" ? "Health Added" : "Grenade Added";
@@ -127,7 +127,7 @@ TEST_F(SuppliesTest, OkClosesEveryOfferPanel) {
     manager->AddonPanelBtnActions("health");
     manager->AddonPanelBtnActions("grenade");
     manager->AddonPanelBtnActions("ok");
-    EXPECT_TRUE(GameManager::isAim);
+    EXPECT_TRUE(GameManager::isAim(engine));
     EXPECT_FALSE(ammoPanel->active());
     EXPECT_FALSE(healthPanel->active());
     EXPECT_FALSE(grenadePanel->active());
@@ -150,11 +150,11 @@ TEST_P(GrantTest, AGrantResetsTheSuppliesThenAddsTheRequestedOne) {
     SetCounts(c.start[0], c.start[1], c.start[2]);
     profile.SetTotalCash(100);
     manager->ShowRewarded(c.option);
-    GameManager::isAim = false;
+    GameManager::isAim(engine) = false;
     manager->onRewardedVideoCompleted("whatever the binding passes");
     ExpectCounts(c.expect[0], c.expect[1], c.expect[2]);
     EXPECT_EQ(profile.TotalCash(), 100 + c.cash);
-    EXPECT_TRUE(GameManager::isAim);
+    EXPECT_TRUE(GameManager::isAim(engine));
     EXPECT_EQ(message->text, c.message);
 }
 
@@ -226,7 +226,7 @@ TEST_F(SuppliesTest, TheRevivesRefillHealsAndHidesTheAim) {
     player().health->Deal(500);
     manager->Refil();
     EXPECT_FLOAT_EQ(player().health->health(), 400);
-    EXPECT_FALSE(GameManager::isAim);
+    EXPECT_FALSE(GameManager::isAim(engine));
 }
 
 }  // namespace

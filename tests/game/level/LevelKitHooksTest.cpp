@@ -58,7 +58,7 @@ TEST_F(LevelKitHooksTest, DecliningTheOfferKillsThePlayerAndFailsTheLevel) {
     EXPECT_FALSE(reviveOffer->active());
     EXPECT_TRUE(player().motor->isDead());
     EXPECT_TRUE(manager->resultsStarted());
-    EXPECT_FALSE(GameManager::isAim);
+    EXPECT_FALSE(GameManager::isAim(engine));
 }
 
 TEST_F(LevelKitHooksTest, WithoutAReviveOfferTheFirstZeroHealthFails) {
@@ -88,7 +88,7 @@ TEST_F(LevelKitHooksTest, ADeathEffectStartsTheKillSlowMotion) {
 
 TEST_F(LevelKitHooksTest, TheAimMarkerAndCameraHooksFollowTheLevel) {
     kit::KitHooks& hooks = engine.System<kit::KitHooks>();
-    GameManager::isAim = true;
+    GameManager::isAim(engine) = true;
     EXPECT_TRUE(hooks.aimFlag());
     manager->BtnAction("pause");
     EXPECT_FALSE(hooks.aimFlag());

@@ -77,21 +77,21 @@ TEST(LevelSceneFileTest, ALevelLoadsFromItsSceneFileAndItsHandlersAreBound) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->ObjTexts.at(0), "Hold the gate");
     EXPECT_EQ(level->LevelTimeForStar3.at(0), 90);
-    engine::SceneObject* hero = engine.Find("hero");
+    engine::SceneObject* hero = engine.FindByPath("hero");
     ASSERT_NE(hero, nullptr) << "set-up switched the character on";
     EXPECT_EQ(hero->transform().position(), glm::vec3(5, 0, 5));
     EXPECT_EQ(game::ObjectivePanelController::instance->ObjText->text, "H");
     EXPECT_FLOAT_EQ(engine.FindFirst<game::TimerController>()->GameTime, 30);
-    EXPECT_TRUE(engine.Find("ok")->active()) << "the gun stand shows gun 0";
+    EXPECT_TRUE(engine.FindByPath("ok")->active()) << "the gun stand shows gun 0";
 
-    engine.Find("route0/p0/cp")->Get<game::CheckpointActionsController>()->Reached();
+    engine.FindByPath("route0/p0/cp")->Get<game::CheckpointActionsController>()->Reached();
     EXPECT_EQ(level->TotalEnemies, 2);
     EXPECT_EQ(level->routePointer(), 1);
-    EXPECT_TRUE(engine.Find("cut")->active());
-    EXPECT_FLOAT_EQ(engine.Find("cut")->Get<game::CutSceneManager>()->Speed, 0.25f);
+    EXPECT_TRUE(engine.FindByPath("cut")->active());
+    EXPECT_FLOAT_EQ(engine.FindByPath("cut")->Get<game::CutSceneManager>()->Speed, 0.25f);
 
-    ASSERT_TRUE(engine.Find("pauseBtn")->Get<engine::Button>()->Press());
-    EXPECT_NE(engine.Find("pause"), nullptr) << "the pause panel opened";
+    ASSERT_TRUE(engine.FindByPath("pauseBtn")->Get<engine::Button>()->Press());
+    EXPECT_NE(engine.FindByPath("pause"), nullptr) << "the pause panel opened";
 }
 
 TEST(LevelSceneFileTest, AWrongFieldValueIsRefusedWithItsPlace) {

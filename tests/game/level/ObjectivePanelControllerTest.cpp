@@ -53,10 +53,10 @@ TEST_F(ObjectivePanelTest, OkResumesTheGameGivesTheAimAndClosesThePanel) {
     OpenWith("Go");
     Step(3);
     ASSERT_TRUE(okButton->active());
-    EXPECT_FALSE(game::GameManager::isAim);
+    EXPECT_FALSE(game::GameManager::isAim(engine));
     objective->OK();
     EXPECT_FLOAT_EQ(scale(), 1.0f);
-    EXPECT_TRUE(game::GameManager::isAim);
+    EXPECT_TRUE(game::GameManager::isAim(engine));
     EXPECT_FALSE(okButton->active());
     EXPECT_FALSE(objectivePanel->active());
     EXPECT_EQ(OneShots("InPosition"), 1u);
@@ -84,7 +84,7 @@ TEST_F(ObjectivePanelTest, WithoutAPanelTheLevelStartsAtOnce) {
     engine.DestroyAtOnce(objective->object());
     Step();
     EXPECT_TRUE(engine.log().Contains("no objective panel"));
-    EXPECT_TRUE(game::GameManager::isAim);
+    EXPECT_TRUE(game::GameManager::isAim(engine));
     EXPECT_FLOAT_EQ(scale(), 1.0f);
 }
 

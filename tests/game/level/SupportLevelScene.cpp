@@ -41,7 +41,15 @@ glm::vec3 PointOf(int level, int point) { return StartOf(level) + glm::vec3(0, 0
 
 }  // namespace
 
-LevelScene::LevelScene() {
+namespace {
+engine::EngineOptions WithStore(std::unique_ptr<engine::SettingsStore> store) {
+    engine::EngineOptions options;
+    options.settings = std::move(store);
+    return options;
+}
+}  // namespace
+
+LevelScene::LevelScene(std::unique_ptr<engine::SettingsStore> store) : engine(WithStore(std::move(store))) {
     for (const char* clip : kClips) engine::AudioClipCatalog::Instance().Add(clip, 0.5f);
 }
 

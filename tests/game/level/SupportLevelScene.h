@@ -67,7 +67,8 @@ public:
     static constexpr float kFrame = 1.0f / 60;
     static constexpr const char* kScene = "GameplayChapter01";
 
-    LevelScene();
+    // `store`: the profile's store, in memory when not given.
+    explicit LevelScene(std::unique_ptr<engine::SettingsStore> store = nullptr);
     ~LevelScene();
 
     engine::Engine engine;

@@ -6,6 +6,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/cashupdate.h"
 #include "game/profile/totalcoins.h"
+#include "support/FaultyStore.h"
 
 namespace {
 
@@ -33,13 +34,26 @@ TEST_F(CurrencyCountersTest, WelcomeCashIsGivenOncePerInstallation) {
     Show<game::totalcoins>(label);
     Step();
     EXPECT_EQ(label.text, "50");
-    EXPECT_EQ(game::totalcoins::Static.get(), engine.Find("counter")->Get<game::totalcoins>());
+    EXPECT_EQ(game::totalcoins::Static.get(), engine.FindByPath("counter")->Get<game::totalcoins>());
 
     engine::Text& again = Label("cash2");
     Show<game::totalcoins>(again);
     Step();
     EXPECT_EQ(again.text, "50") << "a second start gives no second grant";
     EXPECT_EQ(profile.TotalCash(), 50);
+}
+
+// A run killed between the welcome cash and its "given" mark must not pay it again.
+TEST(WelcomeCashTest, TheCashAndItsMarkLandTogether) {
+    auto owned = std::make_unique<testing_support::FaultyStore>(testing_support::FaultyStore::RefusingKey("firsttime"));
+    testing_support::FaultyStore& store = *owned;
+    engine::EngineOptions options;
+    options.settings = std::move(owned);
+    engine::Engine engine(std::move(options));
+    engine.CreateObject("counter").Add<game::totalcoins>();
+    EXPECT_THROW(engine.Step(1.0f / 60.0f), engine::SettingsStoreError);
+    EXPECT_EQ(game::PlayerProfile(store).TotalCash(), 0) << "no cash without its mark";
+    EXPECT_EQ(game::PlayerProfile(store).firsttime(), 0);
 }
 
 TEST_F(CurrencyCountersTest, StartRestoresNormalTime) {

@@ -95,8 +95,22 @@ TEST(ClaimTimeTest, EncodesUtcTicksWithTheLocalKindMarker) {
     EXPECT_EQ(*decoded, later);
 }
 
-TEST(ClaimTimeTest, RefusesTextThatIsNotANumber) {
-    for (const char* bad : {"", "yesterday", "123abc", "99999999999999999999999"}) {
+TEST(PlayerProfileTest, CashStopsAtTheEndsOfItsRange) {
+    engine::MemorySettingsStore store;
+    PlayerProfile profile(store);
+    profile.SetTotalCash(2147483000);
+    profile.AddCash(1000);
+    EXPECT_EQ(profile.TotalCash(), 2147483647);
+    profile.AddCash(-2147483647);
+    profile.AddCash(-2147483647);
+    profile.AddCash(-2147483647);
+    EXPECT_EQ(profile.TotalCash(), -2147483647 - 1);
+    EXPECT_EQ(profile.CashAfter(-1), -2147483647 - 1);
+}
+
+TEST(ClaimTimeTest, RefusesTextThatIsNotANumberOrADateTheClockHolds) {
+    // The largest values fill all 62 tick bits: thousands of years past what the clock holds.
+    for (const char* bad : {"", "yesterday", "123abc", "99999999999999999999999", "9223372036854775807", "-1"}) {
         EXPECT_FALSE(game::claim_time::Decode(bad)) << bad;
     }
 }

@@ -64,8 +64,8 @@ TEST_F(CharacterMotorTest, DeathWithoutATemplateOnlyMarksTheCharacterDead) {
     EXPECT_TRUE(player.motor->isDead());
     EXPECT_EQ(deathsHeard, 1);
     EXPECT_EQ(killEffects, 0);
-    EXPECT_EQ(engine.Find("Player"), player.object) << "the character stays";
-    EXPECT_EQ(engine.Find("corpse"), nullptr);
+    EXPECT_EQ(engine.FindByPath("Player"), player.object) << "the character stays";
+    EXPECT_EQ(engine.FindByPath("corpse"), nullptr);
 }
 
 TEST_F(CharacterMotorTest, DeathWithATemplateReplacesTheCharacterOnce) {
@@ -77,7 +77,7 @@ TEST_F(CharacterMotorTest, DeathWithATemplateReplacesTheCharacterOnce) {
     EXPECT_EQ(killEffects, 1);
     Step();
     EXPECT_FALSE(alive) << "the character is removed";
-    engine::SceneObject* corpse = engine.Find("corpse");
+    engine::SceneObject* corpse = engine.FindByPath("corpse");
     ASSERT_NE(corpse, nullptr);
     EXPECT_EQ(corpse->transform().position(), glm::vec3(3, 0, 4));
     EXPECT_LT(engine::AngleDegrees(corpse->transform().rotation(), engine::EulerDegrees({0, 90, 0})), 0.01f);

@@ -112,5 +112,16 @@ TEST_F(AnalyticsTest, DependencyCheckAnswersTheConfiguredStatusAfterItsDelay) {
     EXPECT_EQ(ToString(*status), "updating");
 }
 
+TEST_F(AnalyticsTest, WithoutItsDependenciesNothingIsRecorded) {
+    AnalyticsSettings settings;
+    settings.readiness = Readiness::Missing;
+    JsonlAnalytics analytics(rig.context(), settings, dir.path());
+    analytics.Record("level complete", "level no. ", std::int64_t{3});
+    analytics.RecordLevelUp(4);
+    EXPECT_TRUE(analytics.events().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / JsonlAnalytics::kFileName));
+    EXPECT_EQ(rig.log.Count("dependencies are not available (missing)"), 1u) << "said once, not per event";
+}
+
 }  // namespace
 }  // namespace services

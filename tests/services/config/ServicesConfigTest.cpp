@@ -67,6 +67,10 @@ TEST(ServicesConfigTest, BadDocumentsAreRefusedNamingTheFileAndKey) {
         {R"({"remoteConfig": {"throttle": {"maxFetches": 2.5}}})", "remoteConfig.throttle.maxFetches"},
         {R"({"remoteConfig": {"throttle": {"windowSeconds": 0}}})", "remoteConfig.throttle.windowSeconds"},
         {R"({"analytics": {"readiness": "Fine"}})", "analytics.readiness"},
+        {R"({"primary": {"failureRates": {"show": {"banner": 0.5}}}})", "primary.failureRates.show.banner"},
+        {R"({"second": {"failureRates": {"load": {"interstitial": 0.5}}}})", "second.failureRates.load.interstitial"},
+        {R"({"second": {"failureRates": {"init": 2}}})", "second.failureRates.init"},
+        {R"({"remoteConfig": {"cancelRate": -0.1}})", "remoteConfig.cancelRate"},
         {R"({"extra": true})", "extra"},
         {R"([1, 2])", "(top level)"},
     };
@@ -104,12 +108,20 @@ TEST(ServicesConfigTest, CommandLineOverridesApplyOneKeyAndRefuseBadOnes) {
     config.ApplyOverride("primary.testIds.banner=primary/test/other-banner");
     config.ApplyOverride("primary.reward.type=\"123\"");
     config.ApplyOverride("second.supported=false");
+    config.ApplyOverride("primary.failureRates.load.rewardedInterstitial=0.25");
+    config.ApplyOverride("primary.failureRates.show.appOpen=1");
+    config.ApplyOverride("second.failureRates.show.video=0.5");
+    config.ApplyOverride("remoteConfig.cancelRate=0.1");
     EXPECT_DOUBLE_EQ(config.primary.loadSuccessRate, 0.5);
     EXPECT_EQ(config.timing, ServiceTiming::Frame);
     EXPECT_EQ(config.internet, InternetSetting::Unreachable);
     EXPECT_EQ(config.primary.testIds.banner, "primary/test/other-banner");
     EXPECT_EQ(config.primary.rewardType, "123");
     EXPECT_FALSE(config.second.supported);
+    EXPECT_DOUBLE_EQ(config.primary.failureRates.load.rewardedInterstitial, 0.25);
+    EXPECT_DOUBLE_EQ(config.primary.failureRates.show.Of(AdKind::AppOpen), 1.0);
+    EXPECT_DOUBLE_EQ(config.second.failureRates.show.video, 0.5);
+    EXPECT_DOUBLE_EQ(config.remoteConfig.cancelRate, 0.1);
 
     const json before = config.ToJson();
     struct Case {

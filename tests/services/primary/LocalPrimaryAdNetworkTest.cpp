@@ -139,6 +139,71 @@ TEST_F(PrimaryNetworkTest, LoadFailsForEachReason) {
     }
 }
 
+// A failure rate of one stage and kind strikes that stage and kind only.
+TEST_F(PrimaryNetworkTest, FailureRatesStrikeTheirOwnStageAndKind) {
+    struct Case {
+        const char* name;
+        double AdKindRates::*load;
+        double AdKindRates::*show;
+        bool interstitialLoads, interstitialShows, rewardedLoads, bannerLoads;
+    };
+    const Case cases[] = {
+        {"load interstitial", &AdKindRates::interstitial, nullptr, false, false, true, true},
+        {"load banner", &AdKindRates::banner, nullptr, true, true, true, false},
+        {"show interstitial", nullptr, &AdKindRates::interstitial, true, false, true, true},
+        {"show app open", nullptr, &AdKindRates::appOpen, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto settings = Settings();
+        if (c.load) settings.failureRates.load.*c.load = 1;
+        if (c.show) settings.failureRates.show.*c.show = 1;
+        auto network = Make(settings);
+        Loaded<InterstitialAd> interstitial;
+        network->LoadInterstitial(kUnit, {}, interstitial.callback());
+        auto rewarded = LoadNow<RewardedAd>(*network);
+        auto banner = network->CreateBanner(kUnit, BannerSize::Standard(), BannerPlace::Top);
+        banner->LoadAd({});
+        rig.Run(1);
+        EXPECT_EQ(interstitial.ad != nullptr, c.interstitialLoads);
+        EXPECT_EQ(interstitial.error.has_value(), !c.interstitialLoads);
+        if (interstitial.error) {
+            EXPECT_EQ(interstitial.error->reason, FailureReason::Internal);
+        }
+        EXPECT_EQ(rewarded != nullptr, c.rewardedLoads);
+        EXPECT_EQ(banner->loaded(), c.bannerLoads);
+        if (!interstitial.ad) continue;
+
+        std::vector<std::string> events;
+        Record(*interstitial.ad, events);
+        interstitial.ad->Show();
+        rig.Run(0.1);
+        EXPECT_EQ(rig.screen->IsFullScreenShowing(), c.interstitialShows);
+        if (!c.interstitialShows) {
+            EXPECT_EQ(events, (std::vector<std::string>{"failed InternalError"}));
+            EXPECT_FALSE(interstitial.ad->ready()) << "a refused ad is used up";
+        }
+        rig.Run(5);
+    }
+}
+
+TEST_F(PrimaryNetworkTest, AFailedStartFailsTheLoadsAfterIt) {
+    auto settings = Settings();
+    settings.failureRates.init = 1;
+    auto network = Make(settings);
+    std::optional<StartResult> started;
+    network->Start([&](const StartResult& r) { started = r; });
+    rig.Run(0.5);
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(started->ready);
+    EXPECT_FALSE(network->started());
+    Loaded<InterstitialAd> loaded;
+    network->LoadInterstitial(kUnit, {}, loaded.callback());
+    rig.Run(1);
+    ASSERT_TRUE(loaded.error);
+    EXPECT_NE(loaded.error->message.find("failed to initialise"), std::string::npos);
+}
+
 TEST_F(PrimaryNetworkTest, SuccessRateIsSeededAndHonoured) {
     auto outcomes = [&](std::uint64_t seed) {
         auto settings = Settings();

@@ -178,6 +178,43 @@ TEST_F(RemoteConfigTest, AYoungEnoughFetchIsServedFromTheCache) {
     EXPECT_FALSE(config->GetValue("switch_on").AsBool());
 }
 
+TEST_F(RemoteConfigTest, WithoutTheDependenciesNothingIsFetchedOrActivated) {
+    config = std::make_unique<LocalRemoteConfig>(rig.context(), Settings(), server, 5, Readiness::Missing);
+    const FetchOutcome result = Fetch();
+    EXPECT_TRUE(result.failed());
+    EXPECT_NE(result.error.find("not available (missing)"), std::string::npos) << result.error;
+    EXPECT_EQ(config->Info().lastStatus, FetchStatus::Failed);
+    EXPECT_FALSE(Activate());
+    EXPECT_FALSE(config->GetValue("switch_on").AsBool());
+}
+
+// A fetch cancelled on its way, by the caller or by the service, brings nothing.
+TEST_F(RemoteConfigTest, ACancelledFetchBringsNothing) {
+    Make();
+    std::optional<FetchOutcome> result;
+    const RemoteConfig::FetchId id = config->Fetch(0s, [&](const FetchOutcome& r) { result = r; });
+    rig.Run(0.2);
+    EXPECT_TRUE(config->CancelFetch(id));
+    EXPECT_FALSE(config->CancelFetch(id)) << "once only";
+    rig.Settle();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->cancelled());
+    rig.Run(0.5);  // the server's answer comes and is dropped
+    EXPECT_EQ(config->Info().lastStatus, FetchStatus::Failed);
+    EXPECT_EQ(config->Info().lastFailure, FetchFailure::Cancelled);
+    EXPECT_FALSE(Activate());
+    EXPECT_FALSE(config->GetValue("switch_on").AsBool());
+
+    EXPECT_TRUE(Fetch().done());
+    EXPECT_FALSE(config->CancelFetch(id + 1)) << "an ended fetch cannot be cancelled";
+
+    auto settings = Settings();
+    settings.cancelRate = 1;
+    Make(settings);
+    EXPECT_TRUE(Fetch().cancelled());
+    EXPECT_EQ(config->Info().lastFailure, FetchFailure::Cancelled);
+}
+
 TEST(ConfigValueTest, BooleanTexts) {
     struct Case {
         const char* text;

@@ -207,9 +207,71 @@ TEST_F(SecondNetworkTest, LoadsJoinTheOneInFlightAndFailuresAreReported) {
     auto settings = Settings();
     settings.loadSuccessRate = 0;
     Make(settings);
-    Ready();
+    network->Start(kGameId, false, listener.get());
+    rig.Run(0.5);
     LoadNow("Rewarded_Android");
     EXPECT_EQ(lines.back(), "load failed Rewarded_Android no fill");
+}
+
+TEST_F(SecondNetworkTest, InTestModeEveryAdFillsAndIsMarkedATestAd) {
+    auto settings = Settings();
+    settings.loadSuccessRate = 0;
+    Make(settings);
+    Ready();  // in test mode
+    LoadNow("Rewarded_Android");
+    EXPECT_EQ(lines.back(), "loaded Rewarded_Android");
+    network->Show("Rewarded_Android", listener.get());
+    network->Banner().Show("Banner_Android");
+    rig.Run(1);
+    ASSERT_EQ(rig.screen->items().size(), 2u);
+    for (const AdScreenItem& item : rig.screen->items()) EXPECT_TRUE(item.test) << item.unit;
+}
+
+// Failures set per stage and kind strike in test mode too: they are the tests' own.
+TEST_F(SecondNetworkTest, FailureRatesStrikeTheirOwnStageAndKind) {
+    struct Case {
+        const char* name;
+        FailureRates rates;
+        const char* afterLoad;
+        const char* afterShow;  // null: the view starts
+        bool bannerLoads;
+    };
+    auto rates = [](double init, double loadVideo, double loadBanner, double showVideo) {
+        FailureRates r;
+        r.init = init;
+        r.load.video = loadVideo;
+        r.load.banner = loadBanner;
+        r.show.video = showVideo;
+        return r;
+    };
+    const Case cases[] = {
+        {"init", rates(1, 0, 0, 0), "load failed Rewarded_Android not started", "show failed Rewarded_Android not started",
+         false},
+        {"load video", rates(0, 1, 0, 0), "load failed Rewarded_Android internal error",
+         "show failed Rewarded_Android not ready", true},
+        {"load banner", rates(0, 0, 1, 0), "loaded Rewarded_Android", nullptr, false},
+        {"show video", rates(0, 0, 0, 1), "loaded Rewarded_Android", "show failed Rewarded_Android internal error",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto settings = Settings();
+        settings.failureRates = c.rates;
+        Make(settings);
+        Ready();
+        LoadNow("Rewarded_Android");
+        EXPECT_EQ(lines.back(), c.afterLoad);
+        network->Show("Rewarded_Android", listener.get());
+        network->Banner().Show("Banner_Android");
+        rig.Run(1);
+        EXPECT_EQ(lines.back(), c.afterShow ? c.afterShow : "start Rewarded_Android");
+        EXPECT_EQ(network->Banner().showing(), c.bannerLoads);
+        if (c.afterShow) {
+            EXPECT_FALSE(network->isReady("Rewarded_Android")) << "a refused view uses the load up";
+        }
+        rig.Run(5);
+        network->Banner().Hide(true);
+    }
 }
 
 TEST_F(SecondNetworkTest, AListenerThatHasGoneIsNotCalled) {

@@ -2,24 +2,12 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/core/Ref.h"
+#include "services/core/AdScreenPresentation.h"
 
 namespace services {
-
-// Lives until the ad closes, even if its handle goes first: the ad stays on screen.
-struct LocalFullScreenCore::Presentation {
-    std::shared_ptr<LocalPrimaryShared> shared;
-    engine::Ref<FullScreenAd> ad;
-    std::function<void(const Reward&)> onReward;
-    bool completes = false;
-    int screenItem = 0;
-    bool finished = false;
-
-    FullScreenAd* listening() const {
-        FullScreenAd* a = ad.get();
-        return a && !a->destroyed() ? a : nullptr;
-    }
-};
 
 LocalFullScreenCore::LocalFullScreenCore(std::shared_ptr<LocalPrimaryShared> shared, FullScreenAd& owner,
                                          AdKind format, std::string id, double showSeconds)
@@ -35,66 +23,47 @@ void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
         PostFailure(FailureReason::AlreadyUsed, "The ad has already been shown.");
         return;
     }
-    AdScreen& screen = *shared_->context.screen;
-    if (screen.IsFullScreenShowing()) {
+    if (shared_->context.screen->IsFullScreenShowing()) {
         PostFailure(FailureReason::AnotherShowing, "Another full-screen ad is on screen.");
         return;
     }
     shown_ = true;
+    if (shared_->InjectedFailure(shared_->settings.failureRates.show.Of(format_))) {
+        // Like a broken ad: it never comes on screen and cannot be tried again.
+        PostFailure(FailureReason::Internal,
+                    fmt::format("Internal error (primary.failureRates.show.{}).", AdKindRates::Key(format_)));
+        return;
+    }
 
-    auto presentation = std::make_shared<Presentation>();
-    presentation->shared = shared_;
-    presentation->ad = engine::Ref<FullScreenAd>(&owner_);
-    presentation->completes = onReward && shared_->Draw(shared_->settings.rewardedCompletionRate);
-    presentation->onReward = std::move(onReward);
+    // The reactions live until the ad closes, even if its handle goes first: the ad stays
+    // on screen. They speak only while the handle lives and is not destroyed.
+    const engine::Ref<FullScreenAd> ad(&owner_);
+    auto listening = [ad]() -> FullScreenAd* { return ad && !ad->destroyed() ? ad.get() : nullptr; };
+    const bool completes = onReward && shared_->random.Chance(shared_->settings.rewardedCompletionRate);
+    const Revenue value{shared_->settings.paidCurrencyCode, shared_->settings.paidValueMicros};
+    const Reward reward{shared_->settings.rewardType, shared_->settings.rewardAmount};
+
+    AdScreenPresentation::Reactions reactions;
+    reactions.started = [listening, value] {
+        if (FullScreenAd* a = listening()) a->Shown.Emit();
+        if (FullScreenAd* a = listening()) a->Impression.Emit();
+        if (FullScreenAd* a = listening()) a->Paid.Emit(value);
+    };
+    reactions.clicked = [listening] {
+        if (FullScreenAd* a = listening()) a->Clicked.Emit();
+    };
+    // Closed early by the player, nothing is granted.
+    reactions.finished = [listening, completes, reward, onReward = std::move(onReward)](bool watchedToEnd) {
+        if (watchedToEnd && completes && onReward && listening()) onReward(reward);
+        // The reward's handler may have dropped the ad; ask again.
+        if (FullScreenAd* a = listening()) a->Closed.Emit();
+    };
 
     AdScreenItem item;
     item.network = "primary";
     item.format = format_;
     item.unit = id_;
-    item.fullScreen = true;
-    item.shownAt = shared_->now();
-    item.closesAt = item.shownAt + showSeconds_;
-    const LocalServiceContext& host = shared_->context;
-    const std::weak_ptr<ServiceScheduler> timer = shared_->context.scheduler;
-    const std::weak_ptr<Presentation> weak = presentation;
-    auto onClick = [timer, weak] {
-        if (auto t = timer.lock()) {
-            t->After(0, [weak] {
-                auto p = weak.lock();
-                if (p && !p->finished && p->listening()) p->listening()->Clicked.Emit();
-            });
-        }
-    };
-    // The player's close button: the view ends early, so nothing is granted.
-    auto onClose = [timer, weak] {
-        if (auto t = timer.lock()) {
-            t->After(0, [weak] {
-                if (auto p = weak.lock()) Finish(p, false);
-            });
-        }
-    };
-    presentation->screenItem = screen.Add(item, onClick, onClose);
-
-    const Revenue value{shared_->settings.paidCurrencyCode, shared_->settings.paidValueMicros};
-    host.After(0, [presentation, value] {
-        if (presentation->finished) return;
-        if (FullScreenAd* ad = presentation->listening()) ad->Shown.Emit();
-        if (FullScreenAd* ad = presentation->listening()) ad->Impression.Emit();
-        if (FullScreenAd* ad = presentation->listening()) ad->Paid.Emit(value);
-    });
-    host.After(showSeconds_, [presentation] { Finish(presentation, true); });
-}
-
-void LocalFullScreenCore::Finish(const std::shared_ptr<Presentation>& p, bool watchedToEnd) {
-    if (p->finished) return;
-    p->finished = true;
-    p->shared->context.screen->Remove(p->screenItem);
-    if (watchedToEnd && p->completes && p->onReward && p->listening()) {
-        p->onReward(Reward{p->shared->settings.rewardType, p->shared->settings.rewardAmount});
-    }
-    // The reward's handler may have dropped the ad; ask again.
-    if (FullScreenAd* ad = p->listening()) ad->Closed.Emit();
+    AdScreenPresentation::Present(shared_->context, std::move(item), showSeconds_, std::move(reactions));
 }
 
 void LocalFullScreenCore::PostFailure(FailureReason code, std::string message) {

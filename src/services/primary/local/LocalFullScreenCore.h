@@ -23,8 +23,6 @@ public:
     void Present(std::function<void(const Reward&)> onReward);
 
 private:
-    struct Presentation;
-    static void Finish(const std::shared_ptr<Presentation>& presentation, bool watchedToEnd);
     void PostFailure(FailureReason code, std::string message);
 
     std::shared_ptr<LocalPrimaryShared> shared_;

@@ -7,8 +7,7 @@
 #include "services/primary/local/LocalAppOpenAd.h"
 #include "services/primary/local/LocalBanner.h"
 #include "services/primary/local/LocalInterstitialAd.h"
-#include "services/primary/local/LocalRewardedAd.h"
-#include "services/primary/local/LocalRewardedInterstitialAd.h"
+#include "services/primary/local/LocalRewarded.h"
 
 namespace services {
 
@@ -29,16 +28,25 @@ LocalPrimaryAdNetwork::LocalPrimaryAdNetwork(LocalServiceContext context, Primar
       appState_(std::make_shared<AppLifecycle>(context.mainThread)) {}
 
 void LocalPrimaryAdNetwork::Start(std::function<void(const StartResult&)> onComplete) {
-    const double delay = shared_->initialized ? 0 : shared_->settings.initSeconds;
-    shared_->context.After(delay, [shared = shared_, onComplete = std::move(onComplete)] {
+    const bool ready = shared_->initialized;
+    const bool fails = !ready && shared_->InjectedFailure(shared_->settings.failureRates.init);
+    shared_->context.After(ready ? 0 : shared_->settings.initSeconds, [shared = shared_, fails,
+                                                                        onComplete = std::move(onComplete)] {
+        if (fails) {
+            // Another start may have succeeded meanwhile; that one stands.
+            shared->startFailed = !shared->initialized;
+            if (onComplete) onComplete(StartResult{false, "Initialisation failed (primary.failureRates.init)."});
+            return;
+        }
         shared->initialized = true;
+        shared->startFailed = false;
         if (onComplete) onComplete(StartResult{true, "The local primary network is ready."});
     });
 }
 
 template <typename Ad, typename Make>
-void LocalPrimaryAdNetwork::LoadFullScreen(const std::string& id, LoadDone<Ad> onLoaded, Make make) {
-    shared_->context.After(shared_->settings.loadSeconds, [error = shared_->DecideLoad(id),
+void LocalPrimaryAdNetwork::LoadFullScreen(const std::string& id, AdKind kind, LoadDone<Ad> onLoaded, Make make) {
+    shared_->context.After(shared_->settings.loadSeconds, [error = shared_->DecideLoad(id, kind),
                                                            onLoaded = std::move(onLoaded), make = std::move(make)] {
         if (!onLoaded) return;
         if (error) {
@@ -51,28 +59,28 @@ void LocalPrimaryAdNetwork::LoadFullScreen(const std::string& id, LoadDone<Ad> o
 
 void LocalPrimaryAdNetwork::LoadInterstitial(const std::string& id, const LoadOptions&,
                                              LoadDone<InterstitialAd> onLoaded) {
-    LoadFullScreen<InterstitialAd>(id, std::move(onLoaded), [shared = shared_, id] {
+    LoadFullScreen<InterstitialAd>(id, AdKind::Interstitial, std::move(onLoaded), [shared = shared_, id] {
         return std::make_unique<LocalInterstitialAd>(shared, id);
     });
 }
 
 void LocalPrimaryAdNetwork::LoadRewarded(const std::string& id, const LoadOptions&,
                                          LoadDone<RewardedAd> onLoaded) {
-    LoadFullScreen<RewardedAd>(id, std::move(onLoaded), [shared = shared_, id] {
+    LoadFullScreen<RewardedAd>(id, AdKind::Rewarded, std::move(onLoaded), [shared = shared_, id] {
         return std::make_unique<LocalRewardedAd>(shared, id);
     });
 }
 
 void LocalPrimaryAdNetwork::LoadRewardedInterstitial(const std::string& id, const LoadOptions&,
                                                      LoadDone<RewardedInterstitialAd> onLoaded) {
-    LoadFullScreen<RewardedInterstitialAd>(id, std::move(onLoaded), [shared = shared_, id] {
+    LoadFullScreen<RewardedInterstitialAd>(id, AdKind::RewardedInterstitial, std::move(onLoaded), [shared = shared_, id] {
         return std::make_unique<LocalRewardedInterstitialAd>(shared, id);
     });
 }
 
 void LocalPrimaryAdNetwork::LoadAppOpen(const std::string& id, ScreenOrientation orientation, const LoadOptions&,
                                         LoadDone<AppOpenAd> onLoaded) {
-    LoadFullScreen<AppOpenAd>(id, std::move(onLoaded), [shared = shared_, id, orientation] {
+    LoadFullScreen<AppOpenAd>(id, AdKind::AppOpen, std::move(onLoaded), [shared = shared_, id, orientation] {
         return std::make_unique<LocalAppOpenAd>(shared, id, orientation, shared->context.clock.UtcNow());
     });
 }

@@ -22,12 +22,12 @@ struct LocalPrimaryShared {
     PrimaryNetworkSettings settings;
     engine::Random random;
     bool initialized = false;
+    bool startFailed = false;  // the last start failed and none has succeeded since
 
-    // True with probability `rate`; draws only when the answer is in doubt, so that a
-    // rate of 0 or 1 leaves the sequence of the others untouched.
-    bool Draw(double rate);
     // Decided when the request is made: why the load will fail, or nothing.
-    std::optional<AdFailure> DecideLoad(const std::string& id);
+    std::optional<AdFailure> DecideLoad(const std::string& id, AdKind kind);
+    // Whether a failure set in the settings strikes this time (a draw only when in doubt).
+    bool InjectedFailure(double rate) { return random.Chance(rate); }
     std::optional<AdFailure> DecideBannerLoad(const std::string& id, BannerSize size);
     float Pixels(int units) const;
     double now() const { return context.now(); }

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "services/core/AdScreenPresentation.h"
+
 namespace services {
 
 LocalSecondAdNetwork::LocalSecondAdNetwork(LocalServiceContext context, SecondNetworkSettings settings,
@@ -19,8 +21,7 @@ bool LocalSecondAdNetwork::isReady(const std::string& placementId) const {
 
 // ---- initialisation ----
 
-std::optional<std::pair<StartError, std::string>> LocalSecondAdNetwork::DecideStart(
-    const std::string& gameId) const {
+std::optional<std::pair<StartError, std::string>> LocalSecondAdNetwork::DecideStart(const std::string& gameId) {
     if (!shared_->settings.supported) {
         return std::pair{StartError::Internal,
                          std::string("The network is not supported on this platform.")};
@@ -28,6 +29,9 @@ std::optional<std::pair<StartError, std::string>> LocalSecondAdNetwork::DecideSt
     if (gameId.empty()) return std::pair{StartError::BadArgument, std::string("No game id.")};
     if (!shared_->context.reachability->IsReachable()) {
         return std::pair{StartError::Internal, std::string("The internet is not reachable.")};
+    }
+    if (shared_->InjectedFailure(shared_->settings.failureRates.init)) {
+        return std::pair{StartError::Internal, std::string("Initialisation failed (second.failureRates.init).")};
     }
     return std::nullopt;
 }
@@ -108,7 +112,7 @@ void LocalSecondAdNetwork::StartLoad(const std::shared_ptr<Shared>& shared, cons
     if (placement.state == Shared::LoadState::Loading) return;  // joins the load in flight
     placement.state = Shared::LoadState::Loading;
     shared->context.After(shared->settings.loadSeconds,
-                          [weak = std::weak_ptr(shared), placementId, error = shared->DecideLoad(placementId)] {
+                          [weak = std::weak_ptr(shared), placementId, error = shared->DecideLoad(placementId, AdKind::Video)] {
                               if (auto s = weak.lock()) FinishLoad(s, placementId, error);
                           });
 }
@@ -158,60 +162,31 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
     }
     // One view per load: the placement must load again before it can show again.
     shared_->placements[placementId].state = Shared::LoadState::Idle;
+    if (shared_->InjectedFailure(shared_->settings.failureRates.show.video)) {
+        FailShow(placementId, listener, PlacementShowError::Internal, "Internal error (second.failureRates.show.video).");
+        return;
+    }
+    const bool completes = shared_->random.Chance(shared_->settings.completionRate);
 
-    struct View {
-        std::shared_ptr<Shared> shared;
-        std::string placementId;
-        ListenerRef<SecondShowListener> listener;
-        bool completes = false;
-        int screenItem = 0;
-        bool finished = false;
+    AdScreenPresentation::Reactions reactions;
+    reactions.started = [listener, placementId] {
+        if (auto* l = listener.get()) l->ShowStarted(placementId);
     };
-    auto view = std::make_shared<View>(View{shared_, placementId, listener});
-    view->completes = shared_->Draw(shared_->settings.completionRate);
-
-    auto finish = [](const std::shared_ptr<View>& v, ShowResult state) {
-        if (v->finished) return;
-        v->finished = true;
-        v->shared->context.screen->Remove(v->screenItem);
-        if (auto* l = v->listener.get()) l->ShowEnded(v->placementId, state);
+    reactions.clicked = [listener, placementId] {
+        if (auto* l = listener.get()) l->ShowClicked(placementId);
+    };
+    reactions.finished = [listener, placementId, completes](bool watchedToEnd) {
+        const ShowResult state = watchedToEnd && completes ? ShowResult::Completed : ShowResult::Skipped;
+        if (auto* l = listener.get()) l->ShowEnded(placementId, state);
     };
 
     AdScreenItem item;
     item.network = "second";
     item.format = AdKind::Video;
     item.unit = placementId;
-    item.fullScreen = true;
-    item.shownAt = shared_->now();
-    item.closesAt = item.shownAt + shared_->settings.showSeconds;
-    const LocalServiceContext& host = shared_->context;
-    const std::weak_ptr<ServiceScheduler> timer = shared_->context.scheduler;
-    const std::weak_ptr<View> weak = view;
-    auto onClick = [timer, weak] {
-        if (auto t = timer.lock()) {
-            t->After(0, [weak] {
-                auto v = weak.lock();
-                if (!v || v->finished) return;
-                if (auto* l = v->listener.get()) l->ShowClicked(v->placementId);
-            });
-        }
-    };
-    auto onClose = [timer, weak, finish] {
-        if (auto t = timer.lock()) {
-            t->After(0, [weak, finish] {
-                if (auto v = weak.lock()) finish(v, ShowResult::Skipped);
-            });
-        }
-    };
-    view->screenItem = screen.Add(item, onClick, onClose);
-
-    host.After(0, [view] {
-        if (view->finished) return;
-        if (auto* l = view->listener.get()) l->ShowStarted(view->placementId);
-    });
-    host.After(shared_->settings.showSeconds, [view, finish] {
-        finish(view, view->completes ? ShowResult::Completed : ShowResult::Skipped);
-    });
+    item.test = shared_->testMode;
+    AdScreenPresentation::Present(shared_->context, std::move(item), shared_->settings.showSeconds,
+                                  std::move(reactions));
 }
 
 void LocalSecondAdNetwork::FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener,

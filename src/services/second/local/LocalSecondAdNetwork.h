@@ -16,7 +16,9 @@ namespace services {
 // fails for an empty game id, without internet, or where the network is
 // configured as unsupported. Loads take their time and succeed with the configured
 // (seeded) probability; a view lasts its show time and completes or is skipped as
-// configured (or when the player closes it early).
+// configured (or when the player closes it early). In test mode its ads are test ads:
+// marked so on screen and always filled. The settings' failure rates make a start, a
+// load or a show of a kind fail on purpose.
 class LocalSecondAdNetwork final : public SecondAdNetwork {
 public:
     LocalSecondAdNetwork(LocalServiceContext context, SecondNetworkSettings settings, std::uint64_t seed);
@@ -28,6 +30,8 @@ public:
 
     bool started() const override { return shared_->init == LocalSecondShared::Init::Ready; }
     bool supported() const override { return shared_->settings.supported; }
+    // From now on, for scripted runs: requests fail at the given rates.
+    void SetFailureRates(const FailureRates& rates) { shared_->settings.failureRates = rates; }
     bool testMode() const override { return shared_->testMode; }
     SecondNetworkBanner& Banner() override { return banner_; }
     // Whether a placement has an ad ready to show.
@@ -45,7 +49,7 @@ private:
                          ListenerRef<SecondLoadListener> listener, PlacementLoadError error, std::string message);
     void FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener, PlacementShowError error,
                   std::string message);
-    std::optional<std::pair<StartError, std::string>> DecideStart(const std::string& gameId) const;
+    std::optional<std::pair<StartError, std::string>> DecideStart(const std::string& gameId);
 
     std::shared_ptr<Shared> shared_;
     LocalSecondNetworkBanner banner_;

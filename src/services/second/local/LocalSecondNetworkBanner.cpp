@@ -53,7 +53,7 @@ void LocalSecondNetworkBanner::Show(const std::string& placementId) {
     } else if (shared_->init != LocalSecondShared::Init::Ready) {
         error = std::pair{PlacementLoadError::NotStarted, std::string("The network is not initialised.")};
     } else {
-        error = shared_->DecideLoad(placementId);
+        error = shared_->DecideLoad(placementId, AdKind::Banner);
     }
     const std::uint64_t load = ++loads_;
     shared_->context.After(shared_->settings.loadSeconds, [this, alive = std::weak_ptr<bool>(alive_), load, error] {
@@ -95,6 +95,7 @@ void LocalSecondNetworkBanner::RefreshScreen() {
     item.network = "second";
     item.format = AdKind::Banner;
     item.unit = placementId_;
+    item.test = shared_->testMode;
     item.position = ToAdPosition(position_);
     item.widthPixels = std::round(kBannerWidthUnits * density);
     item.heightPixels = std::round(kBannerHeightUnits * density);

@@ -4,17 +4,16 @@
 
 namespace services {
 
-bool LocalSecondShared::Draw(double rate) {
-    if (rate >= 1) return true;
-    if (rate <= 0) return false;
-    return random.value() < rate;
-}
-
-std::optional<std::pair<PlacementLoadError, std::string>> LocalSecondShared::DecideLoad(const std::string& placementId) {
+std::optional<std::pair<PlacementLoadError, std::string>> LocalSecondShared::DecideLoad(const std::string& placementId,
+                                                                                     AdKind kind) {
     if (!context.reachability->IsReachable()) {
         return std::pair{PlacementLoadError::Offline, std::string("The internet is not reachable.")};
     }
-    if (!Draw(settings.loadSuccessRate)) {
+    if (InjectedFailure(settings.failureRates.load.Of(kind))) {
+        return std::pair{PlacementLoadError::Internal,
+                         fmt::format("Internal error (second.failureRates.load.{}).", AdKindRates::Key(kind))};
+    }
+    if (!testMode && !random.Chance(settings.loadSuccessRate)) {
         return std::pair{PlacementLoadError::NoFill, fmt::format("No fill for placement '{}'.", placementId)};
     }
     return std::nullopt;

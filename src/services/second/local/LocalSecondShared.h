@@ -42,9 +42,11 @@ struct LocalSecondShared {
     std::vector<PendingLoad> loadsBeforeInit;
     std::map<std::string, Placement> placements;
 
-    bool Draw(double rate);
-    // Why a load asked for now will fail, or nothing.
-    std::optional<std::pair<PlacementLoadError, std::string>> DecideLoad(const std::string& placementId);
+    // Why a load asked for now will fail, or nothing. Test ads always fill; a failure set
+    // in the settings strikes all the same.
+    std::optional<std::pair<PlacementLoadError, std::string>> DecideLoad(const std::string& placementId, AdKind kind);
+    // Whether a failure set in the settings strikes this time (a draw only when in doubt).
+    bool InjectedFailure(double rate) { return random.Chance(rate); }
     double now() const { return context.now(); }
 };
 

@@ -1,0 +1,82 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "app/window/GameWindow.h"
+#include "app/window/ShapeBatch.h"
+#include "app/window/ViewFinder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Rendering.h"
+#include "engine/rendering/ShapeRenderer.h"
+#include "engine/scene/Scenes.h"
+
+namespace {
+
+// A firefight's worth of shapes over a 60 m yard: every kind, colours from a few shared
+// materials with some tinted, a fifth of them glowing, a few see-through; under parents,
+// as enemies' parts are.
+void BuildYard(engine::Engine& e, int shapes) {
+    auto glow = std::make_shared<engine::Material>();
+    glow->SetColor(engine::Material::kEmissionColor, {0.6f, 0.2f, 0.1f, 1});
+    auto plain = std::make_shared<engine::Material>();
+    engine::SceneObject& camera = e.CreateObject("Camera");
+    camera.transform().SetPositionAndRotation({0, 12, -40}, engine::EulerDegrees({18, 0, 0}));
+    engine::Engine::ConstructionScope scope(e);
+    camera.Add<engine::Camera>();
+    for (int group = 0; group < shapes / 10; ++group) {
+        engine::SceneObject& parent = e.CreateObject("Squad");
+        parent.transform().SetPosition({e.random().Range(-30.0f, 30.0f), 0, e.random().Range(-30.0f, 30.0f)});
+        for (int i = 0; i < 10; ++i) {
+            engine::SceneObject& o = e.CreateObject("Part", &parent);
+            o.transform().SetLocalPosition({e.random().Range(-2.0f, 2.0f), e.random().Range(0.0f, 3.0f), e.random().Range(-2.0f, 2.0f)});
+            o.transform().SetLocalScale(glm::vec3(e.random().Range(0.3f, 1.2f)));
+            auto& r = o.Add<engine::ShapeRenderer>();
+            r.shape = static_cast<engine::PrimitiveShape>(i % 4);
+            r.color = {e.random().Range(0.2f, 1.0f), 0.2f, 0.2f, i == 9 ? 0.5f : 1.0f};
+            r.SetSharedMaterial(i % 5 == 0 ? glow : plain);
+        }
+    }
+}
+
+// The CPU side of a frame's 3D drawing: collecting every shape's matrix, colour and glow.
+void BM_BuildDrawData(benchmark::State& state) {
+    engine::Engine e;
+    BuildYard(e, static_cast<int>(state.range(0)));
+    e.Step(1.0f / 60);
+    desktop::ShapeBatch batch;
+    for (auto _ : state) {
+        batch.Build(e.System<engine::Rendering>());
+        benchmark::DoNotOptimize(desktop::ViewFinder::Find(e));
+        benchmark::ClobberMemory();
+    }
+    state.counters["shapes"] = static_cast<double>(batch.size());
+}
+BENCHMARK(BM_BuildDrawData)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Whole frames in a 1280 x 720 window: input, engine step, draw data, the GPU's work and
+// the UI, without the sleep that paces frames to the display. Needs a display; under
+// xvfb-run this measures Mesa's software renderer.
+void BM_WindowFrame(benchmark::State& state) {
+    engine::Engine e;
+    e.scenes().Register("Yard", [&](engine::Engine& engine) { BuildYard(engine, static_cast<int>(state.range(0))); });
+    desktop::WindowOptions options;
+    options.sound = false;
+    options.paceFrames = false;
+    std::unique_ptr<desktop::GameWindow> window;
+    try {
+        window = std::make_unique<desktop::GameWindow>(e, options);
+    } catch (const std::runtime_error& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    e.scenes().Load("Yard");
+    for (int i = 0; i < 5; ++i) window->RunFrame();
+    for (auto _ : state) window->RunFrame();
+    state.counters["shapes"] = static_cast<double>(window->shapes().size());
+}
+BENCHMARK(BM_WindowFrame)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

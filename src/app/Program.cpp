@@ -1,0 +1,290 @@
+#include "app/Program.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/Commentary.h"
+#include "app/HeadlessRunner.h"
+#include "app/bot/Autoplay.h"
+#include "app/InvariantChecks.h"
+#include "app/Scenario.h"
+#include "app/Transcript.h"
+#include "app/ValidateCommand.h"
+#include "app/map/MapCommand.h"
+#include "engine/core/Engine.h"
+#include "engine/settings/FailSafeSettingsStore.h"
+#include "engine/settings/ObservedSettingsStore.h"
+#include "engine/settings/ProfilePath.h"
+#include "engine/settings/SettingsStoreError.h"
+#include "engine/settings/SqliteSettingsStore.h"
+#include "game/profile/PlayerProfile.h"
+
+namespace app {
+
+namespace {
+
+// A week of game time is far beyond any run; beyond it a frame count would overflow.
+constexpr double kMaxSeconds = 7 * 24 * 3600.0;
+
+struct Options {
+    bool headless = false;
+    std::filesystem::path profile;
+    std::uint64_t seed = 1;
+    std::filesystem::path contentDir;
+    std::vector<std::string> serviceOverrides;
+    std::filesystem::path transcript;
+    std::filesystem::path scenario;
+    bool check = false;
+    bool autoplay = false;
+    bool commentary = false;
+    int chapter = 0;  // 1-based on the command line; 0: not given
+    int level = 0;
+    HeadlessOptions run;
+    WindowRequest window;
+};
+
+bool DisplayPresent() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+
+std::string CheckSeconds(const std::string& text) {
+    double value = 0;
+    try {
+        std::size_t used = 0;
+        value = std::stod(text, &used);
+        if (used != text.size()) return "not a number: " + text;
+    } catch (const std::exception&) {
+        return "not a number: " + text;
+    }
+    if (!std::isfinite(value) || value <= 0 || value > kMaxSeconds)
+        return fmt::format("must be more than 0 and at most {} seconds, got {}", kMaxSeconds, text);
+    return {};
+}
+
+// Digits only: a sign or an exponent would wrap or round the seed silently.
+std::string CheckSeed(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return "must be a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+    try {
+        (void)std::stoull(text);
+    } catch (const std::exception&) {
+        return "is out of range (at most 18446744073709551615), got " + text;
+    }
+    return {};
+}
+
+// The gameplay scene of a chapter, as the menu names it.
+std::string ChapterScene(int chapter) { return fmt::format("GameplayChapter{:02}", chapter); }
+
+std::string CheckSpeed(const std::string& text) {
+    if (text == "max") return {};
+    const std::string problem = CheckSeconds(text);
+    return problem.empty() ? problem : "must be a factor of real time (such as 10) or \"max\", got " + text;
+}
+
+// An empty folder or file name would quietly fall back to the real profile or content.
+std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : std::string(); }
+
+int RunGame(const Options& options, const WindowLauncher& window, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path file = options.profile.empty() ? engine::DefaultProfilePath() : options.profile;
+    std::optional<Scenario> scenario;
+    if (!options.scenario.empty()) {
+        std::string problem;
+        scenario = Scenario::Load(options.scenario, problem);
+        if (!scenario) {
+            err << "sectorclear: " << problem << "\n";
+            return 2;
+        }
+    }
+    std::ofstream transcriptFile;
+    if (!options.transcript.empty()) {
+        std::error_code ignored;
+        if (options.transcript.has_parent_path()) std::filesystem::create_directories(options.transcript.parent_path(), ignored);
+        transcriptFile.open(options.transcript, std::ios::trunc);
+        if (!transcriptFile) {
+            err << "sectorclear: cannot write the transcript " << options.transcript << "\n";
+            return 1;
+        }
+    }
+    std::unique_ptr<engine::SettingsStore> durable;
+    try {
+        durable = engine::SqliteSettingsStore::Open(file);
+    } catch (const engine::SettingsStoreError& e) {
+        err << "sectorclear: " << e.what() << "\n";
+        return 1;
+    }
+    auto guard = std::make_unique<engine::FailSafeSettingsStore>(std::move(durable));
+    engine::FailSafeSettingsStore& profile = *guard;
+    auto observed = std::make_unique<engine::ObservedSettingsStore>(std::move(guard));
+    engine::ObservedSettingsStore& writes = *observed;
+    engine::EngineOptions engineOptions;
+    engineOptions.settings = std::move(observed);
+    engineOptions.seed = options.seed;
+    engineOptions.cacheFolder = engine::DefaultCacheDir();
+    engine::Engine engine(std::move(engineOptions));
+    profile.SetReporter([&engine](const std::string& problem) { engine.log().Error(problem); });
+
+    GameSetupOptions setup;
+    setup.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    setup.dataDir = options.profile.empty() ? engine::DefaultDataDir() : options.profile.parent_path();
+    setup.serviceOverrides = options.serviceOverrides;
+    setup.headless = options.headless;
+    if (std::string problem = SetUpGame(engine, setup); !problem.empty()) {
+        err << "sectorclear: " << problem << "\n";
+        return 1;
+    }
+    writes.SetObserver([&engine](const std::string& key, const std::optional<engine::ObservedSettingsStore::Value>& before,
+                                 const engine::ObservedSettingsStore::Value& value) {
+        engine::Journal& journal = engine.System<engine::Journal>();
+        if (!journal.listening()) return;
+        const auto field = [](const engine::ObservedSettingsStore::Value& v) -> engine::JournalEntry::Value {
+            if (const auto* number = std::get_if<std::int32_t>(&v)) return std::int64_t{*number};
+            return std::get<std::string>(v);
+        };
+        engine::JournalEntry entry{"profile", {{"key", key}, {"value", field(value)}}};
+        if (before) entry.fields.emplace_back("before", field(*before));
+        journal.Record(std::move(entry));
+    });
+    std::optional<Transcript> transcript;
+    if (transcriptFile.is_open()) transcript.emplace(engine, transcriptFile);
+    std::optional<InvariantChecks> checks;
+    if (options.check) checks.emplace(engine);
+    HeadlessOptions run = options.run;
+    if (options.chapter > 0) {
+        // Straight into a level, as the episode list would hand it over.
+        game::PlayerProfile chosen(engine.settings());
+        chosen.SetChapter(options.chapter - 1);
+        chosen.SetLevelNo(options.level > 0 ? options.level - 1 : 0);
+        run.scene = ChapterScene(options.chapter);
+    }
+    int status = 0;
+    if (!options.headless && window && DisplayPresent()) {
+        WindowRequest request = options.window;
+        request.scene = run.scene;
+        request.contentDir = setup.contentDir;
+        status = window(engine, request, out);
+    } else if (!options.headless && !options.window.screenshot.empty()) {
+        err << "sectorclear: --screenshot needs a window and a display (run it under xvfb-run where there is none)\n";
+        return 1;
+    } else if (scenario) {
+        HeadlessRunner runner(engine, out);
+        status = RunScenario(*scenario, runner, run, engine, out);
+        runner.Finish();
+    } else {
+        if (!options.headless) err << (window ? "sectorclear: no display; running headless\n"
+                                              : "sectorclear: this build has no window; running headless\n");
+        std::optional<Autoplay> player;
+        std::optional<Commentary> commentary;
+        if (options.commentary) {
+            commentary.emplace(engine, out);
+            run.printLog = false;
+        }
+        if (options.autoplay) {
+            player.emplace(engine, options.seed);
+            run.beforeFrame = [&] {
+                player->BeforeFrame();
+                if (commentary) commentary->AfterFrame();
+            };
+            run.finished = [&] { return player->finished(); };
+        }
+        status = HeadlessRunner(engine, out).Run(run);
+        if (player) {
+            out << fmt::format("autoplay: {} level{} won, {} lost, {}\n", player->levelsWon(), player->levelsWon() == 1 ? "" : "s",
+                               player->levelsLost(), player->finished() ? "every episode won" : "stopped before the end");
+        }
+    }
+    if (checks) {
+        for (const std::string& problem : checks->Finish()) err << "sectorclear: broken rule: " << problem << "\n";
+        if (!checks->problems().empty() && status == 0) status = 1;
+    }
+    if (profile.unsaved()) {
+        err << fmt::format("sectorclear: progress could not be saved ({} write{} refused): {}\n", profile.failedWrites(),
+                           profile.failedWrites() == 1 ? "" : "s", profile.firstProblem());
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err, WindowLauncher window) {
+    CLI::App cli{"Sector Clear, a third-person shooter"};
+    Options options;
+    cli.add_flag("--headless", options.headless, "Run without a window, printing the debug log");
+    cli.add_option("--profile", options.profile, "The profile store file (default: the XDG data folder)")
+        ->check(CheckNotEmpty);
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers (0 to 2^64-1)")->check(CheckSeed);
+    cli.add_option("--seconds", options.run.seconds, "Headless: seconds of play to run")->check(CheckSeconds);
+    cli.add_option("--frames", options.run.frames, "Headless: frames to run")->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+    std::string speed = "max";
+    cli.add_option("--speed", speed, "Headless: times real time, or max (default)")->check(CheckSpeed);
+    cli.add_option("--scenario", options.scenario, "Headless: run the steps of a scenario FILE; exit 0 only if every expectation held")
+        ->check(CheckNotEmpty);
+    cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
+    cli.add_flag("--commentary", options.commentary, "Headless: one line per event worth seeing instead of the debug log");
+    cli.add_flag("--check", options.check, "Check the run's rules as it goes (supplies, stars, cash, rewards, results); exit 1 if one breaks");
+    cli.add_option("--transcript", options.transcript, "Write the run's events as JSON lines to FILE")->check(CheckNotEmpty);
+    auto* chapter = cli.add_option("--chapter", options.chapter, "Start in this chapter's level (1 or 2)")->check(CLI::Range(1, 2));
+    cli.add_option("--level", options.level, "With --chapter: the level to start (1-based)")->check(CLI::Range(1, 99))->needs(chapter);
+    cli.add_option("--scene", options.run.scene, "The scene to start in")->check(CheckNotEmpty);
+    cli.add_option("--screenshot", options.window.screenshot, "Window: save a PNG of the window to FILE, then quit")
+        ->check(CheckNotEmpty);
+    cli.add_option("--after", options.window.screenshotAfter, "Window: seconds to play before --screenshot")
+        ->check(CLI::Range(0.0, 3600.0));
+    cli.add_flag("--fullscreen", options.window.fullscreen, "Window: start full screen (F11 switches)");
+    cli.add_flag("--debug-view", options.window.debugView, "Window: start with the debug view open (F1)");
+    cli.add_option("--content", options.contentDir, "The content folder (default: the project's content/)")
+        ->check(CheckNotEmpty);
+    cli.add_option("--service", options.serviceOverrides,
+                   "Override a service setting, e.g. primary.loadSuccessRate=0.5 (repeatable)");
+
+    MapOptions map;
+    CLI::App* mapCommand = cli.add_subcommand("map", "Write top-down pictures of a gameplay scene's levels");
+    mapCommand->add_option("SCENE", map.scene, "The gameplay scene, e.g. GameplayChapter01")->required()->check(CheckNotEmpty);
+    mapCommand->add_option("--level", map.level, "The level to draw (1-based)")->check(CLI::Range(1, 99));
+    mapCommand->add_option("-o,--output", map.output, "The PNG file (default: SCENE-level-N.png)")->check(CheckNotEmpty);
+    mapCommand->add_option("--all", map.allFolder, "Draw every level into this folder instead")->check(CheckNotEmpty);
+    mapCommand->add_option("--content", map.contentDir, "The content folder (default: the project's content/)")->check(CheckNotEmpty);
+
+    std::filesystem::path validateDir;
+    CLI::App* validate = cli.add_subcommand("validate", "Check every scene and template file and exit");
+    validate->add_option("CONTENT_DIR", validateDir, "The content folder (default: the project's content/)")
+        ->check(CheckNotEmpty);
+    bool types = false;
+    validate->add_flag("--types", types, "Print the Markdown reference of every component type instead");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = cli.exit(e, out, err);  // prints the help or the problem
+        return status == 0 ? 0 : 2;
+    }
+    if (*validate && types) return PrintComponentReference(out);
+    if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, out);
+    if (*mapCommand) {
+        if (map.contentDir.empty()) map.contentDir = DefaultContentDir();
+        return RunMap(map, out, err);
+    }
+    if (speed != "max") options.run.speed = std::stod(speed);
+    try {
+        return RunGame(options, window, out, err);
+    } catch (const engine::SettingsStoreError& e) {
+        // Writes are guarded; this is a read or an open failing mid-run.
+        err << "sectorclear: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace app

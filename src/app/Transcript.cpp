@@ -1,0 +1,31 @@
+#include "app/Transcript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+
+namespace app {
+
+Transcript::Transcript(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+    listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) { Write(e); });
+}
+
+Transcript::~Transcript() {
+    if (auto* journal = engine_.FindSystem<engine::Journal>()) journal->StopListening(listener_);
+}
+
+void Transcript::Write(const engine::JournalEntry& entry) {
+    nlohmann::ordered_json line;
+    line["frame"] = engine_.time().frame();
+    line["time"] = std::round(engine_.time().gameTime() * 1000.0) / 1000.0;
+    line["event"] = entry.kind;
+    for (const auto& [name, value] : entry.fields) {
+        std::visit([&](const auto& v) { line[name] = v; }, value);
+    }
+    out_ << line.dump() << '\n';
+    ++lines_;
+}
+
+}  // namespace app

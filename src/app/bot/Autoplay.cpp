@@ -1,0 +1,178 @@
+#include "app/bot/Autoplay.h"
+
+#include <fmt/format.h>
+
+#include "app/bot/LevelPilot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiRect.h"
+#include "game/level/GameManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "kit/character/CharacterInput.h"
+#include "services/Services.h"
+#include "services/core/AdScreen.h"
+
+namespace app {
+
+namespace {
+constexpr double kTapSpacing = 0.35;       // real seconds between taps
+constexpr double kResultsCountUp = 5.5;    // the results count up before the cash is paid
+constexpr int kMaxEpisodes = 20;
+}  // namespace
+
+Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed)
+    : engine_(engine), random_(seed), pilot_(std::make_shared<LevelPilot>(engine, seed ^ 0x9E3779B97F4A7C15ull)) {
+    listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
+        if (e.kind == "level complete") ++levelsWon_;
+        if (e.kind == "level fail") ++levelsLost_;
+    });
+}
+
+Autoplay::~Autoplay() {
+    if (auto* journal = engine_.FindSystem<engine::Journal>()) journal->StopListening(listener_);
+}
+
+bool Autoplay::Shown(const std::string& path) const {
+    const engine::SceneObject* object = engine_.FindByPath(path);
+    return object && object->live();
+}
+
+// A tap in the middle of the control's rectangle, queued as a click is and resolved in the
+// frame's UI step: whatever lies on top there takes it, as it would a finger.
+bool Autoplay::Tap(const std::string& path) {
+    const engine::SceneObject* object = engine_.FindByPath(path);
+    if (!object || !object->live()) return false;
+    if (const auto* button = object->Get<engine::Button>(); button && !button->interactable) return false;
+    engine_.System<engine::UiInput>().QueueTap(engine::UiRect::WorldRectOf(*object).center());
+    Wait(kTapSpacing);
+    return true;
+}
+
+bool Autoplay::TapIfShown(const std::string& path) { return Shown(path) && Tap(path); }
+
+void Autoplay::Wait(double seconds) { busyUntil_ = engine_.time().realTime() + seconds; }
+
+bool Autoplay::AdOnScreen() const {
+    auto* services = engine_.FindSystem<services::Services>();
+    return services && services->adScreen().IsFullScreenShowing();
+}
+
+void Autoplay::BeforeFrame() {
+    if (engine_.time().realTime() < busyUntil_) return;
+    if (AdOnScreen()) return;  // watched to its end
+    if (TapIfShown("StartUpCanvas/PrivacyPanel/AcceptButton")) return;
+    if (TapIfShown("LevelLoadingCanvas/LoadingImage/TapToContinue")) return;
+    if (game::GameManager::instance) {
+        LevelStep();
+    } else {
+        MenuStep();
+    }
+}
+
+// ---- the menu ----
+
+void Autoplay::MenuStep() {
+    if (Shown("MenuCanvas/DailyRewardPanel")) {
+        ClaimDailyReward();
+    } else if (Shown("MenuCanvas/EpisodeSelectionPanel")) {
+        PickEpisode();
+    } else if (Shown("MenuCanvas/ChapterSelectionPanel")) {
+        PickChapter();
+    } else if (Shown("MenuCanvas/MainMenuPanel")) {
+        Tap("MenuCanvas/MainMenuPanel/PlayButton");
+    }
+}
+
+void Autoplay::ClaimDailyReward() {
+    if (TapIfShown("MenuCanvas/DailyRewardPanel/CongratulationsPanel/OkButton")) return;
+    for (int day = 1; day <= 7; ++day) {
+        if (Tap(fmt::format("MenuCanvas/DailyRewardPanel/Day{}", day))) return;
+    }
+}
+
+bool Autoplay::ChapterDone(int chapter) const {
+    const int count = levelCounts_[static_cast<std::size_t>(chapter - 1)];
+    if (count == 0) return false;
+    const game::PlayerProfile profile(engine_.settings());
+    for (int level = 0; level < count; ++level) {
+        if (profile.Stars(level, chapter - 1) == 0) return false;
+    }
+    return true;
+}
+
+bool Autoplay::finished() const { return ChapterDone(1) && ChapterDone(2); }
+
+void Autoplay::PickChapter() {
+    const game::PlayerProfile profile(engine_.settings());
+    const int chapter = !ChapterDone(1) || profile.ChapterUnlocked() < 2 ? 1 : 2;
+    Tap(fmt::format("MenuCanvas/ChapterSelectionPanel/Chapter{}", chapter));
+}
+
+int Autoplay::FirstOpenEpisode(int chapter) const {
+    const game::PlayerProfile profile(engine_.settings());
+    const int count = levelCounts_[static_cast<std::size_t>(chapter - 1)];
+    const int last = std::min(profile.LevelsUnlocked(chapter - 1), count > 0 ? count : kMaxEpisodes);
+    for (int episode = 1; episode <= last; ++episode) {
+        if (profile.Stars(episode - 1, chapter - 1) == 0) return episode;
+    }
+    return 0;
+}
+
+void Autoplay::PickEpisode() {
+    for (int chapter = 1; chapter <= 2; ++chapter) {
+        const std::string list = fmt::format("MenuCanvas/EpisodeSelectionPanel/Chapter{}Episodes", chapter);
+        if (!Shown(list)) continue;
+        if (const int episode = FirstOpenEpisode(chapter); episode > 0) {
+            Tap(fmt::format("{}/Episode{}", list, episode));
+            return;
+        }
+    }
+    Tap("MenuCanvas/EpisodeSelectionPanel/BackButton");  // this chapter is done: the other one
+}
+
+// ---- a level ----
+
+void Autoplay::LevelStep() {
+    game::GameManager& manager = *game::GameManager::instance;
+    const int chapter = game::PlayerProfile(engine_.settings()).Chapter();
+    if (manager.Levels && chapter >= 0 && chapter < 2)
+        levelCounts_[static_cast<std::size_t>(chapter)] = static_cast<int>(manager.Levels->childCount());
+    if (manager.currentPlayer && manager.currentPlayer.get() != piloted_) {
+        if (auto* input = manager.currentPlayer->Get<kit::CharacterInput>()) {
+            input->SetSource(pilot_);
+            piloted_ = manager.currentPlayer.get();
+        }
+    }
+
+    if (TapIfShown("LevelCanvas/ObjectivePanel/OkButton")) return;
+    if (Shown("LevelCanvas/PausePanel") && Tap("LevelCanvas/PausePanel/ResumeButton")) return;
+    if (Shown("LevelCanvas/MissionCompPanel") || Shown("LevelCanvas/MissionFailPanel")) {
+        // The count-up pays the cash at its end: let it finish, as a player watches it.
+        if (resultsSeenAt_ < 0) resultsSeenAt_ = engine_.time().realTime();
+        if (engine_.time().realTime() - resultsSeenAt_ < kResultsCountUp) return;
+        resultsSeenAt_ = -1;
+        if (TapIfShown("LevelCanvas/MissionCompPanel/NextButton")) return;
+        TapIfShown("LevelCanvas/MissionFailPanel/RestartButton");
+        return;
+    }
+    if (Shown("LevelCanvas/RewardInterstitial")) {
+        const engine::SceneObject* offer = engine_.FindByPath("LevelCanvas/RewardInterstitial");
+        if (offer != reviveDecidedFor_) {
+            reviveDecidedFor_ = offer;
+            watchRevive_ = random_.Chance(0.75);
+        }
+        if (watchRevive_ && Tap("LevelCanvas/RewardInterstitial/WatchButton")) {
+            watchRevive_ = false;  // once: if no ad came, the offer's own countdown decides
+            return;
+        }
+        TapIfShown("LevelCanvas/RewardInterstitial/NoThanksButton");
+        return;
+    }
+    reviveDecidedFor_ = nullptr;
+    if (pilot_->wantsHealthKit() && TapIfShown("LevelCanvas/HUD/HealthKitBtn")) Wait(3.0);
+}
+
+}  // namespace app

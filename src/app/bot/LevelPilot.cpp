@@ -1,0 +1,140 @@
+#include "app/bot/LevelPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/level/GameManager.h"
+#include "kit/character/CharacterHealth.h"
+#include "kit/character/CharacterMotor.h"
+
+namespace app {
+
+namespace {
+constexpr float kEngageRange = 35.0f;
+constexpr float kArrived = 1.2f;
+constexpr float kGroupRadius = 6.0f;
+constexpr float kGrenadeRange = 18.0f;
+constexpr double kGrenadeEverySeconds = 6.0;
+constexpr float kLowHealth = 150.0f;
+
+bool IsEnemyPart(const engine::SceneObject* object) {
+    for (const engine::SceneObject* o = object; o; o = o->parent()) {
+        if (o->HasTag("Enemy") || o->HasTag("Head")) return true;
+    }
+    return false;
+}
+}  // namespace
+
+std::optional<glm::vec3> LevelPilot::NextRoutePoint() const {
+    const game::GameManager* manager = game::GameManager::instance.get();
+    if (!manager) return std::nullopt;
+    const int level = game::GameManager::levelNo(engine_);
+    if (level < 0 || static_cast<std::size_t>(level) >= manager->LevelWayoints.size()) return std::nullopt;
+    const engine::SceneObject* route = manager->LevelWayoints[static_cast<std::size_t>(level)].get();
+    if (!route || route->childCount() == 0) return std::nullopt;
+    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, manager->routePointer())),
+                                                 route->childCount() - 1);
+    return route->child(at).transform().position();
+}
+
+// The nearest enemy part in range whose line from the eye is not blocked by anything else,
+// and how many such parts stand close together around it.
+engine::SceneObject* LevelPilot::VisibleEnemy(kit::CharacterMotor& motor, glm::vec3 eye, int& visibleNear) const {
+    engine::Physics& physics = engine_.System<engine::Physics>();
+    engine::SceneObject* best = nullptr;
+    float bestDistance = kEngageRange;
+    std::vector<glm::vec3> seen;
+    for (const char* tag : {"Enemy", "Head"}) {
+        for (engine::SceneObject* candidate : engine_.FindAllByTag(tag)) {
+            const glm::vec3 at = candidate->transform().position();
+            const glm::vec3 toward = at - eye;
+            const float distance = glm::length(toward);
+            if (distance > kEngageRange || distance < 1e-3f) continue;
+            engine::RayHit hit;
+            if (!physics.Raycast(eye, toward / distance, distance + 0.5f, hit, false, &motor.object())) continue;
+            if (!IsEnemyPart(hit.object())) continue;
+            seen.push_back(at);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = candidate;
+            }
+        }
+    }
+    visibleNear = 0;
+    if (best) {
+        for (glm::vec3 p : seen) visibleNear += glm::distance(p, best->transform().position()) <= kGroupRadius ? 1 : 0;
+    }
+    return best;
+}
+
+// A laser or a gas cloud on the next stretch of the way: the pilot waits it out.
+bool LevelPilot::HazardAhead(glm::vec3 from, glm::vec3 to) const {
+    glm::vec3 along = to - from;
+    along.y = 0;
+    const float length = glm::length(along);
+    if (length < 1e-3f) return false;
+    const glm::vec3 ahead = from + along / length * std::min(length, 1.5f) + glm::vec3(0, 1, 0);
+    for (engine::Collider* collider : engine_.System<engine::Physics>().OverlapSphere(ahead, 0.8f, true)) {
+        const engine::SceneObject& o = collider->object();
+        if (collider->trigger && collider->live() && (o.HasTag("Lazer") || o.HasTag("gass"))) return true;
+    }
+    return false;
+}
+
+glm::vec2 LevelPilot::MoveToward(kit::CharacterMotor& motor, glm::vec3 point) const {
+    glm::vec3 toward = point - motor.transform().position();
+    toward.y = 0;
+    if (glm::length(toward) <= kArrived) return glm::vec2(0);
+    const glm::vec3 local = glm::inverse(motor.viewHeading()) * glm::normalize(toward);
+    const glm::vec2 flat(local.x, local.z);
+    return glm::length(flat) > 1e-5f ? glm::normalize(flat) : glm::vec2(0);
+}
+
+// Walking into a wall or a prop for a second and a half: step aside for a moment.
+glm::vec2 LevelPilot::Unstick(kit::CharacterMotor& motor, glm::vec2 move) {
+    const double now = engine_.time().gameTime();
+    const glm::vec3 here = motor.transform().position();
+    if (glm::length(move) < 0.1f || glm::distance(here, lastPosition_) > 0.5f) {
+        lastPosition_ = here;
+        lastProgress_ = now;
+    }
+    if (now < sidestepUntil_) return sidestep_;
+    if (now - lastProgress_ > 1.5) {
+        const float side = random_.Chance(0.5) ? 1.0f : -1.0f;
+        sidestep_ = glm::normalize(glm::vec2(move.y * side, -move.x * side) + move * 0.3f);
+        sidestepUntil_ = now + 0.8;
+        lastProgress_ = now;
+        return sidestep_;
+    }
+    return move;
+}
+
+kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
+    kit::InputState state;
+    const glm::vec3 position = motor.transform().position();
+    const glm::vec3 eye = position + motor.eyeOffset;
+    if (const auto* health = motor.Get<kit::CharacterHealth>()) wantsHealthKit_ = health->health() < kLowHealth;
+
+    int group = 0;
+    if (engine::SceneObject* enemy = VisibleEnemy(motor, eye, group)) {
+        const glm::vec3 target = enemy->transform().position();
+        state.aim = true;
+        state.fire = true;
+        state.aimAt = target;
+        const double now = engine_.time().gameTime();
+        if (group >= 3 && glm::distance(position, target) <= kGrenadeRange && now - lastGrenade_ >= kGrenadeEverySeconds) {
+            state.grenade = true;
+            lastGrenade_ = now;
+        }
+        return state;  // stand and shoot: the route waits for the quota anyway
+    }
+    const std::optional<glm::vec3> goal = NextRoutePoint();
+    if (!goal || HazardAhead(position, *goal)) return state;
+    state.move = Unstick(motor, MoveToward(motor, *goal));
+    return state;
+}
+
+}  // namespace app

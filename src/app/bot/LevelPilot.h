@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/util/Random.h"
+#include "kit/input/InputSource.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+namespace app {
+
+// Plays a level through the character kit's inputs, as a player with a gamepad would:
+// walks to the route's next point, stops to shoot the nearest enemy it can see, throws
+// a grenade into a group, and waits while a laser or gas stands in the way. It reads the
+// scene (where things are, what it can see) and never calls the game.
+class LevelPilot : public kit::InputSource {
+public:
+    LevelPilot(engine::Engine& engine, std::uint64_t seed) : engine_(engine), random_(seed) {}
+
+    kit::InputState Read(kit::CharacterMotor& motor) override;
+
+    // What the pilot would like tapped on screen (the autoplay taps it): a health kit.
+    bool wantsHealthKit() const { return wantsHealthKit_; }
+
+private:
+    std::optional<glm::vec3> NextRoutePoint() const;
+    engine::SceneObject* VisibleEnemy(kit::CharacterMotor& motor, glm::vec3 eye, int& visibleNear) const;
+    bool HazardAhead(glm::vec3 from, glm::vec3 to) const;
+    glm::vec2 MoveToward(kit::CharacterMotor& motor, glm::vec3 point) const;
+    glm::vec2 Unstick(kit::CharacterMotor& motor, glm::vec2 move);
+
+    engine::Engine& engine_;
+    engine::Random random_;
+    bool wantsHealthKit_ = false;
+    double lastGrenade_ = -1e9;
+    // Stuck: walking but not getting anywhere; a sidestep follows.
+    glm::vec3 lastPosition_{0};
+    double lastProgress_ = 0;
+    double sidestepUntil_ = 0;
+    glm::vec2 sidestep_{0};
+};
+
+}  // namespace app

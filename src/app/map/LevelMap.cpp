@@ -1,0 +1,236 @@
+#include "app/map/LevelMap.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <typeinfo>
+
+#include "app/map/MapPicture.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/ui/Canvas.h"
+#include "game/level/CheckpointActionsController.h"
+#include "game/level/GameManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr engine::Color kSolid{0.55f, 0.57f, 0.60f, 1};
+constexpr engine::Color kRoute{0.98f, 0.85f, 0.25f, 1};
+constexpr engine::Color kCheckpoint{0.30f, 0.85f, 0.95f, 1};
+constexpr engine::Color kStart{0.35f, 0.90f, 0.40f, 1};
+constexpr engine::Color kProp{0.70f, 0.70f, 0.72f, 1};
+constexpr engine::Color kText{0.95f, 0.95f, 0.95f, 1};
+constexpr engine::Color kLaser{1.0f, 0.25f, 0.85f, 0.75f};
+constexpr engine::Color kGas{0.45f, 0.95f, 0.35f, 0.55f};
+
+glm::vec2 Flat(glm::vec3 p) { return {p.x, p.z}; }
+
+// The game's own behaviours name what an object is ("Drone", "GateController"); the
+// engine's and the kit's parts (colliders, renderers, health) do not.
+bool IsGameBehaviour(const engine::Component& component) {
+    return std::strncmp(typeid(component).name(), "N4game", 6) == 0;
+}
+
+std::string KindOf(const engine::SceneObject& object) {
+    for (const auto& component : object.components()) {
+        if (IsGameBehaviour(*component)) return std::string(component->typeName());
+    }
+    return object.name();
+}
+
+// Warm, distinct colours for enemy kinds, chosen by name so a kind keeps its colour
+// from picture to picture.
+engine::Color EnemyColour(const std::string& kind) {
+    static constexpr engine::Color kWarm[] = {{0.95f, 0.20f, 0.20f, 1}, {1.0f, 0.55f, 0.10f, 1}, {0.85f, 0.10f, 0.45f, 1},
+                                              {1.0f, 0.80f, 0.20f, 1}, {0.75f, 0.30f, 0.10f, 1}, {1.0f, 0.45f, 0.55f, 1},
+                                              {0.65f, 0.15f, 0.85f, 1}, {0.95f, 0.35f, 0.0f, 1}};
+    return kWarm[std::hash<std::string>{}(kind) % std::size(kWarm)];
+}
+
+std::vector<glm::vec2> Footprint(const engine::ColliderShape& shape) {
+    if (shape.kind == engine::ColliderShape::Kind::Box) {
+        std::vector<glm::vec2> corners;
+        const glm::vec3 h = shape.halfExtents;
+        for (const glm::vec2 s : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+            corners.push_back(Flat(shape.position + shape.rotation * glm::vec3(s.x * h.x, 0, s.y * h.z)));
+        return corners;
+    }
+    glm::vec3 min, max;
+    shape.Bounds(min, max);
+    const glm::vec2 centre = (Flat(min) + Flat(max)) * 0.5f;
+    const float radius = std::max(max.x - min.x, max.z - min.z) * 0.5f;
+    std::vector<glm::vec2> circle;
+    for (int i = 0; i < 24; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 24;
+        circle.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    return circle;
+}
+
+bool HasBody(const engine::SceneObject& object) {
+    for (const engine::SceneObject* o = &object; o; o = o->parent()) {
+        if (o->Get<engine::PhysicsBody>()) return true;
+    }
+    return false;
+}
+
+void Walk(const engine::SceneObject& object, const std::function<bool(const engine::SceneObject&)>& visit) {
+    if (!visit(object)) return;
+    for (const auto& child : object.children()) Walk(*child, visit);
+}
+
+}  // namespace
+
+LevelMap LevelMap::Gather(engine::Engine& engine, int level, std::string& error) {
+    LevelMap map;
+    game::GameManager* manager = game::GameManager::instance.get();
+    if (!manager || !manager->Levels) {
+        error = "the scene has no level controller with its levels";
+        return map;
+    }
+    if (level < 0 || static_cast<std::size_t>(level) >= manager->Levels->childCount()) {
+        error = fmt::format("the scene has {} levels, not a level {}", manager->Levels->childCount(), level + 1);
+        return map;
+    }
+    const engine::SceneObject& levelRoot = manager->Levels->child(static_cast<std::size_t>(level));
+    if (static_cast<std::size_t>(level) < manager->LevelWayoints.size()) {
+        if (const engine::SceneObject* route = manager->LevelWayoints[static_cast<std::size_t>(level)].get()) {
+            for (const auto& point : route->children()) map.route_.push_back(Flat(point->transform().position()));
+        }
+    }
+    if (manager->PlayerPosition && static_cast<std::size_t>(level) < manager->PlayerPosition->childCount()) {
+        map.start_ = Flat(manager->PlayerPosition->child(static_cast<std::size_t>(level)).transform().position());
+        map.hasStart_ = true;
+    }
+    // The shared scene (live), and the whole of this level whether released yet or not;
+    // never the other levels, the UI or what outlives scenes.
+    for (const auto& root : engine.roots()) {
+        if (root->persistent()) continue;
+        Walk(*root, [&](const engine::SceneObject& o) {
+            if (o.Get<engine::Canvas>()) return false;
+            if (o.parent() == manager->Levels.get()) return &o == &levelRoot;
+            const bool inLevel = [&] {
+                for (const engine::SceneObject* p = &o; p; p = p->parent()) {
+                    if (p == &levelRoot) return true;
+                }
+                return false;
+            }();
+            if (!inLevel && !o.live()) return false;
+            if (o.HasTag("Enemy") && !(o.parent() && o.parent()->HasTag("Enemy"))) {
+                map.enemies_.push_back({Flat(o.transform().position()), 0.6f, KindOf(o), EnemyColour(KindOf(o))});
+                return false;  // its parts are the enemy
+            }
+            if (o.Get<game::CheckpointActionsController>()) map.checkpoints_.push_back(Flat(o.transform().position()));
+            map.AddGeometry(o);
+            if (inLevel && !o.Get<game::CheckpointActionsController>() && o.Get<engine::Collider>() == nullptr) {
+                for (const auto& c : o.components()) {
+                    if (IsGameBehaviour(*c)) {
+                        map.props_.push_back({Flat(o.transform().position()), 0.4f, KindOf(o), kProp});
+                        break;
+                    }
+                }
+            }
+            return true;
+        });
+    }
+    return map;
+}
+
+void LevelMap::AddGeometry(const engine::SceneObject& object) {
+    for (const engine::Collider* collider : object.GetAll<engine::Collider>()) {
+        if (!collider->enabled()) continue;
+        const engine::ColliderShape shape = collider->WorldShape();
+        if (object.HasTag("Lazer")) {
+            hazards_.push_back({Footprint(shape), kLaser});
+        } else if (object.HasTag("gass")) {
+            hazards_.push_back({Footprint(shape), kGas});
+        } else if (!collider->trigger && !HasBody(object)) {
+            solids_.push_back({Footprint(shape), kSolid});
+        }
+    }
+}
+
+void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
+    // The area that matters: the route, the markers and what stands near them; a ground
+    // plane much larger than the level would shrink everything else to dots.
+    glm::vec2 min(1e9f), max(-1e9f);
+    const auto include = [&](glm::vec2 p) { min = glm::min(min, p), max = glm::max(max, p); };
+    for (glm::vec2 p : route_) include(p);
+    for (glm::vec2 p : checkpoints_) include(p);
+    for (const Marker& m : enemies_) include(m.at);
+    for (const Marker& m : props_) include(m.at);
+    if (hasStart_) include(start_);
+    if (min.x > max.x) min = glm::vec2(-20), max = glm::vec2(20);
+    min -= glm::vec2(12), max += glm::vec2(12);
+
+    const float legendWidth = 220;
+    const float drawWidth = static_cast<float>(picture.width()) - legendWidth;
+    const float scale = std::min(drawWidth / (max.x - min.x), (static_cast<float>(picture.height()) - 60) / (max.y - min.y));
+    const auto toPixel = [&](glm::vec2 world) {
+        return glm::vec2((world.x - min.x) * scale, static_cast<float>(picture.height()) - 30 - (world.y - min.y) * scale);
+    };
+    const auto toPixels = [&](const std::vector<glm::vec2>& points) {
+        std::vector<glm::vec2> pixels;
+        for (glm::vec2 p : points) pixels.push_back(toPixel(p));
+        return pixels;
+    };
+
+    for (const Outline& s : solids_) picture.FillPolygon(toPixels(s.points), s.color);
+    for (const Outline& h : hazards_) picture.FillPolygon(toPixels(h.points), h.color);
+    for (std::size_t i = 1; i < route_.size(); ++i) picture.Line(toPixel(route_[i - 1]), toPixel(route_[i]), 3, kRoute);
+    for (std::size_t i = 0; i < route_.size(); ++i) {
+        picture.FillCircle(toPixel(route_[i]), 5, kRoute);
+        picture.Text(toPixel(route_[i]) + glm::vec2(6, -18), std::to_string(i + 1), 14, kRoute);
+    }
+    for (std::size_t i = 0; i < checkpoints_.size(); ++i) {
+        picture.Ring(toPixel(checkpoints_[i]), 11, 3, kCheckpoint);
+        picture.Text(toPixel(checkpoints_[i]) + glm::vec2(12, 2), fmt::format("C{}", i + 1), 14, kCheckpoint);
+    }
+    for (const Marker& p : props_) {
+        const glm::vec2 c = toPixel(p.at);
+        picture.FillPolygon({c + glm::vec2(-4, -4), c + glm::vec2(4, -4), c + glm::vec2(4, 4), c + glm::vec2(-4, 4)}, p.color);
+    }
+    for (const Marker& e : enemies_) picture.FillCircle(toPixel(e.at), std::max(5.0f, e.radius * scale), e.color);
+    if (hasStart_) {
+        const glm::vec2 s = toPixel(start_);
+        picture.FillPolygon({s + glm::vec2(0, -10), s + glm::vec2(9, 7), s + glm::vec2(-9, 7)}, kStart);
+        picture.Text(s + glm::vec2(10, 0), "start", 14, kStart);
+    }
+
+    // Legend: what each colour is, with counts.
+    float y = 16;
+    const float x = static_cast<float>(picture.width()) - legendWidth + 16;
+    picture.Text({x, y}, title, 18, kText);
+    y += 34;
+    const auto entry = [&](engine::Color colour, const std::string& label) {
+        picture.FillCircle({x + 7, y + 9}, 6, colour);
+        picture.Text({x + 20, y}, label, 14, kText);
+        y += 22;
+    };
+    std::map<std::string, std::pair<int, engine::Color>> kinds;
+    for (const Marker& e : enemies_) {
+        auto& k = kinds[e.kind];
+        ++k.first;
+        k.second = e.color;
+    }
+    for (const auto& [kind, counted] : kinds) entry(counted.second, fmt::format("{} x{}", kind, counted.first));
+    entry(kCheckpoint, fmt::format("checkpoints: {}", checkpoints_.size()));
+    entry(kRoute, fmt::format("route points: {}", route_.size()));
+    if (!hazards_.empty()) entry(kLaser, "lasers and gas");
+    if (!props_.empty()) entry(kProp, fmt::format("props: {}", props_.size()));
+    entry(kStart, "player start");
+
+    // Scale bar: 10 m.
+    const glm::vec2 bar(16, static_cast<float>(picture.height()) - 16);
+    picture.Line(bar, bar + glm::vec2(10 * scale, 0), 3, kText);
+    picture.Text(bar + glm::vec2(10 * scale + 8, -12), "10 m", 14, kText);
+}
+
+}  // namespace app

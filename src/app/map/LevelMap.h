@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+namespace app {
+
+class MapPicture;
+
+// What one level of a gameplay scene holds, seen from above (x across, z up the page):
+// its solid geometry, its route with the checkpoints, its enemies by kind, hazards,
+// props and the player's start. Gathered from the scene as the game builds it.
+class LevelMap {
+public:
+    static constexpr engine::Color kBackground{0.12f, 0.13f, 0.15f, 1};
+
+    struct Outline {
+        std::vector<glm::vec2> points;  // world x, z
+        engine::Color color;
+    };
+    struct Marker {
+        glm::vec2 at;     // world x, z
+        float radius = 0.5f;
+        std::string kind;  // "drone", "gate", ...: the legend's entry
+        engine::Color color;
+    };
+
+    // Builds the level (0-based) of the loaded gameplay scene. Empty with `error` set
+    // when the scene has no level controller or no such level.
+    static LevelMap Gather(engine::Engine& engine, int level, std::string& error);
+
+    // Draws it to fit a picture of `pixels` across, with a legend and a scale bar.
+    void Draw(MapPicture& picture, const std::string& title) const;
+
+    const std::vector<Marker>& enemies() const { return enemies_; }
+    const std::vector<glm::vec2>& route() const { return route_; }
+    const std::vector<glm::vec2>& checkpoints() const { return checkpoints_; }
+
+private:
+    void AddGeometry(const engine::SceneObject& object);
+    void AddEnemyGroups(const engine::SceneObject& root);
+    void AddTagged(const engine::SceneObject& root);
+
+    std::vector<Outline> solids_;
+    std::vector<Outline> hazards_;
+    std::vector<glm::vec2> route_;
+    std::vector<glm::vec2> checkpoints_;
+    std::vector<Marker> enemies_;
+    std::vector<Marker> props_;
+    glm::vec2 start_{0};
+    bool hasStart_ = false;
+};
+
+}  // namespace app

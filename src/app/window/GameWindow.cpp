@@ -1,0 +1,320 @@
+#include "app/window/GameWindow.h"
+
+#include <cmath>
+#include <ctime>
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include "app/window/FontSet.h"
+#include "app/window/GlWindow.h"
+#include "app/window/ImGuiLayer.h"
+#include "app/window/PlayerInput.h"
+#include "app/window/SceneRenderer.h"
+#include "app/window/Screenshot.h"
+#include "app/window/SdlAudioBackend.h"
+#include "app/window/SoundRecipes.h"
+#include "app/window/TextureCache.h"
+#include "app/window/UiPainter.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClipCatalog.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SystemUrlOpener.h"
+#include "engine/rendering/Rendering.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiInput.h"
+#include "game/level/GameManager.h"
+#include "kit/KitHooks.h"
+#include "kit/character/CharacterInput.h"
+#include "services/Services.h"
+
+namespace desktop {
+
+namespace {
+constexpr float kAspect = 16.0f / 9.0f;
+
+bool Is(const SDL_Event& e, Uint8 button) { return e.button.button == button; }
+}  // namespace
+
+GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options) : engine_(engine) {
+    window_ = std::make_unique<GlWindow>("Sector Clear", options.width, options.height, options.fullscreen);
+    imgui_ = std::make_unique<ImGuiLayer>(window_->sdl(), window_->context());
+    sceneRenderer_ = std::make_unique<SceneRenderer>();
+    textures_ = std::make_unique<TextureCache>();
+    uiPainter_ = std::make_unique<UiPainter>(imgui_->fonts(), *textures_);
+    player_ = std::make_shared<PlayerInput>();
+    debug_.visible = options.debugView;
+    pace_ = options.paceFrames;
+    engine_.System<engine::Platform>().SetUrlOpener(std::make_unique<engine::SystemUrlOpener>());
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->sdl()), &dpi, nullptr, nullptr) == 0 && dpi > 0)
+        engine_.System<engine::Screen>().SetDpi(dpi);
+    if (options.sound) InstallSound(options);
+    FollowWindowSize();
+    lastFrame_ = SDL_GetPerformanceCounter();
+}
+
+GameWindow::~GameWindow() {
+    if (sound_) engine_.System<engine::Audio>().SetBackend(nullptr);
+    if (player_->gamepad()) SDL_GameControllerClose(player_->gamepad());
+    if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
+void GameWindow::InstallSound(const WindowOptions& options) {
+    SoundRecipes recipes;
+    const std::filesystem::path file = options.contentDir / "audio" / SoundRecipes::kFileName;
+    if (std::string problem = recipes.LoadFile(file); !problem.empty()) engine_.log().Error("sound: " + problem);
+    auto backend = std::make_unique<SdlAudioBackend>(engine::AudioClipCatalog::Instance(), recipes, engine_.log());
+    sound_ = backend.get();
+    engine::Audio& audio = engine_.System<engine::Audio>();
+    audio.SetBackend(std::move(backend));
+    // The listener volume may have been set before this back-end could hear it.
+    engine::AudioEvent volume{engine::AudioEventKind::ListenerVolume};
+    volume.volume = audio.listenerVolume();
+    sound_->Execute(volume);
+}
+
+glm::ivec2 GameWindow::drawableSize() const { return window_->drawableSize(); }
+
+// ---- the frame ----
+
+bool GameWindow::RunFrame() {
+    const std::uint64_t frameStart = SDL_GetPerformanceCounter();
+    const double measured = static_cast<double>(frameStart - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastFrame_ = frameStart;
+    HandleEvents();
+    if (quit_) return false;
+    FollowWindowSize();
+    HookPlayer();
+    FeedInput();
+    if (const std::optional<float> step = clock_.StepFor(measured)) engine_.Step(*step);
+    UpdateCapture();
+    Draw();
+    debug_.RecordFrame(static_cast<float>(measured * 1000.0));
+    if (pace_) WaitOutFrame(frameStart);
+    return !quit_ && !engine_.System<engine::Platform>().quitRequested();
+}
+
+void GameWindow::WaitOutFrame(std::uint64_t frameStart) const {
+    // With vsync the swap has already waited; without it, sleep rather than spin.
+    const double period = 1.0 / window_->refreshRate();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent + 0.001 < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+}
+
+void GameWindow::FollowWindowSize() {
+    const glm::ivec2 size = window_->size();
+    box_ = Letterbox::Fit(static_cast<float>(size.x), static_cast<float>(size.y));
+    engine::Screen& screen = engine_.System<engine::Screen>();
+    const int w = static_cast<int>(std::lround(box_.width)), h = static_cast<int>(std::lround(box_.height));
+    if (w > 0 && h > 0 && (screen.width() != w || screen.height() != h)) screen.SetResolution(w, h);
+}
+
+// ---- input ----
+
+void GameWindow::HandleEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        const bool imguiTookIt = imgui_->Process(e);
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                // A minimised window stands for the phone app going to the background.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.System<engine::Platform>().SetInForeground(false);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.System<engine::Platform>().SetInForeground(true);
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) HandleKey(e.key);
+                break;
+            case SDL_MOUSEMOTION:
+                if (captured_) mouseTravel_ += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (Is(e, SDL_BUTTON_LEFT) && !captured_ && !imguiTookIt)
+                    pressAt_ = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (Is(e, SDL_BUTTON_LEFT) && pressAt_ && !captured_ && !imguiTookIt)
+                    HandleClick({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                if (Is(e, SDL_BUTTON_LEFT)) pressAt_.reset();
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!player_->gamepad()) player_->SetGamepad(SDL_GameControllerOpen(e.cdevice.which));
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (SDL_GameController* pad = player_->gamepad();
+                    pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+                    SDL_GameControllerClose(pad);
+                    player_->SetGamepad(nullptr);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause();
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP) UseHealthKit();
+                break;
+            default: break;
+        }
+    }
+}
+
+void GameWindow::HandleKey(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.sym) {
+        case SDLK_F1: debug_.visible = !debug_.visible; return;
+        case SDLK_F2: clock_.ToggleHeld(); return;
+        case SDLK_F3:
+            clock_.SetHeld(true);
+            clock_.StepOnce();
+            return;
+        case SDLK_F11: window_->ToggleFullscreen(); return;
+        case SDLK_F12: RequestScreenshot(NewScreenshotName()); return;
+        case SDLK_ESCAPE: TogglePause(); return;
+        case SDLK_h: UseHealthKit(); return;
+        default: keysPressed_.insert(SDL_GetKeyName(key.keysym.sym)); return;
+    }
+}
+
+// A click is a tap on the reference canvas: the ads on screen see it first, then the
+// engine's UI hit test, as a finger on the phone would.
+void GameWindow::HandleClick(glm::vec2 windowPoint) {
+    if (!box_.Contains(windowPoint)) return;
+    const glm::vec2 canvas = box_.ToCanvas(windowPoint);
+    if (ads_.Tap(engine_.System<services::Services>().adScreen(), canvas)) return;
+    engine_.System<engine::UiInput>().QueueTap(canvas);
+}
+
+// Esc opens the level's pause panel, or closes it again, as its buttons do.
+void GameWindow::TogglePause() {
+    game::GameManager* level = game::GameManager::instance.get();
+    if (!level || !level->live() || level->resultsStarted()) return;
+    const bool open = level->PausePanel && level->PausePanel->live();
+    level->BtnAction(open ? "resume" : "pause");
+}
+
+// H presses the level's health-kit button, which is there only while kits are left.
+void GameWindow::UseHealthKit() {
+    game::GameManager* level = game::GameManager::instance.get();
+    if (!level || !level->live() || !level->HealthKitBtn || !level->HealthKitBtn->live()) return;
+    if (auto* button = level->HealthKitBtn->Get<engine::Button>()) button->Press();
+}
+
+// The player character takes its input from this window unless something else (a bot)
+// already drives it.
+void GameWindow::HookPlayer() {
+    hooked_ = false;
+    engine::SceneObject* player = engine_.FindByTag("Player");
+    auto* input = player ? player->GetInChildren<kit::CharacterInput>() : nullptr;
+    if (!input) return;
+    if (!input->source()) input->SetSource(player_);
+    hooked_ = input->source() == player_.get();
+}
+
+// Playing: the mouse steers the character. Menus, panels, a frozen or held game, an ad
+// and the debug window all give the pointer back.
+bool GameWindow::Playing() const {
+    if (!hooked_ || clock_.held() || debug_.visible || engine_.time().scale() <= 0) return false;
+    if (auto* services = engine_.FindSystem<services::Services>(); services && services->adScreen().IsFullScreenShowing())
+        return false;
+    const kit::KitHooks* hooks = engine_.FindSystem<kit::KitHooks>();
+    return !(hooks && hooks->aimFlag) || hooks->aimFlag();
+}
+
+void GameWindow::UpdateCapture() {
+    const bool want = Playing();
+    if (want == captured_) return;
+    captured_ = want;
+    SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+    mouseTravel_ = glm::vec2(0);
+    pressAt_.reset();
+}
+
+void GameWindow::FeedInput() {
+    kit::DeviceSnapshot snapshot;
+    if (captured_) {
+        int count = 0;
+        const Uint8* keys = SDL_GetKeyboardState(&count);
+        for (int sc = 0; sc < count; ++sc) {
+            if (keys[sc]) snapshot.keysDown.insert(SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc))));
+        }
+        snapshot.keysPressed = std::move(keysPressed_);
+        snapshot.mouseDelta = mouseTravel_;
+        const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+        snapshot.leftButton = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+        snapshot.rightButton = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+    }
+    keysPressed_.clear();
+    mouseTravel_ = glm::vec2(0);
+    player_->keyboardMouse().Feed(snapshot);
+}
+
+// ---- drawing ----
+
+void GameWindow::Draw() {
+    const glm::ivec2 drawable = window_->drawableSize();
+    const glm::ivec2 size = window_->size();
+    const Letterbox pixels = box_.ScaledBy(size.x > 0 ? static_cast<float>(drawable.x) / static_cast<float>(size.x) : 1.0f);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The picture: the letterboxed part of the window, GL's y counted from the bottom.
+    const GLint x = static_cast<GLint>(std::lround(pixels.x));
+    const GLint y = static_cast<GLint>(std::lround(static_cast<float>(drawable.y) - pixels.y - pixels.height));
+    const GLsizei w = static_cast<GLsizei>(std::lround(pixels.width)), h = static_cast<GLsizei>(std::lround(pixels.height));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    batch_.Build(engine_.System<engine::Rendering>());
+    const ViewPose view = ViewFinder::Find(engine_);
+    debugLines_.clear();
+    debug_.CollectLines(engine_, debugLines_);
+    sceneRenderer_->Draw(batch_, view, kAspect, debugLines_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.x, drawable.y);
+
+    DrawUi(view);
+    TakeScreenshot();
+    window_->Swap();
+    textures_->EndFrame();
+}
+
+void GameWindow::DrawUi(const ViewPose& view) {
+    imgui_->BeginFrame();
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    list.PushClipRect({box_.x, box_.y}, {box_.x + box_.width, box_.y + box_.height}, false);
+    uiPainter_->PaintWorldCanvases(engine_, list, box_, view.Projection(kAspect) * view.ViewMatrix());
+    uiPainter_->PaintScreen(engine_, list, box_);
+    const engine::Screen& screen = engine_.System<engine::Screen>();
+    ads_.Paint(engine_.System<services::Services>().adScreen(), list, box_, imgui_->fonts(),
+               {static_cast<float>(screen.width()), static_cast<float>(screen.height())});
+    list.PopClipRect();
+    if (debug_.Draw(engine_, clock_, view, batch_, sound_ ? sound_->mixer().playingVoices() : 0))
+        RequestScreenshot(NewScreenshotName());
+    imgui_->EndFrame();
+}
+
+void GameWindow::TakeScreenshot() {
+    if (!screenshot_) return;
+    const glm::ivec2 drawable = window_->drawableSize();
+    screenshotError_ = WriteBackBufferPng(*screenshot_, drawable.x, drawable.y);
+    if (screenshotError_.empty()) {
+        ++screenshotsTaken_;
+        engine_.log().Debug("screenshot saved to " + screenshot_->string());
+    } else {
+        engine_.log().Error("screenshot: " + screenshotError_);
+    }
+    screenshot_.reset();
+}
+
+std::filesystem::path GameWindow::NewScreenshotName() const {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = {};
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    return std::filesystem::path("sectorclear-" + std::string(stamp) + "-" + std::to_string(screenshotsTaken_ + 1) + ".png");
+}
+
+}  // namespace desktop

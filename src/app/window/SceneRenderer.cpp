@@ -1,0 +1,249 @@
+#include "app/window/SceneRenderer.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace desktop {
+
+namespace {
+
+const char* const kShapeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmission;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    // The inverse transpose of a rotation times a scale, without a matrix inverse.
+    mat3 m = mat3(aModel);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = aColor;
+    vEmission = aEmission;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kShapeFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, uTowardSun), 0.0);
+    float sky = 0.75 + 0.25 * n.y;  // faces turned up catch more of the sky
+    vec3 lit = vColor.rgb * (uAmbient * sky + uSunColor * sun);
+    vec3 color = mix(vColor.rgb, lit, vEmission.a) + vEmission.rgb;
+    float d = length(vWorld - uCamera) * uFogDensity;
+    float fog = 1.0 - exp(-d * d);
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+const char* const kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+    float d = length(vWorld - uCamera) * uFogDensity;
+    float fog = 1.0 - exp(-d * d);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a * (1.0 - fog));
+}
+)";
+
+constexpr int kGridHalfLines = 40;  // metres each way from the camera
+const glm::vec4 kGridColor{0.15f, 0.17f, 0.2f, 0.35f};
+const glm::vec4 kGridMajorColor{0.1f, 0.12f, 0.15f, 0.6f};
+
+glm::vec3 Rgb(engine::Color c) { return {c.r, c.g, c.b}; }
+glm::vec4 Rgba(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer()
+    : shapes_(std::make_unique<GlProgram>(kShapeVertex, kShapeFragment)),
+      lines_(std::make_unique<GlProgram>(kLineVertex, kLineFragment)) {
+    for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
+        CreateShapeMesh(meshes_[static_cast<std::size_t>(s)], ShapeMeshes::Build(static_cast<engine::PrimitiveShape>(s)));
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineBuffer_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, color)));
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (ShapeMesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        const GLuint buffers[3] = {m.vertices, m.indices, m.instances};
+        glDeleteBuffers(3, buffers);
+    }
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteBuffers(1, &lineBuffer_);
+}
+
+void SceneRenderer::CreateShapeMesh(ShapeMesh& mesh, const MeshData& data) {
+    std::vector<float> interleaved;
+    interleaved.reserve(data.positions.size() * 6);
+    for (std::size_t i = 0; i < data.positions.size(); ++i) {
+        interleaved.insert(interleaved.end(), {data.positions[i].x, data.positions[i].y, data.positions[i].z,
+                                               data.normals[i].x, data.normals[i].y, data.normals[i].z});
+    }
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vertices);
+    glGenBuffers(1, &mesh.indices);
+    glGenBuffers(1, &mesh.instances);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(2 + column);
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance),
+                              reinterpret_cast<void*>(offsetof(ShapeInstance, model) + column * sizeof(glm::vec4)));
+        glVertexAttribDivisor(2 + column, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance), reinterpret_cast<void*>(offsetof(ShapeInstance, color)));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance), reinterpret_cast<void*>(offsetof(ShapeInstance, emission)));
+    glVertexAttribDivisor(7, 1);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawInstances(ShapeMesh& mesh, const std::vector<ShapeInstance>& instances) {
+    if (instances.empty()) return;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    // A fresh store each frame, so the driver never waits for the last frame's draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ShapeInstance)), instances.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+}
+
+void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, float aspect, const engine::DebugLines& debugLines) {
+    const glm::mat4 viewProjection = view.Projection(aspect) * view.ViewMatrix();
+    const glm::vec3 fog = Rgb(view.background);
+    glClearColor(view.background.r, view.background.g, view.background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The engine's +Z-forward axes mirror OpenGL's, which turns outward faces clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    shapes_->Use();
+    shapes_->Set("uViewProjection", viewProjection);
+    shapes_->Set("uTowardSun", lighting.towardSun);
+    shapes_->Set("uSunColor", lighting.sunColor);
+    shapes_->Set("uAmbient", lighting.ambient);
+    shapes_->Set("uCamera", view.position);
+    shapes_->Set("uFogColor", fog);
+    shapes_->Set("uFogDensity", lighting.fogDensity);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
+        DrawInstances(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).opaque);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    lineScratch_.clear();
+    if (drawGrid) AddGrid(view.position, lineScratch_);
+    DrawLines(lineScratch_, viewProjection, view.position, lighting.fogDensity, fog);
+
+    shapes_->Use();
+    glDepthMask(GL_FALSE);  // see-through shapes hide nothing behind them
+    for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
+        DrawInstances(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).transparent);
+    glDepthMask(GL_TRUE);
+
+    if (!debugLines.empty()) {
+        lineScratch_.clear();
+        for (const engine::DebugLine& line : debugLines) {
+            lineScratch_.push_back({line.from, Rgba(line.color)});
+            lineScratch_.push_back({line.to, Rgba(line.color)});
+        }
+        glDisable(GL_DEPTH_TEST);  // debug outlines show through walls
+        DrawLines(lineScratch_, viewProjection, view.position, 0, fog);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawLines(const std::vector<LineVertex>& vertices, const glm::mat4& viewProjection, glm::vec3 camera,
+                              float fogDensity, glm::vec3 fogColor) {
+    if (vertices.empty()) return;
+    lines_->Use();
+    lines_->Set("uViewProjection", viewProjection);
+    lines_->Set("uCamera", camera);
+    lines_->Set("uFogColor", fogColor);
+    lines_->Set("uFogDensity", fogDensity);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+void SceneRenderer::AddGrid(glm::vec3 camera, std::vector<LineVertex>& out) const {
+    // Whole metres round the point under the camera, so the lines stay put as it moves.
+    const float cx = std::floor(camera.x), cz = std::floor(camera.z);
+    const float reach = static_cast<float>(kGridHalfLines);
+    for (int i = -kGridHalfLines; i <= kGridHalfLines; ++i) {
+        const float x = cx + static_cast<float>(i), z = cz + static_cast<float>(i);
+        const glm::vec4 colorX = static_cast<int>(x) % 5 == 0 ? kGridMajorColor : kGridColor;
+        const glm::vec4 colorZ = static_cast<int>(z) % 5 == 0 ? kGridMajorColor : kGridColor;
+        out.push_back({{x, 0.002f, cz - reach}, colorX});
+        out.push_back({{x, 0.002f, cz + reach}, colorX});
+        out.push_back({{cx - reach, 0.002f, z}, colorZ});
+        out.push_back({{cx + reach, 0.002f, z}, colorZ});
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/HeadlessRunner.h"
+#include "app/Program.h"
+#include "engine/core/Engine.h"
+#include "engine/settings/FailSafeSettingsStore.h"
+#include "game/profile/PlayerProfile.h"
+#include "support/FaultyStore.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
+
+struct Outcome {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+Outcome Program(std::vector<std::string> args) {
+    args.insert(args.begin(), "sectorclear");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    Outcome run;
+    run.status = app::RunProgram(static_cast<int>(argv.size()), argv.data(), out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    testing_support::TempFolder folder;
+    std::string Profile() const { return (folder.path() / "profile.db").string(); }
+    std::vector<std::string> Headless(std::vector<std::string> more) const {
+        std::vector<std::string> args{"--headless", "--profile", Profile(), "--content", kContent.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+};
+
+struct BadArgs {
+    const char* name;
+    std::vector<std::string> args;
+    const char* mentions;
+};
+
+TEST_F(ProgramTest, BadCommandLinesAreRefusedBeforeAnythingRuns) {
+    const BadArgs cases[] = {
+        {"nan seconds", {"--seconds", "nan"}, "--seconds"},
+        {"huge seconds", {"--seconds", "1e18"}, "--seconds"},
+        {"beyond double seconds", {"--seconds", "1e300"}, "--seconds"},
+        {"negative seconds", {"--seconds", "-1"}, "--seconds"},
+        {"negative seed", {"--seed", "-1"}, "--seed"},
+        {"seed beyond 64 bits", {"--seed", "18446744073709551616"}, "--seed"},
+        {"seed with an exponent", {"--seed", "1e3"}, "--seed"},
+        {"empty profile", {"--profile", ""}, "--profile"},
+        {"empty content folder", {"--content", ""}, "--content"},
+        {"empty validate folder", {"validate", ""}, "CONTENT_DIR"},
+    };
+    for (const BadArgs& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = Program(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "profile.db"));
+    }
+}
+
+TEST_F(ProgramTest, ARefusedStartSceneEndsTheRunWithItsReason) {
+    testing_support::TempFolder content;
+    std::filesystem::copy(kContent, content.path(), std::filesystem::copy_options::recursive);
+    content.Write("scenes/Broken.json", R"({"version": 2, "objects": [{"components": [{"type": "NoSuchThing"}]}]})");
+    const Outcome run = Program({"--headless", "--profile", Profile(), "--content", content.path().string(), "--scene",
+                             "Broken", "--seconds", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("cannot start: cannot load scene \"Broken\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("NoSuchThing"), std::string::npos) << run.out;
+}
+
+TEST_F(ProgramTest, ADamagedProfileIsRefusedWithExitStatusOne) {
+    std::ofstream(Profile(), std::ios::binary) << "SQLite format 3" << std::string(200, '\0');
+    const Outcome run = Program(Headless({"--seconds", "0.1"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(Profile()), std::string::npos) << run.err;
+}
+
+TEST_F(ProgramTest, AHealthyRunExitsZero) {
+    const Outcome run = Program(Headless({"--seconds", "0.2", "--seed", "18446744073709551615"}));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("could not be saved"), std::string::npos);
+}
+
+// A profile whose writes fail (a full disk): the game keeps playing on what it has in memory
+// instead of aborting out of the frame loop.
+TEST(FailingProfileTest, TheGameGoesOnWhenEveryWriteFails) {
+    auto durable = std::make_unique<testing_support::FaultyStore>(testing_support::FaultyStore::FailingFrom(2));
+    durable->SetInt("PrivacyChecked", 1);  // consent given on an earlier run; every later write fails
+    auto guard = std::make_unique<engine::FailSafeSettingsStore>(std::move(durable));
+    engine::FailSafeSettingsStore& profile = *guard;
+    engine::EngineOptions options;
+    options.settings = std::move(guard);
+    engine::Engine engine(std::move(options));
+    profile.SetReporter([&](const std::string& problem) { engine.log().Error(problem); });
+    app::GameSetupOptions setup;
+    setup.contentDir = kContent;
+    setup.headless = true;
+    ASSERT_EQ(app::SetUpGame(engine, setup), "");
+    std::ostringstream transcript;
+    app::HeadlessOptions run;
+    run.seconds = 8;
+    EXPECT_EQ(app::HeadlessRunner(engine, transcript).Run(run), 0);  // the menu's welcome cash write fails
+    EXPECT_TRUE(profile.unsaved());
+    EXPECT_EQ(game::PlayerProfile(engine.settings()).TotalCash(), 50) << "the run keeps the cash it was given";
+    EXPECT_NE(transcript.str().find("disk is full"), std::string::npos) << transcript.str();
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/window/Letterbox.h"
+#include "engine/core/Color.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace window_test {
+
+// A PNG read back from disk, RGB.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    static Picture Load(const std::filesystem::path& file);
+    glm::vec3 At(int x, int y) const;
+};
+
+// Checks a screenshot against the scene that was on screen, from the scene's own model,
+// so the same checks hold for any scene: every label shows pixels of its text colour
+// inside its rectangle, every button shows its face and its label, and every shape
+// tagged "Enemy" shows its colour where it stands in the view.
+class ScreenshotCheck {
+public:
+    explicit ScreenshotCheck(const Picture& picture);
+
+    bool Blank() const;
+    // Pixels inside a reference-canvas rectangle within `tolerance` of the colour in every channel.
+    int CountNear(const engine::Rect& canvasRect, engine::Color color, float tolerance = 0.12f) const;
+    // Pixels round a window point whose hue (colour with brightness taken out) matches, give or
+    // take what the sky's bluish ambient light does to a face in shade.
+    int CountSameHue(glm::vec2 windowPoint, int radius, engine::Color color) const;
+    // One line per element of the scene that the picture does not show.
+    std::vector<std::string> CheckScene(engine::Engine& engine) const;
+
+    const desktop::Letterbox& letterbox() const { return box_; }
+
+private:
+    void CheckLabels(engine::Engine& engine, std::vector<std::string>& problems) const;
+    void CheckEnemies(engine::Engine& engine, std::vector<std::string>& problems) const;
+
+    const Picture& picture_;
+    desktop::Letterbox box_;
+};
+
+}  // namespace window_test
