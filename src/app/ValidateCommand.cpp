@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/platform/MediaContent.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ComponentReference.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ContentLibrary.h"
@@ -16,11 +16,12 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
         return 1;
     }
     // Clip, material and animator names in the files are checked against the media.
-    if (const std::string problem = engine::UseMediaContent(contentDir); !problem.empty()) {
+    auto media = std::make_shared<engine::MediaCatalogs>();
+    if (const std::string problem = media->UseContent(contentDir); !problem.empty()) {
         out << problem << '\n';
         return 1;
     }
-    const engine::ContentLibrary library(contentDir);
+    const engine::ContentLibrary library(contentDir, media);
     const std::size_t scenes = library.SceneNames().size();
     const std::size_t templates = library.TemplateNames().size();
     const std::vector<engine::LoadError> errors = library.ValidateAll();

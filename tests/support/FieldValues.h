@@ -24,13 +24,15 @@ private:
     engine::ContentDocument doc_;
 };
 
-inline std::string Check(const engine::FieldInfo& field, const nlohmann::json& value) {
-    engine::NoReferences none;
+// Names of clips, materials and controllers are checked against `media` (none by default).
+inline std::string Check(const engine::FieldInfo& field, const nlohmann::json& value, engine::MediaCatalogs* media = nullptr) {
+    engine::NoReferences none(media);
     return field.check(FieldValue(value).value(), none);
 }
 
-inline void Read(const engine::FieldInfo& field, engine::Component& component, const nlohmann::json& value) {
-    const engine::NoReferences none;
+inline void Read(const engine::FieldInfo& field, engine::Component& component, const nlohmann::json& value,
+                 engine::MediaCatalogs* media = nullptr) {
+    const engine::NoReferences none(media);
     field.read(component, FieldValue(value).value(), none);
 }
 

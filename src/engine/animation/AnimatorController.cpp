@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/animation/AnimatorControllerLibrary.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/content/ContentObject.h"
 
 namespace engine {
@@ -291,9 +291,12 @@ nlohmann::json AnimatorController::ToJson() const {
     return j;
 }
 
-std::string FieldTraits<std::shared_ptr<const AnimatorController>>::Check(const ContentValue& j, FieldCheckContext&) {
+std::string FieldTraits<std::shared_ptr<const AnimatorController>>::Check(const ContentValue& j, FieldCheckContext& ctx) {
     if (j.is_null()) return {};
-    if (j.is_string() && !j.str().empty()) return AnimatorControllerLibrary::Instance().Check(std::string(j.str()));
+    if (j.is_string() && !j.str().empty()) {
+        if (!ctx.media()) return "no animator controller " + fields::Quote(j.str()) + " (no controllers here)";
+        return ctx.media()->animators().Check(std::string(j.str()));
+    }
     if (j.is_object()) {
         try {
             AnimatorController::Read(j);
@@ -306,10 +309,10 @@ std::string FieldTraits<std::shared_ptr<const AnimatorController>>::Check(const 
 }
 
 void FieldTraits<std::shared_ptr<const AnimatorController>>::Read(std::shared_ptr<const AnimatorController>& out,
-                                                                  const ContentValue& j, const FieldReadContext&) {
+                                                                  const ContentValue& j, const FieldReadContext& ctx) {
     out.reset();
     std::string error;
-    if (j.is_string()) out = AnimatorControllerLibrary::Instance().Find(std::string(j.str()), error);
+    if (j.is_string() && ctx.media()) out = ctx.media()->animators().Find(std::string(j.str()), error);
     else if (j.is_object()) out = AnimatorController::Read(j);
 }
 

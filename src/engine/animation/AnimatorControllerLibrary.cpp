@@ -2,11 +2,6 @@
 
 namespace engine {
 
-AnimatorControllerLibrary& AnimatorControllerLibrary::Instance() {
-    static AnimatorControllerLibrary library;
-    return library;
-}
-
 AnimatorControllerLibrary::AnimatorControllerLibrary()
     : assets_("animator controller",
               [](const ContentValue& value, const std::string& name) { return AnimatorController::Read(value, name); }) {}

@@ -1,13 +1,15 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioClipCatalog.h"
+#include "engine/platform/MediaCatalogs.h"
 
 namespace engine {
 
-std::string FieldTraits<AudioClip>::Check(const ContentValue& j, FieldCheckContext&) {
+std::string FieldTraits<AudioClip>::Check(const ContentValue& j, FieldCheckContext& ctx) {
     if (j.is_null()) return {};
     if (!j.is_string() || j.str().empty()) return fields::Expected(Detail(), j);
-    return AudioClipCatalog::Instance().CheckKnown(j.str());
+    if (!ctx.media()) return "unknown audio clip " + fields::Quote(j.str()) + " (no clips are loaded)";
+    return ctx.media()->clips().CheckKnown(j.str());
 }
 
 void FieldTraits<AudioClip>::Read(AudioClip& out, const ContentValue& j, const FieldReadContext&) {

@@ -27,11 +27,6 @@ std::map<std::string, float, std::less<>> ReadClips(const ContentValue& top) {
 
 }  // namespace
 
-AudioClipCatalog& AudioClipCatalog::Instance() {
-    static AudioClipCatalog catalog;
-    return catalog;
-}
-
 std::string AudioClipCatalog::LoadFile(const std::filesystem::path& file) {
     std::map<std::string, float, std::less<>> lengths;
     if (auto error = ReadContentFile(file, file.string(), [&](const ContentValue& top) { lengths = ReadClips(top); }))

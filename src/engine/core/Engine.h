@@ -37,6 +37,8 @@ struct EngineOptions {
     std::filesystem::path cacheFolder;        // for files the game can make again; empty keeps none
 };
 
+class MediaCatalogs;
+
 // Owns the scene graph and runs the frame. One Engine is one running game; tests make
 // as many as they like.
 class Engine {
@@ -56,6 +58,10 @@ public:
     MainThreadQueue& mainThread() { return mainThread_; }
     TemplateLibrary& templates() { return templates_; }
     const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
+    // The clips, materials and animator controllers this engine's scenes name; shared with
+    // the content library that checks its scene files (ContentLibrary).
+    MediaCatalogs& media() { return *media_; }
+    const std::shared_ptr<MediaCatalogs>& sharedMedia() const { return media_; }
 
     // One frame: callbacks, scene activation, Start, fixed steps, Update, routines,
     // OnLateFrame, UI, OnDrawUi, destruction and scene change.
@@ -170,6 +176,7 @@ private:
     TemplateLibrary templates_;
     Scheduler scheduler_;
     std::filesystem::path cacheFolder_;
+    std::shared_ptr<MediaCatalogs> media_;
     std::unique_ptr<Scenes> scenes_;
     std::vector<SystemEntry> systems_;  // in the order they were created
     // The systems in their frame order (SystemOrder); one created mid-frame runs last

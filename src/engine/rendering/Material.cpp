@@ -1,7 +1,7 @@
 #include "engine/rendering/Material.h"
 
 #include "engine/content/ContentObject.h"
-#include "engine/rendering/MaterialLibrary.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/RenamedKeys.h"
 
 namespace engine {
@@ -89,23 +89,24 @@ std::shared_ptr<const Material> Material::Read(const ContentValue& value) {
     return m;
 }
 
-std::string FieldTraits<std::shared_ptr<Material>>::Check(const ContentValue& j, FieldCheckContext&) {
+std::string FieldTraits<std::shared_ptr<Material>>::Check(const ContentValue& j, FieldCheckContext& ctx) {
     if (j.is_null()) return {};
     if (!j.is_string() || j.str().empty()) return fields::Expected(Detail(), j);
-    return MaterialLibrary::Instance().Check(std::string(j.str()));
+    if (!ctx.media()) return "no material " + fields::Quote(j.str()) + " (no materials here)";
+    return ctx.media()->materials().Check(std::string(j.str()));
 }
 
 void FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& out, const ContentValue& j,
-                                                  const FieldReadContext&) {
+                                                  const FieldReadContext& ctx) {
     out.reset();
-    if (!j.is_string()) return;
+    if (!j.is_string() || !ctx.media()) return;
     std::string error;
-    out = MaterialLibrary::Instance().Get(std::string(j.str()), error);
+    out = ctx.media()->materials().Get(std::string(j.str()), error);
 }
 
 nlohmann::json FieldTraits<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& v,
-                                                             const FieldWriteContext&) {
-    if (!v || !MaterialLibrary::Instance().IsShared(v)) return nullptr;
+                                                             const FieldWriteContext& ctx) {
+    if (!v || !ctx.media() || !ctx.media()->materials().IsShared(v)) return nullptr;
     return v->name;
 }
 

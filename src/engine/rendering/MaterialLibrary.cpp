@@ -2,11 +2,6 @@
 
 namespace engine {
 
-MaterialLibrary& MaterialLibrary::Instance() {
-    static MaterialLibrary library;
-    return library;
-}
-
 MaterialLibrary::MaterialLibrary()
     : assets_("material", [](const ContentValue& value, const std::string&) { return Material::Read(value); }) {}
 

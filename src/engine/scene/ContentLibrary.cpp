@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/ContentParser.h"
 #include "engine/scene/Scenes.h"
@@ -40,7 +41,10 @@ std::vector<std::string> JsonStems(const fs::path& dir) {
 // What the library shares with the engine's providers and loader threads.
 class ContentLibrary::Store final : public TemplateSource {
 public:
-    explicit Store(fs::path dir) : dir_(std::move(dir)), shown_(DisplayRoot(dir_)) {}
+    Store(fs::path dir, std::shared_ptr<MediaCatalogs> media)
+        : dir_(std::move(dir)), shown_(DisplayRoot(dir_)), media_(std::move(media)) {}
+
+    MediaCatalogs* media() override { return media_.get(); }
 
     const fs::path& dir() const { return dir_; }
 
@@ -104,11 +108,13 @@ private:
 
     fs::path dir_;
     std::string shown_;
+    std::shared_ptr<MediaCatalogs> media_;
     std::recursive_mutex mutex_;
     std::unordered_map<std::string, LoadResult<TemplateFile>> templates_;
 };
 
-ContentLibrary::ContentLibrary(fs::path contentDir) : store_(std::make_shared<Store>(std::move(contentDir))) {}
+ContentLibrary::ContentLibrary(fs::path contentDir, std::shared_ptr<MediaCatalogs> media)
+    : store_(std::make_shared<Store>(std::move(contentDir), media ? std::move(media) : std::make_shared<MediaCatalogs>())) {}
 
 const fs::path& ContentLibrary::contentDir() const { return store_->dir(); }
 

@@ -112,6 +112,7 @@ public:
     void Remember(const ContentValue& reference, std::uint32_t object, std::uint32_t component) override {
         doc_.Remember(reference, object, component);
     }
+    MediaCatalogs* media() const override { return templates_.media(); }
 
 private:
     const ObjectTree& tree_;

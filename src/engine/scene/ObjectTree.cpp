@@ -11,8 +11,8 @@ namespace {
 class BuiltContext final : public FieldReadContext {
 public:
     BuiltContext(const std::vector<SceneObject*>& built, const std::vector<std::uint32_t>& firstComponent,
-                 const std::vector<Component*>& components)
-        : built_(built), firstComponent_(firstComponent), components_(components) {}
+                 const std::vector<Component*>& components, MediaCatalogs& media)
+        : built_(built), firstComponent_(firstComponent), components_(components), media_(media) {}
     void SetNodeOffset(std::uint32_t offset) { offset_ = offset; }
 
     SceneObject* ObjectOf(const ContentValue& reference) const override {
@@ -21,11 +21,13 @@ public:
     Component* ComponentOf(const ContentValue& reference) const override {
         return components_[firstComponent_[offset_ + reference.resolvedNode()] + reference.resolvedComponent()];
     }
+    MediaCatalogs* media() const override { return &media_; }
 
 private:
     const std::vector<SceneObject*>& built_;
     const std::vector<std::uint32_t>& firstComponent_;
     const std::vector<Component*>& components_;
+    MediaCatalogs& media_;
     std::uint32_t offset_ = 0;
 };
 
@@ -62,7 +64,7 @@ std::vector<SceneObject*> ObjectTree::Build(Engine& engine, SceneObject* parent)
             components.push_back(&component);
         }
     }
-    BuiltContext context(built, firstComponent, components);
+    BuiltContext context(built, firstComponent, components, engine.media());
     std::size_t next = 0;
     for (const ObjectNode& node : nodes_) {
         for (const ComponentNode& c : ComponentsOf(node)) {

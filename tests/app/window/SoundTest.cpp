@@ -31,7 +31,7 @@ float Rms(const std::vector<float>& s, std::size_t from = 0, std::size_t to = SI
 // Every clip the game names has its own recipe and sounds like something: loud enough
 // to hear from its first quarter on, never clipping.
 TEST(ShippedSoundsTest, EveryClipHasARecipeThatMakesARealSound) {
-    engine::AudioClipCatalog& catalog = engine::AudioClipCatalog::Instance();
+    engine::AudioClipCatalog catalog;
     ASSERT_EQ(catalog.LoadFile(kContent / "audio" / "clips.json"), "");
     SoundRecipes recipes;
     ASSERT_EQ(recipes.LoadFile(kContent / "audio" / SoundRecipes::kFileName), "");

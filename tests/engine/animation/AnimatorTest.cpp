@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/MediaCatalogs.h"
+
 #include <cmath>
 #include <string>
 
@@ -211,7 +213,8 @@ TEST(AnimatorControllerTest, WritesBackWhatItReads) {
 }
 
 TEST(AnimatorControllerTest, SceneFilesNameAControllerOrWriteOneInPlace) {
-    auto& library = engine::AnimatorControllerLibrary::Instance();
+    engine::Engine engine;
+    auto& library = engine.media().animators();
     testing_support::TempFolder folder;
     folder.Write("Gate.json", kGate.dump());
     folder.Write("Broken.json", R"({"states": []})");
@@ -219,12 +222,12 @@ TEST(AnimatorControllerTest, SceneFilesNameAControllerOrWriteOneInPlace) {
 
     const engine::FieldInfo* field = engine::ComponentRegistry::Instance().Find("Animator")->FindField("controller");
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(testing_support::Check(*field, "Gate"), "");
+    EXPECT_EQ(testing_support::Check(*field, "Gate", &engine.media()), "");
     EXPECT_EQ(testing_support::Check(*field, kGate), "");
     EXPECT_EQ(testing_support::Check(*field, nullptr), "");
-    EXPECT_NE(testing_support::Check(*field, "Portcullis").find("unknown animator controller \"Portcullis\""), std::string::npos);
-    EXPECT_NE(testing_support::Check(*field, "Broken").find("Broken.json: states"), std::string::npos);
-    EXPECT_NE(testing_support::Check(*field, "../Gate").find("may hold only"), std::string::npos) << "names never leave the folder";
+    EXPECT_NE(testing_support::Check(*field, "Portcullis", &engine.media()).find("unknown animator controller \"Portcullis\""), std::string::npos);
+    EXPECT_NE(testing_support::Check(*field, "Broken", &engine.media()).find("Broken.json: states"), std::string::npos);
+    EXPECT_NE(testing_support::Check(*field, "../Gate", &engine.media()).find("may hold only"), std::string::npos) << "names never leave the folder";
     EXPECT_NE(testing_support::Check(*field, json{{"states", 1}}).find("states: expected a list"), std::string::npos);
 
     std::string error;
@@ -233,13 +236,13 @@ TEST(AnimatorControllerTest, SceneFilesNameAControllerOrWriteOneInPlace) {
     EXPECT_EQ(named, library.Find("Gate", error)) << "one controller per name";
     EXPECT_EQ(named->name(), "Gate");
 
-    engine::Engine engine;
     Animator& animator = engine.CreateObject("Gate").Add<Animator>();
-    testing_support::Read(*field, animator, "Gate");
+    testing_support::Read(*field, animator, "Gate", &engine.media());
     EXPECT_EQ(animator.controller(), named);
     EXPECT_EQ(animator.currentStateName(), "Closed");
-    library.Clear();
-    library.SetDirectory({});
+
+    engine::Engine other;  // shares nothing with the first
+    EXPECT_NE(testing_support::Check(*field, "Gate", &other.media()), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipCatalog.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "support/FieldValues.h"
 #include "support/TempFolder.h"
@@ -14,8 +15,8 @@ using engine::AudioClipCatalog;
 
 class AudioClipCatalogTest : public ::testing::Test {
 protected:
-    ~AudioClipCatalogTest() override { catalog.Clear(); }
-    AudioClipCatalog& catalog = AudioClipCatalog::Instance();
+    engine::MediaCatalogs media;
+    AudioClipCatalog& catalog = media.clips();
 };
 
 TEST_F(AudioClipCatalogTest, GameContentLoads) {
@@ -59,11 +60,14 @@ TEST_F(AudioClipCatalogTest, SceneFilesMayNameOnlyKnownClips) {
     const engine::FieldInfo* clip = type->FindField("clip");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->kind, engine::FieldKind::AudioClip);
-    EXPECT_NE(testing_support::Check(*clip, "Click").find("no clips are loaded"), std::string::npos);
+    EXPECT_NE(testing_support::Check(*clip, "Click", &media).find("no clips are loaded"), std::string::npos);
     catalog.Add("Click", 0.1f);
-    EXPECT_EQ(testing_support::Check(*clip, "Click"), "");
+    EXPECT_EQ(testing_support::Check(*clip, "Click", &media), "");
     EXPECT_EQ(testing_support::Check(*clip, nullptr), "");
-    EXPECT_NE(testing_support::Check(*clip, "Clack").find("unknown audio clip \"Clack\""), std::string::npos);
+    EXPECT_NE(testing_support::Check(*clip, "Clack", &media).find("unknown audio clip \"Clack\""), std::string::npos);
+    // Another engine's catalogs know nothing of these clips.
+    engine::MediaCatalogs other;
+    EXPECT_NE(testing_support::Check(*clip, "Click", &other).find("no clips are loaded"), std::string::npos);
     EXPECT_NE(testing_support::Check(*clip, 3).find("expected an audio clip name"), std::string::npos);
     EXPECT_NE(testing_support::Check(*clip, "").find("expected an audio clip name"), std::string::npos);
 }

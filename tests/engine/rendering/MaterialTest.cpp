@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/MediaCatalogs.h"
+
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -28,16 +30,14 @@ protected:
         glow.SetColor(Color::White());
         glow.SetColor(Material::kEmissionColor, Color::Black());
         glow.SetTexture("lava");
-        MaterialLibrary::Instance().Register("Glow", glow);
+        engine.media().materials().Register("Glow", glow);
         std::string error;
-        shared = MaterialLibrary::Instance().Get("Glow", error);
+        shared = engine.media().materials().Get("Glow", error);
         for (auto* r : {&a, &b}) {
             *r = &engine.CreateObject("Ball").Add<ShapeRenderer>();
             (*r)->SetSharedMaterial(shared);
         }
     }
-    ~RendererTest() override { MaterialLibrary::Instance().Clear(); }
-
     engine::Engine engine;
     std::shared_ptr<Material> shared;
     ShapeRenderer* a = nullptr;
@@ -65,7 +65,7 @@ TEST_F(RendererTest, ARenderersOwnMaterialLeavesTheSharedOneAlone) {
 
 TEST_F(RendererTest, TintingTheSharedMaterialTintsEveryRendererThatDrawsIt) {
     std::string error;
-    EXPECT_EQ(MaterialLibrary::Instance().Get("Glow", error), shared) << "one shared material per name";
+    EXPECT_EQ(engine.media().materials().Get("Glow", error), shared) << "one shared material per name";
     shared->SetColor(kOrange);
     EXPECT_EQ(a->drawnMaterial().color(), kOrange);
     EXPECT_EQ(b->drawnMaterial().color(), kOrange);
@@ -143,7 +143,7 @@ TEST(MaterialTest, MaterialFilesAreReadAndCheckedByName) {
     folder.Write("Bad.json", R"({"colors": {"_EmissionColor": [2, 0, 0]}})");
     folder.Write("Odd.json", R"({"shader": "Toon"})");
     folder.Write("Typo.json", R"({"colour": [1, 0, 0]})");
-    auto& library = MaterialLibrary::Instance();
+    MaterialLibrary library;
     library.SetDirectory(folder.path());
 
     std::string error;
@@ -177,30 +177,29 @@ TEST(MaterialTest, MaterialFilesAreReadAndCheckedByName) {
     water->SetColor(Color::Red());
     library.ResetShared();
     EXPECT_EQ(library.Get("Water", error)->color(), (Color{0.2f, 0.4f, 0.6f, 1.0f})) << "a new run starts from the file";
-    library.Clear();
-    library.SetDirectory({});
 }
 
 TEST(MaterialTest, SceneFilesSetShapeTintAndSharedMaterial) {
-    MaterialLibrary::Instance().Register("Stone", Material());
+    engine::Engine engine;
+    engine.media().materials().Register("Stone", Material());
     const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find("ShapeRenderer");
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->IsA<engine::Renderer>());
     const engine::FieldInfo* material = type->FindField("sharedMaterial");
     const engine::FieldInfo* shape = type->FindField("shape");
     ASSERT_TRUE(material && shape && type->FindField("color"));
-    EXPECT_EQ(testing_support::Check(*material, "Stone"), "");
-    EXPECT_NE(testing_support::Check(*material, "Marble").find("unknown material \"Marble\""), std::string::npos);
+    EXPECT_EQ(testing_support::Check(*material, "Stone", &engine.media()), "");
+    engine::Engine other;
+    EXPECT_NE(testing_support::Check(*material, "Stone", &other.media()), "") << "engines share no materials";
+    EXPECT_NE(testing_support::Check(*material, "Marble", &engine.media()).find("unknown material \"Marble\""), std::string::npos);
     EXPECT_NE(testing_support::Check(*shape, "Cone").find("one of: Box, Sphere, Capsule, Cylinder, Plane"), std::string::npos);
 
-    engine::Engine engine;
     ShapeRenderer& r = engine.CreateObject("Rock").Add<ShapeRenderer>();
-    testing_support::Read(*material, r, "Stone");
+    testing_support::Read(*material, r, "Stone", &engine.media());
     testing_support::Read(*shape, r, "Sphere");
     std::string error;
-    EXPECT_EQ(r.sharedMaterial(), MaterialLibrary::Instance().Get("Stone", error));
+    EXPECT_EQ(r.sharedMaterial(), engine.media().materials().Get("Stone", error));
     EXPECT_EQ(r.shape, engine::PrimitiveShape::Sphere);
-    MaterialLibrary::Instance().Clear();
 }
 
 }  // namespace
