@@ -16,5 +16,5 @@ ColliderShape BoxCollider::ScaledShape(glm::vec3 scale) const {
 
 SC_REGISTER_COMPONENT(engine::BoxCollider, "BoxCollider") {
     SC_INHERIT(engine::Collider);
-    SC_FIELD(size);
+    SC_FIELD(size).Unit("m");
 }

@@ -22,7 +22,7 @@ ColliderShape CapsuleCollider::ScaledShape(glm::vec3 scale) const {
 
 SC_REGISTER_COMPONENT(engine::CapsuleCollider, "CapsuleCollider") {
     SC_INHERIT(engine::Collider);
-    SC_FIELD(radius);
-    SC_FIELD(height);
+    SC_FIELD(radius).Unit("m");
+    SC_FIELD(height).Unit("m");
     SC_FIELD(direction);
 }

@@ -18,5 +18,5 @@ ColliderShape SphereCollider::ScaledShape(glm::vec3 scale) const {
 
 SC_REGISTER_COMPONENT(engine::SphereCollider, "SphereCollider") {
     SC_INHERIT(engine::Collider);
-    SC_FIELD(radius);
+    SC_FIELD(radius).Unit("m");
 }
