@@ -157,7 +157,7 @@ std::optional<LoadError> ContentParser::Read(ObjectTree& out) {
     // Templates may add more, but a file's own objects are known now.
     const std::size_t objects = doc_->listedObjects();
     tree_.nodes_.reserve(objects);
-    tree_.ids_.reserve(objects);
+    tree_.ids_.Reserve(objects);
     entries_.reserve(objects);
     nodeEntry_.reserve(objects);
     try {
@@ -329,7 +329,12 @@ std::uint32_t ContentParser::Embed(const ObjectTree& tmpl, const std::string& pr
         tree_.fields_.push_back(v);
     }
     tree_.maxDepth_ = std::max(tree_.maxDepth_, tmpl.maxDepth_ + depth - 1);
-    for (const auto& [id, index] : tmpl.ids_) tree_.ids_.emplace(prefix + id, index + offset);
+    std::string prefixed = prefix;
+    tmpl.ids_.ForEach([&](std::string_view id, std::uint32_t index) {
+        prefixed.resize(prefix.size());
+        prefixed += id;
+        tree_.ids_.Add(prefixed, index + offset);
+    });
     for (const auto& doc : tmpl.documents_) {
         if (std::find(tree_.documents_.begin(), tree_.documents_.end(), doc) == tree_.documents_.end())
             tree_.documents_.push_back(doc);
@@ -477,10 +482,9 @@ std::uint32_t ContentParser::FindOverridden(std::string_view key, const std::str
 }
 
 void ContentParser::RegisterId(std::string_view id, std::uint32_t node) {
-    const auto [it, added] = tree_.ids_.emplace(std::string(id), node);
-    if (!added) {
+    if (const auto taken = tree_.ids_.Add(id, node)) {
         PathScope at(path_, "id");
-        Fail("the id " + fields::Quote(id) + " is already used by " + PathOfEntry(nodeEntry_[it->second]));
+        Fail("the id " + fields::Quote(id) + " is already used by " + PathOfEntry(nodeEntry_[*taken]));
     }
 }
 

@@ -34,9 +34,7 @@ private:
 }  // namespace
 
 std::optional<std::uint32_t> ObjectTree::Find(std::string_view id) const {
-    auto it = ids_.find(id);
-    if (it == ids_.end()) return std::nullopt;
-    return it->second;
+    return ids_.Find(id);
 }
 
 std::vector<SceneObject*> ObjectTree::Build(Engine& engine, SceneObject* parent) const {

@@ -15,6 +15,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/content/ContentDocument.h"
+#include "engine/scene/IdIndex.h"
 
 namespace engine {
 
@@ -58,12 +59,6 @@ struct ObjectNode {
 // between threads; only Build touches an engine.
 class ObjectTree {
 public:
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using IdMap = std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>>;
-
     const std::vector<ObjectNode>& nodes() const { return nodes_; }
     std::span<const ComponentNode> ComponentsOf(const ObjectNode& node) const {
         return {components_.data() + node.firstComponent, node.componentCount};
@@ -90,7 +85,7 @@ private:
     std::vector<ObjectNode> nodes_;
     std::vector<ComponentNode> components_;
     std::vector<FieldValue> fields_;
-    IdMap ids_;
+    IdIndex ids_;
     std::vector<std::shared_ptr<const ContentDocument>> documents_;  // where the values live
     std::uint32_t maxDepth_ = 0;
 };
