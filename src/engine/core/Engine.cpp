@@ -16,7 +16,7 @@ Engine::Engine(EngineOptions options)
       settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettingsStore>()),
       scheduler_(time_, log_),
       cacheFolder_(std::move(options.cacheFolder)),
-      media_(std::make_shared<MediaCatalogs>()),
+      media_(options.media ? std::move(options.media) : std::make_shared<MediaCatalogs>()),
       scenes_(std::make_unique<Scenes>(*this)) {}
 
 Engine::~Engine() {

@@ -30,14 +30,17 @@ namespace engine {
 
 class Behaviour;
 
+class MediaCatalogs;
+
 struct EngineOptions {
     std::unique_ptr<SettingsStore> settings;  // in memory when not given
     std::unique_ptr<Clock> clock;             // the system clock when not given
     std::uint64_t seed = 1;
     std::filesystem::path cacheFolder;        // for files the game can make again; empty keeps none
+    // The clips, materials and controllers its scenes name; its own, empty, when not given.
+    // Engines given the same catalogs share them (a checker building many scenes).
+    std::shared_ptr<MediaCatalogs> media;
 };
-
-class MediaCatalogs;
 
 // Owns the scene graph and runs the frame. One Engine is one running game; tests make
 // as many as they like.
