@@ -593,20 +593,13 @@ std::optional<LoadError> ContentReader::ParsePadded(char* data, std::size_t size
     if (const auto open = BlankComments(data, size))
         return LoadError{file, "", NotJsonAt({data, size}, *open, "a comment opened with /* is never closed")};
 
-    // One parser per thread, kept: a fresh one maps fresh pages for its buffers (several
-    // times the file) on every scene load, which measured as a third of a 5000-object load
-    // beside the objects being built. Files past kKeptParserBytes get a parser of their own,
-    // so no thread holds more than that for good.
-    constexpr std::size_t kKeptParserBytes = 8u * 1024u * 1024u;
-    const std::size_t capacity = std::max<std::size_t>(size, 64);
-    const std::size_t depth = static_cast<std::size_t>(limits_.maxDepth) + 2;  // past the limit, so the walk below names the place
-    thread_local simdjson::dom::parser kept;
-    std::optional<simdjson::dom::parser> ownParser;
-    simdjson::dom::parser& parser = capacity <= kKeptParserBytes ? kept : ownParser.emplace();
-    if (parser.capacity() < capacity || parser.max_depth() != depth) {
-        if (parser.allocate(std::max(capacity, parser.capacity()), depth))
-            return LoadError{file, "", "not enough memory to read the file"};
-    }
+    // A parser per file: keeping one per thread keeps its buffers (several times the file)
+    // for good, and measured slower too, as the allocator then maps fresh pages for the
+    // document every time.
+    simdjson::dom::parser parser;
+    // Deeper than the limit, so that the walk below finds the place and says so itself.
+    if (parser.allocate(std::max<std::size_t>(size, 64), static_cast<std::size_t>(limits_.maxDepth) + 2))
+        return LoadError{file, "", "not enough memory to read the file"};
     element root;
     const simdjson::error_code code = parser.parse(data, size, false).get(root);
     const std::string_view text(data, size);
