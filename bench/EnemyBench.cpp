@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
@@ -38,7 +39,9 @@ struct Battlefield {
     SceneObject* player = nullptr;
 
     Battlefield() {
-        engine::ContentLibrary(std::filesystem::path(SC_SOURCE_DIR) / "content").Install(engine);
+        const std::filesystem::path content = std::filesystem::path(SC_SOURCE_DIR) / "content";
+        engine.media().UseContent(content);
+        engine::ContentLibrary(content, engine.sharedMedia()).Install(engine);
         Box({0, -0.5f, 0}, {120, 1, 120});
         for (int i = 0; i < 200; ++i) Box({Random(50), 1, Random(50)}, glm::vec3(2));
         player = &engine.CreateObject("Player");

@@ -10,7 +10,7 @@
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/platform/MediaContent.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/RangeDetectorController.h"
 #include "game/level/CheckpointActionsController.h"
@@ -161,7 +161,6 @@ const fs::path& FixtureContent() {
                               fs::copy_options::overwrite_existing);
         }
         std::ofstream(folder.path() / "scenes/LevelFrameFixture.json") << FixtureLevel().Scene();
-        engine::UseMediaContent(source / "content");
     }
     return folder.path();
 }
@@ -170,8 +169,8 @@ const fs::path& FixtureContent() {
 // drone closes in, and keeps the player alive (hits land, damage does not) so the fight goes on.
 bool OpenLevel(engine::Engine& engine, const fs::path& content, const std::string& scene, int chapter, int level,
                benchmark::State& state) {
-    engine::UseMediaContent(fs::path(SC_SOURCE_DIR) / "content");
-    engine::ContentLibrary library(content);
+    engine.media().UseContent(fs::path(SC_SOURCE_DIR) / "content");
+    engine::ContentLibrary library(content, engine.sharedMedia());
     library.Install(engine);
     game::PlayerProfile profile(engine.settings());
     profile.SetChapter(chapter);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/content/ContentReader.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/scene/ContentLibrary.h"
@@ -107,6 +108,7 @@ public:
         return content;
     }
     const engine::ContentLibrary& library() const { return *library_; }
+    fs::path ScenePath(int count) { return dir_ / "scenes" / (Scene(count) + ".json"); }
     std::string Scene(int count) {
         const std::string name = fmt::format("Bench{}", count);
         if (!written_[count]) {
@@ -172,6 +174,22 @@ void BM_ParseScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseScene)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The first step of parsing alone: the JSON read into its flat document, no checks.
+void BM_ReadContent(benchmark::State& state) {
+    const fs::path file = BenchContent::Get().ScenePath(static_cast<int>(state.range(0)));
+    const engine::ContentReader reader;
+    for (auto _ : state) {
+        engine::ContentDocument doc;
+        if (auto error = reader.ReadFile(file, file.string(), doc)) {
+            state.SkipWithError(error->ToString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(file)));
+}
+BENCHMARK(BM_ReadContent)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // Only the main-thread part: building a checked scene.
 void BM_BuildScene(benchmark::State& state) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaContent.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/ads/AdsContent.h"
 #include "services/Services.h"
@@ -34,8 +34,8 @@ std::string InstallServices(engine::Engine& engine, const GameSetupOptions& opti
 }  // namespace
 
 std::string SetUpGame(engine::Engine& engine, const GameSetupOptions& options) {
-    if (std::string problem = engine::UseMediaContent(options.contentDir); !problem.empty()) return problem;
-    engine::ContentLibrary(options.contentDir).Install(engine);
+    if (std::string problem = engine.media().UseContent(options.contentDir); !problem.empty()) return problem;
+    engine::ContentLibrary(options.contentDir, engine.sharedMedia()).Install(engine);
     game::UseAdsContent(options.contentDir);
     return InstallServices(engine, options);
 }

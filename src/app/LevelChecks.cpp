@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaContent.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/BigRobotAI.h"
 #include "game/enemies/CenteralizedEnemyController.h"
@@ -120,14 +120,14 @@ private:
 
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
     std::vector<std::string> problems;
-    // Clip names in the scenes are checked against the clip list, which is the program's
-    // own: point it at this folder, or the scenes would be read against whatever folder the
-    // program used before (or none, and then no scene would read at all).
-    if (std::string problem = engine::UseMediaContent(contentDir); !problem.empty()) {
+    // Clip, material and controller names in the scenes are checked against this folder's
+    // own media, which every engine that builds a level here shares.
+    auto media = std::make_shared<engine::MediaCatalogs>();
+    if (std::string problem = media->UseContent(contentDir); !problem.empty()) {
         problems.push_back(std::move(problem));
         return problems;
     }
-    const engine::ContentLibrary library(contentDir);
+    const engine::ContentLibrary library(contentDir, media);
     for (const std::string& name : library.SceneNames()) {
         if (name.rfind(kGameplayPrefix, 0) != 0) continue;
         auto scene = library.Load(name);
@@ -136,7 +136,9 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
             problems.push_back(scene.error->ToString());
             continue;
         }
-        engine::Engine engine;
+        engine::EngineOptions options;
+        options.media = media;
+        engine::Engine engine(std::move(options));
         library.Install(engine);
         scene.value->Build(engine);
         const std::string file = (contentDir / "scenes" / (name + ".json")).string();

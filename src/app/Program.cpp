@@ -383,6 +383,8 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App* validate = cli.add_subcommand("validate", "Check every scene and template file and exit");
     validate->add_option("CONTENT_DIR", validateDir, "The content folder (default: the project's content/)")
         ->check(CheckNotEmpty);
+    bool types = false;
+    validate->add_flag("--types", types, "Print the Markdown reference of every component type instead");
 
     replay->excludes(autoplay)->excludes(scenarioOption);
     record->excludes(scenarioOption);
@@ -392,6 +394,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         const int status = cli.exit(e, out, err);  // prints the help or the problem
         return status == 0 ? 0 : 2;
     }
+    if (*validate && types) return PrintComponentReference(out);
     if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, out);
     if (*mapCommand) {
         if (map.contentDir.empty()) map.contentDir = DefaultContentDir();

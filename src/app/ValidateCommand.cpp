@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "app/LevelChecks.h"
-#include "engine/platform/MediaContent.h"
+#include "engine/platform/MediaCatalogs.h"
+#include "engine/scene/ComponentReference.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/ads/AdsContent.h"
 #include "game/ads/AdsIDS.h"
@@ -57,11 +59,12 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
         return 1;
     }
     // Clip, material and animator names in the files are checked against the media.
-    if (const std::string problem = engine::UseMediaContent(contentDir); !problem.empty()) {
+    auto media = std::make_shared<engine::MediaCatalogs>();
+    if (const std::string problem = media->UseContent(contentDir); !problem.empty()) {
         out << problem << '\n';
         return 1;
     }
-    const engine::ContentLibrary library(contentDir);
+    const engine::ContentLibrary library(contentDir, media);
     const std::size_t scenes = library.SceneNames().size();
     const std::size_t templates = library.TemplateNames().size();
     const std::vector<engine::LoadError> errors = library.ValidateAll();
@@ -88,6 +91,11 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
     }
     out << problems << (problems == 1 ? " problem" : " problems") << '\n';
     return 1;
+}
+
+int PrintComponentReference(std::ostream& out) {
+    out << engine::ComponentReference(engine::ComponentRegistry::Instance()) << '\n';
+    return 0;
 }
 
 fs::path DefaultContentDir() {

@@ -8,6 +8,10 @@
 // prints each error on its own line and a summary. 0 when all are valid, 1 otherwise.
 int RunValidate(const std::filesystem::path& contentDir, std::ostream& out);
 
+// `sectorclear validate --types`: prints the Markdown reference of every component type
+// (docs/components.md). Always 0.
+int PrintComponentReference(std::ostream& out);
+
 // The project's content folder: ./content when there is one, else the first content/
 // found beside the program or above it (a build folder sits inside the project).
 std::filesystem::path DefaultContentDir();

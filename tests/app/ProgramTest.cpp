@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -77,6 +78,17 @@ TEST_F(ProgramTest, BadCommandLinesAreRefusedBeforeAnythingRuns) {
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "profile.db"));
     }
+}
+
+// docs/components.md is what `validate --types` prints; write it again after changing a
+// registration (the command is at the top of the file).
+TEST_F(ProgramTest, TheComponentReferenceInDocsIsCurrent) {
+    const Outcome run = Program({"validate", "--types"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(std::filesystem::path(SC_SOURCE_DIR) / "docs" / "components.md", std::ios::binary);
+    const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(kept == run.out) << "docs/components.md is stale: build/dev/src/app/sectorclear validate --types > docs/components.md";
+    EXPECT_NE(run.out.find("| `trigger` (from Collider) | true/false |  | `false` |"), std::string::npos);
 }
 
 TEST_F(ProgramTest, ARefusedStartSceneEndsTheRunWithItsReason) {

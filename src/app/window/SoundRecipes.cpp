@@ -2,88 +2,72 @@
 
 #include <cmath>
 #include <sstream>
+#include <tuple>
 
-#include "engine/platform/ContentFile.h"
-#include "engine/scene/FieldTraits.h"
+#include <fmt/format.h>
+
+#include "engine/content/ContentObject.h"
+#include "engine/content/JsonPath.h"
 
 namespace desktop {
 
 namespace {
 
-using nlohmann::json;
-namespace content = engine::content;
+using engine::ContentObject;
+using engine::ContentValue;
 
-// A problem found while reading; carries the JSON path.
-struct Problem {
-    std::string path;
-    std::string what;
-};
-
-[[noreturn]] void Fail(const std::string& path, const std::string& what) { throw Problem{path, what}; }
-
-void OnlyKeys(const json& object, const std::string& path, std::initializer_list<std::string_view> keys) {
-    for (const auto& [key, value] : object.items()) {
-        bool known = false;
-        for (std::string_view k : keys) known = known || key == k;
-        if (!known) Fail(content::JsonPath(path, key), "unknown field");
-    }
+// A number of the object's key within [min, max], or `fallback` when it is left out.
+float Number(const ContentObject& object, std::string_view key, float fallback, float min, float max) {
+    float v = fallback;
+    if (!object.Read(key, v)) return fallback;
+    if (!(v >= min && v <= max))
+        object.Fail(key, fmt::format("expected a number from {} to {}, found {}", min, max, object.Require(key).Describe()));
+    return v;
 }
 
-float Number(const json& object, const std::string& path, const char* key, float fallback, float min, float max) {
-    const auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    const std::string at = content::JsonPath(path, key);
-    if (!it->is_number() || !std::isfinite(it->get<double>())) Fail(at, "expected a number, found " + engine::fields::Describe(*it));
-    const double v = it->get<double>();
-    if (v < min || v > max) Fail(at, "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
-    return static_cast<float>(v);
+// Two numbers, [a, b]; `what` names them for the error.
+std::pair<float, float> Pair(const ContentObject& object, std::string_view key, std::string_view what) {
+    const ContentValue value = object.Require(key);
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        object.Fail(key, engine::fields::Expected(what, value));
+    return {static_cast<float>(value[0].number()), static_cast<float>(value[1].number())};
 }
 
-Wave WaveOf(const json& object, const std::string& path, Wave fallback) {
-    const auto it = object.find("wave");
-    if (it == object.end()) return fallback;
-    static const std::pair<const char*, Wave> kWaves[] = {
+Wave WaveOf(const ContentObject& object, Wave fallback) {
+    const auto value = object.Find("wave");
+    if (!value) return fallback;
+    static const std::pair<std::string_view, Wave> kWaves[] = {
         {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw}, {"noise", Wave::Noise}};
-    if (it->is_string()) {
-        for (const auto& [name, wave] : kWaves) {
-            if (*it == name) return wave;
-        }
+    for (const auto& [name, wave] : kWaves) {
+        if (value->is_string() && value->str() == name) return wave;
     }
-    Fail(content::JsonPath(path, "wave"), "expected sine, square, triangle, saw or noise, found " + engine::fields::Describe(*it));
+    object.Fail("wave", engine::fields::Expected("sine, square, triangle, saw or noise", *value));
 }
 
-SoundLayer ReadLayer(const json& j, const std::string& path) {
-    if (!j.is_object()) Fail(path, "expected a layer object, found " + engine::fields::Describe(j));
-    OnlyKeys(j, path, {"wave", "pitch", "start", "attack", "hold", "release", "volume", "tone", "wobble"});
+SoundLayer ReadLayer(const ContentValue& value, const std::string& path) {
+    const ContentObject j(value, path, "a layer object",
+                          {"wave", "pitch", "start", "attack", "hold", "release", "volume", "tone", "wobble"});
     SoundLayer layer;
-    layer.wave = WaveOf(j, path, Wave::Sine);
-    if (const auto pitch = j.find("pitch"); pitch != j.end()) {
-        const std::string at = content::JsonPath(path, "pitch");
+    layer.wave = WaveOf(j, Wave::Sine);
+    if (const auto pitch = j.Find("pitch")) {
         if (pitch->is_number()) {
-            layer.pitchFrom = layer.pitchTo = Number(j, path, "pitch", 440, 1, 20000);
-        } else if (pitch->is_array() && pitch->size() == 2 && (*pitch)[0].is_number() && (*pitch)[1].is_number()) {
-            layer.pitchFrom = (*pitch)[0].get<float>();
-            layer.pitchTo = (*pitch)[1].get<float>();
-            if (!(layer.pitchFrom >= 1 && layer.pitchFrom <= 20000 && layer.pitchTo >= 1 && layer.pitchTo <= 20000))
-                Fail(at, "pitches lie from 1 to 20000 Hz");
+            layer.pitchFrom = layer.pitchTo = Number(j, "pitch", 440, 1, 20000);
         } else {
-            Fail(at, "expected a pitch in Hz or [from, to], found " + engine::fields::Describe(*pitch));
+            std::tie(layer.pitchFrom, layer.pitchTo) = Pair(j, "pitch", "a pitch in Hz or [from, to]");
+            if (!(layer.pitchFrom >= 1 && layer.pitchFrom <= 20000 && layer.pitchTo >= 1 && layer.pitchTo <= 20000))
+                j.Fail("pitch", "pitches lie from 1 to 20000 Hz");
         }
     }
-    layer.start = Number(j, path, "start", 0, 0, 600);
-    layer.attack = Number(j, path, "attack", layer.attack, 0, 60);
-    layer.hold = Number(j, path, "hold", 0, 0, 600);
-    layer.release = Number(j, path, "release", layer.release, 0, 60);
-    layer.volume = Number(j, path, "volume", layer.volume, 0, 1);
-    layer.tone = Number(j, path, "tone", 1, 0, 1);
-    if (const auto wobble = j.find("wobble"); wobble != j.end()) {
-        const std::string at = content::JsonPath(path, "wobble");
-        if (!wobble->is_array() || wobble->size() != 2 || !(*wobble)[0].is_number() || !(*wobble)[1].is_number())
-            Fail(at, "expected [rate in Hz, depth 0..1], found " + engine::fields::Describe(*wobble));
-        layer.wobbleRate = (*wobble)[0].get<float>();
-        layer.wobbleDepth = (*wobble)[1].get<float>();
+    layer.start = Number(j, "start", 0, 0, 600);
+    layer.attack = Number(j, "attack", layer.attack, 0, 60);
+    layer.hold = Number(j, "hold", 0, 0, 600);
+    layer.release = Number(j, "release", layer.release, 0, 60);
+    layer.volume = Number(j, "volume", layer.volume, 0, 1);
+    layer.tone = Number(j, "tone", 1, 0, 1);
+    if (j.Find("wobble")) {
+        std::tie(layer.wobbleRate, layer.wobbleDepth) = Pair(j, "wobble", "[rate in Hz, depth 0..1]");
         if (!(layer.wobbleRate >= 0 && layer.wobbleRate <= 50 && layer.wobbleDepth >= 0 && layer.wobbleDepth <= 1))
-            Fail(at, "the rate lies from 0 to 50 Hz and the depth from 0 to 1");
+            j.Fail("wobble", "the rate lies from 0 to 50 Hz and the depth from 0 to 1");
     }
     return layer;
 }
@@ -93,70 +77,70 @@ std::vector<std::string> SplitSteps(const std::string& notes, const std::string&
     std::istringstream in(notes);
     for (std::string step; in >> step;) {
         if (step != "-" && step != "." && !SoundRecipes::NoteFrequency(step))
-            Fail(path, "\"" + step + "\" is not a note (such as C4, F#3, Bb2), a hold \"-\" or a rest \".\"");
+            engine::FailContent(path, "\"" + step + "\" is not a note (such as C4, F#3, Bb2), a hold \"-\" or a rest \".\"");
         steps.push_back(step);
     }
-    if (steps.empty()) Fail(path, "a voice needs at least one note");
+    if (steps.empty()) engine::FailContent(path, "a voice needs at least one note");
     return steps;
 }
 
-MusicVoice ReadVoice(const json& j, const std::string& path) {
-    if (!j.is_object()) Fail(path, "expected a voice object, found " + engine::fields::Describe(j));
-    OnlyKeys(j, path, {"wave", "notes", "beats", "volume", "decay"});
+MusicVoice ReadVoice(const ContentValue& value, const std::string& path) {
+    const ContentObject j(value, path, "a voice object", {"wave", "notes", "beats", "volume", "decay"});
     MusicVoice voice;
-    voice.wave = WaveOf(j, path, Wave::Triangle);
-    const auto notes = j.find("notes");
-    if (notes == j.end() || !notes->is_string())
-        Fail(content::JsonPath(path, "notes"), notes == j.end() ? "missing" : "expected text of notes, found " + engine::fields::Describe(*notes));
-    voice.steps = SplitSteps(notes->get<std::string>(), content::JsonPath(path, "notes"));
-    voice.beats = Number(j, path, "beats", voice.beats, 0.0625f, 16);
-    voice.volume = Number(j, path, "volume", voice.volume, 0, 1);
-    voice.decay = Number(j, path, "decay", voice.decay, 0.01f, 30);
+    voice.wave = WaveOf(j, Wave::Triangle);
+    std::string notes;
+    j.ReadRequired("notes", notes);
+    voice.steps = SplitSteps(notes, j.PathOf("notes"));
+    voice.beats = Number(j, "beats", voice.beats, 0.0625f, 16);
+    voice.volume = Number(j, "volume", voice.volume, 0, 1);
+    voice.decay = Number(j, "decay", voice.decay, 0.01f, 30);
     return voice;
 }
 
-SoundRecipe ReadRecipe(const json& j, const std::string& path) {
-    if (!j.is_object()) Fail(path, "expected a recipe object, found " + engine::fields::Describe(j));
-    OnlyKeys(j, path, {"layers", "bpm", "voices"});
+SoundRecipe ReadRecipe(const ContentValue& value, const std::string& path) {
+    const ContentObject j(value, path, "a recipe object", {"layers", "bpm", "voices"});
     SoundRecipe recipe;
-    if (const auto layers = j.find("layers"); layers != j.end()) {
-        if (!layers->is_array()) Fail(content::JsonPath(path, "layers"), "expected a list of layers");
-        for (std::size_t i = 0; i < layers->size(); ++i)
-            recipe.layers.push_back(ReadLayer((*layers)[i], content::JsonPath(content::JsonPath(path, "layers"), i)));
+    if (const auto layers = j.Find("layers")) {
+        const std::string at = j.PathOf("layers");
+        engine::RequireList(*layers, at, "a list of layers");
+        std::size_t i = 0;
+        for (const ContentValue layer : layers->elements()) recipe.layers.push_back(ReadLayer(layer, engine::content::JsonPath(at, i++)));
     }
-    if (j.contains("bpm") || j.contains("voices")) {
-        recipe.bpm = Number(j, path, "bpm", 0, 20, 400);
-        if (recipe.bpm <= 0) Fail(content::JsonPath(path, "bpm"), "a tune needs its tempo");
-        const auto voices = j.find("voices");
-        if (voices == j.end() || !voices->is_array() || voices->empty())
-            Fail(content::JsonPath(path, "voices"), "a tune needs a list of voices");
-        for (std::size_t i = 0; i < voices->size(); ++i)
-            recipe.voices.push_back(ReadVoice((*voices)[i], content::JsonPath(content::JsonPath(path, "voices"), i)));
+    if (j.Find("bpm") || j.Find("voices")) {
+        if (!j.Find("bpm")) j.Fail("bpm", "a tune needs its tempo");
+        recipe.bpm = Number(j, "bpm", 0, 20, 400);
+        const auto voices = j.Find("voices");
+        if (!voices || !voices->is_array() || voices->size() == 0) j.Fail("voices", "a tune needs a list of voices");
+        std::size_t i = 0;
+        for (const ContentValue voice : voices->elements())
+            recipe.voices.push_back(ReadVoice(voice, engine::content::JsonPath(j.PathOf("voices"), i++)));
     }
-    if (recipe.layers.empty() && !recipe.music()) Fail(path, "a recipe needs layers or a tune");
+    if (recipe.layers.empty() && !recipe.music()) engine::FailContent(path, "a recipe needs layers or a tune");
     return recipe;
+}
+
+std::map<std::string, SoundRecipe, std::less<>> ReadRecipes(const ContentValue& top) {
+    const ContentObject file(top, "", "an object with \"sounds\"", {"sounds"});
+    const ContentObject sounds = ContentObject::OfNames(file.Require("sounds"), file.PathOf("sounds"), "an object of clip names");
+    std::map<std::string, SoundRecipe, std::less<>> recipes;
+    for (const auto& [name, entry] : sounds.members()) recipes.emplace(name, ReadRecipe(entry, sounds.PathOf(name)));
+    return recipes;
 }
 
 }  // namespace
 
 std::string SoundRecipes::LoadFile(const std::filesystem::path& file) {
-    std::string error;
-    const json j = content::ReadJsonFile(file, error);
-    if (!error.empty()) return error;
-    return Load(j, file.string());
+    std::map<std::string, SoundRecipe, std::less<>> recipes;
+    if (auto error = engine::ReadContentFile(file, file.string(), [&](const ContentValue& top) { recipes = ReadRecipes(top); }))
+        return error->ToString();
+    recipes_ = std::move(recipes);
+    return {};
 }
 
-std::string SoundRecipes::Load(const json& j, std::string_view source) {
+std::string SoundRecipes::Load(std::string_view text, const std::string& source) {
     std::map<std::string, SoundRecipe, std::less<>> recipes;
-    try {
-        if (!j.is_object()) Fail("", "expected an object with \"sounds\", found " + engine::fields::Describe(j));
-        OnlyKeys(j, "", {"sounds"});
-        const auto sounds = j.find("sounds");
-        if (sounds == j.end() || !sounds->is_object()) Fail("sounds", "expected an object of clip names");
-        for (const auto& [name, entry] : sounds->items()) recipes.emplace(name, ReadRecipe(entry, content::JsonPath("sounds", name)));
-    } catch (const Problem& p) {
-        return std::string(source) + ": " + content::At(p.path) + p.what;
-    }
+    if (auto error = engine::ReadContentText(text, source, [&](const ContentValue& top) { recipes = ReadRecipes(top); }))
+        return error->ToString();
     recipes_ = std::move(recipes);
     return {};
 }

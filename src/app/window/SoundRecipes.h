@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace desktop {
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
@@ -53,9 +51,9 @@ public:
     static constexpr const char* kFileName = "sounds.json";
 
     // Empty on success; else the file, the JSON path and what is wrong. A bad file
-    // leaves the recipes as they were.
+    // leaves the recipes as they were. Load reads JSON text named `source` in errors.
     std::string LoadFile(const std::filesystem::path& file);
-    std::string Load(const nlohmann::json& json, std::string_view source);
+    std::string Load(std::string_view text, const std::string& source);
 
     const SoundRecipe* Find(std::string_view clip) const;
     std::vector<std::string> Names() const;

@@ -186,7 +186,7 @@ SC_REGISTER_COMPONENT(Animator, "Animator") {
     r.Property<std::shared_ptr<const AnimatorController>>(
         "controller", [](const Animator& a) { return a.controller(); },
         [](Animator& a, std::shared_ptr<const AnimatorController> c) { a.SetController(std::move(c)); });
-    SC_FIELD(speed);
+    SC_FIELD(speed).Unit("× clip speed");
     SC_FIELD(keepStateOnDisable);
     SC_METHOD(SetTrigger);
     SC_METHOD(ResetTrigger);

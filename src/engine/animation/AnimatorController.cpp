@@ -2,181 +2,96 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <set>
 
-#include "engine/animation/AnimatorControllerLibrary.h"
-#include "engine/platform/ContentFile.h"
+#include "engine/platform/MediaCatalogs.h"
+#include "engine/content/ContentObject.h"
 
 namespace engine {
 
 namespace {
 
-bool IsFinite(const nlohmann::json& j) { return j.is_number() && fields::FitsFloat(j); }
-
-// Reads a controller file into a Definition, stopping at the first problem with its path.
+// Reads a controller file into a Definition; throws ContentProblem at the first fault.
 class DefinitionReader {
 public:
-    std::string error;
-
-    bool Read(const nlohmann::json& j, AnimatorController::Definition& out) {
-        if (!Object(j, "", {"parameters", "entry", "states", "transitions"})) return false;
-        if (const auto it = j.find("parameters"); it != j.end() && !Parameters(*it, out.parameters)) return false;
-        if (const auto it = j.find("entry"); it != j.end() && !Text(*it, "entry", out.entry)) return false;
-        const auto states = j.find("states");
-        if (states == j.end()) return Fail("states", "missing (a controller needs at least one state)");
-        if (!States(*states, out.states)) return false;
-        if (const auto it = j.find("transitions"); it != j.end() && !Transitions(*it, out.transitions)) return false;
-        return true;
+    static AnimatorController::Definition Read(const ContentValue& value) {
+        const ContentObject top(value, "", "an animator controller object", {"parameters", "entry", "states", "transitions"});
+        AnimatorController::Definition d;
+        ForEach(top, "parameters", [&](const ContentValue& v, const std::string& path) { d.parameters.push_back(Parameter(v, path)); });
+        top.Read("entry", d.entry);
+        if (!top.Find("states")) top.Fail("states", "missing (a controller needs at least one state)");
+        ForEach(top, "states", [&](const ContentValue& v, const std::string& path) { d.states.push_back(State(v, path)); });
+        ForEach(top, "transitions",
+                [&](const ContentValue& v, const std::string& path) { d.transitions.push_back(Transition(v, path)); });
+        return d;
     }
 
 private:
-    bool Fail(const std::string& path, const std::string& what) {
-        error = content::At(path) + what;
-        return false;
-    }
-    bool Object(const nlohmann::json& j, const std::string& path, std::initializer_list<std::string_view> known) {
-        if (!j.is_object()) return Fail(path, "expected an object, found " + fields::Describe(j));
-        for (const auto& [key, value] : j.items()) {
-            if (std::find(known.begin(), known.end(), key) == known.end()) {
-                std::string names;
-                for (std::string_view k : known) names += (names.empty() ? "" : ", ") + std::string(k);
-                return Fail(content::JsonPath(path, key), "unknown field (known: " + names + ")");
-            }
-        }
-        return true;
-    }
-    bool Array(const nlohmann::json& j, const std::string& path) {
-        return j.is_array() ? true : Fail(path, "expected a list, found " + fields::Describe(j));
-    }
-    bool Text(const nlohmann::json& j, const std::string& path, std::string& out) {
-        if (!j.is_string()) return Fail(path, "expected text, found " + fields::Describe(j));
-        out = j.get<std::string>();
-        return true;
-    }
-    bool Bool(const nlohmann::json& j, const std::string& path, bool& out) {
-        if (!j.is_boolean()) return Fail(path, "expected true or false, found " + fields::Describe(j));
-        out = j.get<bool>();
-        return true;
-    }
-    bool Number(const nlohmann::json& j, const std::string& path, float& out) {
-        if (!IsFinite(j)) return Fail(path, "expected a number, found " + fields::Describe(j));
-        out = j.get<float>();
-        return true;
-    }
-    template <typename E>
-    bool Enum(const nlohmann::json& j, const std::string& path, E& out) {
-        for (const auto& [value, name] : EnumNames<E>::values) {
-            if (j.is_string() && j.get_ref<const std::string&>() == name) {
-                out = value;
-                return true;
-            }
-        }
-        return Fail(path, fields::Expected(FieldTraits<E>::Detail(), j));
+    template <typename Each>
+    static void ForEach(const ContentObject& object, std::string_view key, Each&& each) {
+        const auto list = object.Find(key);
+        if (!list) return;
+        const std::string path = object.PathOf(key);
+        RequireList(*list, path, "a list");
+        std::size_t i = 0;
+        for (const ContentValue element : list->elements()) each(element, content::JsonPath(path, i++));
     }
 
-    bool Parameters(const nlohmann::json& j, std::vector<AnimatorParameter>& out) {
-        if (!Array(j, "parameters")) return false;
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            const std::string path = content::JsonPath("parameters", i);
-            const nlohmann::json& p = j[i];
-            AnimatorParameter parameter;
-            if (!Object(p, path, {"name", "type", "default"})) return false;
-            if (!p.contains("name")) return Fail(content::JsonPath(path, "name"), "missing");
-            if (!Text(p["name"], content::JsonPath(path, "name"), parameter.name)) return false;
-            if (p.contains("type") && !Enum(p["type"], content::JsonPath(path, "type"), parameter.type)) return false;
-            if (p.contains("default")) {
-                if (parameter.type == AnimatorParameterType::Trigger)
-                    return Fail(content::JsonPath(path, "default"), "a trigger has no default");
-                if (!Bool(p["default"], content::JsonPath(path, "default"), parameter.defaultValue)) return false;
-            }
-            out.push_back(std::move(parameter));
-        }
-        return true;
+    static AnimatorParameter Parameter(const ContentValue& value, const std::string& path) {
+        const ContentObject p(value, path, "a parameter object", {"name", "type", "default"});
+        AnimatorParameter parameter;
+        p.ReadRequired("name", parameter.name);
+        p.Read("type", parameter.type);
+        if (p.Find("default") && parameter.type == AnimatorParameterType::Trigger) p.Fail("default", "a trigger has no default");
+        p.Read("default", parameter.defaultValue);
+        return parameter;
     }
 
-    bool Keys(const nlohmann::json& j, const std::string& path, std::vector<AnimationKey>& out) {
-        if (!Array(j, path)) return false;
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            const std::string keyPath = content::JsonPath(path, i);
+    static AnimatorState State(const ContentValue& value, const std::string& path) {
+        const ContentObject s(value, path, "a state object", {"name", "length", "loop", "speed", "tracks"});
+        AnimatorState state;
+        s.ReadRequired("name", state.name);
+        s.Read("length", state.length);
+        s.Read("loop", state.loop);
+        s.Read("speed", state.speed);
+        ForEach(s, "tracks", [&](const ContentValue& v, const std::string& trackPath) { state.tracks.push_back(Track(v, trackPath)); });
+        return state;
+    }
+
+    static AnimationTrack Track(const ContentValue& value, const std::string& path) {
+        const ContentObject t(value, path, "a track object", {"path", "property", "keys"});
+        AnimationTrack track;
+        t.Read("path", track.path);
+        t.ReadRequired("property", track.property);
+        t.Require("keys");
+        ForEach(t, "keys", [&](const ContentValue& v, const std::string& keyPath) {
+            const ContentObject k(v, keyPath, "a key object", {"time", "value"});
             AnimationKey key;
-            if (!Object(j[i], keyPath, {"time", "value"})) return false;
-            if (!j[i].contains("time")) return Fail(content::JsonPath(keyPath, "time"), "missing");
-            if (!j[i].contains("value")) return Fail(content::JsonPath(keyPath, "value"), "missing");
-            if (!Number(j[i]["time"], content::JsonPath(keyPath, "time"), key.time)) return false;
-            const nlohmann::json& v = j[i]["value"];
-            if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), IsFinite))
-                return Fail(content::JsonPath(keyPath, "value"), "expected a list of 3 numbers, found " + fields::Describe(v));
-            key.value = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-            out.push_back(key);
-        }
-        return true;
+            k.ReadRequired("time", key.time);
+            k.ReadRequired("value", key.value);
+            track.keys.push_back(key);
+        });
+        return track;
     }
 
-    bool States(const nlohmann::json& j, std::vector<AnimatorState>& out) {
-        if (!Array(j, "states")) return false;
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            const std::string path = content::JsonPath("states", i);
-            const nlohmann::json& s = j[i];
-            AnimatorState state;
-            if (!Object(s, path, {"name", "length", "loop", "speed", "tracks"})) return false;
-            if (!s.contains("name")) return Fail(content::JsonPath(path, "name"), "missing");
-            if (!Text(s["name"], content::JsonPath(path, "name"), state.name)) return false;
-            if (s.contains("length") && !Number(s["length"], content::JsonPath(path, "length"), state.length)) return false;
-            if (s.contains("loop") && !Bool(s["loop"], content::JsonPath(path, "loop"), state.loop)) return false;
-            if (s.contains("speed") && !Number(s["speed"], content::JsonPath(path, "speed"), state.speed)) return false;
-            if (s.contains("tracks")) {
-                const nlohmann::json& tracks = s["tracks"];
-                if (!Array(tracks, content::JsonPath(path, "tracks"))) return false;
-                for (std::size_t t = 0; t < tracks.size(); ++t) {
-                    const std::string trackPath = content::JsonPath(content::JsonPath(path, "tracks"), t);
-                    AnimationTrack track;
-                    if (!Object(tracks[t], trackPath, {"path", "property", "keys"})) return false;
-                    if (tracks[t].contains("path") && !Text(tracks[t]["path"], content::JsonPath(trackPath, "path"), track.path))
-                        return false;
-                    if (!tracks[t].contains("property")) return Fail(content::JsonPath(trackPath, "property"), "missing");
-                    if (!Enum(tracks[t]["property"], content::JsonPath(trackPath, "property"), track.property)) return false;
-                    if (!tracks[t].contains("keys")) return Fail(content::JsonPath(trackPath, "keys"), "missing");
-                    if (!Keys(tracks[t]["keys"], content::JsonPath(trackPath, "keys"), track.keys)) return false;
-                    state.tracks.push_back(std::move(track));
-                }
+    static AnimatorTransition Transition(const ContentValue& value, const std::string& path) {
+        const ContentObject t(value, path, "a transition object", {"from", "to", "when", "trigger", "exitTime"});
+        AnimatorTransition transition;
+        t.ReadRequired("from", transition.from);
+        t.ReadRequired("to", transition.to);
+        if (const auto when = t.Find("when")) {
+            const ContentObject conditions =
+                ContentObject::OfNames(*when, t.PathOf("when"), "an object of parameter: true/false");
+            for (const auto& [parameter, wanted] : conditions.members()) {
+                AnimatorCondition condition{std::string(parameter)};
+                ReadContentValue(wanted, conditions.PathOf(parameter), condition.value);
+                transition.conditions.push_back(std::move(condition));
             }
-            out.push_back(std::move(state));
         }
-        return true;
-    }
-
-    bool Transitions(const nlohmann::json& j, std::vector<AnimatorTransition>& out) {
-        if (!Array(j, "transitions")) return false;
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            const std::string path = content::JsonPath("transitions", i);
-            const nlohmann::json& t = j[i];
-            AnimatorTransition transition;
-            if (!Object(t, path, {"from", "to", "when", "trigger", "exitTime"})) return false;
-            if (!t.contains("from")) return Fail(content::JsonPath(path, "from"), "missing");
-            if (!t.contains("to")) return Fail(content::JsonPath(path, "to"), "missing");
-            if (!Text(t["from"], content::JsonPath(path, "from"), transition.from)) return false;
-            if (!Text(t["to"], content::JsonPath(path, "to"), transition.to)) return false;
-            if (t.contains("when")) {
-                const nlohmann::json& when = t["when"];
-                if (!when.is_object())
-                    return Fail(content::JsonPath(path, "when"), "expected an object of parameter: true/false, found " +
-                                                    fields::Describe(when));
-                for (const auto& [parameter, value] : when.items()) {
-                    AnimatorCondition condition{parameter};
-                    if (!Bool(value, content::JsonPath(content::JsonPath(path, "when"), parameter), condition.value)) return false;
-                    transition.conditions.push_back(std::move(condition));
-                }
-            }
-            if (t.contains("trigger") && !Text(t["trigger"], content::JsonPath(path, "trigger"), transition.trigger)) return false;
-            if (t.contains("exitTime")) {
-                float exitTime = 0;
-                if (!Number(t["exitTime"], content::JsonPath(path, "exitTime"), exitTime)) return false;
-                transition.exitTime = exitTime;
-            }
-            out.push_back(std::move(transition));
-        }
-        return true;
+        t.Read("trigger", transition.trigger);
+        float exitTime = 0;
+        if (t.Read("exitTime", exitTime)) transition.exitTime = exitTime;
+        return transition;
     }
 };
 
@@ -213,23 +128,35 @@ glm::vec3 AnimationTrack::Sample(float time) const {
 
 std::shared_ptr<const AnimatorController> AnimatorController::Create(Definition definition, std::string& error,
                                                                      std::string name) {
+    try {
+        return Make(std::move(definition), std::move(name));
+    } catch (const ContentProblem& problem) {
+        error = problem.path.empty() ? problem.message : problem.path + ": " + problem.message;
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Make(Definition definition, std::string name) {
     std::shared_ptr<AnimatorController> controller(new AnimatorController());
     controller->name_ = std::move(name);
     controller->definition_ = std::move(definition);
-    error = controller->Build();
-    if (!error.empty()) return nullptr;
+    controller->Build();
     return controller;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlohmann::json& json, std::string& error,
-                                                                       std::string name) {
-    DefinitionReader reader;
-    Definition definition;
-    if (!reader.Read(json, definition)) {
-        error = reader.error;
+std::shared_ptr<const AnimatorController> AnimatorController::Read(const ContentValue& value, std::string name) {
+    return Make(DefinitionReader::Read(value), std::move(name));
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view json, std::string& error,
+                                                                    std::string name) {
+    std::shared_ptr<const AnimatorController> controller;
+    const auto read = [&](const ContentValue& top) { controller = Read(top, name); };
+    if (auto problem = ReadContentText(json, "controller", read)) {
+        error = problem->path.empty() ? problem->message : problem->path + ": " + problem->message;
         return nullptr;
     }
-    return Create(std::move(definition), error, std::move(name));
+    return controller;
 }
 
 int AnimatorController::FindState(std::string_view name) const {
@@ -246,46 +173,45 @@ int AnimatorController::FindParameter(std::string_view name) const {
     return -1;
 }
 
-// Checks that every name points somewhere and builds the lookup tables; the problem, or empty.
-std::string AnimatorController::Build() {
+// Checks that every name points somewhere and builds the lookup tables; throws ContentProblem.
+void AnimatorController::Build() {
     auto& d = definition_;
-    const auto at = [](const std::string& path, const std::string& what) { return content::At(path) + what; };
 
     std::set<std::string, std::less<>> parameterNames;
     for (std::size_t i = 0; i < d.parameters.size(); ++i) {
         const std::string path = content::JsonPath(content::JsonPath("parameters", i), "name");
-        if (d.parameters[i].name.empty()) return at(path, "a parameter needs a name");
+        if (d.parameters[i].name.empty()) FailContent(path, "a parameter needs a name");
         if (!parameterNames.insert(d.parameters[i].name).second)
-            return at(path, "parameter " + fields::Quote(d.parameters[i].name) + " is declared twice");
+            FailContent(path, "parameter " + fields::Quote(d.parameters[i].name) + " is declared twice");
     }
 
-    if (d.states.empty()) return at("states", "a controller needs at least one state");
+    if (d.states.empty()) FailContent("states", "a controller needs at least one state");
     std::set<std::string, std::less<>> stateNames;
     for (std::size_t i = 0; i < d.states.size(); ++i) {
         AnimatorState& s = d.states[i];
         const std::string path = content::JsonPath("states", i);
-        if (s.name.empty()) return at(content::JsonPath(path, "name"), "a state needs a name");
-        if (s.name == kAnyState) return at(content::JsonPath(path, "name"), "\"Any\" stands for every state and cannot name one");
+        if (s.name.empty()) FailContent(content::JsonPath(path, "name"), "a state needs a name");
+        if (s.name == kAnyState) FailContent(content::JsonPath(path, "name"), "\"Any\" stands for every state and cannot name one");
         if (!stateNames.insert(s.name).second)
-            return at(content::JsonPath(path, "name"), "state " + fields::Quote(s.name) + " is declared twice");
-        if (!std::isfinite(s.length) || s.length < 0) return at(content::JsonPath(path, "length"), "expected a length of 0 or more");
-        if (!std::isfinite(s.speed) || s.speed < 0) return at(content::JsonPath(path, "speed"), "expected a speed of 0 or more");
+            FailContent(content::JsonPath(path, "name"), "state " + fields::Quote(s.name) + " is declared twice");
+        if (!std::isfinite(s.length) || s.length < 0) FailContent(content::JsonPath(path, "length"), "expected a length of 0 or more");
+        if (!std::isfinite(s.speed) || s.speed < 0) FailContent(content::JsonPath(path, "speed"), "expected a speed of 0 or more");
         for (std::size_t t = 0; t < s.tracks.size(); ++t) {
             const std::string keysPath = content::JsonPath(content::JsonPath(content::JsonPath(path, "tracks"), t), "keys");
             const auto& keys = s.tracks[t].keys;
-            if (keys.empty()) return at(keysPath, "a track needs at least one key");
+            if (keys.empty()) FailContent(keysPath, "a track needs at least one key");
             for (std::size_t k = 0; k < keys.size(); ++k) {
                 if (!std::isfinite(keys[k].time) || keys[k].time < 0)
-                    return at(content::JsonPath(content::JsonPath(keysPath, k), "time"), "expected a time of 0 or more");
+                    FailContent(content::JsonPath(content::JsonPath(keysPath, k), "time"), "expected a time of 0 or more");
                 if (k > 0 && keys[k].time <= keys[k - 1].time)
-                    return at(content::JsonPath(content::JsonPath(keysPath, k), "time"), "key times must rise");
+                    FailContent(content::JsonPath(content::JsonPath(keysPath, k), "time"), "key times must rise");
             }
         }
         if (s.length == 0) s.length = LastKeyTime(s) > 0 ? LastKeyTime(s) : 1.0f;
     }
 
     entry_ = d.entry.empty() ? 0 : FindState(d.entry);
-    if (entry_ < 0) return at("entry", "no state named " + fields::Quote(d.entry));
+    if (entry_ < 0) FailContent("entry", "no state named " + fields::Quote(d.entry));
 
     rules_.assign(d.states.size(), {});
     anyRules_.clear();
@@ -294,32 +220,31 @@ std::string AnimatorController::Build() {
         const std::string path = content::JsonPath("transitions", i);
         const bool fromAny = t.from == kAnyState;
         const int from = fromAny ? -1 : FindState(t.from);
-        if (!fromAny && from < 0) return at(content::JsonPath(path, "from"), "no state named " + fields::Quote(t.from));
+        if (!fromAny && from < 0) FailContent(content::JsonPath(path, "from"), "no state named " + fields::Quote(t.from));
         Rule rule;
         rule.to = FindState(t.to);
-        if (rule.to < 0) return at(content::JsonPath(path, "to"), "no state named " + fields::Quote(t.to));
+        if (rule.to < 0) FailContent(content::JsonPath(path, "to"), "no state named " + fields::Quote(t.to));
         for (const AnimatorCondition& c : t.conditions) {
             const int p = FindParameter(c.parameter);
             const std::string conditionPath = content::JsonPath(content::JsonPath(path, "when"), c.parameter);
-            if (p < 0) return at(conditionPath, "no parameter named " + fields::Quote(c.parameter));
+            if (p < 0) FailContent(conditionPath, "no parameter named " + fields::Quote(c.parameter));
             if (parameter(p).type != AnimatorParameterType::Bool)
-                return at(conditionPath, fields::Quote(c.parameter) + " is a trigger; name it in \"trigger\"");
+                FailContent(conditionPath, fields::Quote(c.parameter) + " is a trigger; name it in \"trigger\"");
             rule.conditions.emplace_back(p, c.value);
         }
         if (!t.trigger.empty()) {
             rule.trigger = FindParameter(t.trigger);
-            if (rule.trigger < 0) return at(content::JsonPath(path, "trigger"), "no parameter named " + fields::Quote(t.trigger));
+            if (rule.trigger < 0) FailContent(content::JsonPath(path, "trigger"), "no parameter named " + fields::Quote(t.trigger));
             if (parameter(rule.trigger).type != AnimatorParameterType::Trigger)
-                return at(content::JsonPath(path, "trigger"), fields::Quote(t.trigger) + " is not a trigger");
+                FailContent(content::JsonPath(path, "trigger"), fields::Quote(t.trigger) + " is not a trigger");
         }
         if (t.exitTime && (!std::isfinite(*t.exitTime) || *t.exitTime < 0))
-            return at(content::JsonPath(path, "exitTime"), "expected a number of passes, 0 or more");
+            FailContent(content::JsonPath(path, "exitTime"), "expected a number of passes, 0 or more");
         rule.exitTime = t.exitTime;
         if (rule.conditions.empty() && rule.trigger < 0 && !rule.exitTime)
-            return at(path, "a transition needs a condition (\"when\"), a \"trigger\" or an \"exitTime\"");
+            FailContent(path, "a transition needs a condition (\"when\"), a \"trigger\" or an \"exitTime\"");
         (fromAny ? anyRules_ : rules_[static_cast<std::size_t>(from)]).push_back(std::move(rule));
     }
-    return {};
 }
 
 nlohmann::json AnimatorController::ToJson() const {
@@ -366,24 +291,29 @@ nlohmann::json AnimatorController::ToJson() const {
     return j;
 }
 
-std::string FieldTraits<std::shared_ptr<const AnimatorController>>::Check(const nlohmann::json& j,
-                                                                          const FieldContext&) {
-    if (j.is_null()) return "";
-    if (j.is_string() && !j.get_ref<const std::string&>().empty())
-        return AnimatorControllerLibrary::Instance().Check(j.get_ref<const std::string&>());
+std::string FieldTraits<std::shared_ptr<const AnimatorController>>::Check(const ContentValue& j, FieldCheckContext& ctx) {
+    if (j.is_null()) return {};
+    if (j.is_string() && !j.str().empty()) {
+        if (!ctx.media()) return "no animator controller " + fields::Quote(j.str()) + " (no controllers here)";
+        return ctx.media()->animators().Check(std::string(j.str()));
+    }
     if (j.is_object()) {
-        std::string error;
-        return AnimatorController::FromJson(j, error) ? std::string() : error;
+        try {
+            AnimatorController::Read(j);
+        } catch (const ContentProblem& problem) {
+            return fields::AtPath(problem.path, problem.message);
+        }
+        return {};
     }
     return fields::Expected(Detail(), j);
 }
 
 void FieldTraits<std::shared_ptr<const AnimatorController>>::Read(std::shared_ptr<const AnimatorController>& out,
-                                                                  const nlohmann::json& j, const FieldContext&) {
+                                                                  const ContentValue& j, const FieldReadContext& ctx) {
     out.reset();
     std::string error;
-    if (j.is_string()) out = AnimatorControllerLibrary::Instance().Find(j.get<std::string>(), error);
-    else if (j.is_object()) out = AnimatorController::FromJson(j, error);
+    if (j.is_string() && ctx.media()) out = ctx.media()->animators().Find(std::string(j.str()), error);
+    else if (j.is_object()) out = AnimatorController::Read(j);
 }
 
 nlohmann::json FieldTraits<std::shared_ptr<const AnimatorController>>::Write(

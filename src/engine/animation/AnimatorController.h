@@ -75,11 +75,11 @@ public:
         std::string entry;  // the first state when empty
     };
 
-    // Null, with the reason and where it is ("at transitions[2].to: ..."), when the
+    // Null, with the reason and where it is ("transitions[2].to: ..."), when the
     // definition does not hold together.
     static std::shared_ptr<const AnimatorController> Create(Definition definition, std::string& error,
                                                             std::string name = {});
-    // The same from a controller file:
+    // The same from a controller file's top value; throws ContentProblem with the JSON path:
     //   { "parameters": [{ "name": "Open", "type": "Bool", "default": false }, { "name": "Die", "type": "Trigger" }],
     //     "entry": "Closed",
     //     "states": [{ "name": "Closed" },
@@ -89,8 +89,10 @@ public:
     //     "transitions": [{ "from": "Closed", "to": "Opening", "when": { "Open": true } },
     //                     { "from": "Opening", "to": "Open", "exitTime": 1 },
     //                     { "from": "Any", "to": "Closed", "trigger": "Die" }] }
-    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& json, std::string& error,
-                                                              std::string name = {});
+    static std::shared_ptr<const AnimatorController> Read(const ContentValue& value, std::string name = {});
+    // From JSON text, as Create reports.
+    static std::shared_ptr<const AnimatorController> Parse(std::string_view json, std::string& error,
+                                                           std::string name = {});
     nlohmann::json ToJson() const;
 
     // The asset name, empty for one written into a scene file.
@@ -119,7 +121,8 @@ public:
 
 private:
     AnimatorController() = default;
-    std::string Build();
+    static std::shared_ptr<const AnimatorController> Make(Definition definition, std::string name);
+    void Build();
 
     std::string name_;
     Definition definition_;
@@ -134,8 +137,8 @@ template <>
 struct FieldTraits<std::shared_ptr<const AnimatorController>> {
     static constexpr FieldKind kind = FieldKind::Asset;
     static std::string Detail() { return "an animator controller name, a controller object, or null"; }
-    static std::string Check(const nlohmann::json& j, const FieldContext& ctx);
-    static void Read(std::shared_ptr<const AnimatorController>& out, const nlohmann::json& j, const FieldContext&);
+    static std::string Check(const ContentValue& j, FieldCheckContext& ctx);
+    static void Read(std::shared_ptr<const AnimatorController>& out, const ContentValue& j, const FieldReadContext&);
     static nlohmann::json Write(const std::shared_ptr<const AnimatorController>& v, const FieldWriteContext&);
 };
 

@@ -2,15 +2,9 @@
 
 namespace engine {
 
-AnimatorControllerLibrary& AnimatorControllerLibrary::Instance() {
-    static AnimatorControllerLibrary library;
-    return library;
-}
-
 AnimatorControllerLibrary::AnimatorControllerLibrary()
-    : assets_("animator controller", [](const nlohmann::json& json, const std::string& name, std::string& error) {
-          return AnimatorController::FromJson(json, error, name);
-      }) {}
+    : assets_("animator controller",
+              [](const ContentValue& value, const std::string& name) { return AnimatorController::Read(value, name); }) {}
 
 std::string AnimatorControllerLibrary::Check(const std::string& name) {
     std::string error;

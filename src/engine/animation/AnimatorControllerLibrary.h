@@ -10,11 +10,11 @@
 namespace engine {
 
 // Animator controller assets by name, from content/animators/NAME.json or registered in
-// code. Controllers never change once made, so one per name serves the whole program;
+// code. Controllers never change once made, so one per name serves its engine;
 // safe to use from a loading thread.
 class AnimatorControllerLibrary {
 public:
-    static AnimatorControllerLibrary& Instance();
+    AnimatorControllerLibrary();
 
     void SetDirectory(std::filesystem::path directory) { assets_.SetDirectory(std::move(directory)); }
     void Register(const std::string& name, std::shared_ptr<const AnimatorController> controller) {
@@ -28,7 +28,6 @@ public:
     void Clear() { assets_.Clear(); }
 
 private:
-    AnimatorControllerLibrary();
     AssetFolder<AnimatorController> assets_;
 };
 

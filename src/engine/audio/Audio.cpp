@@ -5,12 +5,15 @@
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/MediaCatalogs.h"
 
 namespace engine {
 
 float ClampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
 Audio::Audio(Engine& engine) : engine_(engine), backend_(std::make_unique<RecordingAudioBackend>()) {}
+
+AudioClipCatalog& Audio::clips() { return engine_.media().clips(); }
 
 Audio::~Audio() = default;
 

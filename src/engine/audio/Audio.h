@@ -38,7 +38,7 @@ public:
     // What the back-end plays at: the listener volume, or 0 while muted.
     float heardVolume() const { return muted_ ? 0.0f : listenerVolume_; }
 
-    AudioClipCatalog& clips() { return AudioClipCatalog::Instance(); }
+    AudioClipCatalog& clips();
 
     // For sources: a new id, the audio clock (real seconds) and the way to the back-end.
     std::uint64_t NewSourceId() { return nextSource_++; }

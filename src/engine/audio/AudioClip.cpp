@@ -1,18 +1,19 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioClipCatalog.h"
+#include "engine/platform/MediaCatalogs.h"
 
 namespace engine {
 
-std::string FieldTraits<AudioClip>::Check(const nlohmann::json& j, const FieldContext&) {
-    if (j.is_null()) return "";
-    if (!j.is_string() || j.get_ref<const std::string&>().empty())
-        return fields::Expected(Detail(), j);
-    return AudioClipCatalog::Instance().CheckKnown(j.get_ref<const std::string&>());
+std::string FieldTraits<AudioClip>::Check(const ContentValue& j, FieldCheckContext& ctx) {
+    if (j.is_null()) return {};
+    if (!j.is_string() || j.str().empty()) return fields::Expected(Detail(), j);
+    if (!ctx.media()) return "unknown audio clip " + fields::Quote(j.str()) + " (no clips are loaded)";
+    return ctx.media()->clips().CheckKnown(j.str());
 }
 
-void FieldTraits<AudioClip>::Read(AudioClip& out, const nlohmann::json& j, const FieldContext&) {
-    out.name = j.is_string() ? j.get<std::string>() : std::string();
+void FieldTraits<AudioClip>::Read(AudioClip& out, const ContentValue& j, const FieldReadContext&) {
+    out.name = j.is_string() ? std::string(j.str()) : std::string();
 }
 
 nlohmann::json FieldTraits<AudioClip>::Write(const AudioClip& v, const FieldWriteContext&) {

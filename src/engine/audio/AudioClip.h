@@ -24,8 +24,8 @@ template <>
 struct FieldTraits<AudioClip> {
     static constexpr FieldKind kind = FieldKind::AudioClip;
     static std::string Detail() { return "an audio clip name or null"; }
-    static std::string Check(const nlohmann::json& j, const FieldContext& ctx);
-    static void Read(AudioClip& out, const nlohmann::json& j, const FieldContext&);
+    static std::string Check(const ContentValue& j, FieldCheckContext& ctx);
+    static void Read(AudioClip& out, const ContentValue& j, const FieldReadContext&);
     static nlohmann::json Write(const AudioClip& v, const FieldWriteContext&);
 };
 

@@ -1,61 +1,36 @@
 #include "engine/audio/AudioClipCatalog.h"
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
-#include "engine/platform/ContentFile.h"
-#include "engine/scene/FieldTraits.h"
+#include "engine/content/ContentObject.h"
 
 namespace engine {
 
 namespace {
-bool IsLength(const nlohmann::json& j) {
-    return j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() > 0 &&
-           j.get<double>() <= std::numeric_limits<float>::max();
+
+// { "clips": { "Click": { "length": 0.15 }, ... } }
+std::map<std::string, float, std::less<>> ReadClips(const ContentValue& top) {
+    const ContentObject file(top, "", "an object with \"clips\"", {"clips"});
+    const ContentObject clips = ContentObject::OfNames(file.Require("clips"), file.PathOf("clips"), "an object of clip names");
+    std::map<std::string, float, std::less<>> lengths;
+    for (const auto& [name, entry] : clips.members()) {
+        if (name.empty()) clips.Fail(name, "a clip needs a name");
+        const ContentObject clip(entry, clips.PathOf(name), "{\"length\": seconds}", {"length"});
+        float length = 0;
+        clip.ReadRequired("length", length);
+        if (!(length > 0)) clip.Fail("length", "expected a length in seconds above 0, found " + clip.Require("length").Describe());
+        lengths.emplace(name, length);
+    }
+    return lengths;
 }
+
 }  // namespace
 
-AudioClipCatalog& AudioClipCatalog::Instance() {
-    static AudioClipCatalog catalog;
-    return catalog;
-}
-
 std::string AudioClipCatalog::LoadFile(const std::filesystem::path& file) {
-    std::string error;
-    const nlohmann::json json = content::ReadJsonFile(file, error);
-    if (!error.empty()) return error;
-    return Load(json, file.string());
-}
-
-std::string AudioClipCatalog::Load(const nlohmann::json& json, std::string_view source) {
-    const auto fail = [&](const std::string& path, const std::string& what) {
-        return std::string(source) + ": " + content::At(path) + what;
-    };
-    if (!json.is_object()) return fail("", "expected an object with \"clips\", found " + fields::Describe(json));
-    for (const auto& [key, value] : json.items()) {
-        if (key != "clips") return fail(content::JsonPath("", key), "unknown field");
-    }
-    const auto clips = json.find("clips");
-    if (clips == json.end() || !clips->is_object())
-        return fail("clips", "expected an object of clip names, found " +
-                                  (clips == json.end() ? std::string("nothing") : fields::Describe(*clips)));
-
     std::map<std::string, float, std::less<>> lengths;
-    for (const auto& [name, entry] : clips->items()) {
-        const std::string path = content::JsonPath("clips", name);
-        if (name.empty()) return fail(path, "a clip needs a name");
-        if (!entry.is_object()) return fail(path, "expected {\"length\": seconds}, found " + fields::Describe(entry));
-        for (const auto& [key, value] : entry.items()) {
-            if (key != "length") return fail(content::JsonPath(path, key), "unknown field");
-        }
-        const auto length = entry.find("length");
-        if (length == entry.end()) return fail(content::JsonPath(path, "length"), "missing");
-        if (!IsLength(*length))
-            return fail(content::JsonPath(path, "length"),
-                        "expected a length in seconds above 0, found " + fields::Describe(*length));
-        lengths.emplace(name, length->get<float>());
-    }
+    if (auto error = ReadContentFile(file, file.string(), [&](const ContentValue& top) { lengths = ReadClips(top); }))
+        return error->ToString();
     std::lock_guard lock(mutex_);
     lengths_ = std::move(lengths);
     return {};

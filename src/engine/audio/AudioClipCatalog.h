@@ -8,22 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 // Every clip the game knows and how long it lasts, read from content/audio/clips.json:
 //   { "clips": { "Click": { "length": 0.15 }, "MenuMusic": { "length": 96.0 } } }
-// One per program, like the content it is read from. Scene loaders check clip names
-// against it from a worker thread, so every call takes its lock.
+// One per engine (MediaCatalogs). Scene loaders check clip names against it from a
+// worker thread, so every call takes its lock.
 class AudioClipCatalog {
 public:
-    static AudioClipCatalog& Instance();
-
     // Replaces the catalog with the file's clips. On a bad file the catalog is left as it
     // was and the reason, naming the file and the JSON path, is returned; empty on success.
     std::string LoadFile(const std::filesystem::path& file);
-    std::string Load(const nlohmann::json& json, std::string_view source);
 
     // Clips made in code (tests, generated content); a positive finite length.
     void Add(const std::string& name, float lengthSeconds);

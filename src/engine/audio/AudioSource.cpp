@@ -184,7 +184,8 @@ SC_REGISTER_COMPONENT(AudioSource, "AudioSource") {
     SC_FIELD(clip);
     SC_FIELD(playOnAwake);
     r.Property<float>("volume", [](const AudioSource& s) { return s.volume(); },
-                      [](AudioSource& s, float v) { s.SetVolume(v); });
+                      [](AudioSource& s, float v) { s.SetVolume(v); })
+        .Unit("0..1");
     r.Property<bool>("loop", [](const AudioSource& s) { return s.loop(); },
                      [](AudioSource& s, bool v) { s.SetLoop(v); });
     r.Property<bool>("mute", [](const AudioSource& s) { return s.mute(); },

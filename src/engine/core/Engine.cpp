@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/platform/MediaCatalogs.h"
+
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
@@ -14,6 +16,7 @@ Engine::Engine(EngineOptions options)
       settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettingsStore>()),
       scheduler_(time_, log_),
       cacheFolder_(std::move(options.cacheFolder)),
+      media_(options.media ? std::move(options.media) : std::make_shared<MediaCatalogs>()),
       scenes_(std::make_unique<Scenes>(*this)) {}
 
 Engine::~Engine() {

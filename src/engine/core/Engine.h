@@ -30,11 +30,16 @@ namespace engine {
 
 class Behaviour;
 
+class MediaCatalogs;
+
 struct EngineOptions {
     std::unique_ptr<SettingsStore> settings;  // in memory when not given
     std::unique_ptr<Clock> clock;             // the system clock when not given
     std::uint64_t seed = 1;
     std::filesystem::path cacheFolder;        // for files the game can make again; empty keeps none
+    // The clips, materials and controllers its scenes name; its own, empty, when not given.
+    // Engines given the same catalogs share them (a checker building many scenes).
+    std::shared_ptr<MediaCatalogs> media;
 };
 
 // Owns the scene graph and runs the frame. One Engine is one running game; tests make
@@ -56,6 +61,10 @@ public:
     MainThreadQueue& mainThread() { return mainThread_; }
     TemplateLibrary& templates() { return templates_; }
     const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
+    // The clips, materials and animator controllers this engine's scenes name; shared with
+    // the content library that checks its scene files (ContentLibrary).
+    MediaCatalogs& media() { return *media_; }
+    const std::shared_ptr<MediaCatalogs>& sharedMedia() const { return media_; }
 
     // One frame: callbacks, scene activation, Start, fixed steps, Update, routines,
     // OnLateFrame, UI, OnDrawUi, destruction and scene change.
@@ -170,6 +179,7 @@ private:
     TemplateLibrary templates_;
     Scheduler scheduler_;
     std::filesystem::path cacheFolder_;
+    std::shared_ptr<MediaCatalogs> media_;
     std::unique_ptr<Scenes> scenes_;
     std::vector<SystemEntry> systems_;  // in the order they were created
     // The systems in their frame order (SystemOrder); one created mid-frame runs last

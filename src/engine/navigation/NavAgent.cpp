@@ -57,12 +57,12 @@ bool NavAgent::onMesh() const { return entry_ && WorldOf(*this).OnMesh(*entry_);
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::NavAgent, "NavAgent") {
-    SC_FIELD(speed);
-    SC_FIELD(angularSpeed);
-    SC_FIELD(acceleration);
-    SC_FIELD(stoppingDistance);
-    SC_FIELD(radius);
-    SC_FIELD(height);
+    SC_FIELD(speed).Unit("m/s");
+    SC_FIELD(angularSpeed).Unit("°/s");
+    SC_FIELD(acceleration).Unit("m/s²");
+    SC_FIELD(stoppingDistance).Unit("m");
+    SC_FIELD(radius).Unit("m");
+    SC_FIELD(height).Unit("m");
     SC_FIELD(hoverHeight);
     SC_FIELD(turnAlongPath);
     SC_METHOD(ResetPath);

@@ -15,8 +15,6 @@ ColliderShape BoxCollider::ScaledShape(glm::vec3 scale) const {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::BoxCollider, "BoxCollider") {
-    SC_FIELD(trigger);
-    SC_FIELD(onlyTag);
-    SC_FIELD(center);
-    SC_FIELD(size);
+    SC_INHERIT(engine::Collider);
+    SC_FIELD(size).Unit("m");
 }

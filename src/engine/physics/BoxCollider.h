@@ -6,7 +6,6 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
-    glm::vec3 center{0};
     glm::vec3 size{1};
 
 protected:

@@ -21,10 +21,8 @@ ColliderShape CapsuleCollider::ScaledShape(glm::vec3 scale) const {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::CapsuleCollider, "CapsuleCollider") {
-    SC_FIELD(trigger);
-    SC_FIELD(onlyTag);
-    SC_FIELD(center);
-    SC_FIELD(radius);
-    SC_FIELD(height);
+    SC_INHERIT(engine::Collider);
+    SC_FIELD(radius).Unit("m");
+    SC_FIELD(height).Unit("m");
     SC_FIELD(direction);
 }

@@ -7,7 +7,6 @@ namespace engine {
 // A capsule along one local axis; `height` is end to end, caps included.
 class CapsuleCollider : public Collider {
 public:
-    glm::vec3 center{0};
     float radius = 0.5f;
     float height = 2;
     int direction = 1;  // 0 X, 1 Y, 2 Z

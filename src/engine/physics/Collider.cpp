@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/scene/ComponentRegistration.h"
 
 namespace engine {
 
@@ -43,3 +44,10 @@ void Collider::OnRemove() {
 }
 
 }  // namespace engine
+
+// The fields every collider has; each shape takes them with SC_INHERIT.
+SC_REGISTER_BASE(engine::Collider, "Collider") {
+    SC_FIELD(trigger);
+    SC_FIELD(onlyTag);
+    SC_FIELD(center).Unit("m");
+}

@@ -26,6 +26,7 @@ public:
     // A trigger with a tag here reports only colliders whose objects carry that tag (a
     // detector waiting for "Player"); it then tests nothing else, however crowded it is.
     std::string onlyTag;
+    glm::vec3 center{0};  // of the shape, in the object's own frame
 
     // The nearest enabled PhysicsBody on this object or a parent; null for a static collider.
     PhysicsBody* body() const;

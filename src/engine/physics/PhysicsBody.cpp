@@ -94,7 +94,7 @@ void PhysicsBody::TurnTo(glm::quat rotation) {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::PhysicsBody, "PhysicsBody") {
-    SC_FIELD(mass);
+    SC_FIELD(mass).Unit("kg");
     SC_FIELD(gravity);
     SC_FIELD(kinematic);
     SC_FIELD(projectile);

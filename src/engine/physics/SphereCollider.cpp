@@ -17,8 +17,6 @@ ColliderShape SphereCollider::ScaledShape(glm::vec3 scale) const {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::SphereCollider, "SphereCollider") {
-    SC_FIELD(trigger);
-    SC_FIELD(onlyTag);
-    SC_FIELD(center);
-    SC_FIELD(radius);
+    SC_INHERIT(engine::Collider);
+    SC_FIELD(radius).Unit("m");
 }

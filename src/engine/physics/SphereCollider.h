@@ -6,7 +6,6 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
-    glm::vec3 center{0};
     float radius = 0.5f;
 
 protected:

@@ -8,9 +8,7 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/platform/ContentFile.h"
+#include "engine/content/ContentObject.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/FieldTraits.h"
 
@@ -22,10 +20,9 @@ namespace engine {
 template <typename T>
 class AssetFolder {
 public:
-    // Builds the asset `name` from its file; on failure returns null and sets the reason,
-    // which names the JSON path inside the file.
-    using Parser =
-        std::function<std::shared_ptr<const T>(const nlohmann::json&, const std::string& name, std::string& error)>;
+    // Builds the asset `name` from its file's top value; throws ContentProblem, naming the
+    // JSON path inside the file, when the file is bad.
+    using Parser = std::function<std::shared_ptr<const T>(const ContentValue&, const std::string& name)>;
 
     AssetFolder(std::string kind, Parser parse) : kind_(std::move(kind)), parse_(std::move(parse)) {}
 
@@ -66,15 +63,10 @@ public:
             error = "unknown " + kind_ + " " + fields::Quote(name) + " (no file " + file.string() + ")";
             return nullptr;
         }
-        std::string problem;
-        const nlohmann::json json = content::ReadJsonFile(file, problem);
-        if (!problem.empty()) {
-            error = problem;
-            return nullptr;
-        }
-        std::shared_ptr<const T> asset = parse_(json, name, problem);
-        if (!asset) {
-            error = file.string() + ": " + problem;
+        std::shared_ptr<const T> asset;
+        const auto read = [&](const ContentValue& top) { asset = parse_(top, name); };
+        if (auto problem = ReadContentFile(file, file.string(), read)) {
+            error = problem->ToString();
             return nullptr;
         }
         loaded_.emplace(name, asset);

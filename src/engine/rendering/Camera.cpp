@@ -3,8 +3,8 @@
 #include "engine/scene/ComponentRegistration.h"
 
 SC_REGISTER_COMPONENT(engine::Camera, "Camera") {
-    SC_FIELD(fieldOfView);
-    SC_FIELD(nearClip);
-    SC_FIELD(farClip);
+    SC_FIELD(fieldOfView).Unit("° (vertical)");
+    SC_FIELD(nearClip).Unit("m");
+    SC_FIELD(farClip).Unit("m");
     SC_FIELD(background);
 }

@@ -1,58 +1,27 @@
 #include "engine/rendering/Material.h"
 
-#include "engine/platform/ContentFile.h"
-#include "engine/rendering/MaterialLibrary.h"
+#include "engine/content/ContentObject.h"
+#include "engine/platform/MediaCatalogs.h"
+#include "engine/scene/RenamedKeys.h"
 
 namespace engine {
 
 namespace {
 
-// Colour and vector values in a material file are read like scene fields, which need no
-// references.
-class NoReferences final : public FieldContext {
-public:
-    bool HasObject(std::string_view) const override { return false; }
-    std::vector<std::string> ComponentTypesOf(std::string_view) const override { return {}; }
-    bool HasTemplate(std::string_view) const override { return false; }
-    SceneObject* ResolveObject(std::string_view) const override { return nullptr; }
-};
-
-template <typename T>
-bool ReadValue(const nlohmann::json& j, const std::string& path, T& out, std::string& error) {
-    static const NoReferences none;
-    const std::string problem = FieldTraits<T>::Check(j, none);
-    if (!problem.empty()) {
-        error = content::At(path) + problem;
-        return false;
-    }
-    FieldTraits<T>::Read(out, j, none);
-    return true;
-}
-
-bool ReadNamedColours(const nlohmann::json& j, Material& m, std::string& error) {
-    if (!j.is_object()) {
-        error = content::At("colors") + "expected an object of colour names, found " + fields::Describe(j);
-        return false;
-    }
-    for (const auto& [property, value] : j.items()) {
+void ReadNamedColours(const ContentObject& colours, Material& m) {
+    for (const auto& [property, value] : colours.members()) {
         Color c;
-        if (!ReadValue(value, content::JsonPath("colors", property), c, error)) return false;
+        ReadContentValue(value, colours.PathOf(property), c);
         m.SetColor(property, c);
     }
-    return true;
 }
 
-bool ReadNamedFloats(const nlohmann::json& j, Material& m, std::string& error) {
-    if (!j.is_object()) {
-        error = content::At("floats") + "expected an object of property names, found " + fields::Describe(j);
-        return false;
-    }
-    for (const auto& [property, value] : j.items()) {
+void ReadNamedFloats(const ContentObject& floats, Material& m) {
+    for (const auto& [property, value] : floats.members()) {
         float f = 0;
-        if (!ReadValue(value, content::JsonPath("floats", property), f, error)) return false;
+        ReadContentValue(value, floats.PathOf(property), f);
         m.SetFloat(property, f);
     }
-    return true;
 }
 
 }  // namespace
@@ -96,72 +65,48 @@ void Material::CopyFrom(const Material& other) {
     textureScale_ = other.textureScale_;
 }
 
-std::shared_ptr<const Material> Material::FromJson(const nlohmann::json& json, std::string& error) {
-    if (!json.is_object()) {
-        error = content::At("") + "expected a material object, found " + fields::Describe(json);
-        return nullptr;
-    }
+std::shared_ptr<const Material> Material::Read(const ContentValue& value) {
+    const ContentObject file(value, "", "a material object",
+                             {"shader", "color", "colors", "floats", "texture", "textureOffset", "textureScale"});
     auto m = std::make_shared<Material>();
-    for (const auto& [key, value] : json.items()) {
-        const std::string path = content::JsonPath("", key);
-        bool ok = true;
-        if (key == "shader") {
-            std::string shaderName;
-            ok = ReadValue(value, path, shaderName, error);
-            const Shader* shader = ok ? Shader::Find(shaderName) : nullptr;
-            if (ok && !shader) {
-                error = content::At(path) + "no shader named " + fields::Quote(shaderName);
-                ok = false;
-            }
-            if (ok) m->SetShader(shader);
-        } else if (key == "color") {
-            Color c;
-            ok = ReadValue(value, path, c, error);
-            if (ok) m->SetColor(c);
-        } else if (key == "colors") {
-            ok = ReadNamedColours(value, *m, error);
-        } else if (key == "floats") {
-            ok = ReadNamedFloats(value, *m, error);
-        } else if (key == "texture") {
-            std::string texture;
-            ok = ReadValue(value, path, texture, error);
-            if (ok) m->SetTexture(texture);
-        } else if (key == "textureOffset") {
-            glm::vec2 offset{0, 0};
-            ok = ReadValue(value, path, offset, error);
-            if (ok) m->SetTextureOffset(offset);
-        } else if (key == "textureScale") {
-            glm::vec2 scale{1, 1};
-            ok = ReadValue(value, path, scale, error);
-            if (ok) m->SetTextureScale(scale);
-        } else {
-            error = content::At(path) + "unknown field (known: shader, color, colors, floats, texture, "
-                                   "textureOffset, textureScale)";
-            ok = false;
-        }
-        if (!ok) return nullptr;
+    std::string shaderName;
+    if (file.Read("shader", shaderName)) {
+        const Shader* shader = Shader::Find(shaderName);
+        if (!shader) file.Fail("shader", "no shader named " + fields::Quote(shaderName) + RenameHint(shaderName));
+        m->SetShader(shader);
     }
+    Color colour;
+    if (file.Read("color", colour)) m->SetColor(colour);
+    if (const auto colours = file.Find("colors"))
+        ReadNamedColours(ContentObject::OfNames(*colours, file.PathOf("colors"), "an object of colour names"), *m);
+    if (const auto floats = file.Find("floats"))
+        ReadNamedFloats(ContentObject::OfNames(*floats, file.PathOf("floats"), "an object of property names"), *m);
+    std::string texture;
+    if (file.Read("texture", texture)) m->SetTexture(texture);
+    glm::vec2 offset{0, 0}, scale{1, 1};
+    if (file.Read("textureOffset", offset)) m->SetTextureOffset(offset);
+    if (file.Read("textureScale", scale)) m->SetTextureScale(scale);
     return m;
 }
 
-std::string FieldTraits<std::shared_ptr<Material>>::Check(const nlohmann::json& j, const FieldContext&) {
-    if (j.is_null()) return "";
-    if (!j.is_string() || j.get_ref<const std::string&>().empty())
-        return fields::Expected(Detail(), j);
-    return MaterialLibrary::Instance().Check(j.get_ref<const std::string&>());
+std::string FieldTraits<std::shared_ptr<Material>>::Check(const ContentValue& j, FieldCheckContext& ctx) {
+    if (j.is_null()) return {};
+    if (!j.is_string() || j.str().empty()) return fields::Expected(Detail(), j);
+    if (!ctx.media()) return "no material " + fields::Quote(j.str()) + " (no materials here)";
+    return ctx.media()->materials().Check(std::string(j.str()));
 }
 
-void FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& out, const nlohmann::json& j,
-                                                  const FieldContext&) {
+void FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& out, const ContentValue& j,
+                                                  const FieldReadContext& ctx) {
     out.reset();
-    if (!j.is_string()) return;
+    if (!j.is_string() || !ctx.media()) return;
     std::string error;
-    out = MaterialLibrary::Instance().Get(j.get<std::string>(), error);
+    out = ctx.media()->materials().Get(std::string(j.str()), error);
 }
 
 nlohmann::json FieldTraits<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& v,
-                                                             const FieldWriteContext&) {
-    if (!v || !MaterialLibrary::Instance().IsShared(v)) return nullptr;
+                                                             const FieldWriteContext& ctx) {
+    if (!v || !ctx.media() || !ctx.media()->materials().IsShared(v)) return nullptr;
     return v->name;
 }
 

@@ -62,8 +62,8 @@ public:
     //   { "shader": "Standard", "color": "#FF8800", "colors": { "_EmissionColor": [0, 0, 0] },
     //     "floats": { "_Shine": 0.5 }, "texture": "water",
     //     "textureOffset": [0, 0], "textureScale": [1, 1] }
-    // Null, with the reason and its JSON path in `error`, when the file is bad.
-    static std::shared_ptr<const Material> FromJson(const nlohmann::json& json, std::string& error);
+    // Throws ContentProblem, with the JSON path, when the file is bad.
+    static std::shared_ptr<const Material> Read(const ContentValue& value);
 
 private:
     const Shader* shader_;
@@ -80,8 +80,8 @@ template <>
 struct FieldTraits<std::shared_ptr<Material>> {
     static constexpr FieldKind kind = FieldKind::Asset;
     static std::string Detail() { return "a material name or null"; }
-    static std::string Check(const nlohmann::json& j, const FieldContext& ctx);
-    static void Read(std::shared_ptr<Material>& out, const nlohmann::json& j, const FieldContext&);
+    static std::string Check(const ContentValue& j, FieldCheckContext& ctx);
+    static void Read(std::shared_ptr<Material>& out, const ContentValue& j, const FieldReadContext&);
     static nlohmann::json Write(const std::shared_ptr<Material>& v, const FieldWriteContext&);
 };
 

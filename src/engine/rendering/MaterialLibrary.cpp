@@ -2,15 +2,8 @@
 
 namespace engine {
 
-MaterialLibrary& MaterialLibrary::Instance() {
-    static MaterialLibrary library;
-    return library;
-}
-
 MaterialLibrary::MaterialLibrary()
-    : assets_("material", [](const nlohmann::json& json, const std::string&, std::string& error) {
-          return Material::FromJson(json, error);
-      }) {}
+    : assets_("material", [](const ContentValue& value, const std::string&) { return Material::Read(value); }) {}
 
 void MaterialLibrary::SetDirectory(std::filesystem::path directory) {
     assets_.SetDirectory(std::move(directory));

@@ -12,12 +12,12 @@
 namespace engine {
 
 // The game's material assets by name, from content/materials/NAME.json or registered in
-// code. Each name has one shared material for the whole program, as an asset would:
+// code. Each name has one shared material for its engine, as an asset would:
 // every renderer and field that names it draws and tints that one material. Checking a
 // name is safe from a loading thread; getting the shared material is for the frame loop.
 class MaterialLibrary {
 public:
-    static MaterialLibrary& Instance();
+    MaterialLibrary();
 
     void SetDirectory(std::filesystem::path directory);
     // A material made in code under `name`; a shared one already handed out is replaced.
@@ -38,8 +38,6 @@ public:
     void Clear();
 
 private:
-    MaterialLibrary();
-
     AssetFolder<Material> assets_;
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> shared_;

@@ -33,8 +33,8 @@ public:
         info.name = std::move(name);
         info.kind = Traits::kind;
         info.detail = Traits::Detail();
-        info.check = [](const nlohmann::json& j, const FieldContext& ctx) { return Traits::Check(j, ctx); };
-        info.read = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
+        info.check = [](const ContentValue& j, FieldCheckContext& ctx) { return Traits::Check(j, ctx); };
+        info.read = [member](Component& c, const ContentValue& j, const FieldReadContext& ctx) {
             Traits::Read(static_cast<T&>(c).*member, j, ctx);
         };
         info.write = [member](const Component& c, const FieldWriteContext& ctx) {
@@ -52,8 +52,8 @@ public:
         info.name = std::move(name);
         info.kind = Traits::kind;
         info.detail = Traits::Detail();
-        info.check = [](const nlohmann::json& j, const FieldContext& ctx) { return Traits::Check(j, ctx); };
-        info.read = [set](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
+        info.check = [](const ContentValue& j, FieldCheckContext& ctx) { return Traits::Check(j, ctx); };
+        info.read = [set](Component& c, const ContentValue& j, const FieldReadContext& ctx) {
             F value{};
             Traits::Read(value, j, ctx);
             set(static_cast<T&>(c), value);
@@ -95,7 +95,23 @@ public:
                    [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(AsString(a)); });
     }
 
+    // The fields and methods of a base class's block (SC_REGISTER_BASE), or of a registered
+    // base component type, as if registered here.
+    template <typename Base>
+    Registration& Inherit() {
+        static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "not a base class of the type");
+        type_.bases.emplace_back(typeid(Base));
+        return *this;
+    }
+
+    // What the field registered last measures in, for the component reference ("m", "s").
+    Registration& Unit(std::string unit) {
+        type_.fields.back().unit = std::move(unit);
+        return *this;
+    }
+
     void Commit() { ComponentRegistry::Instance().Add(std::move(type_)); }
+    void CommitBase() { ComponentRegistry::Instance().AddBase(std::move(type_)); }
 
 private:
     Registration& Add(std::string name, ArgKind arg, std::function<void(Component&, const MethodArg&)> call) {
@@ -131,16 +147,26 @@ using RegisteredType = typename std::remove_reference_t<R>::Type;
 //       SC_METHOD(AddCurrency);
 //   }
 // A name that must differ from the member's is spelled out with r.Field / r.Method.
-#define SC_REGISTER_COMPONENT(Type, Name)                                                        \
+#define SC_REGISTER_COMPONENT(Type, Name) SC_REGISTRATION_BLOCK_(Type, Name, Commit)
+
+// The fields and methods of a base class that several component types share, registered
+// once in the base's source file and taken by each type with SC_INHERIT:
+//   SC_REGISTER_BASE(engine::Graphic, "Graphic") { SC_FIELD(color); SC_FIELD(catchesTaps); }
+//   SC_REGISTER_COMPONENT(engine::Text, "Text") { SC_INHERIT(engine::Graphic); SC_FIELD(text); }
+#define SC_REGISTER_BASE(Type, Name) SC_REGISTRATION_BLOCK_(Type, Name, CommitBase)
+
+#define SC_REGISTRATION_BLOCK_(Type, Name, commit)                                               \
     static void SC_REG_CONCAT(sc_register_, __LINE__)(::engine::Registration<Type> & r);         \
     [[maybe_unused]] static const bool SC_REG_CONCAT(sc_registered_, __LINE__) = [] {            \
         ::engine::Registration<Type> registration(Name);                                         \
         SC_REG_CONCAT(sc_register_, __LINE__)(registration);                                     \
-        registration.Commit();                                                                   \
+        registration.commit();                                                                   \
         return true;                                                                             \
     }();                                                                                         \
     static void SC_REG_CONCAT(sc_register_, __LINE__)([[maybe_unused]] ::engine::Registration<Type> & r)
 
-// Inside an SC_REGISTER_COMPONENT block: a field or bindable method under its own name.
+// Inside a registration block: a field or bindable method under its own name, and a base
+// class's block taken whole. `SC_FIELD(speed).Unit("m/s")` says what a number measures.
 #define SC_FIELD(member) r.Field(#member, &::engine::RegisteredType<decltype(r)>::member)
 #define SC_METHOD(member) r.Method(#member, &::engine::RegisteredType<decltype(r)>::member)
+#define SC_INHERIT(Base) r.Inherit<Base>()

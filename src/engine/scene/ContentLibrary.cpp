@@ -1,11 +1,11 @@
 #include "engine/scene/ContentLibrary.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/ContentParser.h"
 #include "engine/scene/Scenes.h"
@@ -26,24 +26,6 @@ std::string DisplayRoot(const fs::path& dir) {
     return name.empty() ? "content" : name;
 }
 
-std::optional<LoadError> ReadFile(const fs::path& path, const std::string& shown, std::string& text) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) return LoadError{shown, "", "no such file"};
-    if (!fs::is_regular_file(status)) return LoadError{shown, "", "not a file"};
-    const auto size = fs::file_size(path, ec);
-    if (ec) return LoadError{shown, "", "cannot read the file: " + ec.message()};
-    if (size > ContentParser::kMaxFileBytes) return LoadError{shown, "", "the file is larger than 16 MiB"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return LoadError{shown, "", "cannot read the file"};
-    // Read no more than the limit allows, even if the file grew since it was measured.
-    text.resize(static_cast<std::size_t>(size) + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return LoadError{shown, "", "cannot read the file"};
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return std::nullopt;
-}
-
 std::vector<std::string> JsonStems(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
@@ -59,7 +41,10 @@ std::vector<std::string> JsonStems(const fs::path& dir) {
 // What the library shares with the engine's providers and loader threads.
 class ContentLibrary::Store final : public TemplateSource {
 public:
-    explicit Store(fs::path dir) : dir_(std::move(dir)), shown_(DisplayRoot(dir_)) {}
+    Store(fs::path dir, std::shared_ptr<MediaCatalogs> media)
+        : dir_(std::move(dir)), shown_(DisplayRoot(dir_)), media_(std::move(media)) {}
+
+    MediaCatalogs* media() override { return media_.get(); }
 
     const fs::path& dir() const { return dir_; }
 
@@ -83,10 +68,8 @@ public:
         if (std::string problem = content_name::Problem(name, "scene"); !problem.empty())
             return LoadResult<SceneFile>::Fail({shown_ + "/scenes", "", problem});
         const std::string shown = Shown("scenes", name);
-        std::string text;
-        if (auto error = ReadFile(ScenePath(name), shown, text)) return LoadResult<SceneFile>::Fail(*error);
         if (progress) progress(0.2f);
-        LoadResult<SceneFile> scene = Guarded<SceneFile>(shown, [&] { return SceneFile::Parse(text, shown, *this); });
+        LoadResult<SceneFile> scene = Guarded<SceneFile>(shown, [&] { return SceneFile::ParseFile(ScenePath(name), shown, *this); });
         if (progress) progress(1.0f);
         return scene;
     }
@@ -107,11 +90,10 @@ private:
         if (std::string problem = content_name::Problem(name, "template"); !problem.empty())
             return LoadResult<TemplateFile>::Fail({shown_ + "/templates", "", problem});
         const std::string shown = Shown("templates", name);
-        std::string text;
-        if (auto error = ReadFile(TemplatePath(name), shown, text)) return LoadResult<TemplateFile>::Fail(*error);
         std::vector<std::string> inner = chain;
         inner.push_back(name);
-        return Guarded<TemplateFile>(shown, [&] { return TemplateFile::Parse(text, shown, *this, std::move(inner)); });
+        return Guarded<TemplateFile>(shown,
+                                     [&] { return TemplateFile::ParseFile(TemplatePath(name), shown, *this, std::move(inner)); });
     }
 
     // A fault in a component's field code refuses the file instead of ending the program.
@@ -126,11 +108,13 @@ private:
 
     fs::path dir_;
     std::string shown_;
+    std::shared_ptr<MediaCatalogs> media_;
     std::recursive_mutex mutex_;
     std::unordered_map<std::string, LoadResult<TemplateFile>> templates_;
 };
 
-ContentLibrary::ContentLibrary(fs::path contentDir) : store_(std::make_shared<Store>(std::move(contentDir))) {}
+ContentLibrary::ContentLibrary(fs::path contentDir, std::shared_ptr<MediaCatalogs> media)
+    : store_(std::make_shared<Store>(std::move(contentDir), media ? std::move(media) : std::make_shared<MediaCatalogs>())) {}
 
 const fs::path& ContentLibrary::contentDir() const { return store_->dir(); }
 

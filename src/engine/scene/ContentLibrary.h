@@ -14,15 +14,18 @@
 namespace engine {
 
 class Engine;
+class MediaCatalogs;
 
 // The scene and template files of one content folder (scenes/NAME.json,
 // templates/NAME.json). Installed into an engine it answers scene loads by name and
 // Spawn by template name, so `scenes().Load("MainMenu")` and
 // `Spawn("Bullet", position, rotation)` read the files. Everything but Install may be
-// called from any thread; templates are read once and kept.
+// called from any thread; templates are read once and kept. Clip, material and
+// controller names in the files are checked against `media`: give it the catalogs of
+// the engine it is installed into (Engine::sharedMedia); by default it has its own, empty.
 class ContentLibrary {
 public:
-    explicit ContentLibrary(std::filesystem::path contentDir);
+    explicit ContentLibrary(std::filesystem::path contentDir, std::shared_ptr<MediaCatalogs> media = nullptr);
 
     const std::filesystem::path& contentDir() const;
 

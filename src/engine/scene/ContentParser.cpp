@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/content/ContentReader.h"
+#include "engine/content/JsonPath.h"
 #include "engine/core/Math.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/FieldContext.h"
@@ -17,16 +19,11 @@ namespace engine {
 
 namespace {
 
-using json = nlohmann::json;
-
 // Thrown inside the parser only; Parse turns it into its result.
 struct Failure {
     LoadError error;
 };
 
-constexpr std::array kObjectKeys{"id", "name", "tag", "active", "transform", "components", "children", "template",
-                                 "overrides"};
-constexpr std::array kComponentKeys{"type", "enabled", "fields"};
 constexpr std::array kTransformKeys{"position", "rotation", "scale"};
 constexpr std::array kDocumentKeys{"version", "objects"};
 
@@ -35,30 +32,7 @@ bool IsOneOf(std::string_view key, const std::array<const char*, N>& keys) {
     return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
 }
 
-bool IsPlainKey(std::string_view key) {
-    if (key.empty()) return false;
-    return std::all_of(key.begin(), key.end(), [](char ch) {
-        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
-    });
-}
-
-// `.key`, or `["odd key"]` for keys that would not read as a path.
-void AppendKey(std::string& path, std::string_view key) {
-    if (IsPlainKey(key)) {
-        if (!path.empty()) path += '.';
-        path += key;
-    } else {
-        path += '[' + fields::Quote(key) + ']';
-    }
-}
-
-std::string Join(std::string_view path, std::string_view key) {
-    std::string joined(path);
-    AppendKey(joined, key);
-    return joined;
-}
-
-std::string Index(std::size_t i) { return "[" + std::to_string(i) + "]"; }
+std::string Join(std::string_view path, std::string_view key) { return content::JsonPath(path, key); }
 
 // An id is written inside references ("@id", "@bot.muzzle/Gun"), so it may not hold the
 // characters that structure them.
@@ -70,42 +44,31 @@ bool IsValidId(std::string_view id) {
     });
 }
 
-// Field checks report positions inside lists as a leading "[2]: "; those belong in the path.
-void MoveIndexesIntoPath(std::string& path, std::string& problem) {
-    while (problem.size() > 1 && problem[0] == '[') {
-        const std::size_t close = problem.find("]: ");
-        if (close == std::string::npos) return;
-        path += problem.substr(0, close + 1);
-        problem.erase(0, close + 3);
+// A node's components, and a component's field values, stay together at one place of the
+// tree's list: a run that grows after others were added behind it (an instance's root,
+// an overridden component) is moved to the end first.
+template <typename T>
+void MoveRunToEnd(std::vector<T>& list, std::uint32_t& first, std::uint32_t count) {
+    if (count == 0) {
+        first = static_cast<std::uint32_t>(list.size());
+    } else if (first + count != list.size()) {
+        const auto moved = static_cast<std::uint32_t>(list.size());
+        for (std::uint32_t i = 0; i < count; ++i) list.push_back(list[first + i]);
+        first = moved;
     }
 }
 
-std::string LineAndColumn(std::string_view text, std::size_t offset) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-std::string ParseErrorText(std::string text) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." keeps its tail;
-    // errors without a place ("number overflow parsing '1e400'") keep their message.
-    if (const std::size_t at = text.find("parse error at "); at != std::string::npos) {
-        text = text.substr(at + std::string_view("parse error ").size());
-    } else if (const std::size_t close = text.find("] "); close != std::string::npos) {
-        text = ": " + text.substr(close + 2);
-    } else {
-        text = ": " + text;
-    }
-    constexpr std::size_t kLongest = 200;
-    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
-    return "not valid JSON" + (text[0] == ':' ? text : " " + text);
+// A scene's objects and their children are counted while the file is read, so a file
+// of a million empty objects stops at the limit instead of being read whole first.
+const ContentReader& SceneReader() {
+    static const ContentReader reader([] {
+        ContentLimits limits;
+        limits.maxDepth = ContentParser::kMaxJsonDepth;
+        limits.listKeys = {"objects", "children"};
+        limits.maxListed = ContentParser::kMaxObjects;
+        return limits;
+    }());
+    return reader;
 }
 
 std::string ChainText(const std::vector<std::string>& chain, const std::string& again) {
@@ -116,70 +79,91 @@ std::string ChainText(const std::vector<std::string>& chain, const std::string& 
 
 }  // namespace
 
-// Appends to the current JSON path and takes it back off at the end of a block.
+// Adds a step to the current JSON path and takes it back off at the end of a block. The
+// path is only written out for an error.
 class ContentParser::PathScope {
 public:
-    PathScope(std::string& path, std::string_view segment) : path_(path), size_(path.size()) {
-        if (segment.empty() || segment[0] == '[') {
-            path_ += segment;
-        } else {
-            AppendKey(path_, segment);
-        }
-    }
-    ~PathScope() { path_.resize(size_); }
+    PathScope(std::vector<PathStep>& path, std::string_view key) : path_(path) { path_.push_back({key, 0}); }
+    PathScope(std::vector<PathStep>& path, std::size_t index) : path_(path) { path_.push_back({{}, index + 1}); }
+    ~PathScope() { path_.pop_back(); }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
 private:
-    std::string& path_;
-    std::size_t size_;
+    std::vector<PathStep>& path_;
 };
 
-// Answers field checks from the objects of this file, templates expanded.
-class ContentParser::CheckContext final : public FieldContext {
+// Answers field checks from the objects of this file, templates expanded, and remembers
+// where each valid reference points.
+class ContentParser::CheckContext final : public FieldCheckContext {
 public:
-    CheckContext(const ObjectTree& tree, TemplateSource& templates) : tree_(tree), templates_(templates) {}
+    CheckContext(const ObjectTree& tree, TemplateSource& templates, ContentDocument& doc)
+        : tree_(tree), templates_(templates), doc_(doc) {}
 
-    bool HasObject(std::string_view id) const override { return tree_.Find(id).has_value(); }
-    std::vector<std::string> ComponentTypesOf(std::string_view id) const override {
-        std::vector<std::string> names;
-        if (auto index = tree_.Find(id)) {
-            for (const ComponentNode& c : tree_.nodes()[*index].components) names.push_back(c.type->name);
-        }
-        return names;
+    std::optional<std::uint32_t> FindObject(std::string_view id) const override { return tree_.Find(id); }
+    std::size_t ComponentCount(std::uint32_t object) const override { return tree_.nodes()[object].componentCount; }
+    const ComponentType& ComponentTypeOf(std::uint32_t object, std::size_t component) const override {
+        return *tree_.ComponentsOf(tree_.nodes()[object])[component].type;
     }
     bool HasTemplate(std::string_view name) const override {
         const std::string text(name);
         return content_name::IsValid(text) && templates_.HasTemplate(text);
     }
-    SceneObject* ResolveObject(std::string_view) const override { return nullptr; }  // nothing is built yet
+    void Remember(const ContentValue& reference, std::uint32_t object, std::uint32_t component) override {
+        doc_.Remember(reference, object, component);
+    }
+    MediaCatalogs* media() const override { return templates_.media(); }
 
 private:
     const ObjectTree& tree_;
     TemplateSource& templates_;
+    ContentDocument& doc_;
 };
 
 ContentParser::ContentParser(std::string file, Kind kind, TemplateSource& templates, std::vector<std::string> chain)
     : file_(std::move(file)), kind_(kind), templates_(templates), chain_(std::move(chain)) {}
 
-void ContentParser::Fail(std::string message) const { throw Failure{{file_, path_, std::move(message)}}; }
+std::string ContentParser::CurrentPath() const {
+    std::string path;
+    for (const PathStep& step : path_) {
+        if (step.index > 0) {
+            content::AppendIndex(path, step.index - 1);
+        } else {
+            content::AppendKey(path, step.key);
+        }
+    }
+    return path;
+}
+
+void ContentParser::Fail(std::string message) const { throw Failure{{file_, CurrentPath(), std::move(message)}}; }
 
 void ContentParser::FailAt(std::string_view key, std::string message) const {
-    throw Failure{{file_, key.empty() ? path_ : Join(path_, key), std::move(message)}};
+    throw Failure{{file_, key.empty() ? CurrentPath() : Join(CurrentPath(), key), std::move(message)}};
 }
 
 std::optional<LoadError> ContentParser::Parse(std::string_view text, ObjectTree& out) {
+    doc_ = std::make_shared<ContentDocument>();
+    if (auto error = SceneReader().Parse(text, file_, *doc_)) return error;
+    return Read(out);
+}
+
+std::optional<LoadError> ContentParser::ParseFile(const std::filesystem::path& path, ObjectTree& out) {
+    doc_ = std::make_shared<ContentDocument>();
+    if (auto error = SceneReader().ReadFile(path, file_, *doc_)) return error;
+    return Read(out);
+}
+
+std::optional<LoadError> ContentParser::Read(ObjectTree& out) {
+    // Templates may add more, but a file's own objects are known now.
+    const std::size_t objects = doc_->listedObjects();
+    tree_.nodes_.reserve(objects);
+    tree_.ids_.Reserve(objects);
+    entries_.reserve(objects);
+    nodeEntry_.reserve(objects);
     try {
-        if (text.size() > kMaxFileBytes) Fail("the file is larger than 16 MiB");
-        doc_ = std::make_shared<ContentDocument>();
-        if (auto error = doc_->Parse(text, kMaxJsonDepth)) {
-            if (error->tooDeep) FailTooDeep(text);
-            Fail(ParseErrorText(error->message));
-        }
         tree_.documents_.push_back(doc_);
         ReadDocument(doc_->root());
         CheckPendingValues();
-        doc_->DropStructure();
     } catch (Failure& failure) {
         return std::move(failure.error);
     }
@@ -187,44 +171,9 @@ std::optional<LoadError> ContentParser::Parse(std::string_view text, ObjectTree&
     return std::nullopt;
 }
 
-void ContentParser::FailTooDeep(std::string_view text) const {
-    // Only on failure: the parser does not say where it stopped, so find the spot here.
-    int depth = 0;
-    bool inString = false;
-    std::size_t at = text.size();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (inString) {
-            if (ch == '\\') {
-                ++i;
-            } else if (ch == '"') {
-                inString = false;
-            }
-        } else if (ch == '"') {
-            inString = true;
-        } else if (ch == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            i = text.find('\n', i);
-            if (i == std::string_view::npos) break;
-        } else if (ch == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            const std::size_t end = text.find("*/", i + 2);
-            if (end == std::string_view::npos) break;
-            i = end + 1;
-        } else if (ch == '[' || ch == '{') {
-            if (++depth > kMaxJsonDepth) {
-                at = i;
-                break;
-            }
-        } else if (ch == ']' || ch == '}') {
-            --depth;
-        }
-    }
-    Fail("values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at " + LineAndColumn(text, at));
-}
-
 template <std::size_t N>
 void ContentParser::CheckKeys(Value object, const std::array<const char*, N>& allowed) const {
-    for (std::size_t i = 0; i < object.size(); ++i) {
-        const std::string_view key = object.member(i).key;
+    for (const auto& [key, value] : object.members()) {
         if (!IsOneOf(key, allowed)) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
     }
 }
@@ -246,9 +195,10 @@ void ContentParser::ReadDocument(Value doc) {
         FailAt("objects", "a template has exactly one root object, found " + std::to_string(objects->size()));
     {
         PathScope inObjects(path_, "objects");
-        for (std::size_t i = 0; i < objects->size(); ++i) {
-            PathScope at(path_, Index(i));
-            ReadObject((*objects)[i], -1, 1);
+        std::uint32_t i = 0;
+        for (const Value object : objects->elements()) {
+            PathScope at(path_, i);
+            ReadObject(object, -1, i++, -1, 1);
         }
     }
     if (previousVersion)
@@ -256,56 +206,76 @@ void ContentParser::ReadDocument(Value doc) {
                               std::to_string(kVersion));
 }
 
-void ContentParser::ReadObject(Value entry, std::int32_t parent, std::uint32_t depth) {
+ContentParser::EntryKeys ContentParser::ReadEntryKeys(Value entry) const {
+    if (!entry.is_object()) Fail("expected an object, found " + entry.Describe());
+    EntryKeys keys;
+    for (const auto& [key, value] : entry.members()) {
+        std::optional<Value>* slot = key == "id"           ? &keys.id
+                                     : key == "name"       ? &keys.name
+                                     : key == "tag"        ? &keys.tag
+                                     : key == "active"     ? &keys.active
+                                     : key == "transform"  ? &keys.transform
+                                     : key == "components" ? &keys.components
+                                     : key == "children"   ? &keys.children
+                                     : key == "template"   ? &keys.templateName
+                                     : key == "overrides"  ? &keys.overrides
+                                                           : nullptr;
+        if (!slot) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
+        *slot = value;
+    }
+    return keys;
+}
+
+void ContentParser::ReadObject(Value entry, std::int32_t parentEntry, std::uint32_t index, std::int32_t parent,
+                               std::uint32_t depth) {
     if (depth > kMaxObjectDepth) Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (tree_.nodes_.size() >= kMaxObjects) Fail("more than " + std::to_string(kMaxObjects) + " objects");
-    if (!entry.is_object()) Fail("expected an object, found " + entry.Describe());
-    CheckKeys(entry, kObjectKeys);
+    const EntryKeys keys = ReadEntryKeys(entry);
     std::optional<std::string_view> id;
-    if (const auto value = entry.find("id")) {
-        if (!value->is_string()) FailAt("id", "expected text, found " + value->Describe());
-        id = value->str();
+    if (keys.id) {
+        if (!keys.id->is_string()) FailAt("id", "expected text, found " + keys.id->Describe());
+        id = keys.id->str();
         if (!IsValidId(*id)) FailAt("id", "an id may hold only letters, digits, '_' and '-', found " + fields::Quote(*id));
     }
-    const auto objectPath = static_cast<std::uint32_t>(objectPaths_.size());
-    objectPaths_.push_back(path_);
-    if (entry.contains("template")) {
-        ReadInstance(entry, id, parent, depth, objectPath);
+    const auto entryIndex = static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back({parentEntry, index});
+    if (keys.templateName) {
+        ReadInstance(keys, id, parent, depth, entryIndex);
     } else {
-        if (entry.contains("overrides")) FailAt("overrides", "only a template instance has overrides");
-        ReadPlainObject(entry, id, parent, depth, objectPath);
+        if (keys.overrides) FailAt("overrides", "only a template instance has overrides");
+        ReadPlainObject(keys, id, parent, depth, entryIndex);
     }
 }
 
-void ContentParser::ReadPlainObject(Value entry, std::optional<std::string_view> id, std::int32_t parent,
-                                    std::uint32_t depth, std::uint32_t objectPath) {
+void ContentParser::ReadPlainObject(const EntryKeys& keys, std::optional<std::string_view> id, std::int32_t parent,
+                                    std::uint32_t depth, std::uint32_t entry) {
     const auto index = static_cast<std::uint32_t>(tree_.nodes_.size());
     ObjectNode& node = tree_.nodes_.emplace_back();
-    nodeObject_.push_back(objectPath);
+    nodeEntry_.push_back(entry);
     node.name = id ? std::string(*id) : std::string("SceneObject");
     node.parent = parent;
     node.depth = depth;
     tree_.maxDepth_ = std::max(tree_.maxDepth_, depth);
-    ReadObjectProperties(entry, node);
+    ReadObjectProperties(keys, index);
     if (id) RegisterId(*id, index);
-    ReadComponents(entry, index, objectPath);
-    ReadChildren(entry, index, depth);
+    ReadComponents(keys, index, entry);
+    ReadChildren(keys, index, depth, entry);
 }
 
-void ContentParser::ReadChildren(Value entry, std::uint32_t node, std::uint32_t depth) {
-    const auto children = entry.find("children");
-    if (!children) return;
-    if (!children->is_array()) FailAt("children", "expected a list of objects, found " + children->Describe());
+void ContentParser::ReadChildren(const EntryKeys& keys, std::uint32_t node, std::uint32_t depth, std::uint32_t entry) {
+    if (!keys.children) return;
+    if (!keys.children->is_array()) FailAt("children", "expected a list of objects, found " + keys.children->Describe());
     PathScope inChildren(path_, "children");
-    for (std::size_t i = 0; i < children->size(); ++i) {
-        PathScope at(path_, Index(i));
-        ReadObject((*children)[i], static_cast<std::int32_t>(node), depth + 1);
+    std::uint32_t i = 0;
+    for (const Value child : keys.children->elements()) {
+        PathScope at(path_, i);
+        ReadObject(child, static_cast<std::int32_t>(entry), i++, static_cast<std::int32_t>(node), depth + 1);
     }
 }
 
-void ContentParser::ReadInstance(Value entry, std::optional<std::string_view> id, std::int32_t parent,
-                                 std::uint32_t depth, std::uint32_t objectPath) {
-    const Value nameValue = *entry.find("template");
+void ContentParser::ReadInstance(const EntryKeys& keys, std::optional<std::string_view> id, std::int32_t parent,
+                                 std::uint32_t depth, std::uint32_t entry) {
+    const Value nameValue = *keys.templateName;
     if (!nameValue.is_string()) FailAt("template", "expected a template name, found " + nameValue.Describe());
     const std::string name(nameValue.str());
     if (std::string problem = content_name::Problem(name, "template"); !problem.empty()) FailAt("template", problem);
@@ -314,7 +284,7 @@ void ContentParser::ReadInstance(Value entry, std::optional<std::string_view> id
     if (!templates_.HasTemplate(name)) FailAt("template", "missing template " + fields::Quote(name));
     const LoadResult<TemplateFile> loaded = templates_.LoadTemplate(name, chain_);
     if (!loaded)
-        throw Failure{loaded.error.value_or(LoadError{file_, path_, "cannot read template " + fields::Quote(name)})};
+        throw Failure{loaded.error.value_or(LoadError{file_, CurrentPath(), "cannot read template " + fields::Quote(name)})};
     const ObjectTree& tmpl = loaded.value->tree();
     if (depth - 1 + tmpl.maxDepth() > kMaxObjectDepth)
         FailAt("template", "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels once " +
@@ -326,34 +296,45 @@ void ContentParser::ReadInstance(Value entry, std::optional<std::string_view> id
     // Instances without an id still need a prefix of their own for their inner references;
     // '#' cannot appear in an id, so no reference in a file can name it.
     const std::string prefix = id ? std::string(*id) + "." : "#" + std::to_string(anonymousInstances_++) + ".";
-    const std::uint32_t root = Embed(tmpl, prefix, parent, depth, objectPath);
-    ReadObjectProperties(entry, tree_.nodes_[root]);
+    const std::uint32_t root = Embed(tmpl, prefix, parent, depth, entry);
+    ReadObjectProperties(keys, root);
     if (id) RegisterId(*id, root);
-    ReadComponents(entry, root, objectPath);
-    if (const auto overrides = entry.find("overrides")) {
+    ReadComponents(keys, root, entry);
+    if (keys.overrides) {
         PathScope inOverrides(path_, "overrides");
-        ReadOverrides(*overrides, name, prefix, objectPath);
+        ReadOverrides(*keys.overrides, name, prefix, entry);
     }
-    ReadChildren(entry, root, depth);
+    ReadChildren(keys, root, depth, entry);
 }
 
 std::uint32_t ContentParser::Embed(const ObjectTree& tmpl, const std::string& prefix, std::int32_t parent,
-                                   std::uint32_t depth, std::uint32_t objectPath) {
+                                   std::uint32_t depth, std::uint32_t entry) {
     const auto offset = static_cast<std::uint32_t>(tree_.nodes_.size());
-    const auto scopeOffset = static_cast<std::uint32_t>(tree_.scopes_.size());
-    for (const std::string& scope : tmpl.scopes_) tree_.scopes_.push_back(prefix + scope);
+    const auto componentOffset = static_cast<std::uint32_t>(tree_.components_.size());
+    const auto fieldOffset = static_cast<std::uint32_t>(tree_.fields_.size());
     tree_.nodes_.reserve(tree_.nodes_.size() + tmpl.nodes_.size());
     for (const ObjectNode& source : tmpl.nodes_) {
         ObjectNode& node = tree_.nodes_.emplace_back(source);
         node.parent = source.parent < 0 ? parent : source.parent + static_cast<std::int32_t>(offset);
         node.depth = source.depth + depth - 1;
-        for (ComponentNode& c : node.components) {
-            for (FieldValue& v : c.fields) v.scope += scopeOffset;
-        }
-        nodeObject_.push_back(objectPath);
+        node.firstComponent += componentOffset;
+        nodeEntry_.push_back(entry);
+    }
+    for (ComponentNode c : tmpl.components_) {
+        c.firstField += fieldOffset;
+        tree_.components_.push_back(c);
+    }
+    for (FieldValue v : tmpl.fields_) {
+        v.nodeOffset += offset;
+        tree_.fields_.push_back(v);
     }
     tree_.maxDepth_ = std::max(tree_.maxDepth_, tmpl.maxDepth_ + depth - 1);
-    for (const auto& [id, index] : tmpl.ids_) tree_.ids_.emplace(prefix + id, index + offset);
+    std::string prefixed = prefix;
+    tmpl.ids_.ForEach([&](std::string_view id, std::uint32_t index) {
+        prefixed.resize(prefix.size());
+        prefixed += id;
+        tree_.ids_.Add(prefixed, index + offset);
+    });
     for (const auto& doc : tmpl.documents_) {
         if (std::find(tree_.documents_.begin(), tree_.documents_.end(), doc) == tree_.documents_.end())
             tree_.documents_.push_back(doc);
@@ -361,22 +342,23 @@ std::uint32_t ContentParser::Embed(const ObjectTree& tmpl, const std::string& pr
     return offset;
 }
 
-void ContentParser::ReadObjectProperties(Value entry, ObjectNode& node) {
-    if (const auto value = entry.find("name")) {
-        if (!value->is_string()) FailAt("name", "expected text, found " + value->Describe());
-        node.name = value->str();
+void ContentParser::ReadObjectProperties(const EntryKeys& keys, std::uint32_t index) {
+    ObjectNode& node = tree_.nodes_[index];
+    if (keys.name) {
+        if (!keys.name->is_string()) FailAt("name", "expected text, found " + keys.name->Describe());
+        node.name = keys.name->str();
     }
-    if (const auto value = entry.find("tag")) {
-        if (!value->is_string()) FailAt("tag", "expected text, found " + value->Describe());
-        node.tag = value->str();
+    if (keys.tag) {
+        if (!keys.tag->is_string()) FailAt("tag", "expected text, found " + keys.tag->Describe());
+        node.tag = keys.tag->str();
     }
-    if (const auto value = entry.find("active")) {
-        if (!value->is_boolean()) FailAt("active", "expected true or false, found " + value->Describe());
-        node.active = value->boolean();
+    if (keys.active) {
+        if (!keys.active->is_boolean()) FailAt("active", "expected true or false, found " + keys.active->Describe());
+        node.active = keys.active->boolean();
     }
-    if (const auto value = entry.find("transform")) {
+    if (keys.transform) {
         PathScope inTransform(path_, "transform");
-        ReadTransform(*value, node);
+        ReadTransform(*keys.transform, node);
     }
 }
 
@@ -384,8 +366,7 @@ void ContentParser::ReadTransform(Value transform, ObjectNode& node) {
     if (!transform.is_object())
         Fail("expected an object with position, rotation and scale, found " + transform.Describe());
     CheckKeys(transform, kTransformKeys);
-    for (std::size_t i = 0; i < transform.size(); ++i) {
-        const auto [key, value] = transform.member(i);
+    for (const auto& [key, value] : transform.members()) {
         PathScope at(path_, key);
         const glm::vec3 v = ReadVector(value);
         if (key == "position") {
@@ -399,151 +380,176 @@ void ContentParser::ReadTransform(Value transform, ObjectNode& node) {
 }
 
 glm::vec3 ContentParser::ReadVector(Value value) {
-    if (!value.is_array() || value.size() != 3) Fail("expected a list of 3 numbers, found " + value.Describe());
-    glm::vec3 v;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const Value e = value[i];
-        const double number = e.number();
-        if (!e.is_number() || !std::isfinite(number) ||
-            std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
-            PathScope at(path_, Index(i));
-            Fail("expected a number, found " + e.Describe());
-        }
-        v[static_cast<int>(i)] = static_cast<float>(number);
+    std::string problem = fields::CheckNumbers(value, 3);
+    if (!problem.empty()) {
+        std::string path = CurrentPath();
+        fields::MoveInnerPath(path, problem);
+        throw Failure{{file_, std::move(path), std::move(problem)}};
     }
+    glm::vec3 v;
+    int i = 0;
+    for (const Value e : value.elements()) v[i++] = static_cast<float>(e.number());
     return v;
 }
 
-void ContentParser::ReadComponents(Value entry, std::uint32_t node, std::uint32_t objectPath) {
-    const auto list = entry.find("components");
-    if (!list) return;
-    if (!list->is_array()) FailAt("components", "expected a list of components, found " + list->Describe());
+void ContentParser::ReadComponents(const EntryKeys& keys, std::uint32_t node, std::uint32_t entry) {
+    if (!keys.components) return;
+    const Value list = *keys.components;
+    if (!list.is_array()) FailAt("components", "expected a list of components, found " + list.Describe());
     PathScope inComponents(path_, "components");
-    tree_.nodes_[node].components.reserve(tree_.nodes_[node].components.size() + list->size());
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const Value c = (*list)[i];
-        PathScope at(path_, Index(i));
-        if (!c.is_object()) Fail("expected a component object, found " + c.Describe());
-        CheckKeys(c, kComponentKeys);
-        const auto typeName = c.find("type");
-        if (!typeName) Fail("missing \"type\"");
-        if (!typeName->is_string()) FailAt("type", "expected a component type name, found " + typeName->Describe());
-        const ComponentType* type = ComponentRegistry::Instance().Find(typeName->str());
-        if (!type) FailAt("type", "unknown component type " + fields::Quote(typeName->str()) + RenameHint(typeName->str()));
-        if (!type->create) FailAt("type", type->name + " cannot be created from a file");
-        ComponentNode component;
-        component.type = type;
-        if (const auto enabled = c.find("enabled")) {
-            if (!enabled->is_boolean()) FailAt("enabled", "expected true or false, found " + enabled->Describe());
-            component.enabled = enabled->boolean();
-        }
-        if (const auto values = c.find("fields")) {
-            if (!values->is_object()) FailAt("fields", "expected an object of field values, found " + values->Describe());
-            PathScope inFields(path_, "fields");
-            component.fields.reserve(values->size());
-            for (std::size_t f = 0; f < values->size(); ++f) {
-                const auto [key, value] = values->member(f);
-                const FieldInfo* field = type->FindField(key);
-                if (!field) FailAt(key, type->name + " has no field " + fields::Quote(key) + RenameHint(key));
-                const nlohmann::json& kept = doc_->Keep(value);
-                SetField(component, field, &kept, 0);
-                pending_.push_back({field, &kept, objectPath, static_cast<std::int32_t>(i), {}, key});
-            }
-        }
-        tree_.nodes_[node].components.push_back(std::move(component));
+    std::int32_t i = 0;
+    for (const Value c : list.elements()) {
+        PathScope at(path_, static_cast<std::size_t>(i));
+        ReadComponent(c, node, entry, i++);
+    }
+}
+
+void ContentParser::ReadComponent(Value c, std::uint32_t node, std::uint32_t entry, std::int32_t index) {
+    if (!c.is_object()) Fail("expected a component object, found " + c.Describe());
+    std::optional<Value> typeName, enabled, values;
+    for (const auto& [key, value] : c.members()) {
+        std::optional<Value>* slot = key == "type" ? &typeName : key == "enabled" ? &enabled : key == "fields" ? &values : nullptr;
+        if (!slot) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
+        *slot = value;
+    }
+    if (!typeName) Fail("missing \"type\"");
+    if (!typeName->is_string()) FailAt("type", "expected a component type name, found " + typeName->Describe());
+    const ComponentType* type = ComponentRegistry::Instance().Find(typeName->str());
+    if (!type) FailAt("type", "unknown component type " + fields::Quote(typeName->str()) + RenameHint(typeName->str()));
+    if (!type->create) FailAt("type", type->name + " cannot be created from a file");
+    const std::uint32_t component = AppendComponentNode(node, type);
+    if (enabled) {
+        if (!enabled->is_boolean()) FailAt("enabled", "expected true or false, found " + enabled->Describe());
+        tree_.components_[component].enabled = enabled->boolean();
+    }
+    if (!values) return;
+    if (!values->is_object()) FailAt("fields", "expected an object of field values, found " + values->Describe());
+    PathScope inFields(path_, "fields");
+    for (const auto& [key, value] : values->members()) {
+        const FieldInfo* field = type->FindField(key);
+        if (!field) FailAt(key, type->name + " has no field " + fields::Quote(key) + RenameHint(key));
+        SetField(component, field, value);
+        pending_.push_back({field, value, entry, index, {}, key});
     }
 }
 
 void ContentParser::ReadOverrides(Value overrides, const std::string& templateName, const std::string& prefix,
-                                  std::uint32_t objectPath) {
+                                  std::uint32_t entry) {
     if (!overrides.is_object())
         Fail("expected an object of \"objectId/ComponentType\": {field: value}, found " + overrides.Describe());
-    for (std::size_t o = 0; o < overrides.size(); ++o) {
-        const auto [key, values] = overrides.member(o);
+    for (const auto& [key, values] : overrides.members()) {
         PathScope at(path_, key);
-        // "muzzle/Gun", "turret.barrel/Gun" inside a nested instance, "root/AudioSource#1"
-        // for the second of a type.
-        const std::size_t slash = key.find('/');
-        if (slash == std::string_view::npos || slash == 0 || slash + 1 == key.size())
-            Fail("expected a key \"objectId/ComponentType\", found " + fields::Quote(key));
-        const std::string_view innerId = key.substr(0, slash);
-        std::string_view typeName = key.substr(slash + 1);
-        std::size_t ordinal = 0;
-        if (const std::size_t hash = typeName.find('#'); hash != std::string_view::npos) {
-            const std::string_view digits = typeName.substr(hash + 1);
-            if (digits.empty() || digits.size() > 4 ||
-                !std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-                Fail("expected \"ComponentType#N\" with N a component index, found " + fields::Quote(typeName));
-            ordinal = std::stoul(std::string(digits));
-            typeName = typeName.substr(0, hash);
-        }
-        const auto node = tree_.Find(prefix + std::string(innerId));
-        if (!node) Fail("template " + fields::Quote(templateName) + " has no object " + fields::Quote(innerId));
-        ComponentNode* target = nullptr;
-        std::size_t seen = 0;
-        for (ComponentNode& c : tree_.nodes_[*node].components) {
-            if (c.type->name == typeName && seen++ == ordinal) {
-                target = &c;
-                break;
-            }
-        }
-        if (!target)
-            Fail("object " + fields::Quote(innerId) + " of template " + fields::Quote(templateName) + " has no " +
-                 (ordinal > 0 ? "component " : "") + fields::Quote(key.substr(slash + 1)));
+        const std::uint32_t target = FindOverridden(key, templateName, prefix);
+        const ComponentType& type = *tree_.components_[target].type;
         if (!values.is_object()) Fail("expected an object of field values, found " + values.Describe());
-        for (std::size_t f = 0; f < values.size(); ++f) {
-            const auto [fieldKey, value] = values.member(f);
-            const FieldInfo* field = target->type->FindField(fieldKey);
-            if (!field) FailAt(fieldKey, target->type->name + " has no field " + fields::Quote(fieldKey) + RenameHint(fieldKey));
+        for (const auto& [fieldKey, value] : values.members()) {
+            const FieldInfo* field = type.FindField(fieldKey);
+            if (!field) FailAt(fieldKey, type.name + " has no field " + fields::Quote(fieldKey) + RenameHint(fieldKey));
             // Values written here name this file's ids, as every value in it does.
-            const nlohmann::json& kept = doc_->Keep(value);
-            SetField(*target, field, &kept, 0);
-            pending_.push_back({field, &kept, objectPath, -1, key, fieldKey});
+            SetField(target, field, value);
+            pending_.push_back({field, value, entry, -1, key, fieldKey});
         }
     }
+}
+
+// "muzzle/Gun", "turret.barrel/Gun" inside a nested instance, "root/AudioSource#1" for the
+// second of a type: the component's index in the tree.
+std::uint32_t ContentParser::FindOverridden(std::string_view key, const std::string& templateName,
+                                            const std::string& prefix) const {
+    const std::size_t slash = key.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 == key.size())
+        Fail("expected a key \"objectId/ComponentType\", found " + fields::Quote(key));
+    const std::string_view innerId = key.substr(0, slash);
+    std::string_view typeName = key.substr(slash + 1);
+    std::size_t ordinal = 0;
+    if (const std::size_t hash = typeName.find('#'); hash != std::string_view::npos) {
+        const std::string_view digits = typeName.substr(hash + 1);
+        if (digits.empty() || digits.size() > 4 ||
+            !std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            Fail("expected \"ComponentType#N\" with N a component index, found " + fields::Quote(typeName));
+        ordinal = std::stoul(std::string(digits));
+        typeName = typeName.substr(0, hash);
+    }
+    const auto node = tree_.Find(prefix + std::string(innerId));
+    if (!node) Fail("template " + fields::Quote(templateName) + " has no object " + fields::Quote(innerId));
+    const ObjectNode& object = tree_.nodes_[*node];
+    std::size_t seen = 0;
+    for (std::uint32_t c = object.firstComponent; c < object.firstComponent + object.componentCount; ++c) {
+        if (tree_.components_[c].type->name == typeName && seen++ == ordinal) return c;
+    }
+    Fail("object " + fields::Quote(innerId) + " of template " + fields::Quote(templateName) + " has no " +
+         (ordinal > 0 ? "component " : "") + fields::Quote(key.substr(slash + 1)));
 }
 
 void ContentParser::RegisterId(std::string_view id, std::uint32_t node) {
-    const auto [it, added] = tree_.ids_.emplace(std::string(id), node);
-    if (!added) {
+    if (const auto taken = tree_.ids_.Add(id, node)) {
         PathScope at(path_, "id");
-        Fail("the id " + fields::Quote(id) + " is already used by " + objectPaths_[nodeObject_[it->second]]);
+        Fail("the id " + fields::Quote(id) + " is already used by " + PathOfEntry(nodeEntry_[*taken]));
     }
 }
 
-void ContentParser::SetField(ComponentNode& component, const FieldInfo* field, const nlohmann::json* value,
-                             std::uint32_t scope) {
-    // One value per field, kept in registration order so fields are set as code would set them.
-    auto& values = component.fields;
-    auto it = std::lower_bound(values.begin(), values.end(), field,
-                               [](const FieldValue& v, const FieldInfo* f) { return v.field < f; });
-    if (it != values.end() && it->field == field) {
-        *it = {field, value, scope};
+std::uint32_t ContentParser::AppendComponentNode(std::uint32_t node, const ComponentType* type) {
+    ObjectNode& object = tree_.nodes_[node];
+    auto& components = tree_.components_;
+    MoveRunToEnd(components, object.firstComponent, object.componentCount);
+    ComponentNode& added = components.emplace_back();
+    added.type = type;
+    added.firstField = static_cast<std::uint32_t>(tree_.fields_.size());
+    ++object.componentCount;
+    return static_cast<std::uint32_t>(components.size() - 1);
+}
+
+// One value per field, kept in registration order so fields are set as code would set them.
+void ContentParser::SetField(std::uint32_t componentIndex, const FieldInfo* field, Value value) {
+    ComponentNode& component = tree_.components_[componentIndex];
+    auto& values = tree_.fields_;
+    MoveRunToEnd(values, component.firstField, component.fieldCount);
+    // Files mostly list fields in the order they are registered.
+    if (component.fieldCount == 0 || values.back().field < field) {
+        values.push_back({field, value, 0});
+        ++component.fieldCount;
+        return;
+    }
+    const auto first = values.begin() + component.firstField;
+    const auto end = first + component.fieldCount;
+    auto it = std::lower_bound(first, end, field, [](const FieldValue& v, const FieldInfo* f) { return v.field < f; });
+    if (it != end && it->field == field) {
+        *it = {field, value, 0};
     } else {
-        values.insert(it, {field, value, scope});
+        values.insert(it, {field, value, 0});
+        ++component.fieldCount;
     }
 }
 
 void ContentParser::CheckPendingValues() {
-    CheckContext context(tree_, templates_);
+    CheckContext context(tree_, templates_, *doc_);
     for (const PendingCheck& check : pending_) {
-        std::string problem = check.field->check(*check.value, context);
+        std::string problem = check.field->check(check.value, context);
         if (problem.empty()) continue;
         std::string path = PathOf(check);
-        MoveIndexesIntoPath(path, problem);
+        fields::MoveInnerPath(path, problem);
         throw Failure{{file_, std::move(path), std::move(problem)}};
     }
 }
 
+std::string ContentParser::PathOfEntry(std::uint32_t entry) const {
+    const EntryPlace& place = entries_[entry];
+    std::string path = place.parent < 0 ? std::string("objects") : PathOfEntry(static_cast<std::uint32_t>(place.parent)) + ".children";
+    content::AppendIndex(path, place.index);
+    return path;
+}
+
 std::string ContentParser::PathOf(const PendingCheck& check) const {
-    std::string path = objectPaths_[check.objectPath];
+    std::string path = PathOfEntry(check.entry);
     if (check.component >= 0) {
-        path += ".components" + Index(static_cast<std::size_t>(check.component)) + ".fields";
+        path += ".components";
+        content::AppendIndex(path, static_cast<std::size_t>(check.component));
+        path += ".fields";
     } else {
-        AppendKey(path, "overrides");
-        AppendKey(path, check.group);
+        content::AppendKey(path, "overrides");
+        content::AppendKey(path, check.group);
     }
-    AppendKey(path, check.key);
+    content::AppendKey(path, check.key);
     return path;
 }
 

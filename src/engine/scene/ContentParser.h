@@ -4,15 +4,15 @@
 #include <cstddef>
 #include <memory>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/ContentDocument.h"
-#include "engine/scene/LoadError.h"
+#include "engine/content/ContentDocument.h"
+#include "engine/content/ContentReader.h"
+#include "engine/content/LoadError.h"
 #include "engine/scene/ObjectTree.h"
 
 namespace engine {
@@ -28,11 +28,8 @@ public:
     enum class Kind { Scene, Template };
 
     static constexpr int kVersion = 2;
-    static constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
     static constexpr std::uint32_t kMaxObjectDepth = 64;
-    // JSON nesting is bounded before parsing, so no input can exhaust the stack. Deep enough
-    // for 64 levels of objects with lists of lists in their fields.
-    static constexpr int kMaxJsonDepth = 200;
+    static constexpr int kMaxJsonDepth = ContentLimits::kMaxDepth;
     // Templates instancing templates multiply; this stops a small file from expanding into
     // more objects than memory holds.
     static constexpr std::size_t kMaxObjects = 200000;
@@ -43,43 +40,65 @@ public:
 
     // The checked tree, or the error.
     std::optional<LoadError> Parse(std::string_view text, ObjectTree& out);
+    // The same, reading the file (named `file` in errors) with the size limit.
+    std::optional<LoadError> ParseFile(const std::filesystem::path& path, ObjectTree& out);
 
 private:
-    using Value = ContentDocument::Value;
+    using Value = ContentValue;
+    // Where an object entry was written, for errors: objects[index] (no parent entry) or
+    // <parent entry>.children[index].
+    struct EntryPlace {
+        std::int32_t parent;
+        std::uint32_t index;
+    };
+    // The keys of one object entry, read in one pass.
+    struct EntryKeys {
+        std::optional<Value> id, name, tag, active, transform, components, children, templateName, overrides;
+    };
     struct PendingCheck {
         const FieldInfo* field;
-        const nlohmann::json* value;
-        std::uint32_t objectPath;  // index into objectPaths_
-        std::int32_t component;    // index in the object's "components", or -1 for an override
+        ContentValue value;
+        std::uint32_t entry;       // the object entry it was written in
+        std::int32_t component;    // index in the entry's "components", or -1 for an override
         std::string_view group;    // the override's key
         std::string_view key;      // the field's key
+    };
+    // A key, or an index + 1.
+    struct PathStep {
+        std::string_view key;
+        std::size_t index;
     };
     class PathScope;
     class CheckContext;
 
+    std::string CurrentPath() const;
+    std::optional<LoadError> Read(ObjectTree& out);
     [[noreturn]] void Fail(std::string message) const;
     [[noreturn]] void FailAt(std::string_view key, std::string message) const;
-    [[noreturn]] void FailTooDeep(std::string_view text) const;
     template <std::size_t N>
     void CheckKeys(Value object, const std::array<const char*, N>& allowed) const;
     void ReadDocument(Value doc);
-    void ReadObject(Value entry, std::int32_t parent, std::uint32_t depth);
-    void ReadPlainObject(Value entry, std::optional<std::string_view> id, std::int32_t parent, std::uint32_t depth,
-                         std::uint32_t objectPath);
-    void ReadInstance(Value entry, std::optional<std::string_view> id, std::int32_t parent, std::uint32_t depth,
-                      std::uint32_t objectPath);
+    void ReadObject(Value entry, std::int32_t parentEntry, std::uint32_t index, std::int32_t parent, std::uint32_t depth);
+    EntryKeys ReadEntryKeys(Value entry) const;
+    void ReadPlainObject(const EntryKeys& keys, std::optional<std::string_view> id, std::int32_t parent,
+                         std::uint32_t depth, std::uint32_t entry);
+    void ReadInstance(const EntryKeys& keys, std::optional<std::string_view> id, std::int32_t parent,
+                      std::uint32_t depth, std::uint32_t entry);
     std::uint32_t Embed(const ObjectTree& tmpl, const std::string& prefix, std::int32_t parent, std::uint32_t depth,
-                        std::uint32_t objectPath);
-    void ReadChildren(Value entry, std::uint32_t node, std::uint32_t depth);
-    void ReadObjectProperties(Value entry, ObjectNode& node);
+                        std::uint32_t entry);
+    void ReadChildren(const EntryKeys& keys, std::uint32_t node, std::uint32_t depth, std::uint32_t entry);
+    void ReadObjectProperties(const EntryKeys& keys, std::uint32_t node);
     void ReadTransform(Value transform, ObjectNode& node);
     glm::vec3 ReadVector(Value value);
-    void ReadComponents(Value entry, std::uint32_t node, std::uint32_t objectPath);
-    void ReadOverrides(Value overrides, const std::string& templateName, const std::string& prefix,
-                       std::uint32_t objectPath);
+    void ReadComponents(const EntryKeys& keys, std::uint32_t node, std::uint32_t entry);
+    void ReadComponent(Value c, std::uint32_t node, std::uint32_t entry, std::int32_t index);
+    void ReadOverrides(Value overrides, const std::string& templateName, const std::string& prefix, std::uint32_t entry);
+    std::uint32_t FindOverridden(std::string_view key, const std::string& templateName, const std::string& prefix) const;
     void RegisterId(std::string_view id, std::uint32_t node);
-    void SetField(ComponentNode& component, const FieldInfo* field, const nlohmann::json* value, std::uint32_t scope);
+    std::uint32_t AppendComponentNode(std::uint32_t node, const ComponentType* type);
+    void SetField(std::uint32_t component, const FieldInfo* field, Value value);
     void CheckPendingValues();
+    std::string PathOfEntry(std::uint32_t entry) const;
     std::string PathOf(const PendingCheck& check) const;
 
     std::string file_;
@@ -88,9 +107,9 @@ private:
     std::vector<std::string> chain_;
 
     ObjectTree tree_;
-    std::string path_;                        // JSON path of what is being read
-    std::vector<std::string> objectPaths_;    // path of every object entry read
-    std::vector<std::uint32_t> nodeObject_;   // object entry of every node, for messages
+    std::vector<PathStep> path_;             // JSON path of what is being read
+    std::vector<EntryPlace> entries_;        // every object entry read
+    std::vector<std::uint32_t> nodeEntry_;   // the object entry of every node, for messages
     std::vector<PendingCheck> pending_;
     std::shared_ptr<ContentDocument> doc_;
     std::uint32_t anonymousInstances_ = 0;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/scene/LoadError.h"
+#include "engine/content/LoadError.h"
 
 namespace engine {
 

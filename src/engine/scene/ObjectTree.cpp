@@ -7,45 +7,34 @@ namespace engine {
 
 namespace {
 
-// Resolves the references of one field value to the objects just built.
-class BuiltContext final : public FieldContext {
+// The targets of the references the check remembered, among the objects just built.
+class BuiltContext final : public FieldReadContext {
 public:
-    BuiltContext(const ObjectTree& tree, const std::vector<SceneObject*>& built) : tree_(tree), built_(built) {}
-    void SetScope(std::uint32_t scope) { scope_ = scope; }
+    BuiltContext(const std::vector<SceneObject*>& built, const std::vector<std::uint32_t>& firstComponent,
+                 const std::vector<Component*>& components, MediaCatalogs& media)
+        : built_(built), firstComponent_(firstComponent), components_(components), media_(media) {}
+    void SetNodeOffset(std::uint32_t offset) { offset_ = offset; }
 
-    bool HasObject(std::string_view id) const override { return tree_.Find(scope_, id).has_value(); }
-    std::vector<std::string> ComponentTypesOf(std::string_view id) const override {
-        std::vector<std::string> names;
-        if (auto index = tree_.Find(scope_, id)) {
-            for (const ComponentNode& c : tree_.nodes()[*index].components) names.push_back(c.type->name);
-        }
-        return names;
+    SceneObject* ObjectOf(const ContentValue& reference) const override {
+        return built_[offset_ + reference.resolvedNode()];
     }
-    bool HasTemplate(std::string_view) const override { return true; }  // checked before building
-    SceneObject* ResolveObject(std::string_view id) const override {
-        auto index = tree_.Find(scope_, id);
-        return index ? built_[*index] : nullptr;
+    Component* ComponentOf(const ContentValue& reference) const override {
+        return components_[firstComponent_[offset_ + reference.resolvedNode()] + reference.resolvedComponent()];
     }
+    MediaCatalogs* media() const override { return &media_; }
 
 private:
-    const ObjectTree& tree_;
     const std::vector<SceneObject*>& built_;
-    std::uint32_t scope_ = 0;
+    const std::vector<std::uint32_t>& firstComponent_;
+    const std::vector<Component*>& components_;
+    MediaCatalogs& media_;
+    std::uint32_t offset_ = 0;
 };
 
 }  // namespace
 
 std::optional<std::uint32_t> ObjectTree::Find(std::string_view id) const {
-    auto it = ids_.find(id);
-    if (it == ids_.end()) return std::nullopt;
-    return it->second;
-}
-
-std::optional<std::uint32_t> ObjectTree::Find(std::uint32_t scope, std::string_view id) const {
-    if (scope == 0) return Find(id);
-    std::string qualified = scopes_[scope];
-    qualified += id;
-    return Find(qualified);
+    return ids_.Find(id);
 }
 
 std::vector<SceneObject*> ObjectTree::Build(Engine& engine, SceneObject* parent) const {
@@ -63,21 +52,24 @@ std::vector<SceneObject*> ObjectTree::Build(Engine& engine, SceneObject* parent)
     }
     // Every object exists before any field is read, so references forward and back resolve.
     std::vector<Component*> components;
+    std::vector<std::uint32_t> firstComponent(nodes_.size());
+    components.reserve(components_.size());
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        for (const ComponentNode& c : nodes_[i].components) {
+        firstComponent[i] = static_cast<std::uint32_t>(components.size());
+        for (const ComponentNode& c : ComponentsOf(nodes_[i])) {
             Component& component = built[i]->Add(c.type->create());
             if (!c.enabled) component.SetEnabled(false);
             components.push_back(&component);
         }
     }
-    BuiltContext context(*this, built);
+    BuiltContext context(built, firstComponent, components, engine.media());
     std::size_t next = 0;
     for (const ObjectNode& node : nodes_) {
-        for (const ComponentNode& c : node.components) {
+        for (const ComponentNode& c : ComponentsOf(node)) {
             Component& component = *components[next++];
-            for (const FieldValue& v : c.fields) {
-                context.SetScope(v.scope);
-                v.field->read(component, *v.value, context);
+            for (const FieldValue& v : FieldsOf(c)) {
+                context.SetNodeOffset(v.nodeOffset);
+                v.field->read(component, v.value, context);
             }
         }
     }

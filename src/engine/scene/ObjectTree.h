@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,10 +12,10 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/ContentDocument.h"
+#include "engine/content/ContentDocument.h"
+#include "engine/scene/IdIndex.h"
 
 namespace engine {
 
@@ -22,17 +23,21 @@ class Engine;
 class SceneObject;
 
 // One field value to set on a built component. The value lives in a parsed document that
-// the tree keeps alive; `scope` says which file's ids its references name.
+// the tree keeps alive. Its references were resolved to objects of the tree of the file it
+// was written in; `nodeOffset` is where that file's objects start in this tree (a
+// template's, once embedded).
 struct FieldValue {
     const FieldInfo* field;
-    const nlohmann::json* value;
-    std::uint32_t scope;
+    ContentValue value;
+    std::uint32_t nodeOffset;
 };
 
+// A component of a node: its type and where its field values sit in the tree.
 struct ComponentNode {
     const ComponentType* type = nullptr;
     bool enabled = true;
-    std::vector<FieldValue> fields;  // in the type's registration order, one per field
+    std::uint32_t firstField = 0;
+    std::uint32_t fieldCount = 0;  // in the type's registration order, one per field
 };
 
 struct ObjectNode {
@@ -44,7 +49,8 @@ struct ObjectNode {
     glm::vec3 scale{1, 1, 1};
     std::int32_t parent = -1;  // node index; -1 for a root
     std::uint32_t depth = 1;   // a root is at depth 1
-    std::vector<ComponentNode> components;
+    std::uint32_t firstComponent = 0;
+    std::uint32_t componentCount = 0;
 };
 
 // The checked, immutable description of a scene or template: every object with templates
@@ -53,19 +59,18 @@ struct ObjectNode {
 // between threads; only Build touches an engine.
 class ObjectTree {
 public:
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using IdMap = std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>>;
-
     const std::vector<ObjectNode>& nodes() const { return nodes_; }
+    std::span<const ComponentNode> ComponentsOf(const ObjectNode& node) const {
+        return {components_.data() + node.firstComponent, node.componentCount};
+    }
+    std::span<const FieldValue> FieldsOf(const ComponentNode& component) const {
+        return {fields_.data() + component.firstField, component.fieldCount};
+    }
     std::size_t size() const { return nodes_.size(); }
     std::uint32_t maxDepth() const { return maxDepth_; }
     // The node of an id as written in this file ("player", or "bot.muzzle" inside the
     // instance "bot").
     std::optional<std::uint32_t> Find(std::string_view id) const;
-    std::optional<std::uint32_t> Find(std::uint32_t scope, std::string_view id) const;
 
     // Builds every object inside a construction scope, so OnCreate and OnActivate run once the
     // whole tree exists with its fields set, as for a tree built in code. Roots go under
@@ -75,9 +80,12 @@ public:
 private:
     friend class ContentParser;
 
+    // Every node's components and every component's field values sit in one list each, a
+    // node's (a component's) together, so a large scene is three allocations, not thousands.
     std::vector<ObjectNode> nodes_;
-    IdMap ids_;
-    std::vector<std::string> scopes_{""};  // id prefixes; 0 is the file's own
+    std::vector<ComponentNode> components_;
+    std::vector<FieldValue> fields_;
+    IdIndex ids_;
     std::vector<std::shared_ptr<const ContentDocument>> documents_;  // where the values live
     std::uint32_t maxDepth_ = 0;
 };

@@ -46,31 +46,30 @@ void SceneEvent::Call(const Binding& binding, const MethodArg& dynamic) const {
 
 namespace {
 
-std::string CheckArgument(const nlohmann::json& arg, ArgKind kind) {
+std::string CheckArgument(const ContentValue* arg, ArgKind kind) {
+    const bool none = arg == nullptr || arg->is_null();
     switch (kind) {
-        case ArgKind::None: return arg.is_null() ? "" : "method takes no argument";
+        case ArgKind::None: return none ? "" : "method takes no argument";
         case ArgKind::Int:
-            if (!arg.is_number_integer()) return "method takes a whole number";
-            if (arg.is_number_unsigned() ? arg.get<std::uint64_t>() > std::numeric_limits<int>::max()
-                                         : arg.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                                               arg.get<std::int64_t>() > std::numeric_limits<int>::max())
-                return "number " + arg.dump() + " is out of range";
-            return "";
+            if (none || !arg->is_number_integer()) return "method takes a whole number";
+            return arg->IntegerIn(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) ? ""
+                                                                                                : fields::OutOfRange(*arg);
         case ArgKind::Float:
-            if (!arg.is_number()) return "method takes a number";
-            return fields::FitsFloat(arg) ? "" : "number " + arg.dump() + " is out of range";
-        case ArgKind::String: return arg.is_string() ? "" : "method takes text";
-        case ArgKind::Bool: return arg.is_null() || arg.is_boolean() ? "" : "method takes true or false";
+            if (none || !arg->is_number()) return "method takes a number";
+            return fields::FitsFloat(*arg) ? "" : fields::OutOfRange(*arg);
+        case ArgKind::String: return !none && arg->is_string() ? "" : "method takes text";
+        case ArgKind::Bool: return none || arg->is_boolean() ? "" : "method takes true or false";
     }
-    return "";
+    return {};
 }
 
-MethodArg ReadArgument(const nlohmann::json& arg, ArgKind kind) {
+MethodArg ReadArgument(const std::optional<ContentValue>& arg, ArgKind kind) {
+    if (!arg || arg->is_null()) return {};
     switch (kind) {
-        case ArgKind::Int: return arg.get<int>();
-        case ArgKind::Float: return arg.get<float>();
-        case ArgKind::String: return arg.get<std::string>();
-        case ArgKind::Bool: return arg.is_boolean() ? MethodArg(arg.get<bool>()) : MethodArg();
+        case ArgKind::Int: return static_cast<int>(arg->integer());
+        case ArgKind::Float: return static_cast<float>(arg->number());
+        case ArgKind::String: return std::string(arg->str());
+        case ArgKind::Bool: return MethodArg(arg->boolean());
         case ArgKind::None: break;
     }
     return {};
@@ -84,50 +83,59 @@ nlohmann::json WriteArgument(const MethodArg& arg) {
     return nullptr;
 }
 
-}  // namespace
-
-std::string FieldTraits<SceneEvent>::Check(const nlohmann::json& j, const FieldContext& ctx) {
-    if (j.is_null()) return "";
-    if (!j.is_array()) return fields::Expected(Detail(), j);
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        const nlohmann::json& call = j[i];
-        const std::string at = fields::AtIndex(i, "");
-        if (!call.is_object()) return at + "expected a call object, found " + fields::Describe(call);
-        for (const auto& [key, value] : call.items()) {
-            if (key != "target" && key != "method" && key != "arg") return at + "unknown key " + fields::Quote(key);
-        }
-        if (!call.contains("target") || !call["target"].is_string())
-            return at + "\"target\" must be a reference \"@id/Type\"";
-        if (!call.contains("method") || !call["method"].is_string()) return at + "\"method\" must be a method name";
-        std::string_view id, type;
-        if (!fields::ParseReference(call["target"].get_ref<const std::string&>(), id, type) || type.empty())
-            return at + "\"target\" must be a reference \"@id/Type\"";
-        if (!ctx.HasObject(id)) return at + fields::UnknownObject(id);
-        const auto present = ctx.ComponentTypesOf(id);
-        if (std::find(present.begin(), present.end(), type) == present.end())
-            return at + "object " + fields::Quote("@" + std::string(id)) + " has no " + fields::Quote(type);
-        const ComponentType* registered = ComponentRegistry::Instance().Find(type);
-        const std::string& methodName = call["method"].get_ref<const std::string&>();
-        const MethodInfo* method = registered ? registered->FindMethod(methodName) : nullptr;
-        if (!method) return at + std::string(type) + " has no method " + fields::Quote(methodName) + fields::RenameHint(methodName);
-        const std::string problem = CheckArgument(call.contains("arg") ? call["arg"] : nlohmann::json(), method->arg);
-        if (!problem.empty()) return at + problem;
+// One call of an event list; the problem, or empty.
+std::string CheckCall(const ContentValue& call, FieldCheckContext& ctx) {
+    if (!call.is_object()) return fields::Expected("a call object", call);
+    for (const auto& [key, value] : call.members()) {
+        if (key != "target" && key != "method" && key != "arg")
+            return fields::AtPath(content::JsonPath("", key), "unknown key " + fields::Quote(key));
     }
-    return "";
+    const auto target = call.find("target");
+    std::string_view id, type;
+    if (!target || !target->is_string() || !fields::ParseReference(target->str(), id, type) || type.empty())
+        return "\"target\" must be a reference \"@id/Type\"";
+    const auto methodName = call.find("method");
+    if (!methodName || !methodName->is_string()) return "\"method\" must be a method name";
+    const auto object = ctx.FindObject(id);
+    if (!object) return fields::UnknownObject(id);
+    std::optional<std::uint32_t> component;
+    for (std::size_t i = 0; i < ctx.ComponentCount(*object) && !component; ++i) {
+        if (ctx.ComponentTypeOf(*object, i).name == type) component = static_cast<std::uint32_t>(i);
+    }
+    if (!component) return "object " + fields::Quote("@" + std::string(id)) + " has no " + fields::Quote(type);
+    const ComponentType& registered = ctx.ComponentTypeOf(*object, *component);
+    const MethodInfo* method = registered.FindMethod(methodName->str());
+    if (!method)
+        return std::string(type) + " has no method " + fields::Quote(methodName->str()) + fields::RenameHint(methodName->str());
+    const auto arg = call.find("arg");
+    const std::string problem = CheckArgument(arg ? &*arg : nullptr, method->arg);
+    if (!problem.empty()) return problem;
+    ctx.Remember(*target, *object, *component);
+    return {};
 }
 
-void FieldTraits<SceneEvent>::Read(SceneEvent& out, const nlohmann::json& j, const FieldContext& ctx) {
+}  // namespace
+
+std::string FieldTraits<SceneEvent>::Check(const ContentValue& j, FieldCheckContext& ctx) {
+    if (j.is_null()) return {};
+    if (!j.is_array()) return fields::Expected(Detail(), j);
+    std::size_t i = 0;
+    for (const ContentValue call : j.elements()) {
+        const std::string problem = CheckCall(call, ctx);
+        if (!problem.empty()) return fields::AtIndex(i, problem);
+        ++i;
+    }
+    return {};
+}
+
+void FieldTraits<SceneEvent>::Read(SceneEvent& out, const ContentValue& j, const FieldReadContext& ctx) {
     out.bindings().clear();
-    if (j.is_null()) return;
-    for (const auto& call : j) {
-        std::string_view id, type;
-        fields::ParseReference(call["target"].get_ref<const std::string&>(), id, type);
-        SceneObject* object = ctx.ResolveObject(id);
-        Component* target = object ? fields::FindComponentByTypeName(*object, type) : nullptr;
-        if (!target) continue;
-        const ComponentType* registered = ComponentRegistry::Instance().Find(type);
-        const MethodInfo* method = registered->FindMethod(call["method"].get<std::string>());
-        out.Bind(*target, method->name, ReadArgument(call.contains("arg") ? call["arg"] : nlohmann::json(), method->arg));
+    for (const ContentValue call : j.elements()) {
+        const ContentValue target = *call.find("target");
+        Component* component = ctx.ComponentOf(target);
+        const ComponentType* registered = ComponentRegistry::Instance().Find(std::type_index(typeid(*component)));
+        const MethodInfo* method = registered->FindMethod(call.find("method")->str());
+        out.Bind(*component, method->name, ReadArgument(call.find("arg"), method->arg));
     }
 }
 

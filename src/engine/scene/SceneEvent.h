@@ -52,8 +52,8 @@ struct FieldTraits<SceneEvent> {
     static std::string Detail() {
         return "a list of calls {\"target\": \"@id/Type\", \"method\": \"Name\", \"arg\": optional value}";
     }
-    static std::string Check(const nlohmann::json& j, const FieldContext& ctx);
-    static void Read(SceneEvent& out, const nlohmann::json& j, const FieldContext& ctx);
+    static std::string Check(const ContentValue& j, FieldCheckContext& ctx);
+    static void Read(SceneEvent& out, const ContentValue& j, const FieldReadContext& ctx);
     static nlohmann::json Write(const SceneEvent& v, const FieldWriteContext& ctx);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ class TemplateSource;
 class SceneFile {
 public:
     static LoadResult<SceneFile> Parse(std::string_view text, std::string file, TemplateSource& templates);
+    // Reads the file at `path`, named `file` in errors.
+    static LoadResult<SceneFile> ParseFile(const std::filesystem::path& path, std::string file, TemplateSource& templates);
 
     explicit SceneFile(ObjectTree tree) : tree_(std::move(tree)) {}
     // Builds every object as scene roots; see ObjectTree::Build. Returns the roots.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     // `chain` names the templates being read around this one, ending with this one.
     static LoadResult<TemplateFile> Parse(std::string_view text, std::string file, TemplateSource& templates,
                                           std::vector<std::string> chain);
+    // Reads the file at `path`, named `file` in errors.
+    static LoadResult<TemplateFile> ParseFile(const std::filesystem::path& path, std::string file,
+                                              TemplateSource& templates, std::vector<std::string> chain);
 
     explicit TemplateFile(ObjectTree tree) : tree_(std::move(tree)) {}
     SceneObject& Build(Engine& engine, SceneObject* parent) const override;

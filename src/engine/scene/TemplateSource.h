@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class MediaCatalogs;
 class TemplateFile;
 
 // Where a scene or template file finds the templates it names. Called from whichever
@@ -21,6 +22,9 @@ public:
     // `chain` names the templates being read around this one, outermost first, so that a
     // template including itself is caught instead of recursing for ever.
     virtual LoadResult<TemplateFile> LoadTemplate(const std::string& name, const std::vector<std::string>& chain) = 0;
+    // The catalogs that clip, material and controller names are checked against; null
+    // when the files are checked without any.
+    virtual MediaCatalogs* media() { return nullptr; }
 };
 
 }  // namespace engine

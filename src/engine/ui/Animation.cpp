@@ -58,12 +58,12 @@ UIEffect Animation::Sample() const {
 SC_REGISTER_COMPONENT(engine::Animation, "Animation") {
     SC_FIELD(clip);
     SC_FIELD(effect);
-    SC_FIELD(duration);
+    SC_FIELD(duration).Unit("s");
     SC_FIELD(loop);
     SC_FIELD(playAutomatically);
     SC_FIELD(realTime);
-    SC_FIELD(pulseScale);
-    SC_FIELD(slideFrom);
+    SC_FIELD(pulseScale).Unit("× size");
+    SC_FIELD(slideFrom).Unit("reference px");
     SC_METHOD(Play);
     SC_METHOD(Stop);
 }

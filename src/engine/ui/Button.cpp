@@ -15,6 +15,6 @@ TapOutcome Button::OnTap() { return Press() ? TapOutcome::Pressed : TapOutcome::
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::Button, "Button") {
-    engine::Button::RegisterFields(r);
+    SC_INHERIT(engine::Control);
     SC_FIELD(onClick);
 }

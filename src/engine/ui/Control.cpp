@@ -1,6 +1,7 @@
 #include "engine/ui/Control.h"
 
 #include "engine/core/Engine.h"
+#include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiInput.h"
 
@@ -21,3 +22,12 @@ Color Control::tint() const {
 Rect Control::rect() const { return UiRect::WorldRectOf(object()); }
 
 }  // namespace engine
+
+// The fields every control has; buttons and toggles take them with SC_INHERIT.
+SC_REGISTER_BASE(engine::Control, "Control") {
+    SC_FIELD(interactable);
+    SC_FIELD(normalColor);
+    SC_FIELD(selectedColor);
+    SC_FIELD(disabledColor);
+    SC_METHOD(Select);
+}

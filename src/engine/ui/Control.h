@@ -2,7 +2,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
-#include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/TapResult.h"
 
@@ -30,15 +29,6 @@ public:
     bool selected() const;
     Color tint() const;
     Rect rect() const;
-
-    template <typename T>
-    static void RegisterFields(Registration<T>& r) {
-        r.Field("interactable", &Control::interactable);
-        r.Field("normalColor", &Control::normalColor);
-        r.Field("selectedColor", &Control::selectedColor);
-        r.Field("disabledColor", &Control::disabledColor);
-        r.Method("Select", &Control::Select);
-    }
 
 protected:
     Control() = default;

@@ -2,7 +2,6 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -19,13 +18,6 @@ public:
     Rect rect() const;
     // Live (enabled on an active object) and so drawn.
     bool visible() const { return live(); }
-
-    // The fields every graphic has, for the registrations of the concrete types.
-    template <typename T>
-    static void RegisterFields(Registration<T>& r) {
-        r.Field("color", &Graphic::color);
-        r.Field("catchesTaps", &Graphic::catchesTaps);
-    }
 
 protected:
     Graphic() = default;

@@ -26,12 +26,13 @@ Rect Image::FillRect(const Rect& rect) const {
 
 SC_REGISTER_COMPONENT(engine::Image, "Image") {
     using engine::Image;
-    Image::RegisterFields(r);
+    SC_INHERIT(engine::Graphic);
     SC_FIELD(sprite);
     SC_FIELD(type);
     SC_FIELD(fillMethod);
     SC_FIELD(preserveAspect);
     r.Property<float>("fillAmount", [](const Image& i) { return i.fillAmount(); },
-                      [](Image& i, float v) { i.SetFillAmount(v); });
+                      [](Image& i, float v) { i.SetFillAmount(v); })
+        .Unit("0..1");
     SC_METHOD(SetFillAmount);
 }

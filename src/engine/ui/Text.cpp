@@ -4,9 +4,9 @@
 
 SC_REGISTER_COMPONENT(engine::Text, "Text") {
     using engine::Text;
-    Text::RegisterFields(r);
+    SC_INHERIT(engine::Graphic);
     SC_FIELD(text);
-    SC_FIELD(fontSize);
+    SC_FIELD(fontSize).Unit("reference px");
     SC_FIELD(bold);
     SC_FIELD(align);
     SC_FIELD(verticalAlign);

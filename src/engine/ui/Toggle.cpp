@@ -29,7 +29,7 @@ void Toggle::ShowGraphic() {
 
 SC_REGISTER_COMPONENT(engine::Toggle, "Toggle") {
     using engine::Toggle;
-    Toggle::RegisterFields(r);
+    SC_INHERIT(engine::Control);
     SC_FIELD(isOn);
     SC_FIELD(graphic);
     SC_FIELD(onValueChanged);

@@ -53,9 +53,9 @@ Rect UiRect::WorldRectOf(const SceneObject& object) {
 }  // namespace engine
 
 SC_REGISTER_COMPONENT(engine::UiRect, "UiRect") {
-    SC_FIELD(anchorMin);
-    SC_FIELD(anchorMax);
-    SC_FIELD(pivot);
-    SC_FIELD(offset);
-    SC_FIELD(size);
+    SC_FIELD(anchorMin).Unit("share of the parent, 0..1");
+    SC_FIELD(anchorMax).Unit("share of the parent, 0..1");
+    SC_FIELD(pivot).Unit("share of its size, 0..1");
+    SC_FIELD(offset).Unit("reference px");
+    SC_FIELD(size).Unit("reference px");
 }

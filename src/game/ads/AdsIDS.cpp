@@ -1,22 +1,19 @@
 #include "game/ads/AdsIDS.h"
 
-#include <nlohmann/json.hpp>
-
 #include "game/ads/AssetFields.h"
 
 namespace game {
 
 engine::AssetFolder<AdsIDS>& AdsIDS::Resources() {
-    static engine::AssetFolder<AdsIDS> folder(
-        "ads settings asset", [](const nlohmann::json& json, const std::string&, std::string& error) {
-            return FromJson(json, error);
-        });
+    static engine::AssetFolder<AdsIDS> folder("ads settings asset", [](const engine::ContentValue& value, const std::string&) {
+        return FromContent(value);
+    });
     return folder;
 }
 
-std::shared_ptr<const AdsIDS> AdsIDS::FromJson(const nlohmann::json& json, std::string& error) {
+std::shared_ptr<const AdsIDS> AdsIDS::FromContent(const engine::ContentValue& value) {
     auto ids = std::make_shared<AdsIDS>();
-    AssetFields fields(json);
+    AssetFields fields(value);
     fields.Bool("adsEnabled", ids->adsEnabled);
     fields.Bool("TestAds", ids->TestAds);
     fields.Bool("OpenApp", ids->OpenApp);
@@ -35,8 +32,7 @@ std::shared_ptr<const AdsIDS> AdsIDS::FromJson(const nlohmann::json& json, std::
     fields.Bool("SingelInterstialRequest", ids->SingelInterstialRequest);
     fields.Id("rewardedInterstitialID", ids->rewardedInterstitialID, ids->badIds);
 
-    error = fields.Finish();
-    if (!error.empty()) return nullptr;
+    fields.Finish();
     return ids;
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/platform/AssetFolder.h"
 
@@ -57,8 +56,8 @@ struct AdsIDS {
 
     // The ads module's resource folder for this kind (content/ads).
     static engine::AssetFolder<AdsIDS>& Resources();
-    // Null, with the reason in `error`, when the JSON is not a valid ads settings asset.
-    static std::shared_ptr<const AdsIDS> FromJson(const nlohmann::json& json, std::string& error);
+    // The asset a file's top value holds; throws engine::ContentProblem naming the key at fault.
+    static std::shared_ptr<const AdsIDS> FromContent(const engine::ContentValue& value);
 };
 
 }  // namespace game

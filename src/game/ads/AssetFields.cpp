@@ -1,77 +1,70 @@
 #include "game/ads/AssetFields.h"
 
-#include "engine/platform/ContentFile.h"
+#include "engine/content/ContentObject.h"
+#include "engine/content/JsonPath.h"
 #include "engine/scene/FieldTraits.h"
 
 namespace game {
 
-AssetFields::AssetFields(const nlohmann::json& json) : json_(json) {
-    if (!json_.is_object()) error_ = engine::content::At("") + "expected an object, found " + engine::fields::Describe(json_);
+using engine::ContentValue;
+using engine::fields::Expected;
+
+AssetFields::AssetFields(const ContentValue& value) : value_(value) {
+    if (!value_.is_object()) engine::FailContent("", Expected("an object", value_));
 }
 
-const nlohmann::json* AssetFields::Take(std::string_view key) {
+std::optional<ContentValue> AssetFields::Take(std::string_view key) {
     read_.emplace(key);
-    if (!error_.empty()) return nullptr;
-    const auto it = json_.find(key);
-    return it == json_.end() ? nullptr : &*it;
+    return value_.find(key);
 }
 
-void AssetFields::Fail(std::string_view key, std::string_view problem) {
-    FailAt(engine::content::JsonPath("", key), problem);
-}
-
-void AssetFields::FailAt(std::string_view path, std::string_view problem) {
-    if (error_.empty()) error_ = engine::content::At(path) + std::string(problem);
+void AssetFields::FailAt(std::string path, std::string problem) const {
+    engine::FailContent(std::move(path), std::move(problem));
 }
 
 void AssetFields::Bool(std::string_view key, bool& field) {
-    const nlohmann::json* value = Take(key);
+    const auto value = Take(key);
     if (!value) return;
-    if (!value->is_boolean()) return Fail(key, "expected true or false, found " + engine::fields::Describe(*value));
-    field = value->get<bool>();
+    if (!value->is_boolean()) FailAt(std::string(key), Expected("true or false", *value));
+    field = value->boolean();
 }
 
 void AssetFields::Text(std::string_view key, std::string& field) {
-    const nlohmann::json* value = Take(key);
+    const auto value = Take(key);
     if (!value) return;
-    if (!value->is_string()) return Fail(key, "expected a text, found " + engine::fields::Describe(*value));
-    field = value->get<std::string>();
+    if (!value->is_string()) FailAt(std::string(key), Expected("a text", *value));
+    field = std::string(value->str());
 }
 
 void AssetFields::Id(std::string_view key, std::string& field, std::vector<std::string>& badIds) {
-    const nlohmann::json* value = Take(key);
-    if (!error_.empty()) return;
+    const auto value = Take(key);
     if (!value && !field.empty()) return;  // left out: its default stands
-    if (value && value->is_string() && !value->get_ref<const std::string&>().empty()) {
-        field = value->get<std::string>();
+    if (value && value->is_string() && !value->str().empty()) {
+        field = std::string(value->str());
         return;
     }
     field.clear();
     badIds.push_back(engine::content::At(engine::content::JsonPath("", key)) + "expected a non-empty ad id, found " +
-                     (value ? engine::fields::Describe(*value) : std::string("none")));
+                     (value ? value->Describe() : std::string("none")));
 }
 
 void AssetFields::TextList(std::string_view key, std::vector<std::string>& field, std::size_t count) {
-    const nlohmann::json* value = Take(key);
+    const auto value = Take(key);
     if (!value) return;
-    const std::string expected = "expected a list of " + std::to_string(count) + " texts, found ";
-    if (!value->is_array() || value->size() != count) return Fail(key, expected + engine::fields::Describe(*value));
+    const std::string expected = "a list of " + std::to_string(count) + " texts";
+    if (!value->is_array() || value->size() != count) FailAt(std::string(key), Expected(expected, *value));
     std::vector<std::string> texts;
-    for (const nlohmann::json& entry : *value) {
-        if (!entry.is_string()) return Fail(key, expected + engine::fields::Describe(*value));
-        texts.push_back(entry.get<std::string>());
+    for (const ContentValue entry : value->elements()) {
+        if (!entry.is_string()) FailAt(std::string(key), Expected(expected, *value));
+        texts.emplace_back(entry.str());
     }
     field = std::move(texts);
 }
 
-std::string AssetFields::Finish() {
-    if (!error_.empty()) return error_;
-    for (const auto& [key, value] : json_.items()) {
-        if (!read_.contains(key)) {
-            return engine::content::At(engine::content::JsonPath("", key)) + "unknown setting";
-        }
+void AssetFields::Finish() const {
+    for (const auto& [key, value] : value_.members()) {
+        if (!read_.contains(key)) FailAt(engine::content::JsonPath("", key), "unknown key " + engine::content::Quote(key));
     }
-    return {};
 }
 
 }  // namespace game

@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/content/ContentDocument.h"
 
 namespace game {
 
 // Reads the keys of a settings asset's JSON object into fields, strictly: a key of the
-// wrong type, or one that no field reads, is an error naming the key, so a misspelt
-// setting never goes unnoticed. A key left out keeps the field's default.
+// wrong type, or one that no field reads, is refused (engine::ContentProblem) naming the
+// key, so a misspelt setting never goes unnoticed. A key left out keeps the field's default.
 class AssetFields {
 public:
-    explicit AssetFields(const nlohmann::json& json);
+    explicit AssetFields(const engine::ContentValue& value);
 
     void Bool(std::string_view key, bool& field);
     void Text(std::string_view key, std::string& field);
@@ -25,18 +25,16 @@ public:
     // A list of exactly `count` texts.
     void TextList(std::string_view key, std::vector<std::string>& field, std::size_t count);
     // For checks of a value's content once it has been read.
-    void Fail(std::string_view key, std::string_view problem);
-    void FailAt(std::string_view path, std::string_view problem);
+    [[noreturn]] void FailAt(std::string path, std::string problem) const;
 
-    // The first problem, or empty; checks for unknown keys once every field has been read.
-    std::string Finish();
+    // Refuses a key that no field has read; call once every field has been read.
+    void Finish() const;
 
 private:
-    const nlohmann::json* Take(std::string_view key);
+    std::optional<engine::ContentValue> Take(std::string_view key);
 
-    const nlohmann::json& json_;
+    engine::ContentValue value_;
     std::set<std::string, std::less<>> read_;
-    std::string error_;
 };
 
 }  // namespace game

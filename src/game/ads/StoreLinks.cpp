@@ -1,8 +1,6 @@
 #include "game/ads/StoreLinks.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/platform/ContentFile.h"
+#include "engine/content/JsonPath.h"
 #include "engine/platform/WebAddress.h"
 #include "game/ads/AssetFields.h"
 
@@ -20,16 +18,15 @@ void CheckAddress(AssetFields& fields, const std::string& path, const std::strin
 }  // namespace
 
 engine::AssetFolder<StoreLinks>& StoreLinks::Resources() {
-    static engine::AssetFolder<StoreLinks> folder(
-        "store links asset", [](const nlohmann::json& json, const std::string&, std::string& error) {
-            return FromJson(json, error);
-        });
+    static engine::AssetFolder<StoreLinks> folder("store links asset", [](const engine::ContentValue& value, const std::string&) {
+        return FromContent(value);
+    });
     return folder;
 }
 
-std::shared_ptr<const StoreLinks> StoreLinks::FromJson(const nlohmann::json& json, std::string& error) {
+std::shared_ptr<const StoreLinks> StoreLinks::FromContent(const engine::ContentValue& value) {
     auto links = std::make_shared<StoreLinks>();
-    AssetFields fields(json);
+    AssetFields fields(value);
     fields.TextList("promoGames", links->promoGames, kPromoGames);
     fields.Text("moreGames", links->moreGames);
     fields.Text("rate", links->rate);
@@ -43,8 +40,7 @@ std::shared_ptr<const StoreLinks> StoreLinks::FromJson(const nlohmann::json& jso
     CheckAddress(fields, "rate", links->rate);
     CheckAddress(fields, "privacyPolicy", links->privacyPolicy);
 
-    error = fields.Finish();
-    if (!error.empty()) return nullptr;
+    fields.Finish();
     return links;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/platform/AssetFolder.h"
 
@@ -30,7 +29,7 @@ struct StoreLinks {
     static std::shared_ptr<const StoreLinks> Get(std::string& error);
 
     static engine::AssetFolder<StoreLinks>& Resources();
-    static std::shared_ptr<const StoreLinks> FromJson(const nlohmann::json& json, std::string& error);
+    static std::shared_ptr<const StoreLinks> FromContent(const engine::ContentValue& value);
 };
 
 }  // namespace game

@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentObject.h"
+#include "engine/content/JsonPath.h"
 #include "services/config/ServicesConfigError.h"
 
 namespace services {
@@ -18,6 +20,8 @@ namespace services {
 namespace {
 
 using nlohmann::json;
+using engine::ContentValue;
+using engine::fields::Expected;
 
 // Longer than any ad or fetch should take; a bigger number is a typo.
 constexpr double kMaxSeconds = 3600 * 24;
@@ -25,7 +29,7 @@ constexpr double kMaxSeconds = 3600 * 24;
 // One settings key: how to read it (checking the value) and how to write it back.
 struct Field {
     std::string path;
-    std::function<void(const json&)> read;  // throws a plain message; the caller adds where
+    std::function<void(const ContentValue&)> read;  // throws a plain message; the caller adds where
     std::function<json()> write;
 };
 
@@ -34,13 +38,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string Shown(const json& value) { return value.dump(); }
-
 Field Flag(std::string path, bool& out) {
     return {std::move(path),
-            [&out](const json& v) {
-                if (!v.is_boolean()) throw FieldProblem("must be true or false, got " + Shown(v));
-                out = v.get<bool>();
+            [&out](const ContentValue& v) {
+                if (!v.is_boolean()) throw FieldProblem(Expected("true or false", v));
+                out = v.boolean();
             },
             [&out] { return json(out); }};
 }
@@ -48,40 +50,32 @@ Field Flag(std::string path, bool& out) {
 template <typename Int>
 Field Integer(std::string path, Int& out, std::int64_t min, std::int64_t max) {
     return {std::move(path),
-            [&out, min, max](const json& v) {
-                if (!v.is_number_integer()) throw FieldProblem("must be a whole number, got " + Shown(v));
-                // Parsed positive numbers are unsigned; compare each kind in its own type.
-                const bool inRange = v.is_number_unsigned()
-                                         ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
-                                               (min <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
-                                         : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
-                if (!inRange) throw FieldProblem(fmt::format("must be from {} to {}, got {}", min, max, Shown(v)));
-                out = static_cast<Int>(v.get<std::int64_t>());
+            [&out, min, max](const ContentValue& v) {
+                if (!v.IntegerIn(min, static_cast<std::uint64_t>(max)))
+                    throw FieldProblem(Expected(fmt::format("a whole number from {} to {}", min, max), v));
+                out = static_cast<Int>(v.integer());
             },
             [&out] { return json(out); }};
 }
 
 Field Seed(std::string path, std::uint64_t& out) {
     return {std::move(path),
-            [&out](const json& v) {
-                if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<std::int64_t>() < 0)) {
-                    throw FieldProblem("must be a whole number of 0 or more, got " + Shown(v));
-                }
-                out = v.get<std::uint64_t>();
+            [&out](const ContentValue& v) {
+                if (!v.IntegerIn(0, std::numeric_limits<std::uint64_t>::max()))
+                    throw FieldProblem(Expected("a whole number of 0 or more", v));
+                out = v.kind() == ContentValue::Kind::Unsigned ? v.unsignedInteger() : static_cast<std::uint64_t>(v.integer());
             },
             [&out] { return json(out); }};
 }
 
 Field Number(std::string path, double& out, double min, double max, bool minExcluded = false) {
     return {std::move(path),
-            [&out, min, max, minExcluded](const json& v) {
-                if (!v.is_number()) throw FieldProblem("must be a number, got " + Shown(v));
-                const double n = v.get<double>();
+            [&out, min, max, minExcluded](const ContentValue& v) {
+                const std::string range = fmt::format("a number {} {} and at most {}", minExcluded ? "above" : "from", min, max);
+                if (!v.is_number()) throw FieldProblem(Expected(range, v));
+                const double n = v.number();
                 const bool low = minExcluded ? n <= min : n < min;
-                if (!std::isfinite(n) || low || n > max) {
-                    throw FieldProblem(fmt::format("must be {} {} and at most {}, got {}",
-                                                   minExcluded ? "above" : "from", min, max, Shown(v)));
-                }
+                if (!std::isfinite(n) || low || n > max) throw FieldProblem(Expected(range, v));
                 out = n;
             },
             [&out] { return json(out); }};
@@ -92,11 +86,9 @@ Field Rate(std::string path, double& out) { return Number(std::move(path), out, 
 
 Field Text(std::string path, std::string& out, std::function<bool(std::string_view)> valid, std::string expected) {
     return {std::move(path),
-            [&out, valid = std::move(valid), expected = std::move(expected)](const json& v) {
-                if (!v.is_string()) throw FieldProblem("must be text, got " + Shown(v));
-                const auto text = v.get<std::string>();
-                if (!valid(text)) throw FieldProblem(fmt::format("must be {}, got {}", expected, Shown(v)));
-                out = text;
+            [&out, valid = std::move(valid), expected = std::move(expected)](const ContentValue& v) {
+                if (!v.is_string() || !valid(v.str())) throw FieldProblem(Expected(expected, v));
+                out = std::string(v.str());
             },
             [&out] { return json(out); }};
 }
@@ -104,16 +96,16 @@ Field Text(std::string path, std::string& out, std::function<bool(std::string_vi
 template <typename Enum, std::size_t N>
 Field Choice(std::string path, Enum& out, const std::array<std::pair<Enum, std::string_view>, N>& names) {
     return {std::move(path),
-            [&out, names](const json& v) {
+            [&out, names](const ContentValue& v) {
                 std::string allowed;
                 for (const auto& [value, name] : names) {
-                    if (v.is_string() && v.get<std::string>() == name) {
+                    if (v.is_string() && v.str() == name) {
                         out = value;
                         return;
                     }
                     allowed += (allowed.empty() ? "\"" : ", \"") + std::string(name) + "\"";
                 }
-                throw FieldProblem(fmt::format("must be one of {}, got {}", allowed, Shown(v)));
+                throw FieldProblem(Expected("one of " + allowed, v));
             },
             [&out, names] {
                 for (const auto& [value, name] : names) {
@@ -125,9 +117,9 @@ Field Choice(std::string path, Enum& out, const std::array<std::pair<Enum, std::
 
 Field Status(std::string path, Readiness& out) {
     return {std::move(path),
-            [&out](const json& v) {
-                const auto status = v.is_string() ? ReadinessFromName(v.get<std::string>()) : std::nullopt;
-                if (!status) throw FieldProblem("must be a readiness such as \"ready\", got " + Shown(v));
+            [&out](const ContentValue& v) {
+                const auto status = v.is_string() ? ReadinessFromName(std::string(v.str())) : std::nullopt;
+                if (!status) throw FieldProblem(Expected("a readiness such as \"ready\"", v));
                 out = *status;
             },
             [&out] { return json(std::string(ToString(out))); }};
@@ -228,35 +220,34 @@ const Field* FindField(const std::vector<Field>& fields, std::string_view path) 
     return nullptr;
 }
 
-[[noreturn]] void Fail(std::string_view source, std::string_view key, std::string_view problem) {
-    throw ServicesConfigError(fmt::format("{}: {}: {}", source, key.empty() ? "(top level)" : key, problem));
+[[noreturn]] void Fail(std::string_view source, std::string path, std::string problem) {
+    throw ServicesConfigError(engine::LoadError{std::string(source), std::move(path), std::move(problem)}.ToString());
 }
 
 // Walks the document: every key must be a setting or a group of settings.
-void ReadObject(const json& object, const std::string& prefix, const std::vector<Field>& fields,
-                std::string_view source) {
-    if (!object.is_object()) Fail(source, prefix, "must be an object of settings, got " + Shown(object));
-    for (const auto& [key, value] : object.items()) {
-        const std::string path = prefix.empty() ? key : prefix + "." + key;
+void ReadObject(const ContentValue& object, const std::string& prefix, const std::vector<Field>& fields) {
+    if (!object.is_object()) engine::FailContent(prefix, Expected("an object of settings", object));
+    for (const auto& [key, value] : object.members()) {
+        const std::string path = engine::content::JsonPath(prefix, key);
         if (const Field* field = FindField(fields, path)) {
             try {
                 field->read(value);
             } catch (const FieldProblem& problem) {
-                Fail(source, path, problem.what());
+                engine::FailContent(path, problem.what());
             }
         } else if (IsObjectPath(fields, path)) {
-            ReadObject(value, path, fields, source);
+            ReadObject(value, path, fields);
         } else {
-            Fail(source, path, "unknown key");
+            engine::FailContent(path, "unknown key " + engine::content::Quote(key));
         }
     }
 }
 
-json ParseOverrideValue(std::string_view text) {
-    // Numbers, true/false and quoted text read as JSON; anything else is plain text.
-    json value = json::parse(text.begin(), text.end(), nullptr, false);
-    if (value.is_discarded()) return json(std::string(text));
-    return value;
+// Numbers, true/false and quoted text read as JSON; anything else is plain text.
+void ParseOverrideValue(std::string_view text, engine::ContentDocument& doc) {
+    const engine::ContentReader reader;
+    if (!reader.Parse(text, "", doc)) return;
+    reader.Parse(json(std::string(text)).dump(), "", doc);
 }
 
 std::string_view Trim(std::string_view text) {
@@ -268,18 +259,18 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 ServicesConfig ServicesConfig::Load(const std::filesystem::path& file) {
-    const std::string source = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) Fail(source, "", "cannot open the file");
-    json document = json::parse(in, nullptr, false);
-    if (document.is_discarded()) Fail(source, "", "is not valid JSON");
-    return FromJson(document, source);
-}
-
-ServicesConfig ServicesConfig::FromJson(const json& document, std::string_view source) {
     ServicesConfig config;
     const std::vector<Field> fields = Fields(config);
-    ReadObject(document, "", fields, source);
+    const auto read = [&](const ContentValue& top) { ReadObject(top, "", fields); };
+    if (auto error = engine::ReadContentFile(file, file.string(), read)) throw ServicesConfigError(error->ToString());
+    return config;
+}
+
+ServicesConfig ServicesConfig::FromText(std::string_view text, const std::string& source) {
+    ServicesConfig config;
+    const std::vector<Field> fields = Fields(config);
+    const auto read = [&](const ContentValue& top) { ReadObject(top, "", fields); };
+    if (auto error = engine::ReadContentText(text, source, read)) throw ServicesConfigError(error->ToString());
     return config;
 }
 
@@ -300,9 +291,11 @@ void ServicesConfig::ApplyOverride(std::string_view assignment) {
     ServicesConfig changed = *this;
     const std::vector<Field> fields = Fields(changed);
     const Field* field = FindField(fields, key);
-    if (!field) Fail(source, key, "unknown key");
+    if (!field) Fail(source, key, "unknown key " + engine::content::Quote(key));
+    engine::ContentDocument value;
+    ParseOverrideValue(valueText, value);
     try {
-        field->read(ParseOverrideValue(valueText));
+        field->read(value.root());
     } catch (const FieldProblem& problem) {
         Fail(source, key, problem.what());
     }

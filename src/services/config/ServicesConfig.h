@@ -118,8 +118,8 @@ struct ServicesConfig {
 
     // Throws ServicesConfigError naming the file and the key.
     static ServicesConfig Load(const std::filesystem::path& file);
-    // `source` names where the JSON came from, for the error messages.
-    static ServicesConfig FromJson(const nlohmann::json& json, std::string_view source);
+    // JSON text; `source` names where it came from, for the error messages.
+    static ServicesConfig FromText(std::string_view text, const std::string& source);
     nlohmann::json ToJson() const;
 
     // "primary.loadSuccessRate=0.5": the value is read as JSON when it parses, else as

@@ -1,11 +1,12 @@
 #include "services/remote/LocalRemoteConfig.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/content/ContentObject.h"
 
 namespace services {
 
@@ -39,24 +40,21 @@ std::string AsText(const RemoteConfig::DefaultValue& value) {
 std::map<std::string, std::string, std::less<>> ReadServerValues(const std::filesystem::path& file) {
     std::map<std::string, std::string, std::less<>> values;
     if (file.empty()) return values;
-    const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ServerFileError(fmt::format("{}: cannot open the file", name));
-    const json document = json::parse(in, nullptr, false);
-    if (document.is_discarded()) throw ServerFileError(fmt::format("{}: is not valid JSON", name));
-    if (!document.is_object()) throw ServerFileError(fmt::format("{}: must be an object of keys and values", name));
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_boolean()) {
-            values[key] = value.get<bool>() ? "true" : "false";
-        } else if (value.is_string()) {
-            values[key] = value.get<std::string>();
-        } else if (value.is_number()) {
-            values[key] = value.dump();
-        } else {
-            throw ServerFileError(
-                fmt::format("{}: {}: must be true, false, a number or text, got {}", name, key, value.dump()));
+    const auto read = [&](const engine::ContentValue& top) {
+        const auto document = engine::ContentObject::OfNames(top, "", "an object of keys and values");
+        for (const auto& [key, value] : document.members()) {
+            if (value.is_boolean()) {
+                values[std::string(key)] = value.boolean() ? "true" : "false";
+            } else if (value.is_string()) {
+                values[std::string(key)] = std::string(value.str());
+            } else if (value.is_number()) {
+                values[std::string(key)] = value.NumberText();
+            } else {
+                document.Fail(key, engine::fields::Expected("true, false, a number or text", value));
+            }
         }
-    }
+    };
+    if (auto error = engine::ReadContentFile(file, file.string(), read)) throw ServerFileError(error->ToString());
     return values;
 }
 

@@ -78,7 +78,7 @@ const std::vector<Mutation>& Mutations() {
          {"scenes/GameplayChapter01.json",
           "Point1/Checkpoint2: expected checkpoint 1 named \"Checkpoint1\" (checkpoints in order), found Checkpoint2"}},
         {"remote config value", EditFile("remote_config.json", [](json& d) { d["gameplay_banner_ad_active"] = json::array({1}); }),
-         {"remote_config.json: gameplay_banner_ad_active: must be true, false, a number or text"}},
+         {"remote_config.json: gameplay_banner_ad_active: expected true, false, a number or text, found a list"}},
         {"empty ad id", EditFile("ads/Ad ids.json", [](json& d) { d["bannerID"] = ""; }),
          {"ads/Ad ids.json", "bannerID: expected a non-empty ad id"}},
         {"store link scheme", EditFile("ads/Store links.json", [](json& d) { d["rate"] = "ftp://store.example.com/rate"; }),

@@ -31,7 +31,7 @@ float Rms(const std::vector<float>& s, std::size_t from = 0, std::size_t to = SI
 // Every clip the game names has its own recipe and sounds like something: loud enough
 // to hear from its first quarter on, never clipping.
 TEST(ShippedSoundsTest, EveryClipHasARecipeThatMakesARealSound) {
-    engine::AudioClipCatalog& catalog = engine::AudioClipCatalog::Instance();
+    engine::AudioClipCatalog catalog;
     ASSERT_EQ(catalog.LoadFile(kContent / "audio" / "clips.json"), "");
     SoundRecipes recipes;
     ASSERT_EQ(recipes.LoadFile(kContent / "audio" / SoundRecipes::kFileName), "");
@@ -67,8 +67,8 @@ class BadRecipeTest : public ::testing::TestWithParam<BadRecipe> {};
 
 TEST_P(BadRecipeTest, IsRefusedWithWhereAndWhatAndChangesNothing) {
     SoundRecipes recipes;
-    ASSERT_EQ(recipes.Load(nlohmann::json::parse(R"({"sounds": {"Click": {"layers": [{}]}}})"), "sounds.json"), "");
-    const std::string error = recipes.Load(nlohmann::json::parse(GetParam().json), "sounds.json");
+    ASSERT_EQ(recipes.Load(R"({"sounds": {"Click": {"layers": [{}]}}})", "sounds.json"), "");
+    const std::string error = recipes.Load(GetParam().json, "sounds.json");
     EXPECT_NE(error.find("sounds.json: "), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
     EXPECT_NE(recipes.Find("Click"), nullptr) << "a bad file leaves the recipes as they were";
@@ -77,7 +77,7 @@ TEST_P(BadRecipeTest, IsRefusedWithWhereAndWhatAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadRecipeTest,
     ::testing::Values(BadRecipe{R"([])", "expected an object"},
-                      BadRecipe{R"({"sound": {}})", "unknown field"},
+                      BadRecipe{R"({"sound": {}})", "unknown key \"sound\""},
                       BadRecipe{R"({"sounds": {"Shot": {}}})", "needs layers or a tune"},
                       BadRecipe{R"({"sounds": {"Shot": {"layers": [{"wave": "buzz"}]}}})", "sounds.Shot.layers[0].wave"},
                       BadRecipe{R"({"sounds": {"Shot": {"layers": [{"volume": 3}]}}})", "from 0"},
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SoundSynthTest, ATuneRepeatsItsPatternForTheClipsLength) {
     SoundRecipes recipes;
-    ASSERT_EQ(recipes.Load(nlohmann::json::parse(R"({"sounds": {"Tune": {"bpm": 120, "voices": [{"notes": "C4 E4 G4 ."}]}}})"), "t"), "");
+    ASSERT_EQ(recipes.Load(R"({"sounds": {"Tune": {"bpm": 120, "voices": [{"notes": "C4 E4 G4 ."}]}}})", "t"), "");
     const SoundClip clip = SoundSynth::Render(*recipes.Find("Tune"), 30, 1);
     EXPECT_EQ(clip.frames, 30u * SoundSynth::kRate);
     EXPECT_EQ(clip.samples.size(), static_cast<std::size_t>(SoundSynth::kRate)) << "four half-beats at 120 bpm: one second";

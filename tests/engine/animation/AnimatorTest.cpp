@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/MediaCatalogs.h"
+
 #include <cmath>
 #include <string>
 
@@ -8,7 +10,7 @@
 #include "engine/animation/AnimatorControllerLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "support/EmptyFieldContext.h"
+#include "support/FieldValues.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -40,7 +42,7 @@ const json kGate = json::parse(R"({
 
 std::shared_ptr<const AnimatorController> Gate() {
     std::string error;
-    auto controller = AnimatorController::FromJson(kGate, error);
+    auto controller = AnimatorController::Parse(kGate.dump(), error);
     EXPECT_EQ(error, "");
     return controller;
 }
@@ -172,38 +174,38 @@ TEST(AnimatorControllerTest, BadControllersAreRefusedWithWhereTheProblemIs) {
         const char* expected;
     };
     const Case cases[] = {
-        {"unknown field", [](json& j) { j["layers"] = 1; }, "at layers: unknown field"},
-        {"no states", [](json& j) { j["states"] = json::array(); }, "at states: a controller needs at least one state"},
-        {"duplicate state", [](json& j) { j["states"][2]["name"] = "Closed"; }, "at states[2].name: state \"Closed\" is declared twice"},
-        {"state named Any", [](json& j) { j["states"][0]["name"] = "Any"; }, "at states[0].name"},
-        {"unknown entry", [](json& j) { j["entry"] = "Ajar"; }, "at entry: no state named \"Ajar\""},
-        {"unknown target", [](json& j) { j["transitions"][1]["to"] = "Shut"; }, "at transitions[1].to: no state named \"Shut\""},
-        {"unknown source", [](json& j) { j["transitions"][0]["from"] = "Shut"; }, "at transitions[0].from"},
-        {"unknown parameter", [](json& j) { j["transitions"][0]["when"] = {{"Opn", true}}; }, "at transitions[0].when.Opn: no parameter named \"Opn\""},
+        {"unknown field", [](json& j) { j["layers"] = 1; }, "layers: unknown key \"layers\""},
+        {"no states", [](json& j) { j["states"] = json::array(); }, "states: a controller needs at least one state"},
+        {"duplicate state", [](json& j) { j["states"][2]["name"] = "Closed"; }, "states[2].name: state \"Closed\" is declared twice"},
+        {"state named Any", [](json& j) { j["states"][0]["name"] = "Any"; }, "states[0].name"},
+        {"unknown entry", [](json& j) { j["entry"] = "Ajar"; }, "entry: no state named \"Ajar\""},
+        {"unknown target", [](json& j) { j["transitions"][1]["to"] = "Shut"; }, "transitions[1].to: no state named \"Shut\""},
+        {"unknown source", [](json& j) { j["transitions"][0]["from"] = "Shut"; }, "transitions[0].from"},
+        {"unknown parameter", [](json& j) { j["transitions"][0]["when"] = {{"Opn", true}}; }, "transitions[0].when.Opn: no parameter named \"Opn\""},
         {"trigger as condition", [](json& j) { j["transitions"][0]["when"] = {{"Break", true}}; }, "is a trigger"},
-        {"bool as trigger", [](json& j) { j["transitions"][4]["trigger"] = "Open"; }, "at transitions[4].trigger: \"Open\" is not a trigger"},
-        {"no condition", [](json& j) { j["transitions"][0].erase("when"); }, "at transitions[0]: a transition needs"},
-        {"falling keys", [](json& j) { j["states"][1]["tracks"][0]["keys"][1]["time"] = 0; }, "at states[1].tracks[0].keys[1].time: key times must rise"},
-        {"unknown property", [](json& j) { j["states"][1]["tracks"][0]["property"] = "colour"; }, "at states[1].tracks[0].property: expected one of: localPosition"},
-        {"bad key value", [](json& j) { j["states"][1]["tracks"][0]["keys"][0]["value"] = {1, 2}; }, "at states[1].tracks[0].keys[0].value"},
-        {"negative length", [](json& j) { j["states"][3]["length"] = -1; }, "at states[3].length"},
-        {"trigger default", [](json& j) { j["parameters"][1]["default"] = true; }, "at parameters[1].default: a trigger has no default"},
-        {"duplicate parameter", [](json& j) { j["parameters"][1]["name"] = "Open"; }, "at parameters[1].name: parameter \"Open\" is declared twice"},
+        {"bool as trigger", [](json& j) { j["transitions"][4]["trigger"] = "Open"; }, "transitions[4].trigger: \"Open\" is not a trigger"},
+        {"no condition", [](json& j) { j["transitions"][0].erase("when"); }, "transitions[0]: a transition needs"},
+        {"falling keys", [](json& j) { j["states"][1]["tracks"][0]["keys"][1]["time"] = 0; }, "states[1].tracks[0].keys[1].time: key times must rise"},
+        {"unknown property", [](json& j) { j["states"][1]["tracks"][0]["property"] = "colour"; }, "states[1].tracks[0].property: expected one of: localPosition"},
+        {"bad key value", [](json& j) { j["states"][1]["tracks"][0]["keys"][0]["value"] = {1, 2}; }, "states[1].tracks[0].keys[0].value"},
+        {"negative length", [](json& j) { j["states"][3]["length"] = -1; }, "states[3].length"},
+        {"trigger default", [](json& j) { j["parameters"][1]["default"] = true; }, "parameters[1].default: a trigger has no default"},
+        {"duplicate parameter", [](json& j) { j["parameters"][1]["name"] = "Open"; }, "parameters[1].name: parameter \"Open\" is declared twice"},
     };
     for (const Case& c : cases) {
         json j = kGate;
         c.edit(j);
         std::string error;
-        EXPECT_EQ(AnimatorController::FromJson(j, error), nullptr) << c.what;
+        EXPECT_EQ(AnimatorController::Parse(j.dump(), error), nullptr) << c.what;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
     }
 }
 
 TEST(AnimatorControllerTest, WritesBackWhatItReads) {
     std::string error;
-    auto first = AnimatorController::FromJson(kGate, error);
+    auto first = AnimatorController::Parse(kGate.dump(), error);
     ASSERT_TRUE(first) << error;
-    auto second = AnimatorController::FromJson(first->ToJson(), error);
+    auto second = AnimatorController::Parse(first->ToJson().dump(), error);
     ASSERT_TRUE(second) << error;
     EXPECT_EQ(first->ToJson(), second->ToJson());
     EXPECT_FLOAT_EQ(second->state(second->FindState("Opening")).length, 1.0f) << "length defaults to the last key";
@@ -211,7 +213,8 @@ TEST(AnimatorControllerTest, WritesBackWhatItReads) {
 }
 
 TEST(AnimatorControllerTest, SceneFilesNameAControllerOrWriteOneInPlace) {
-    auto& library = engine::AnimatorControllerLibrary::Instance();
+    engine::Engine engine;
+    auto& library = engine.media().animators();
     testing_support::TempFolder folder;
     folder.Write("Gate.json", kGate.dump());
     folder.Write("Broken.json", R"({"states": []})");
@@ -219,14 +222,13 @@ TEST(AnimatorControllerTest, SceneFilesNameAControllerOrWriteOneInPlace) {
 
     const engine::FieldInfo* field = engine::ComponentRegistry::Instance().Find("Animator")->FindField("controller");
     ASSERT_NE(field, nullptr);
-    const testing_support::EmptyFieldContext ctx;
-    EXPECT_EQ(field->check("Gate", ctx), "");
-    EXPECT_EQ(field->check(kGate, ctx), "");
-    EXPECT_EQ(field->check(nullptr, ctx), "");
-    EXPECT_NE(field->check("Portcullis", ctx).find("unknown animator controller \"Portcullis\""), std::string::npos);
-    EXPECT_NE(field->check("Broken", ctx).find("Broken.json: at states"), std::string::npos);
-    EXPECT_NE(field->check("../Gate", ctx).find("may hold only"), std::string::npos) << "names never leave the folder";
-    EXPECT_NE(field->check(json{{"states", 1}}, ctx).find("at states: expected a list"), std::string::npos);
+    EXPECT_EQ(testing_support::Check(*field, "Gate", &engine.media()), "");
+    EXPECT_EQ(testing_support::Check(*field, kGate), "");
+    EXPECT_EQ(testing_support::Check(*field, nullptr), "");
+    EXPECT_NE(testing_support::Check(*field, "Portcullis", &engine.media()).find("unknown animator controller \"Portcullis\""), std::string::npos);
+    EXPECT_NE(testing_support::Check(*field, "Broken", &engine.media()).find("Broken.json: states"), std::string::npos);
+    EXPECT_NE(testing_support::Check(*field, "../Gate", &engine.media()).find("may hold only"), std::string::npos) << "names never leave the folder";
+    EXPECT_NE(testing_support::Check(*field, json{{"states", 1}}).find("states: expected a list"), std::string::npos);
 
     std::string error;
     auto named = library.Find("Gate", error);
@@ -234,13 +236,13 @@ TEST(AnimatorControllerTest, SceneFilesNameAControllerOrWriteOneInPlace) {
     EXPECT_EQ(named, library.Find("Gate", error)) << "one controller per name";
     EXPECT_EQ(named->name(), "Gate");
 
-    engine::Engine engine;
     Animator& animator = engine.CreateObject("Gate").Add<Animator>();
-    field->read(animator, "Gate", ctx);
+    testing_support::Read(*field, animator, "Gate", &engine.media());
     EXPECT_EQ(animator.controller(), named);
     EXPECT_EQ(animator.currentStateName(), "Closed");
-    library.Clear();
-    library.SetDirectory({});
+
+    engine::Engine other;  // shares nothing with the first
+    EXPECT_NE(testing_support::Check(*field, "Gate", &other.media()), "");
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipCatalog.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "support/EmptyFieldContext.h"
+#include "support/FieldValues.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -14,8 +15,8 @@ using engine::AudioClipCatalog;
 
 class AudioClipCatalogTest : public ::testing::Test {
 protected:
-    ~AudioClipCatalogTest() override { catalog.Clear(); }
-    AudioClipCatalog& catalog = AudioClipCatalog::Instance();
+    engine::MediaCatalogs media;
+    AudioClipCatalog& catalog = media.clips();
 };
 
 TEST_F(AudioClipCatalogTest, GameContentLoads) {
@@ -31,15 +32,16 @@ TEST_F(AudioClipCatalogTest, BadFilesAreRefusedWithTheirPlaceAndLeaveTheCatalogA
         const char* expected;
     };
     const Case cases[] = {
-        {"[1, 2]", "at the top: expected an object"},
-        {R"({"clip": {}})", "at clip: unknown field"},
-        {R"({"clips": []})", "at clips: expected an object"},
-        {R"({"clips": {"A": 1.5}})", "at clips.A: expected {\"length\": seconds}"},
-        {R"({"clips": {"A": {}}})", "at clips.A.length: missing"},
-        {R"({"clips": {"A": {"length": -1}}})", "at clips.A.length: expected a length in seconds above 0"},
-        {R"({"clips": {"A": {"length": "long"}}})", "at clips.A.length"},
-        {R"({"clips": {"A": {"length": 1, "loop": true}}})", "at clips.A.loop: unknown field"},
-        {R"({"clips": {"A": {"length": 1}})", "not valid JSON"},
+        {"[1, 2]", "clips.json: expected an object with \"clips\""},
+        {R"({"clip": {}})", "clips.json: clip: unknown key \"clip\""},
+        {R"({"clips": []})", "clips.json: clips: expected an object"},
+        {R"({"clips": {"A": 1.5}})", "clips.json: clips.A: expected {\"length\": seconds}"},
+        {R"({"clips": {"A": {}}})", "clips.json: clips.A: missing \"length\""},
+        {R"({"clips": {"A": {"length": -1}}})", "clips.json: clips.A.length: expected a length in seconds above 0"},
+        {R"({"clips": {"A": {"length": "long"}}})", "clips.json: clips.A.length: expected a number"},
+        {R"({"clips": {"A": {"length": 1, "loop": true}}})", "clips.json: clips.A.loop: unknown key \"loop\""},
+        {R"({"clips": {"A": {"length": 1}, "A": {"length": 2}}})", "clips.json: clips.A: the key \"A\" is written twice"},
+        {R"({"clips": {"A": {"length": 1}})", "clips.json: not valid JSON at line 1, column 31: unexpected end of the text"},
     };
     testing_support::TempFolder folder;
     for (const Case& c : cases) {
@@ -49,7 +51,7 @@ TEST_F(AudioClipCatalogTest, BadFilesAreRefusedWithTheirPlaceAndLeaveTheCatalogA
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << " -> " << error;
         EXPECT_TRUE(catalog.Contains("Kept")) << c.text;
     }
-    EXPECT_NE(catalog.LoadFile(folder.path() / "absent.json").find("cannot be read"), std::string::npos);
+    EXPECT_NE(catalog.LoadFile(folder.path() / "absent.json").find("absent.json: no such file"), std::string::npos);
 }
 
 TEST_F(AudioClipCatalogTest, SceneFilesMayNameOnlyKnownClips) {
@@ -58,15 +60,16 @@ TEST_F(AudioClipCatalogTest, SceneFilesMayNameOnlyKnownClips) {
     const engine::FieldInfo* clip = type->FindField("clip");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->kind, engine::FieldKind::AudioClip);
-
-    const testing_support::EmptyFieldContext ctx;
-    EXPECT_NE(clip->check("Click", ctx).find("no clips are loaded"), std::string::npos);
+    EXPECT_NE(testing_support::Check(*clip, "Click", &media).find("no clips are loaded"), std::string::npos);
     catalog.Add("Click", 0.1f);
-    EXPECT_EQ(clip->check("Click", ctx), "");
-    EXPECT_EQ(clip->check(nullptr, ctx), "");
-    EXPECT_NE(clip->check("Clack", ctx).find("unknown audio clip \"Clack\""), std::string::npos);
-    EXPECT_NE(clip->check(3, ctx).find("expected an audio clip name"), std::string::npos);
-    EXPECT_NE(clip->check("", ctx).find("expected an audio clip name"), std::string::npos);
+    EXPECT_EQ(testing_support::Check(*clip, "Click", &media), "");
+    EXPECT_EQ(testing_support::Check(*clip, nullptr), "");
+    EXPECT_NE(testing_support::Check(*clip, "Clack", &media).find("unknown audio clip \"Clack\""), std::string::npos);
+    // Another engine's catalogs know nothing of these clips.
+    engine::MediaCatalogs other;
+    EXPECT_NE(testing_support::Check(*clip, "Click", &other).find("no clips are loaded"), std::string::npos);
+    EXPECT_NE(testing_support::Check(*clip, 3).find("expected an audio clip name"), std::string::npos);
+    EXPECT_NE(testing_support::Check(*clip, "").find("expected an audio clip name"), std::string::npos);
 }
 
 }  // namespace

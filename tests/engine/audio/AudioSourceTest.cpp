@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/audio/GlobalVolume.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -19,8 +20,7 @@ using Kind = engine::AudioEventKind;
 class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() {
-        auto& clips = engine::AudioClipCatalog::Instance();
-        clips.Clear();
+        auto& clips = engine.media().clips();
         clips.Add("Music", 2.0f);
         clips.Add("Click", 0.1f);
         object = &engine.CreateObject("Speaker");
@@ -28,7 +28,6 @@ protected:
         source->playOnAwake = false;
         source->clip = AudioClip("Music");
     }
-    ~AudioSourceTest() override { engine::AudioClipCatalog::Instance().Clear(); }
 
     void Run(float seconds) {
         for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) engine.Step(1.0f / 60);

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaContent.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/rendering/MaterialLibrary.h"
 #include "engine/rendering/ShapeRenderer.h"
 #include "engine/scene/MemoryTemplateSource.h"
@@ -24,15 +24,10 @@ using nlohmann::json;
 class MediaSceneFileTest : public ::testing::Test {
 protected:
     MediaSceneFileTest() {
-        EXPECT_EQ(engine::UseMediaContent(SC_SOURCE_DIR "/content"), "");
+        EXPECT_EQ(engine.media().UseContent(SC_SOURCE_DIR "/content"), "");
         engine::Material stone;
         stone.SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1});
-        engine::MaterialLibrary::Instance().Register("TestStone", stone);
-    }
-    ~MediaSceneFileTest() override {
-        engine::MaterialLibrary::Instance().Clear();
-        engine::AnimatorControllerLibrary::Instance().Clear();
-        engine::AudioClipCatalog::Instance().Clear();
+        engine.media().materials().Register("TestStone", stone);
     }
 
     static json Scene(const json& gateFields) {
@@ -57,14 +52,14 @@ protected:
         return engine::SceneFile::Parse(doc.dump(), "content/scenes/Gate.json", templates);
     }
 
-    engine::MemoryTemplateSource templates;
+    engine::Engine engine;
+    engine::MemoryTemplateSource templates{&engine.media()};
 };
 
 TEST_F(MediaSceneFileTest, ASceneBuildsPlayingSoundAnimatorAndSharedLook) {
     auto scene = Parse(Scene({{"controller", GateController()}}));
     ASSERT_TRUE(scene) << scene.error->ToString();
 
-    engine::Engine engine;
     const auto roots = scene.value->Build(engine);
     ASSERT_EQ(roots.size(), 2u);
     engine::SceneObject& gate = *roots[0];
@@ -107,8 +102,8 @@ TEST_F(MediaSceneFileTest, UnknownNamesRefuseTheSceneWithTheFieldsPath) {
         {"material", unknownMaterial, "objects[1].components[0].fields.sharedMaterial", "unknown material \"Marble\""},
         {"controller asset", Scene({{"controller", "Portcullis"}}), "objects[0].components[0].fields.controller",
          "unknown animator controller \"Portcullis\""},
-        {"inline controller", Scene({{"controller", badController}}), "objects[0].components[0].fields.controller",
-         "at transitions[0].to: no state named \"Down\""},
+        {"inline controller", Scene({{"controller", badController}}),
+         "objects[0].components[0].fields.controller.transitions[0].to", "no state named \"Down\""},
     };
     for (const Case& c : cases) {
         auto scene = Parse(c.doc);

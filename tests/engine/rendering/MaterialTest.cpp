@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/MediaCatalogs.h"
+
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -9,7 +11,7 @@
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/Shader.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "support/EmptyFieldContext.h"
+#include "support/FieldValues.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -28,16 +30,14 @@ protected:
         glow.SetColor(Color::White());
         glow.SetColor(Material::kEmissionColor, Color::Black());
         glow.SetTexture("lava");
-        MaterialLibrary::Instance().Register("Glow", glow);
+        engine.media().materials().Register("Glow", glow);
         std::string error;
-        shared = MaterialLibrary::Instance().Get("Glow", error);
+        shared = engine.media().materials().Get("Glow", error);
         for (auto* r : {&a, &b}) {
             *r = &engine.CreateObject("Ball").Add<ShapeRenderer>();
             (*r)->SetSharedMaterial(shared);
         }
     }
-    ~RendererTest() override { MaterialLibrary::Instance().Clear(); }
-
     engine::Engine engine;
     std::shared_ptr<Material> shared;
     ShapeRenderer* a = nullptr;
@@ -65,7 +65,7 @@ TEST_F(RendererTest, ARenderersOwnMaterialLeavesTheSharedOneAlone) {
 
 TEST_F(RendererTest, TintingTheSharedMaterialTintsEveryRendererThatDrawsIt) {
     std::string error;
-    EXPECT_EQ(MaterialLibrary::Instance().Get("Glow", error), shared) << "one shared material per name";
+    EXPECT_EQ(engine.media().materials().Get("Glow", error), shared) << "one shared material per name";
     shared->SetColor(kOrange);
     EXPECT_EQ(a->drawnMaterial().color(), kOrange);
     EXPECT_EQ(b->drawnMaterial().color(), kOrange);
@@ -143,7 +143,7 @@ TEST(MaterialTest, MaterialFilesAreReadAndCheckedByName) {
     folder.Write("Bad.json", R"({"colors": {"_EmissionColor": [2, 0, 0]}})");
     folder.Write("Odd.json", R"({"shader": "Toon"})");
     folder.Write("Typo.json", R"({"colour": [1, 0, 0]})");
-    auto& library = MaterialLibrary::Instance();
+    MaterialLibrary library;
     library.SetDirectory(folder.path());
 
     std::string error;
@@ -161,9 +161,9 @@ TEST(MaterialTest, MaterialFilesAreReadAndCheckedByName) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Bad", "Bad.json: at colors._EmissionColor: expected a colour"},
-        {"Odd", "Odd.json: at shader: no shader named \"Toon\""},
-        {"Typo", "Typo.json: at colour: unknown field"},
+        {"Bad", "Bad.json: colors._EmissionColor: expected a colour"},
+        {"Odd", "Odd.json: shader: no shader named \"Toon\""},
+        {"Typo", "Typo.json: colour: unknown key \"colour\""},
         {"Lava", "unknown material \"Lava\""},
         {"../Water", "may hold only"},
         {"sub/Water", "may hold only"},
@@ -177,31 +177,29 @@ TEST(MaterialTest, MaterialFilesAreReadAndCheckedByName) {
     water->SetColor(Color::Red());
     library.ResetShared();
     EXPECT_EQ(library.Get("Water", error)->color(), (Color{0.2f, 0.4f, 0.6f, 1.0f})) << "a new run starts from the file";
-    library.Clear();
-    library.SetDirectory({});
 }
 
 TEST(MaterialTest, SceneFilesSetShapeTintAndSharedMaterial) {
-    MaterialLibrary::Instance().Register("Stone", Material());
+    engine::Engine engine;
+    engine.media().materials().Register("Stone", Material());
     const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find("ShapeRenderer");
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->IsA<engine::Renderer>());
-    const testing_support::EmptyFieldContext ctx;
     const engine::FieldInfo* material = type->FindField("sharedMaterial");
     const engine::FieldInfo* shape = type->FindField("shape");
     ASSERT_TRUE(material && shape && type->FindField("color"));
-    EXPECT_EQ(material->check("Stone", ctx), "");
-    EXPECT_NE(material->check("Marble", ctx).find("unknown material \"Marble\""), std::string::npos);
-    EXPECT_NE(shape->check("Cone", ctx).find("one of: Box, Sphere, Capsule, Cylinder, Plane"), std::string::npos);
+    EXPECT_EQ(testing_support::Check(*material, "Stone", &engine.media()), "");
+    engine::Engine other;
+    EXPECT_NE(testing_support::Check(*material, "Stone", &other.media()), "") << "engines share no materials";
+    EXPECT_NE(testing_support::Check(*material, "Marble", &engine.media()).find("unknown material \"Marble\""), std::string::npos);
+    EXPECT_NE(testing_support::Check(*shape, "Cone").find("one of: Box, Sphere, Capsule, Cylinder, Plane"), std::string::npos);
 
-    engine::Engine engine;
     ShapeRenderer& r = engine.CreateObject("Rock").Add<ShapeRenderer>();
-    material->read(r, "Stone", ctx);
-    shape->read(r, "Sphere", ctx);
+    testing_support::Read(*material, r, "Stone", &engine.media());
+    testing_support::Read(*shape, r, "Sphere");
     std::string error;
-    EXPECT_EQ(r.sharedMaterial(), MaterialLibrary::Instance().Get("Stone", error));
+    EXPECT_EQ(r.sharedMaterial(), engine.media().materials().Get("Stone", error));
     EXPECT_EQ(r.shape, engine::PrimitiveShape::Sphere);
-    MaterialLibrary::Instance().Clear();
 }
 
 }  // namespace

@@ -234,6 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
                 kField + "mood: expected one of: Calm, Angry, Sleepy, found the text \"Happy\""},
         BadCase{"float out of range", WithAllFields(R"({"speed": 1e39})"), kField + "speed: number 1e+39 is out of range"},
         BadCase{"integer out of range", WithAllFields(R"({"small": 300})"), kField + "small: number 300 is out of range"},
+        BadCase{"vector element out of range", WithAllFields(R"({"size": [1.5, -1e39]})"),
+                kField + "size[1]: number -1e+39 is out of range"},
+        BadCase{"a field written twice", WithAllFields(R"({"label": "big", "speed": 1, "label": "small"})"),
+                kField + "label: the key \"label\" is written twice"},
         BadCase{"missing template field", WithAllFields(R"({"spawn": "Ghost"})"),
                 kField + "spawn: missing template \"Ghost\""},
         BadCase{"event to an unknown method",
@@ -280,15 +284,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"short vector", R"({"version": 2, "objects": [{"transform": {"position": [1, 2]}}]})",
                 "content/scenes/Level.json: objects[0].transform.position: expected a list of 3 numbers, found a list "
                 "of 2 values"},
+        BadCase{"vector element that is no number", R"({"version": 2, "objects": [{"transform": {"scale": [1, "2", 3]}}]})",
+                "content/scenes/Level.json: objects[0].transform.scale[1]: expected a number, found the text \"2\""},
         BadCase{"objects nested too deep", Nested(64),
                 "content/scenes/Level.json: " + NestedPath(64) + ": objects nested deeper than 64 levels"},
         BadCase{"values nested too deep", R"({"version": 2, "objects": )" + std::string(300, '['),
                 "content/scenes/Level.json: values nested deeper than 200 levels at line 1, column 226"},
         BadCase{"not JSON", R"({"version": 2, "objects": [})",
-                "content/scenes/Level.json: not valid JSON at line 1, column 28: syntax error while parsing value - "
-                "unexpected '}'; expected '[', '{', or a literal"},
+                "content/scenes/Level.json: not valid JSON at line 1, column 28: unexpected '}'"},
         BadCase{"a number beyond any double", R"({"version": 2, "objects": [], "x": 1e400})",
-                "content/scenes/Level.json: not valid JSON: number overflow parsing '1e400'"},
+                "content/scenes/Level.json: not valid JSON at line 1, column 36: the number 1e400 is out of range"},
         BadCase{"not an object", "[1]",
                 "content/scenes/Level.json: expected an object with \"version\" and \"objects\", found a list of 1 "
                 "value"},
@@ -351,6 +356,15 @@ TEST(SceneFile, ExpansionBeyondTheObjectLimitIsRefused) {
     auto scene = engine::SceneFile::Parse(R"({"version": 2, "objects": [{"template": "L7"}]})", "s.json", source);
     ASSERT_FALSE(scene);
     EXPECT_NE(scene.error->message.find("more than 200000 objects"), std::string::npos) << scene.error->ToString();
+}
+
+TEST(SceneFile, AFileOfMoreObjectsThanTheLimitStopsBeingReadAtTheLimit) {
+    std::string text = R"({"version": 2, "objects": [)";
+    for (int i = 0; i <= 200000; ++i) text += i ? ",{}" : "{}";
+    text += "]}";
+    auto scene = ParseScene(text);
+    ASSERT_FALSE(scene);
+    EXPECT_EQ(scene.error->ToString(), "content/scenes/Level.json: objects[200000]: more than 200000 objects");
 }
 
 // The same tree built in code inside a construction scope, as a game programmer would.

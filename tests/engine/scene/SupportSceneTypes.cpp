@@ -38,10 +38,8 @@ SC_REGISTER_COMPONENT(Probe, "SceneTestProbe") {
 }
 
 SC_REGISTER_COMPONENT(LoudProbe, "SceneTestLoudProbe") {
-    SC_FIELD(note);
-    SC_FIELD(partner);
+    SC_INHERIT(Probe);
     SC_FIELD(volume);
-    SC_METHOD(Say);
 }
 
 SC_REGISTER_COMPONENT(AllFields, "SceneTestAllFields") {

@@ -15,7 +15,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "support/EmptyFieldContext.h"
+#include "support/FieldValues.h"
 
 namespace {
 
@@ -60,22 +60,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // These fields hold no references, so they are read outside any scene.
-using NoReferences = testing_support::EmptyFieldContext;
 
 TEST(UIFieldsFromSceneFiles, FillAmountIsClampedAndEnumsReadByName) {
-    const NoReferences ctx;
     const ComponentType& imageType = *ComponentRegistry::Instance().Find("Image");
     engine::Image image;
-    imageType.FindField("fillAmount")->read(image, nlohmann::json(1.75), ctx);
+    testing_support::Read(*imageType.FindField("fillAmount"), image, nlohmann::json(1.75));
     EXPECT_EQ(image.fillAmount(), 1.0f);
-    imageType.FindField("fillMethod")->read(image, nlohmann::json("Radial360"), ctx);
+    testing_support::Read(*imageType.FindField("fillMethod"), image, nlohmann::json("Radial360"));
     EXPECT_EQ(image.fillMethod, engine::FillMethod::Radial360);
 
     const engine::FieldInfo& mode = *ComponentRegistry::Instance().Find("Canvas")->FindField("space");
-    EXPECT_EQ(mode.check(nlohmann::json("camera"), ctx), "");
-    EXPECT_NE(mode.check(nlohmann::json("Overlay"), ctx), "") << "only the scene-file names are accepted";
+    EXPECT_EQ(testing_support::Check(mode, nlohmann::json("camera")), "");
+    EXPECT_NE(testing_support::Check(mode, nlohmann::json("Overlay")), "") << "only the scene-file names are accepted";
     engine::Canvas canvas;
-    mode.read(canvas, nlohmann::json("world"), ctx);
+    testing_support::Read(mode, canvas, nlohmann::json("world"));
     EXPECT_EQ(canvas.space, engine::CanvasSpace::World);
 }
 

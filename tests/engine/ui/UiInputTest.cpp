@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/ObjectActivator.h"
 #include "UITestScene.h"
 

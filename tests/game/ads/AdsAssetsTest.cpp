@@ -108,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadAssetCase{"Missing", nullptr, "Ad ids.json"},
                       BadAssetCase{"NotJson", "{\"adsEnabled\": tru", "not valid JSON"},
                       BadAssetCase{"NotAnObject", "[1, 2]", "expected an object"},
-                      BadAssetCase{"UnknownKey", R"({"adsEnabeld": true})", "at adsEnabeld: unknown setting"},
-                      BadAssetCase{"WrongType", R"({"TestAds": "yes"})", "at TestAds: expected true or false"}),
+                      BadAssetCase{"UnknownKey", R"({"adsEnabeld": true})", "Ad ids.json: adsEnabeld: unknown key \"adsEnabeld\""},
+                      BadAssetCase{"KeyTwice", R"({"TestAds": true, "TestAds": false})",
+                                   "Ad ids.json: TestAds: the key \"TestAds\" is written twice"},
+                      BadAssetCase{"WrongType", R"({"TestAds": "yes"})", "Ad ids.json: TestAds: expected true or false"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A bad id costs only the ads it names: the asset loads, that id is empty and the problem
@@ -146,7 +148,7 @@ TEST_F(AdsAssetsTest, StoreLinksRefuseAddressesThatAreNotWebPages) {
     UseAdsContent(dir.path());
     std::string error;
     EXPECT_FALSE(StoreLinks::Get(error));
-    EXPECT_NE(error.find("at promoGames[1]: only http and https"), std::string::npos) << error;
+    EXPECT_NE(error.find("Store links.json: promoGames[1]: only http and https"), std::string::npos) << error;
 
     StoreLinks::Resources().Clear();
     Write("Store links.json", R"({"promoGames": ["https://a.example.com"]})");

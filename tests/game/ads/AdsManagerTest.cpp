@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ads/AdsRig.h"
+#include "engine/content/ContentReader.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/Platform.h"
@@ -259,9 +260,9 @@ TEST_F(AdsManagerTest, ABadIdTurnsOffOnlyItsOwnAds) {
                             {"SecondAdsID", rig.ids->SecondAdsID},
                             {"InterstialPlaceMentID", rig.ids->InterstialPlaceMentID},
                             {"RewardedPlacementId", rig.ids->RewardedPlacementId}};
-    std::string error;
-    auto parsed = AdsIDS::FromJson(asset, error);
-    ASSERT_TRUE(parsed) << error;
+    engine::ContentDocument document;
+    ASSERT_FALSE(engine::ContentReader().Parse(asset.dump(), "Ad ids.json", document));
+    auto parsed = AdsIDS::FromContent(document.root());
     AdsIDS::Resources().Register(AdsIDS::kResourceName, parsed);
     AdsManager& ads = rig.MakeFacade(false);
     rig.Run(2.0);

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/platform/MediaContent.h"
+#include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/KillTally.h"
 #include "game/level/GameManager.h"
@@ -34,7 +34,6 @@ const fs::path& FixtureContent() {
         copyAll(source / "content/templates", folder.path() / "templates");
         copyAll(fixtures / "templates", folder.path() / "templates");
         copyAll(fixtures / "scenes", folder.path() / "scenes");
-        engine::UseMediaContent(source / "content");
     });
     return folder.path();
 }
@@ -46,7 +45,9 @@ void Shoot(engine::SceneObject& target, float damage) {
 }
 
 EnemyScene::EnemyScene(const std::string& fixture) {
-    engine::ContentLibrary library(FixtureContent());
+    if (std::string problem = engine.media().UseContent(fs::path(SC_SOURCE_DIR) / "content"); !problem.empty())
+        throw std::runtime_error(problem);
+    engine::ContentLibrary library(FixtureContent(), engine.sharedMedia());
     library.Install(engine);
     if (auto error = library.CheckScene(fixture)) throw std::runtime_error(error->ToString());
     engine.scenes().Load(fixture);

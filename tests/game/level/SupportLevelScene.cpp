@@ -1,4 +1,5 @@
 #include "game/level/SupportLevelScene.h"
+#include "engine/platform/MediaCatalogs.h"
 
 #include <algorithm>
 
@@ -50,7 +51,7 @@ engine::EngineOptions WithStore(std::unique_ptr<engine::SettingsStore> store) {
 }  // namespace
 
 LevelScene::LevelScene(std::unique_ptr<engine::SettingsStore> store) : engine(WithStore(std::move(store))) {
-    for (const char* clip : kClips) engine::AudioClipCatalog::Instance().Add(clip, 0.5f);
+    for (const char* clip : kClips) engine.media().clips().Add(clip, 0.5f);
 }
 
 LevelScene::~LevelScene() = default;

@@ -20,7 +20,7 @@ const std::filesystem::path kContentFile = std::filesystem::path(SC_SOURCE_DIR) 
 // The error a document gets, or "" when it is accepted.
 std::string ErrorOf(const std::string& text) {
     try {
-        ServicesConfig::FromJson(json::parse(text), "test.json");
+        ServicesConfig::FromText(text, "test.json");
         return "";
     } catch (const ServicesConfigError& e) {
         return e.what();
@@ -36,7 +36,7 @@ TEST(ServicesConfigTest, TheShippedFileLoadsAndRoundTrips) {
         EXPECT_FALSE(id->empty());
     }
     const json written = config.ToJson();
-    EXPECT_EQ(ServicesConfig::FromJson(written, "round trip").ToJson(), written);
+    EXPECT_EQ(ServicesConfig::FromText(written.dump(), "round trip").ToJson(), written);
     // Every key the file may hold is written back.
     for (const std::string& key : ServicesConfig::Keys()) {
         std::string pointer = "/" + key;
@@ -72,11 +72,12 @@ TEST(ServicesConfigTest, BadDocumentsAreRefusedNamingTheFileAndKey) {
         {R"({"second": {"failureRates": {"init": 2}}})", "second.failureRates.init"},
         {R"({"remoteConfig": {"cancelRate": -0.1}})", "remoteConfig.cancelRate"},
         {R"({"extra": true})", "extra"},
-        {R"([1, 2])", "(top level)"},
+        {R"({"primary": {"loadSeconds": 1, "loadSeconds": 2}})", "primary.loadSeconds: the key \"loadSeconds\" is written twice"},
+        {R"([1, 2])", "expected an object of settings"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(c.document);
-        EXPECT_NE(error.find(std::string("test.json: ") + c.key + ":"), std::string::npos)
+        EXPECT_NE(error.find(std::string("test.json: ") + c.key), std::string::npos)
             << c.document << " gave: " << error;
     }
     EXPECT_EQ(ErrorOf(R"({"primary": {"loadSuccessRate": 0}})"), "");
@@ -98,6 +99,16 @@ TEST(ServicesConfigTest, FileProblemsNameTheFile) {
     const auto broken = dir.path() / "broken.json";
     std::ofstream(broken) << "{\"seed\": ";
     EXPECT_THROW(ServicesConfig::Load(broken), ServicesConfigError);
+    // Refused by its size before anything is read.
+    const auto huge = dir.path() / "huge.json";
+    std::ofstream(huge) << "{}";
+    std::filesystem::resize_file(huge, 17u << 20);
+    try {
+        ServicesConfig::Load(huge);
+        ADD_FAILURE() << "a file past the size cap was read";
+    } catch (const ServicesConfigError& e) {
+        EXPECT_EQ(std::string(e.what()), huge.string() + ": the file is larger than 16 MiB");
+    }
 }
 
 TEST(ServicesConfigTest, CommandLineOverridesApplyOneKeyAndRefuseBadOnes) {
@@ -130,9 +141,9 @@ TEST(ServicesConfigTest, CommandLineOverridesApplyOneKeyAndRefuseBadOnes) {
     };
     const Case bad[] = {
         {"primary.loadSuccessRate=abc",
-         "--service primary.loadSuccessRate=abc: primary.loadSuccessRate: must be a number"},
-        {"primary.loadSuccessRate=2", "primary.loadSuccessRate: must be from 0"},
-        {"primary=1", "primary: unknown key"},
+         "--service primary.loadSuccessRate=abc: primary.loadSuccessRate: expected a number"},
+        {"primary.loadSuccessRate=2", "primary.loadSuccessRate: expected a number from 0"},
+        {"primary=1", "primary: unknown key \"primary\""},
         {"nosuch.key=1", "nosuch.key: unknown key"},
         {"seed", "must be written key=value"},
         {"=1", "unknown key"},

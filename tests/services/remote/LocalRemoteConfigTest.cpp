@@ -108,13 +108,16 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheActiveValues) {
         double failureRate;
         const char* server;
         const char* logged;  // fragment of the error line, or null
+        bool oversized = false;  // the server file grown past the content size cap
     };
     const Case cases[] = {
         {"offline", false, 0, nullptr, nullptr},
         {"server error", true, 1, nullptr, nullptr},
         {"value of a wrong kind", true, 0, R"({"switch_on": [1]})", "switch_on"},
         {"not JSON", true, 0, "{switch_on: yes", "not valid JSON"},
-        {"not an object", true, 0, "[true]", "must be an object"},
+        {"not an object", true, 0, "[true]", "expected an object of keys and values"},
+        {"key written twice", true, 0, R"({"switch_on": false, "switch_on": true})", "switch_on: the key \"switch_on\" is written twice"},
+        {"too large", true, 0, R"({"switch_on": true})", "larger than 16 MiB", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +130,7 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheActiveValues) {
         settings.failureRate = c.failureRate;
         rig.internet->Set(c.online);
         if (c.server) WriteServer(c.server);
+        if (c.oversized) std::filesystem::resize_file(server, 17u << 20);
         // A new client over the same server, so only this case's setting differs.
         auto active = std::move(config);
         config = std::make_unique<LocalRemoteConfig>(rig.context(), settings, server, 5);

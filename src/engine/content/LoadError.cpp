@@ -1,4 +1,4 @@
-#include "engine/scene/LoadError.h"
+#include "engine/content/LoadError.h"
 
 namespace engine {
 
