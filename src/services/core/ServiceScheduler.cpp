@@ -13,12 +13,15 @@ void ServiceScheduler::After(double seconds, Task task) {
 
 void ServiceScheduler::Stop() {
     if (stopped_.exchange(true)) return;
+    live_->store(false);
     OnStop();
 }
 
 void ServiceScheduler::Deliver(Task task) {
     if (stopped()) return;
-    mainThread_.Post(std::move(task));
+    mainThread_.Post([live = live_, task = std::move(task)] {
+        if (live->load()) task();
+    });
 }
 
 }  // namespace services

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/util/MainThreadQueue.h"
 
@@ -25,7 +26,8 @@ public:
     void After(double seconds, Task task);
     // Seconds on the scheduler's clock since it started.
     virtual double now() const = 0;
-    // Drops every waiting task and every later one. For shutdown: nothing is posted after.
+    // Drops every waiting task, every later one, and those already handed to the frame
+    // loop but not yet run there: a back-end that is gone never answers. For shutdown.
     void Stop();
     bool stopped() const { return stopped_.load(); }
 
@@ -37,6 +39,8 @@ protected:
 private:
     engine::MainThreadQueue& mainThread_;
     std::atomic<bool> stopped_{false};
+    // Shared with every posted task, which outlives this scheduler in the frame queue.
+    std::shared_ptr<std::atomic<bool>> live_ = std::make_shared<std::atomic<bool>>(true);
 };
 
 // Orders waiting tasks: earliest first, then first scheduled first.

@@ -37,6 +37,7 @@ TEST(ManualServiceSchedulerTest, PostsDueTasksInOrderAndRunsNothingItself) {
     EXPECT_EQ(order, "0abcd");
 
     scheduler.After(1, [&] { order += 'x'; });
+    scheduler.After(0, [&] { order += 'z'; });  // handed to the frame loop, not run yet
     scheduler.Stop();
     scheduler.After(0, [&] { order += 'y'; });
     scheduler.Advance(5);
