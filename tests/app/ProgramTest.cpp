@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -95,6 +96,19 @@ TEST_F(ProgramTest, ADamagedProfileIsRefusedWithExitStatusOne) {
     const Outcome run = Program(Headless({"--seconds", "0.1"}));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(Profile()), std::string::npos) << run.err;
+}
+
+// A scenario (or a command line) can hand the profile text that is no UTF-8; its journal
+// entry used to end the run with an exception when written to the transcript.
+TEST_F(ProgramTest, BytesThatAreNoUtf8ReachTheTranscriptWithoutEndingTheRun) {
+    const std::string transcript = (folder.path() / "run.jsonl").string();
+    const std::string scenario = (folder.path() / "name.txt").string();
+    std::ofstream(scenario) << "set profile Name Ace\xffPilot\nframes 2\n";
+    const Outcome run = Program(Headless({"--scenario", scenario, "--transcript", transcript}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream in(transcript);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("Ace\xef\xbf\xbdPilot"), std::string::npos) << text;  // U+FFFD in its place
 }
 
 TEST_F(ProgramTest, AHealthyRunExitsZero) {

@@ -18,7 +18,7 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, std::string& erro
     text << in.rdbuf();
     try {
         return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number no double holds (1e400)
         error = file.string() + ": not valid JSON (" + e.what() + ")";
         return nullptr;
     }

@@ -34,7 +34,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string Shown(const json& value) { return value.dump(); }
+// An override's text comes straight from the command line and may be no UTF-8.
+std::string Shown(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 Field Flag(std::string path, bool& out) {
     return {std::move(path),

@@ -45,6 +45,15 @@ TEST(ServicesConfigTest, TheShippedFileLoadsAndRoundTrips) {
     }
 }
 
+// Found by fuzzing: an empty file used to leave the test ids empty, which the file itself
+// refuses, so what it loaded could not be written back and read again.
+TEST(ServicesConfigTest, KeysLeftOutKeepDefaultsThatRoundTrip) {
+    const ServicesConfig config = ServicesConfig::FromJson(json::object(), "empty.json");
+    const json written = config.ToJson();
+    EXPECT_EQ(ServicesConfig::FromJson(written, "round trip").ToJson(), written);
+    EXPECT_EQ(config.primary.testIds.banner, "primary/test/banner");
+}
+
 TEST(ServicesConfigTest, BadDocumentsAreRefusedNamingTheFileAndKey) {
     struct Case {
         const char* document;
@@ -136,6 +145,7 @@ TEST(ServicesConfigTest, CommandLineOverridesApplyOneKeyAndRefuseBadOnes) {
         {"nosuch.key=1", "nosuch.key: unknown key"},
         {"seed", "must be written key=value"},
         {"=1", "unknown key"},
+        {"timing=fr\xffme", "timing: "},  // bytes that are no UTF-8, from a fuzzed command line
     };
     for (const Case& c : bad) {
         try {
