@@ -27,7 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Set up once: the scratch folder becomes home, data, cache and working folder.
+// Set up once: the scratch folder becomes home, data and cache folder; its work/ is the
+// working folder of each run.
 const fs::path& Home() {
     static const fs::path home = [] {
         const fs::path folder = fuzzing::ScratchFolder::Get().path();
@@ -40,7 +41,6 @@ const fs::path& Home() {
         setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        fs::current_path(folder / "work");
         return folder;
     }();
     return home;
@@ -73,7 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     std::ostringstream out;
     std::ostringstream err;
+    // Only for the run: libFuzzer's own paths are relative to the folder it was started in.
+    const fs::path started = fs::current_path();
+    fs::current_path(home / "work");
     const int status = app::RunProgram(static_cast<int>(args.size()), argv.data(), out, err);
+    fs::current_path(started);
     if (status < 0 || status > 2) std::abort();  // main() documents 0, 1 and 2
     if (status != 0 && err.str().empty() && out.str().empty()) std::abort();  // a refusal says why
     return 0;

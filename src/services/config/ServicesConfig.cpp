@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -11,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "services/config/JsonFile.h"
 #include "services/config/ServicesConfigError.h"
 
 namespace services {
@@ -270,10 +270,9 @@ std::string_view Trim(std::string_view text) {
 
 ServicesConfig ServicesConfig::Load(const std::filesystem::path& file) {
     const std::string source = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) Fail(source, "", "cannot open the file");
-    json document = json::parse(in, nullptr, false);
-    if (document.is_discarded()) Fail(source, "", "is not valid JSON");
+    std::string problem;
+    const json document = ReadJsonFile(file, problem);
+    if (document.is_discarded()) Fail(source, "", problem);
     return FromJson(document, source);
 }
 

@@ -1,11 +1,12 @@
 #include "services/remote/LocalRemoteConfig.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "services/config/JsonFile.h"
 
 namespace services {
 
@@ -40,10 +41,9 @@ std::map<std::string, std::string, std::less<>> ReadServerValues(const std::file
     std::map<std::string, std::string, std::less<>> values;
     if (file.empty()) return values;
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ServerFileError(fmt::format("{}: cannot open the file", name));
-    const json document = json::parse(in, nullptr, false);
-    if (document.is_discarded()) throw ServerFileError(fmt::format("{}: is not valid JSON", name));
+    std::string problem;
+    const json document = ReadJsonFile(file, problem);
+    if (document.is_discarded()) throw ServerFileError(fmt::format("{}: {}", name, problem));
     if (!document.is_object()) throw ServerFileError(fmt::format("{}: must be an object of keys and values", name));
     for (const auto& [key, value] : document.items()) {
         if (value.is_boolean()) {

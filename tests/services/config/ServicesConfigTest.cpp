@@ -105,7 +105,16 @@ TEST(ServicesConfigTest, FileProblemsNameTheFile) {
         },
         ServicesConfigError);
     const auto broken = dir.path() / "broken.json";
-    std::ofstream(broken) << "{\"seed\": ";
+    std::ofstream(broken) << "{\n  \"seed\": ,\n}";
+    try {
+        ServicesConfig::Load(broken);
+        ADD_FAILURE() << "a syntax error was accepted";
+    } catch (const ServicesConfigError& e) {
+        const std::string error = e.what();
+        EXPECT_NE(error.find(broken.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("line 2, column 11"), std::string::npos) << error;  // where, not just that
+    }
+    std::ofstream(broken) << R"({"seed": 1e400})";  // found by fuzzing: past a double
     EXPECT_THROW(ServicesConfig::Load(broken), ServicesConfigError);
 }
 

@@ -113,7 +113,7 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheActiveValues) {
         {"offline", false, 0, nullptr, nullptr},
         {"server error", true, 1, nullptr, nullptr},
         {"value of a wrong kind", true, 0, R"({"switch_on": [1]})", "switch_on"},
-        {"not JSON", true, 0, "{switch_on: yes", "not valid JSON"},
+        {"not JSON", true, 0, "{\n switch_on: yes", "not valid JSON (at line 2, column 2"},
         {"not an object", true, 0, "[true]", "must be an object"},
     };
     for (const Case& c : cases) {
