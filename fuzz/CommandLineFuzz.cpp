@@ -3,8 +3,8 @@
 // profile and content: it always gets a scratch --profile and a scratch copy of --content,
 // runs in a scratch working folder with the data and cache folders pointed there too, and
 // arguments naming another folder (a '/') or a profile or content of their own are dropped.
-// Frames are capped so a run ends in a moment, and the map and validate commands (slow
-// readers of the whole content, with tests of their own) are left out.
+// Frames are capped so a run ends in a moment; validate (a slow reader of the whole content,
+// with tests of its own) and map --all (a picture of every level) are left out.
 #include <unistd.h>
 
 #include <cstddef>
@@ -53,7 +53,7 @@ bool Dropped(std::string_view arg) {
     if (arg.find('/') != std::string_view::npos) return true;
     for (std::string_view option : {"--profile", "--content", "--frames", "--seconds", "--speed", "--after", "--screenshot"})
         if (StartsWith(arg, option)) return true;
-    return arg == "validate" || arg == "map";
+    return arg == "validate" || StartsWith(arg, "--all");
 }
 
 }  // namespace
@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string arg;
     std::istringstream lines{std::string(fuzzing::AsText(data, size))};
     while (std::getline(lines, arg) && args.size() < 64) {
+        arg = arg.substr(0, arg.find('\0'));  // as main() would see it: argv's texts end at a NUL
         if (!Dropped(arg)) args.push_back(arg);
     }
     std::vector<const char*> argv;

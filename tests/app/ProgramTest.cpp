@@ -111,6 +111,15 @@ TEST_F(ProgramTest, BytesThatAreNoUtf8ReachTheTranscriptWithoutEndingTheRun) {
     EXPECT_NE(text.find("Ace\xef\xbf\xbdPilot"), std::string::npos) << text;  // U+FFFD in its place
 }
 
+// Found by fuzzing: a chapter number past an int in the map command's scene name threw out
+// of the program.
+TEST_F(ProgramTest, TheMapCommandRefusesAChapterPastAnInt) {
+    const Outcome run = Program({"map", "GameplayChapter99999999999", "--content", kContent.string(), "-o",
+                                 (folder.path() / "map.png").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no scene named \"GameplayChapter99999999999\""), std::string::npos) << run.err;
+}
+
 TEST_F(ProgramTest, AHealthyRunExitsZero) {
     const Outcome run = Program(Headless({"--seconds", "0.2", "--seed", "18446744073709551615"}));
     EXPECT_EQ(run.status, 0) << run.out << run.err;
