@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game::PlayerProfile profile(store);
     profile.SetsysString(text);
     // Clocks before, at and long after the years the game is played in.
-    for (const auto now : {engine::Clock::TimePoint{}, engine::Clock::TimePoint{std::chrono::sys_days{std::chrono::year{2024} / 1 / 1}},
-                           engine::Clock::TimePoint{std::chrono::sys_days{std::chrono::year{2200} / 12 / 31}}}) {
+    for (const auto now :
+         {engine::Clock::TimePoint{}, engine::Clock::TimePoint{std::chrono::sys_days{std::chrono::year{2024} / 1 / 1}},
+          engine::Clock::TimePoint{std::chrono::sys_days{std::chrono::year{2200} / 12 / 31}}}) {
         const engine::ManualClock clock(now, std::chrono::hours(14));
         const auto reading = game::DailyRewardSchedule::Read(profile, clock);
         if (reading.problem && reading.problem->empty()) std::abort();

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::current_path(home / "work");
     const int status = app::RunProgram(static_cast<int>(args.size()), argv.data(), out, err);
     fs::current_path(started);
-    if (status < 0 || status > 2) std::abort();  // main() documents 0, 1 and 2
+    if (status < 0 || status > 2) std::abort();                               // main() documents 0, 1 and 2
     if (status != 0 && err.str().empty() && out.str().empty()) std::abort();  // a refusal says why
     return 0;
 }

@@ -25,8 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // The keys the game asks for, and a few shapes a server might send.
-const char* const kKeys[] = {"MainMenuBannerAd", "AdsIntervalTime", "ShowAppOpen", "RewardedInterstitial", "", "x",
-                             "count", "name", "switch_on"};
+const char* const kKeys[] = {
+    "MainMenuBannerAd", "AdsIntervalTime", "ShowAppOpen", "RewardedInterstitial", "", "x", "count", "name", "switch_on"};
 
 void ReadEverything(const services::RemoteConfig& config) {
     for (const char* key : kKeys) {
@@ -47,13 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::ManualClock clock{std::chrono::sys_days{std::chrono::year{2024} / 1 / 1}};
     engine::Log log;
     log.SetKeepLines(false);
-    const services::LocalServiceContext context{queue,
-                                                scheduler,
-                                                std::make_shared<services::FixedReachability>(true),
-                                                std::make_shared<services::FixedDisplayMetrics>(services::DisplayInfo{1280, 720, 320}),
-                                                std::make_shared<services::AdScreen>([s = scheduler.get()] { return s->now(); }),
-                                                clock,
-                                                log};
+    const services::LocalServiceContext context{
+        queue,
+        scheduler,
+        std::make_shared<services::FixedReachability>(true),
+        std::make_shared<services::FixedDisplayMetrics>(services::DisplayInfo{1280, 720, 320}),
+        std::make_shared<services::AdScreen>([s = scheduler.get()] { return s->now(); }),
+        clock,
+        log};
     services::RemoteConfigSettings settings;
     settings.throttleMaxFetches = 0;
     services::LocalRemoteConfig config(context, settings, server, 7);

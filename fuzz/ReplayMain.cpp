@@ -23,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Pieces every format shares, so mutations reach past the first character check.
-const std::vector<std::string> kCommonTokens = {"{", "}", "[", "]", "\"", ":", ",", "null", "true", "false", "0", "-1",
-                                                "4294967296", "1e39", "1e400", "-0.0", "\\u0000", "\"\\ud800\"", "\xff", "\n"};
+const std::vector<std::string> kCommonTokens = {"{",     "}",    "[",       "]",           "\"",   ":",          ",",
+                                                "null",  "true", "false",   "0",           "-1",   "4294967296", "1e39",
+                                                "1e400", "-0.0", "\\u0000", "\"\\ud800\"", "\xff", "\n"};
 
 // A libFuzzer dictionary: one "quoted piece" a line (optionally name=), with \\, \" and \xNN
 // escapes; '#' starts a comment line.
@@ -99,7 +100,9 @@ public:
 
 private:
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-    std::size_t At(const std::string& s) { return s.empty() ? 0 : std::uniform_int_distribution<std::size_t>(0, s.size())(random_); }
+    std::size_t At(const std::string& s) {
+        return s.empty() ? 0 : std::uniform_int_distribution<std::size_t>(0, s.size())(random_);
+    }
 
     void Edit(std::string& s, const std::vector<std::string>& corpus) {
         switch (Pick(0, 6)) {
