@@ -68,6 +68,8 @@ TEST_F(ProgramTest, BadCommandLinesAreRefusedBeforeAnythingRuns) {
         {"empty profile", {"--profile", ""}, "--profile"},
         {"empty content folder", {"--content", ""}, "--content"},
         {"empty validate folder", {"validate", ""}, "CONTENT_DIR"},
+        {"bad service setting", {"--profile", Profile(), "--service", "primary.loadSuccessRate=2"}, "primary.loadSuccessRate"},
+        {"unknown service setting", {"--profile", Profile(), "--service", "primary.nosuch=1"}, "primary.nosuch"},
     };
     for (const BadArgs& c : cases) {
         SCOPED_TRACE(c.name);
