@@ -64,17 +64,26 @@ void BM_PhysicsStep(benchmark::State& state) {
         const float angle = arena.engine.random().Range(0.0f, 6.2831853f);
         rb.SetVelocity(glm::vec3(std::cos(angle), 0, std::sin(angle)) * arena.engine.random().Range(20.0f, 200.0f));
     };
+    auto refire = [&] {
+        for (engine::PhysicsBody* rb : bullets) {
+            const glm::vec3 p = rb->transform().position();
+            if (glm::length(rb->velocity()) < 15 || std::abs(p.x) > 50 || std::abs(p.z) > 50) fire(*rb);
+        }
+    };
     for (engine::PhysicsBody* rb : bullets) fire(*rb);
+    // The first steps settle the scenery into the broadphase and grow the scratch space
+    // once; the allocations counted are those of the steps after.
+    for (int i = 0; i < 100; ++i) {
+        arena.physics.OnPhysicsStep(engine::Time::kPhysicsStep);
+        refire();
+    }
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::HeapAllocations();
         arena.physics.OnPhysicsStep(engine::Time::kPhysicsStep);
         allocations += bench::HeapAllocations() - before;
         state.PauseTiming();
-        for (engine::PhysicsBody* rb : bullets) {
-            const glm::vec3 p = rb->transform().position();
-            if (glm::length(rb->velocity()) < 15 || std::abs(p.x) > 50 || std::abs(p.z) > 50) fire(*rb);
-        }
+        refire();
         state.ResumeTiming();
     }
     state.counters["allocations/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());

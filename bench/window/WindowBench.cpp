@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
+#include "app/GameSetup.h"
 #include "app/window/GameWindow.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ViewFinder.h"
@@ -12,6 +14,9 @@
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/ShapeRenderer.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
+#include "game/level/GameManager.h"
+#include "game/profile/PlayerProfile.h"
 
 namespace {
 
@@ -56,27 +61,62 @@ void BM_BuildDrawData(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawData)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// A 1280 x 720 window, silent and unpaced; null (the benchmark skipped) without a display.
+std::unique_ptr<desktop::GameWindow> OpenWindow(engine::Engine& e, const std::filesystem::path& content, benchmark::State& state) {
+    desktop::WindowOptions options;
+    options.sound = false;
+    options.paceFrames = false;
+    options.contentDir = content;
+    try {
+        return std::make_unique<desktop::GameWindow>(e, options);
+    } catch (const std::runtime_error& error) {
+        state.SkipWithError(error.what());
+        return nullptr;
+    }
+}
+
 // Whole frames in a 1280 x 720 window: input, engine step, draw data, the GPU's work and
 // the UI, without the sleep that paces frames to the display. Needs a display; under
 // xvfb-run this measures Mesa's software renderer.
 void BM_WindowFrame(benchmark::State& state) {
     engine::Engine e;
     e.scenes().Register("Yard", [&](engine::Engine& engine) { BuildYard(engine, static_cast<int>(state.range(0))); });
-    desktop::WindowOptions options;
-    options.sound = false;
-    options.paceFrames = false;
-    std::unique_ptr<desktop::GameWindow> window;
-    try {
-        window = std::make_unique<desktop::GameWindow>(e, options);
-    } catch (const std::runtime_error& error) {
-        state.SkipWithError(error.what());
-        return;
-    }
+    std::unique_ptr<desktop::GameWindow> window = OpenWindow(e, {}, state);
+    if (!window) return;
     e.scenes().Load("Yard");
     for (int i = 0; i < 5; ++i) window->RunFrame();
     for (auto _ : state) window->RunFrame();
     state.counters["shapes"] = static_cast<double>(window->shapes().size());
 }
 BENCHMARK(BM_WindowFrame)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Whole frames of a shipped level (chapter 1, level N) in a 1280 x 720 window, from just
+// after its objective has been read: the level's every shape, its HUD and its enemies on
+// their rounds, the player standing at the start. Under xvfb-run with
+// LIBGL_ALWAYS_SOFTWARE=1 this is Mesa's software renderer.
+void BM_LevelFrame(benchmark::State& state) {
+    engine::Engine e;
+    app::GameSetupOptions setup;
+    setup.contentDir = std::filesystem::path(SC_SOURCE_DIR) / "content";
+    if (const std::string problem = app::SetUpGame(e, setup); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    game::PlayerProfile profile(e.settings());
+    profile.SetChapter(0);
+    profile.SetLevelNo(static_cast<int>(state.range(0)) - 1);
+    std::unique_ptr<desktop::GameWindow> window = OpenWindow(e, setup.contentDir, state);
+    if (!window) return;
+    e.scenes().SetSteadyLoads(true);
+    e.scenes().Load("GameplayChapter01");
+    for (int i = 0; i < 600 && !(game::GameManager::instance && e.FindByPath("LevelCanvas/ObjectivePanel/OkButton")); ++i)
+        window->RunFrame();
+    if (engine::SceneObject* ok = e.FindByPath("LevelCanvas/ObjectivePanel/OkButton"); ok && ok->live())
+        ok->Get<engine::Button>()->Press();
+    for (int i = 0; i < 30; ++i) window->RunFrame();
+    for (auto _ : state) window->RunFrame();
+    state.counters["shapes"] = static_cast<double>(window->shapes().size());
+}
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -16,6 +16,7 @@ constexpr std::int64_t kMaxPlayerFrames = std::int64_t{60} * 3600 * 4;
 }
 
 HeadlessRunner::HeadlessRunner(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+    engine_.scenes().SetSteadyLoads(true);  // the same inputs at the same frames, the same run
     engine::Log& log = engine_.log();
     log.SetKeepLines(false);  // a long run streams its transcript instead of holding it
     log.SetSink([this](const engine::LogLine& line) {
@@ -27,7 +28,10 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, std::ostream& out) : engi
     });
 }
 
-HeadlessRunner::~HeadlessRunner() { engine_.log().SetSink(nullptr); }
+HeadlessRunner::~HeadlessRunner() {
+    engine_.log().SetSink(nullptr);
+    engine_.scenes().SetSteadyLoads(false);
+}
 
 int HeadlessRunner::Run(const HeadlessOptions& options) {
     if (const int status = Start(options); status != 0) return status;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +17,12 @@
 #include "app/Commentary.h"
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autoplay.h"
+#include "app/bot/HangWatch.h"
+#include "app/InputRecording.h"
+#include "app/InputReplay.h"
 #include "app/InvariantChecks.h"
 #include "app/Scenario.h"
+#include "app/SteppedClock.h"
 #include "app/Transcript.h"
 #include "app/ValidateCommand.h"
 #include "app/map/MapCommand.h"
@@ -49,6 +54,11 @@ struct Options {
     bool check = false;
     bool autoplay = false;
     bool commentary = false;
+    int chapters = 2;  // the autoplay plays this many chapters
+    double hangSeconds = 240;
+    double holdFireSeconds = 0;
+    std::filesystem::path record;
+    std::filesystem::path replay;
     int chapter = 0;  // 1-based on the command line; 0: not given
     int level = 0;
     HeadlessOptions run;
@@ -100,6 +110,85 @@ std::string CheckSpeed(const std::string& text) {
 // An empty folder or file name would quietly fall back to the real profile or content.
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : std::string(); }
 
+void PrintAutoplaySummary(const Autoplay& player, std::ostream& out) {
+    out << fmt::format("autoplay: {} level{} won, {} lost, {}\n", player.levelsWon(), player.levelsWon() == 1 ? "" : "s",
+                       player.levelsLost(), player.finished() ? "every episode won" : "stopped before the end");
+    if (player.revivesWatched() + player.revivesDeclined() > 0)
+        out << fmt::format("autoplay: revive offers: {} watched, {} declined\n", player.revivesWatched(),
+                           player.revivesDeclined());
+}
+
+// The window, played by the person at it or watched while the bot plays (with its
+// commentary in place of the debug log if asked).
+int RunWindow(const Options& options, WindowRequest request, const WindowLauncher& window, engine::Engine& engine,
+              std::ostream& out) {
+    std::optional<Autoplay> player;
+    std::optional<Commentary> commentary;
+    if (options.commentary) {
+        commentary.emplace(engine, out);
+        request.printLog = false;
+    }
+    if (options.autoplay) player.emplace(engine, options.seed, options.chapters);
+    if (player || commentary) {
+        request.beforeFrame = [&] {
+            if (player) player->BeforeFrame();
+            if (commentary) commentary->AfterFrame();
+        };
+    }
+    const int status = window(engine, request, out);
+    if (player) PrintAutoplaySummary(*player, out);
+    return status;
+}
+
+// A headless run without a script: watched, played by the bot, or replayed; recorded
+// if asked.
+int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStart& start, InputReplay* replay,
+                engine::Engine& engine, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<InputRecording> recording;
+    if (!options.record.empty()) {
+        std::string problem;
+        recording = InputRecording::Open(options.record, start, engine, problem);
+        if (!recording) {
+            err << "sectorclear: " << problem << "\n";
+            return 1;
+        }
+    }
+    std::optional<Autoplay> player;
+    std::optional<HangWatch> hang;
+    std::optional<Commentary> commentary;
+    if (options.commentary) {
+        commentary.emplace(engine, out);
+        run.printLog = false;
+    }
+    if (options.autoplay) {
+        player.emplace(engine, options.seed, options.chapters);
+        player->HoldFireAtLevelStart(options.holdFireSeconds);
+        if (recording) player->RecordInto(*recording);
+        hang.emplace(engine, options.hangSeconds);
+        run.finished = [&] { return player->finished() || !hang->Hung().empty(); };
+    }
+    if (replay) {
+        replay->Attach(engine);
+        run.frames = replay->frames();
+    }
+    run.beforeFrame = [&] {
+        if (player) player->BeforeFrame();
+        if (replay) replay->BeforeFrame();
+        if (commentary) commentary->AfterFrame();
+    };
+    HeadlessRunner runner(engine, out);
+    int status = runner.Run(run);
+    if (recording) recording->End(runner.framesRun());
+    if (player) {
+        PrintAutoplaySummary(*player, out);
+        if (const std::string why = hang->Hung(); !why.empty()) {
+            err << "sectorclear: the game hung: " << why << "\n";
+            if (status == 0) status = 3;
+        }
+    }
+    return status;
+}
+
 int RunGame(const Options& options, const WindowLauncher& window, std::ostream& out, std::ostream& err) {
     const std::filesystem::path file = options.profile.empty() ? engine::DefaultProfilePath() : options.profile;
     std::optional<Scenario> scenario;
@@ -109,6 +198,35 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         if (!scenario) {
             err << "sectorclear: " << problem << "\n";
             return 2;
+        }
+    }
+    RecordingStart start;
+    start.seed = options.seed;
+    start.scene = options.chapter > 0 ? ChapterScene(options.chapter) : options.run.scene;
+    start.chapter = options.chapter;
+    start.level = options.chapter > 0 ? std::max(1, options.level) : 0;
+    std::unique_ptr<InputReplay> replay;
+    if (!options.replay.empty()) {
+        std::string problem;
+        replay = InputReplay::Load(options.replay, problem);
+        if (!replay) {
+            err << "sectorclear: " << problem << "\n";
+            return 2;
+        }
+        if (std::string why = replay->Mismatch(start); !why.empty()) {
+            err << "sectorclear: cannot replay " << options.replay.string() << ": " << why << "\n";
+            return 2;
+        }
+    }
+    const bool windowed = !options.headless && window && DisplayPresent();
+    if (!windowed) {
+        if (replay) {
+            start.clock = replay->start().clock;
+            start.utcOffset = replay->start().utcOffset;
+        } else {
+            const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+            start.clock = now.time_since_epoch().count();
+            start.utcOffset = engine::SystemClock().LocalOffset(now).count();
         }
     }
     std::ofstream transcriptFile;
@@ -136,7 +254,15 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     engineOptions.settings = std::move(observed);
     engineOptions.seed = options.seed;
     engineOptions.cacheFolder = engine::DefaultCacheDir();
+    SteppedClock* steppedClock = nullptr;
+    if (!windowed) {
+        auto clock = std::make_unique<SteppedClock>(std::chrono::system_clock::time_point(std::chrono::seconds(start.clock)),
+                                                    std::chrono::seconds(start.utcOffset));
+        steppedClock = clock.get();
+        engineOptions.clock = std::move(clock);
+    }
     engine::Engine engine(std::move(engineOptions));
+    if (steppedClock) steppedClock->Follow([&engine] { return engine.time().realTime(); });
     profile.SetReporter([&engine](const std::string& problem) { engine.log().Error(problem); });
 
     GameSetupOptions setup;
@@ -173,40 +299,22 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         run.scene = ChapterScene(options.chapter);
     }
     int status = 0;
-    if (!options.headless && window && DisplayPresent()) {
+    if (windowed) {
         WindowRequest request = options.window;
         request.scene = run.scene;
         request.contentDir = setup.contentDir;
-        status = window(engine, request, out);
+        status = RunWindow(options, std::move(request), window, engine, out);
     } else if (!options.headless && !options.window.screenshot.empty()) {
         err << "sectorclear: --screenshot needs a window and a display (run it under xvfb-run where there is none)\n";
         return 1;
     } else if (scenario) {
         HeadlessRunner runner(engine, out);
-        status = RunScenario(*scenario, runner, run, engine, out);
+        status = RunScenario(*scenario, runner, run, engine, out, steppedClock);
         runner.Finish();
     } else {
         if (!options.headless) err << (window ? "sectorclear: no display; running headless\n"
                                               : "sectorclear: this build has no window; running headless\n");
-        std::optional<Autoplay> player;
-        std::optional<Commentary> commentary;
-        if (options.commentary) {
-            commentary.emplace(engine, out);
-            run.printLog = false;
-        }
-        if (options.autoplay) {
-            player.emplace(engine, options.seed);
-            run.beforeFrame = [&] {
-                player->BeforeFrame();
-                if (commentary) commentary->AfterFrame();
-            };
-            run.finished = [&] { return player->finished(); };
-        }
-        status = HeadlessRunner(engine, out).Run(run);
-        if (player) {
-            out << fmt::format("autoplay: {} level{} won, {} lost, {}\n", player->levelsWon(), player->levelsWon() == 1 ? "" : "s",
-                               player->levelsLost(), player->finished() ? "every episode won" : "stopped before the end");
-        }
+        status = RunHeadless(options, run, start, replay.get(), engine, out, err);
     }
     if (checks) {
         for (const std::string& problem : checks->Finish()) err << "sectorclear: broken rule: " << problem << "\n";
@@ -232,10 +340,23 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--frames", options.run.frames, "Headless: frames to run")->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
     std::string speed = "max";
     cli.add_option("--speed", speed, "Headless: times real time, or max (default)")->check(CheckSpeed);
-    cli.add_option("--scenario", options.scenario, "Headless: run the steps of a scenario FILE; exit 0 only if every expectation held")
+    auto* scenarioOption = cli.add_option("--scenario", options.scenario, "Headless: run the steps of a scenario FILE; exit 0 only if every expectation held")
         ->check(CheckNotEmpty);
-    cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
-    cli.add_flag("--commentary", options.commentary, "Headless: one line per event worth seeing instead of the debug log");
+    auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
+    cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
+    cli.add_option("--chapters", options.chapters, "Autoplay: how many chapters to play through (1 or 2; default 2)")
+        ->check(CLI::Range(1, 2));
+    cli.add_option("--hang-seconds", options.hangSeconds,
+                   "Autoplay: end with status 3 after this many game seconds without progress (default 240)")
+        ->check(CheckSeconds);
+    cli.add_option("--hold-fire", options.holdFireSeconds,
+                   "Autoplay: for this many game seconds of every level only walk, so the enemies bring the player down")
+        ->check(CheckSeconds);
+    auto* record = cli.add_option("--record", options.record, "Headless: write every input, by frame, to FILE")->check(CheckNotEmpty);
+    auto* replay = cli.add_option("--replay", options.replay,
+                                  "Headless: feed the inputs of a --record FILE back (same --seed and start)")
+                       ->check(CheckNotEmpty)
+                       ->excludes(record);
     cli.add_flag("--check", options.check, "Check the run's rules as it goes (supplies, stars, cash, rewards, results); exit 1 if one breaks");
     cli.add_option("--transcript", options.transcript, "Write the run's events as JSON lines to FILE")->check(CheckNotEmpty);
     auto* chapter = cli.add_option("--chapter", options.chapter, "Start in this chapter's level (1 or 2)")->check(CLI::Range(1, 2));
@@ -265,6 +386,8 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     validate->add_option("CONTENT_DIR", validateDir, "The content folder (default: the project's content/)")
         ->check(CheckNotEmpty);
 
+    replay->excludes(autoplay)->excludes(scenarioOption);
+    record->excludes(scenarioOption);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

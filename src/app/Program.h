@@ -19,6 +19,9 @@ struct WindowRequest {
     double screenshotAfter = 1.0;
     bool fullscreen = false;
     bool debugView = false;
+    bool printLog = true;  // false: commentary lines instead of the debug log
+    // A player acting before each frame the game moves (the autoplay bot), as headless.
+    std::function<void()> beforeFrame;
 };
 // The window is a library of its own that main() brings in when it is built; it returns
 // the exit status.

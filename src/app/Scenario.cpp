@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
+#include "app/SteppedClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/ui/UiInput.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr double kMaxWaitSeconds = 24 * 3600.0;
 constexpr std::int64_t kMaxFrames = std::int64_t{1} << 32;
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
+constexpr double kMaxClockHours = 24 * 366.0;
 
 std::string Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -81,6 +83,13 @@ std::string CheckStep(ScenarioStep& step) {
         if (!n || *n < 1 || *n > 99) return "level takes a level number from 1 to 99, got \"" + step.words[0] + "\"";
         return {};
     }
+    if (step.verb == "clock") {
+        if (auto problem = need(1, "a number of hours"); !problem.empty()) return problem;
+        const auto hours = Number(step.words[0]);
+        if (!hours || *hours <= 0 || *hours > kMaxClockHours)
+            return fmt::format("clock takes hours from more than 0 to {}, got \"{}\"", kMaxClockHours, step.words[0]);
+        return {};
+    }
     if (step.verb == "expect") {
         if (step.words.empty()) return "\"expect\" takes active, profile, log or event";
         const std::string& what = step.words[0];
@@ -104,14 +113,14 @@ std::string CheckStep(ScenarioStep& step) {
             return "\"ads\" takes \"fail primary\" or \"fail second\"";
         return {};
     }
-    return "unknown step \"" + step.verb + "\" (tap, wait, frames, expect, set, ads, level)";
+    return "unknown step \"" + step.verb + "\" (tap, wait, frames, expect, set, ads, level, clock)";
 }
 
 // Splits what follows the verb: "expect profile KEY VALUE" keeps VALUE whole, "expect log
 // TEXT" keeps TEXT whole, "tap PATH" keeps the path (it may hold spaces).
 std::vector<std::string> Words(const std::string& verb, const std::string& rest) {
     if (rest.empty()) return {};
-    if (verb == "tap" || verb == "wait" || verb == "frames" || verb == "level") return {rest};
+    if (verb == "tap" || verb == "wait" || verb == "frames" || verb == "level" || verb == "clock") return {rest};
     auto [first, after] = SplitWord(rest);
     if (verb == "expect" && (first == "active" || first == "log" || first == "event")) return {first, after};
     if ((verb == "expect" && first == "profile") || verb == "set") {
@@ -254,7 +263,7 @@ void OpenLevel(engine::Engine& engine, int level) {
 }  // namespace
 
 int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const HeadlessOptions& start, engine::Engine& engine,
-                std::ostream& out) {
+                std::ostream& out, SteppedClock* clock) {
     Witness witness(engine);
     if (const int status = runner.Start(start); status != 0) return status;
     int failures = 0;
@@ -291,6 +300,12 @@ int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const Headless
         } else if (step.verb == "level") {
             OpenLevel(engine, static_cast<int>(*Whole(step.words[0])));
             runner.Frame();
+        } else if (step.verb == "clock") {
+            if (!clock) {
+                fail("this run's clock is the machine's own and cannot be moved");
+                continue;
+            }
+            clock->Advance(std::chrono::seconds(std::llround(*Number(step.words[0]) * 3600.0)));
         }
     }
     out << fmt::format("{}: {} step{}, {} failed\n", scenario.file, scenario.steps.size(),

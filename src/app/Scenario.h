@@ -13,6 +13,7 @@ class Engine;
 namespace app {
 
 class HeadlessRunner;
+class SteppedClock;
 struct HeadlessOptions;
 
 // A scripted run, one step a line:
@@ -26,10 +27,11 @@ struct HeadlessOptions;
 //   set profile KEY VALUE    writes the profile
 //   ads fail NETWORK         "primary" or "second": every later load and show of it fails
 //   level N                  opens level N (1-based) of the chosen chapter's gameplay scene
+//   clock HOURS              moves the device's wall clock on by HOURS (the next day's reward)
 // Blank lines and lines starting with '#' are skipped.
 struct ScenarioStep {
     int line = 0;
-    std::string verb;  // "tap", "wait", "frames", "expect", "set", "ads", "level"
+    std::string verb;  // "tap", "wait", "frames", "expect", "set", "ads", "level", "clock"
     std::vector<std::string> words;  // what follows the verb; the last one takes the rest of the line
     std::string text;  // the line as written, for messages
 };
@@ -45,7 +47,8 @@ struct Scenario {
 
 // Starts the runner and runs the steps. Prints each failed expectation as "FILE:LINE: ..."
 // and returns 0 only when every expectation held (or the runner's status when it could not start).
+// `clock` is the run's wall clock, for "clock" steps; without one they fail.
 int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const HeadlessOptions& start, engine::Engine& engine,
-                std::ostream& out);
+                std::ostream& out, SteppedClock* clock = nullptr);
 
 }  // namespace app

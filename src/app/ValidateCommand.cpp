@@ -2,10 +2,53 @@
 
 #include <system_error>
 
+#include "app/LevelChecks.h"
 #include "engine/platform/MediaContent.h"
 #include "engine/scene/ContentLibrary.h"
+#include "game/ads/AdsContent.h"
+#include "game/ads/AdsIDS.h"
+#include "game/ads/StoreLinks.h"
+#include "services/Services.h"
+#include "services/config/ServicesConfigError.h"
+#include "services/remote/LocalRemoteConfig.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The files besides scenes and templates, each read by the reader the game itself uses
+// on them, so that validate accepts exactly what the game accepts.
+std::vector<std::string> CheckServiceFiles(const fs::path& contentDir) {
+    std::vector<std::string> problems;
+    try {
+        (void)services::ServicesSetup::FromContent(contentDir);
+    } catch (const services::ServicesConfigError& e) {
+        problems.push_back(e.what());
+    }
+    if (std::string problem = services::LocalRemoteConfig::CheckServerFile(contentDir / services::Services::kServerFileName);
+        !problem.empty())
+        problems.push_back(std::move(problem));
+    return problems;
+}
+
+std::vector<std::string> CheckAdsFiles(const fs::path& contentDir) {
+    std::vector<std::string> problems;
+    // Forgets whatever an earlier folder left read, so these are this folder's files.
+    game::UseAdsContent(contentDir);
+    std::string error;
+    if (const auto ids = game::AdsIDS::Load(game::AdsIDS::kResourceName, error); !ids) {
+        problems.push_back(error);
+    } else {
+        // The game runs with such an id left empty (only its ads are off); the file is still wrong.
+        const fs::path file = game::AdsIDS::Resources().directory() / (std::string(game::AdsIDS::kResourceName) + ".json");
+        for (const std::string& bad : ids->badIds) problems.push_back(file.string() + ": " + bad);
+    }
+    error.clear();
+    if (!game::StoreLinks::Get(error)) problems.push_back(error);
+    return problems;
+}
+
+}  // namespace
 
 int RunValidate(const fs::path& contentDir, std::ostream& out) {
     std::error_code ec;
@@ -23,13 +66,27 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
     const std::size_t templates = library.TemplateNames().size();
     const std::vector<engine::LoadError> errors = library.ValidateAll();
     for (const engine::LoadError& error : errors) out << error.ToString() << '\n';
+    std::size_t problems = errors.size();
+    for (const auto& check : {CheckServiceFiles, CheckAdsFiles}) {
+        for (const std::string& problem : check(contentDir)) {
+            out << problem << '\n';
+            ++problems;
+        }
+    }
+    // The levels are checked once every file reads; a broken file would hide them anyway.
+    if (errors.empty()) {
+        for (const std::string& problem : app::CheckLevels(contentDir)) {
+            out << problem << '\n';
+            ++problems;
+        }
+    }
     out << "checked " << scenes << (scenes == 1 ? " scene" : " scenes") << " and " << templates
         << (templates == 1 ? " template" : " templates") << ": ";
-    if (errors.empty()) {
+    if (problems == 0) {
         out << "all valid\n";
         return 0;
     }
-    out << errors.size() << (errors.size() == 1 ? " error" : " errors") << '\n';
+    out << problems << (problems == 1 ? " problem" : " problems") << '\n';
     return 1;
 }
 

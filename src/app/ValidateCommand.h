@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
-// `sectorclear validate [CONTENT_DIR]`: checks every scene and template file of the folder,
+// `sectorclear validate [CONTENT_DIR]`: checks every file of the content folder (scenes,
+// templates, clips, services, remote config, ads ids and store links) and the levels,
 // prints each error on its own line and a summary. 0 when all are valid, 1 otherwise.
 int RunValidate(const std::filesystem::path& contentDir, std::ostream& out);
 

@@ -14,6 +14,8 @@ int OpenWindow(engine::Engine& engine, const app::WindowRequest& request, std::o
     window.debugView = request.debugView;
     window.screenshot = request.screenshot;
     window.screenshotAfter = request.screenshotAfter;
+    window.printLog = request.printLog;
+    window.beforeFrame = request.beforeFrame;
     return desktop::WindowRunner(engine, out).Run(window);
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/UiInput.h"
 #include "services/analytics/JsonlAnalytics.h"
+#include "engine/core/Journal.h"
 #include "services/core/LocalServiceContext.h"
 #include "services/core/ManualServiceScheduler.h"
 #include "services/core/WorkerServiceScheduler.h"
@@ -97,7 +98,8 @@ void Services::Install(ServicesSetup setup) {
     reachability_ = ChooseReachability(config_.internet, std::move(setup.platformReachability), engine_);
     const std::shared_ptr<DisplayMetrics> display = ChooseDisplay(std::move(setup.platformDisplay), engine_);
 
-    LocalServiceContext context{queue, scheduler_, reachability_, display, screen_, engine_.clock(), engine_.log()};
+    LocalServiceContext context{queue,          scheduler_,    reachability_, display, screen_, engine_.clock(), engine_.log(),
+                                &engine_.System<engine::Journal>()};
     primary_ = std::make_unique<LocalPrimaryAdNetwork>(context, config_.primary, SubSeed(config_.seed, 1));
     second_ = std::make_unique<LocalSecondAdNetwork>(context, config_.second, SubSeed(config_.seed, 2));
     const std::filesystem::path serverFile =

@@ -14,6 +14,8 @@
 #include "services/core/AdScreen.h"
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/JsonlAnalytics.h"
+#include "support/ScreenTaps.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -21,14 +23,14 @@ const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "c
 
 // The shipped start-up and menu scenes driven by taps, as a player's thumb would: consent,
 // the daily reward, play, the first chapter, the first episode, the loading screen and
-// continue. The gameplay scenes are not content yet; a stand-in takes the first one's name.
+// continue. A stand-in takes the first gameplay scene's name, so the tests end at the hand-off.
 class MenuTapThroughTest : public ::testing::Test {
 protected:
     // Every primary video loads and pays, so a rewarded flow does not fall back to the
     // second network, which pays through another path.
-    MenuTapThroughTest() {
+    explicit MenuTapThroughTest(const std::filesystem::path& content = kContent) {
         app::GameSetupOptions options;
-        options.contentDir = kContent;
+        options.contentDir = content;
         options.headless = true;
         options.serviceOverrides = {"primary.loadSuccessRate=1"};
         EXPECT_EQ(app::SetUpGame(engine, options), "");
@@ -43,25 +45,11 @@ protected:
         Run(7.0);
         ASSERT_EQ(engine.scenes().activeSceneName(), "MainMenu");
     }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine.Step(1.0f / 60);
-    }
-    // As a player would: an ad on the whole screen is watched to its end before the next tap.
-    void WatchAnyAd() {
-        const services::AdScreen& screen = engine.System<services::Services>().adScreen();
-        for (int i = 0; i < 60 * 20 && screen.IsFullScreenShowing(); ++i) engine.Step(1.0f / 60);
-    }
-    // An ad's break overlay lies over the menu for a moment: tap again once it has gone.
+    void Run(double seconds) { test_support::Frames(engine, seconds); }
+    void WatchAnyAd() { test_support::WatchAnyAd(engine); }
     void Tap(const std::string& path) {
-        WatchAnyAd();
-        engine::TapResult result = engine.System<engine::UiInput>().TapPath(path);
-        for (int i = 0; i < 80 && (result.outcome == engine::TapOutcome::Blocked || result.outcome == engine::TapOutcome::Covered); ++i) {
-            Run(0.25);
-            WatchAnyAd();
-            result = engine.System<engine::UiInput>().TapPath(path);
-        }
+        const engine::TapResult result = test_support::TapWhenFree(engine, path);
         EXPECT_EQ(result.outcome, engine::TapOutcome::Pressed) << result.Describe();
-        engine.Step(1.0f / 60);
     }
     bool Shown(const std::string& path) { return engine.FindByPath(path) != nullptr; }
     bool Logged(const std::string& event) {
@@ -143,7 +131,22 @@ TEST_F(MenuTapThroughTest, WatchedVideosUnlockAGunAndAnEpisode) {
 
 // The second chapter's scene is not content yet: back from a level of it (as "next"
 // leaves one), its first episode logs the missing scene and gives the menu back.
-TEST_F(MenuTapThroughTest, AMissingLevelSceneLeavesTheMenuUsable) {
+// The shipped content without the second chapter's scene, as an install missing a file.
+class MenuWithoutChapterTwoTest : public MenuTapThroughTest {
+protected:
+    MenuWithoutChapterTwoTest() : MenuTapThroughTest(ContentWithoutChapterTwo()) {}
+    static std::filesystem::path ContentWithoutChapterTwo() {
+        static const testing_support::TempFolder folder;
+        const std::filesystem::path copy = folder.path() / "content";
+        if (!std::filesystem::exists(copy)) {
+            std::filesystem::copy(kContent, copy, std::filesystem::copy_options::recursive);
+            std::filesystem::remove(copy / "scenes" / "GameplayChapter02.json");
+        }
+        return copy;
+    }
+};
+
+TEST_F(MenuWithoutChapterTwoTest, AMissingLevelSceneLeavesTheMenuUsable) {
     profile.SetChapter(1);
     game::MainMenuController::fromGameplay(engine) = true;
     StartInTheMenu();

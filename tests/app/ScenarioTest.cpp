@@ -20,7 +20,7 @@ struct BadScript {
 TEST(ScenarioTest, ProblemsNameTheFileAndLineAndNothingRuns) {
     const BadScript cases[] = {
         {"tap\n", "s.txt:1: \"tap\" takes an object path"},
-        {"\n# fine\nwaiting 3\n", "s.txt:3: unknown step \"waiting\" (tap, wait, frames, expect, set, ads, level)"},
+        {"\n# fine\nwaiting 3\n", "s.txt:3: unknown step \"waiting\" (tap, wait, frames, expect, set, ads, level, clock)"},
         {"wait nan\n", "s.txt:1: wait takes seconds from 0 to 86400, got \"nan\""},
         {"wait 1e9\n", "s.txt:1: wait takes seconds from 0 to 86400, got \"1e9\""},
         {"frames 0\n", "s.txt:1: frames takes a whole number from 1 to 4294967296, got \"0\""},
@@ -29,6 +29,8 @@ TEST(ScenarioTest, ProblemsNameTheFileAndLineAndNothingRuns) {
         {"set TotalCash 5\n", "s.txt:1: \"set\" takes \"profile KEY VALUE\""},
         {"ads fail third\n", "s.txt:1: \"ads\" takes \"fail primary\" or \"fail second\""},
         {"level 0\n", "s.txt:1: level takes a level number from 1 to 99, got \"0\""},
+        {"clock -24\n", "s.txt:1: clock takes hours from more than 0 to 8784, got \"-24\""},
+        {"clock\n", "s.txt:1: \"clock\" takes a number of hours"},
     };
     for (const BadScript& c : cases) {
         SCOPED_TRACE(c.text);

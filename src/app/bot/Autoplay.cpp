@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "app/InputRecording.h"
 #include "app/bot/LevelPilot.h"
+#include "app/bot/PlayerSeat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/ui/Button.h"
@@ -23,12 +25,26 @@ constexpr double kResultsCountUp = 5.5;    // the results count up before the ca
 constexpr int kMaxEpisodes = 20;
 }  // namespace
 
-Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed)
-    : engine_(engine), random_(seed), pilot_(std::make_shared<LevelPilot>(engine, seed ^ 0x9E3779B97F4A7C15ull)) {
+Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed, int chapters)
+    : engine_(engine),
+      chapters_(chapters),
+      random_(seed),
+      pilot_(std::make_shared<LevelPilot>(engine, seed ^ 0x9E3779B97F4A7C15ull)),
+      hands_(pilot_) {
     listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
+        if (e.kind == "level start") {
+            levelOpen_ = true;
+            if (holdFireSeconds_ > 0) pilot_->HoldFireUntil(engine_.time().gameTime() + holdFireSeconds_);
+        }
         if (e.kind == "level complete") ++levelsWon_;
         if (e.kind == "level fail") ++levelsLost_;
+        if (e.kind == "level complete" || e.kind == "level fail") levelOpen_ = false;
     });
+}
+
+void Autoplay::RecordInto(InputRecording& recording) {
+    recording_ = &recording;
+    hands_ = recording.Recorded(pilot_);
 }
 
 Autoplay::~Autoplay() {
@@ -46,7 +62,9 @@ bool Autoplay::Tap(const std::string& path) {
     const engine::SceneObject* object = engine_.FindByPath(path);
     if (!object || !object->live()) return false;
     if (const auto* button = object->Get<engine::Button>(); button && !button->interactable) return false;
-    engine_.System<engine::UiInput>().QueueTap(engine::UiRect::WorldRectOf(*object).center());
+    const glm::vec2 point = engine::UiRect::WorldRectOf(*object).center();
+    if (recording_) recording_->Tap(point);
+    engine_.System<engine::UiInput>().QueueTap(point);
     Wait(kTapSpacing);
     return true;
 }
@@ -103,7 +121,8 @@ bool Autoplay::ChapterDone(int chapter) const {
     return true;
 }
 
-bool Autoplay::finished() const { return ChapterDone(1) && ChapterDone(2); }
+// The stars are stored as the results begin; the level is over once they have counted up.
+bool Autoplay::finished() const { return !levelOpen_ && ChapterDone(1) && (chapters_ < 2 || ChapterDone(2)); }
 
 void Autoplay::PickChapter() {
     const game::PlayerProfile profile(engine_.settings());
@@ -140,12 +159,8 @@ void Autoplay::LevelStep() {
     const int chapter = game::PlayerProfile(engine_.settings()).Chapter();
     if (manager.Levels && chapter >= 0 && chapter < 2)
         levelCounts_[static_cast<std::size_t>(chapter)] = static_cast<int>(manager.Levels->childCount());
-    if (manager.currentPlayer && manager.currentPlayer.get() != piloted_) {
-        if (auto* input = manager.currentPlayer->Get<kit::CharacterInput>()) {
-            input->SetSource(pilot_);
-            piloted_ = manager.currentPlayer.get();
-        }
-    }
+    // A restarted level places a new character, which may even sit where the old one did.
+    if (kit::CharacterInput* seat = PlayerSeat(); seat && seat->source() != hands_.get()) seat->SetSource(hands_);
 
     if (TapIfShown("LevelCanvas/ObjectivePanel/OkButton")) return;
     if (Shown("LevelCanvas/PausePanel") && Tap("LevelCanvas/PausePanel/ResumeButton")) return;
@@ -166,9 +181,10 @@ void Autoplay::LevelStep() {
         }
         if (watchRevive_ && Tap("LevelCanvas/RewardInterstitial/WatchButton")) {
             watchRevive_ = false;  // once: if no ad came, the offer's own countdown decides
+            ++revivesWatched_;
             return;
         }
-        TapIfShown("LevelCanvas/RewardInterstitial/NoThanksButton");
+        if (TapIfShown("LevelCanvas/RewardInterstitial/NoThanksButton")) ++revivesDeclined_;
         return;
     }
     reviveDecidedFor_ = nullptr;

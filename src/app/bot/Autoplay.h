@@ -12,8 +12,13 @@ class Engine;
 class SceneObject;
 }  // namespace engine
 
+namespace kit {
+class InputSource;
+}
+
 namespace app {
 
+class InputRecording;
 class LevelPilot;
 
 // A player for headless runs and for watching in the window: it looks at what is on
@@ -21,12 +26,18 @@ class LevelPilot;
 // on-screen rectangle, as a click) and the character's inputs (LevelPilot): consent,
 // the daily reward, the chapters and the first open episode not yet won, the level, the
 // revive offer (watched or declined by a seeded choice), "next", and on until every
-// episode of both chapters is won. Ads on the whole screen are watched to their end.
+// episode of both chapters (or of chapter 1 alone) is won. Ads on the whole screen are watched to their end.
 class Autoplay {
 public:
-    Autoplay(engine::Engine& engine, std::uint64_t seed);
+    // `chapters`: 1 stops once chapter 1 is won, 2 goes on through chapter 2.
+    Autoplay(engine::Engine& engine, std::uint64_t seed, int chapters = 2);
     ~Autoplay();
 
+    // For the first `seconds` of every level the bot only walks, letting the enemies bring
+    // it down, so that the revive offer and the failed panel are played too.
+    void HoldFireAtLevelStart(double seconds) { holdFireSeconds_ = seconds; }
+    // Every tap and every input of the character is written to the recording as well.
+    void RecordInto(InputRecording& recording);
     // Looks and acts; call before each frame.
     void BeforeFrame();
     // Every episode of both chapters won.
@@ -34,6 +45,8 @@ public:
 
     int levelsWon() const { return levelsWon_; }
     int levelsLost() const { return levelsLost_; }
+    int revivesWatched() const { return revivesWatched_; }
+    int revivesDeclined() const { return revivesDeclined_; }
 
 private:
     bool Shown(const std::string& path) const;
@@ -50,16 +63,22 @@ private:
     bool ChapterDone(int chapter) const;
 
     engine::Engine& engine_;
+    int chapters_;
     engine::Random random_;
     std::shared_ptr<LevelPilot> pilot_;
-    const engine::SceneObject* piloted_ = nullptr;
+    std::shared_ptr<kit::InputSource> hands_;  // the pilot, or the pilot as recorded
+    InputRecording* recording_ = nullptr;
     double busyUntil_ = 0;  // real time: a tap takes effect before the next one
     std::array<int, 2> levelCounts_{0, 0};  // learnt on entering each chapter's scene
     const engine::SceneObject* reviveDecidedFor_ = nullptr;
     bool watchRevive_ = false;
     double resultsSeenAt_ = -1;
+    bool levelOpen_ = false;  // started, no result yet
     int levelsWon_ = 0;
     int levelsLost_ = 0;
+    int revivesWatched_ = 0;
+    int revivesDeclined_ = 0;
+    double holdFireSeconds_ = 0;
     std::size_t listener_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -19,12 +21,24 @@ constexpr float kGroupRadius = 6.0f;
 constexpr float kGrenadeRange = 18.0f;
 constexpr double kGrenadeEverySeconds = 6.0;
 constexpr float kLowHealth = 150.0f;
+constexpr double kHazardPatience = 2.5;  // a grid's halves swap within this; a cloud stays
+constexpr double kPushThroughSeconds = 2.0;
+constexpr double kStandAndShootSeconds = 6.0;
+constexpr float kCoverStep = 3.0f;
+constexpr double kCoverSeconds = 2.5;
+constexpr double kCoverEverySeconds = 8.0;
 
 bool IsEnemyPart(const engine::SceneObject* object) {
     for (const engine::SceneObject* o = object; o; o = o->parent()) {
         if (o->HasTag("Enemy") || o->HasTag("Head")) return true;
     }
     return false;
+}
+// The middle of what can be hit, not the object's origin, which often sits on the ground.
+glm::vec3 AimPoint(const engine::SceneObject& target) {
+    if (const auto* collider = target.Get<engine::Collider>(); collider && collider->live() && !collider->trigger)
+        return collider->WorldShape().position;
+    return target.transform().position();
 }
 }  // namespace
 
@@ -49,7 +63,7 @@ engine::SceneObject* LevelPilot::VisibleEnemy(kit::CharacterMotor& motor, glm::v
     std::vector<glm::vec3> seen;
     for (const char* tag : {"Enemy", "Head"}) {
         for (engine::SceneObject* candidate : engine_.FindAllByTag(tag)) {
-            const glm::vec3 at = candidate->transform().position();
+            const glm::vec3 at = AimPoint(*candidate);
             const glm::vec3 toward = at - eye;
             const float distance = glm::length(toward);
             if (distance > kEngageRange || distance < 1e-3f) continue;
@@ -65,7 +79,7 @@ engine::SceneObject* LevelPilot::VisibleEnemy(kit::CharacterMotor& motor, glm::v
     }
     visibleNear = 0;
     if (best) {
-        for (glm::vec3 p : seen) visibleNear += glm::distance(p, best->transform().position()) <= kGroupRadius ? 1 : 0;
+        for (glm::vec3 p : seen) visibleNear += glm::distance(p, AimPoint(*best)) <= kGroupRadius ? 1 : 0;
     }
     return best;
 }
@@ -81,6 +95,42 @@ bool LevelPilot::HazardAhead(glm::vec3 from, glm::vec3 to) const {
         const engine::SceneObject& o = collider->object();
         if (collider->trigger && collider->live() && (o.HasTag("Lazer") || o.HasTag("gass"))) return true;
     }
+    return false;
+}
+
+// Low on health under fire: the nearest spot a few steps away that the pilot can walk to
+// in a straight line and the enemy cannot see.
+std::optional<glm::vec3> LevelPilot::CoverFrom(kit::CharacterMotor& motor, glm::vec3 enemy) const {
+    engine::Physics& physics = engine_.System<engine::Physics>();
+    const glm::vec3 here = motor.transform().position() + motor.eyeOffset;
+    const auto blocked = [&](glm::vec3 from, glm::vec3 to) {
+        const glm::vec3 along = to - from;
+        const float length = glm::length(along);
+        engine::RayHit hit;
+        return length > 1e-3f && physics.Raycast(from, along / length, length, hit, false, &motor.object()) &&
+               !IsEnemyPart(hit.object());
+    };
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * glm::pi<float>() / 4.0f;
+        const glm::vec3 spot = here + glm::vec3(std::cos(angle), 0, std::sin(angle)) * kCoverStep;
+        if (!blocked(here, spot) && blocked(enemy, spot)) return spot - motor.eyeOffset;
+    }
+    return std::nullopt;
+}
+
+// A hazard in the way is waited out for a moment; one that stays (a grid always has a
+// half on, a gas cloud does not move) is crossed at a run, as a player takes the hit.
+bool LevelPilot::WaitAtHazard(glm::vec3 from, glm::vec3 to) {
+    const double now = engine_.time().gameTime();
+    if (now < pushThroughUntil_) return false;
+    if (!HazardAhead(from, to)) {
+        hazardSeenAt_.reset();
+        return false;
+    }
+    if (!hazardSeenAt_) hazardSeenAt_ = now;
+    if (now - *hazardSeenAt_ < kHazardPatience) return true;
+    hazardSeenAt_.reset();
+    pushThroughUntil_ = now + kPushThroughSeconds;
     return false;
 }
 
@@ -116,23 +166,47 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
     kit::InputState state;
     const glm::vec3 position = motor.transform().position();
     const glm::vec3 eye = position + motor.eyeOffset;
+    if (engine_.time().gameTime() < holdFireUntil_) {
+        wantsHealthKit_ = false;
+        const std::optional<glm::vec3> goal = NextRoutePoint();
+        if (goal && !WaitAtHazard(position, *goal)) state.move = Unstick(motor, MoveToward(motor, *goal));
+        return state;
+    }
     if (const auto* health = motor.Get<kit::CharacterHealth>()) wantsHealthKit_ = health->health() < kLowHealth;
 
     int group = 0;
     if (engine::SceneObject* enemy = VisibleEnemy(motor, eye, group)) {
-        const glm::vec3 target = enemy->transform().position();
+        const glm::vec3 target = AimPoint(*enemy);
+        const double now = engine_.time().gameTime();
+        if (wantsHealthKit_ && now - coverTakenAt_ >= kCoverEverySeconds) {
+            cover_ = CoverFrom(motor, target);
+            coverTakenAt_ = now;
+        }
+        if (cover_ && now - coverTakenAt_ < kCoverSeconds) {
+            state.move = MoveToward(motor, *cover_);
+            state.block = true;
+            return state;
+        }
         state.aim = true;
         state.fire = true;
         state.aimAt = target;
-        const double now = engine_.time().gameTime();
         if (group >= 3 && glm::distance(position, target) <= kGrenadeRange && now - lastGrenade_ >= kGrenadeEverySeconds) {
             state.grenade = true;
             lastGrenade_ = now;
         }
-        return state;  // stand and shoot: the route waits for the quota anyway
+        // Stand and shoot: the route waits for the quota anyway. A target that will not go
+        // down (out of reach, or not part of the quota) is shot at on the move.
+        if (enemy != engaged_) {
+            engaged_ = enemy;
+            engagedSince_ = now;
+        }
+        const std::optional<glm::vec3> goal = NextRoutePoint();
+        if (now - engagedSince_ > kStandAndShootSeconds && goal && !WaitAtHazard(position, *goal))
+            state.move = Unstick(motor, MoveToward(motor, *goal));
+        return state;
     }
     const std::optional<glm::vec3> goal = NextRoutePoint();
-    if (!goal || HazardAhead(position, *goal)) return state;
+    if (!goal || WaitAtHazard(position, *goal)) return state;
     state.move = Unstick(motor, MoveToward(motor, *goal));
     return state;
 }

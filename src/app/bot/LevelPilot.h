@@ -17,7 +17,8 @@ namespace app {
 
 // Plays a level through the character kit's inputs, as a player with a gamepad would:
 // walks to the route's next point, stops to shoot the nearest enemy it can see, throws
-// a grenade into a group, and waits while a laser or gas stands in the way. It reads the
+// a grenade into a group, steps out of sight for a moment when low on health under fire,
+// and waits while a laser or gas stands in the way, crossing it if it stays. It reads the
 // scene (where things are, what it can see) and never calls the game.
 class LevelPilot : public kit::InputSource {
 public:
@@ -27,18 +28,30 @@ public:
 
     // What the pilot would like tapped on screen (the autoplay taps it): a health kit.
     bool wantsHealthKit() const { return wantsHealthKit_; }
+    // Until this game time the pilot only walks the route, as a careless player who
+    // neither shoots nor hides nor heals: the enemies bring it down and the revive offer comes.
+    void HoldFireUntil(double gameTime) { holdFireUntil_ = gameTime; }
 
 private:
     std::optional<glm::vec3> NextRoutePoint() const;
     engine::SceneObject* VisibleEnemy(kit::CharacterMotor& motor, glm::vec3 eye, int& visibleNear) const;
     bool HazardAhead(glm::vec3 from, glm::vec3 to) const;
+    bool WaitAtHazard(glm::vec3 from, glm::vec3 to);
+    std::optional<glm::vec3> CoverFrom(kit::CharacterMotor& motor, glm::vec3 enemy) const;
     glm::vec2 MoveToward(kit::CharacterMotor& motor, glm::vec3 point) const;
     glm::vec2 Unstick(kit::CharacterMotor& motor, glm::vec2 move);
 
     engine::Engine& engine_;
     engine::Random random_;
     bool wantsHealthKit_ = false;
+    double holdFireUntil_ = -1e9;
     double lastGrenade_ = -1e9;
+    std::optional<glm::vec3> cover_;  // where the pilot hides for a moment when low under fire
+    double coverTakenAt_ = -1e9;
+    std::optional<double> hazardSeenAt_;  // waiting at a laser or gas since then
+    double pushThroughUntil_ = -1e9;
+    const engine::SceneObject* engaged_ = nullptr;  // shot at since engagedSince_
+    double engagedSince_ = 0;
     // Stuck: walking but not getting anywhere; a sidestep follows.
     glm::vec3 lastPosition_{0};
     double lastProgress_ = 0;

@@ -21,7 +21,11 @@ namespace app {
 
 namespace {
 
-constexpr engine::Color kSolid{0.55f, 0.57f, 0.60f, 1};
+constexpr engine::Color kFloor{0.30f, 0.32f, 0.35f, 1};
+constexpr engine::Color kSolid{0.66f, 0.68f, 0.72f, 1};
+constexpr engine::Color kLowCover{0.78f, 0.66f, 0.42f, 1};
+// Solids no taller than this are cover a player shoots over, drawn apart from the walls.
+constexpr float kCoverHeight = 2.0f;
 constexpr engine::Color kRoute{0.98f, 0.85f, 0.25f, 1};
 constexpr engine::Color kCheckpoint{0.30f, 0.85f, 0.95f, 1};
 constexpr engine::Color kStart{0.35f, 0.90f, 0.40f, 1};
@@ -38,20 +42,50 @@ bool IsGameBehaviour(const engine::Component& component) {
     return std::strncmp(typeid(component).name(), "N4game", 6) == 0;
 }
 
-std::string KindOf(const engine::SceneObject& object) {
+// What a player calls each enemy, and its colour on the map: warm, distinct from one
+// another and from the route's yellow and the checkpoints' blue.
+struct EnemyKind {
+    const char* behaviour;
+    const char* name;
+    engine::Color color;
+};
+constexpr EnemyKind kEnemyKinds[] = {
+    {"DroneAI", "drone", {1.0f, 0.45f, 0.10f, 1}},
+    {"BigRobotAI", "big robot", {0.80f, 0.10f, 0.10f, 1}},
+    {"SuicideBomberAI", "suicide bomber", {1.0f, 0.20f, 0.55f, 1}},
+    {"MinesController", "mine", {0.75f, 0.40f, 0.20f, 1}},
+    {"InvisibleEnemyAI", "dissolving soldier", {0.70f, 0.30f, 0.95f, 1}},
+    {"CenteralizedEnemyController", "turret core", {1.0f, 0.60f, 0.60f, 1}},
+    {"GunController", "turret gun", {0.95f, 0.30f, 0.30f, 1}},
+    {"CustomCharacterController", "cover soldier", {1.0f, 0.70f, 0.30f, 1}},
+};
+constexpr engine::Color kOtherEnemy{0.90f, 0.25f, 0.25f, 1};
+
+std::string BehaviourOf(const engine::SceneObject& object) {
     for (const auto& component : object.components()) {
         if (IsGameBehaviour(*component)) return std::string(component->typeName());
     }
     return object.name();
 }
 
-// Warm, distinct colours for enemy kinds, chosen by name so a kind keeps its colour
-// from picture to picture.
-engine::Color EnemyColour(const std::string& kind) {
-    static constexpr engine::Color kWarm[] = {{0.95f, 0.20f, 0.20f, 1}, {1.0f, 0.55f, 0.10f, 1}, {0.85f, 0.10f, 0.45f, 1},
-                                              {1.0f, 0.80f, 0.20f, 1}, {0.75f, 0.30f, 0.10f, 1}, {1.0f, 0.45f, 0.55f, 1},
-                                              {0.65f, 0.15f, 0.85f, 1}, {0.95f, 0.35f, 0.0f, 1}};
-    return kWarm[std::hash<std::string>{}(kind) % std::size(kWarm)];
+const EnemyKind* KnownKind(const std::string& behaviour) {
+    for (const EnemyKind& kind : kEnemyKinds) {
+        if (behaviour == kind.behaviour) return &kind;
+    }
+    return nullptr;
+}
+
+LevelMap::Marker EnemyMarker(const engine::SceneObject& object, glm::vec2 at) {
+    const std::string behaviour = BehaviourOf(object);
+    if (const EnemyKind* kind = KnownKind(behaviour)) return {at, 0.6f, kind->name, kind->color};
+    return {at, 0.6f, behaviour, kOtherEnemy};
+}
+
+// Floors (whatever ends at ground height) are drawn darker than what stands on them, so walls and cover read at a glance.
+bool IsFloor(const engine::ColliderShape& shape) {
+    glm::vec3 min, max;
+    shape.Bounds(min, max);
+    return max.y < 0.3f;
 }
 
 std::vector<glm::vec2> Footprint(const engine::ColliderShape& shape) {
@@ -124,7 +158,7 @@ LevelMap LevelMap::Gather(engine::Engine& engine, int level, std::string& error)
             }();
             if (!inLevel && !o.live()) return false;
             if (o.HasTag("Enemy") && !(o.parent() && o.parent()->HasTag("Enemy"))) {
-                map.enemies_.push_back({Flat(o.transform().position()), 0.6f, KindOf(o), EnemyColour(KindOf(o))});
+                map.enemies_.push_back(EnemyMarker(o, Flat(o.transform().position())));
                 return false;  // its parts are the enemy
             }
             if (o.Get<game::CheckpointActionsController>()) map.checkpoints_.push_back(Flat(o.transform().position()));
@@ -132,7 +166,7 @@ LevelMap LevelMap::Gather(engine::Engine& engine, int level, std::string& error)
             if (inLevel && !o.Get<game::CheckpointActionsController>() && o.Get<engine::Collider>() == nullptr) {
                 for (const auto& c : o.components()) {
                     if (IsGameBehaviour(*c)) {
-                        map.props_.push_back({Flat(o.transform().position()), 0.4f, KindOf(o), kProp});
+                        map.props_.push_back({Flat(o.transform().position()), 0.4f, BehaviourOf(o), kProp});
                         break;
                     }
                 }
@@ -152,7 +186,13 @@ void LevelMap::AddGeometry(const engine::SceneObject& object) {
         } else if (object.HasTag("gass")) {
             hazards_.push_back({Footprint(shape), kGas});
         } else if (!collider->trigger && !HasBody(object)) {
-            solids_.push_back({Footprint(shape), kSolid});
+            glm::vec3 min, max;
+            shape.Bounds(min, max);
+            if (IsFloor(shape)) {
+                floors_.push_back({Footprint(shape), kFloor});
+            } else {
+                solids_.push_back({Footprint(shape), max.y <= kCoverHeight ? kLowCover : kSolid});
+            }
         }
     }
 }
@@ -164,17 +204,24 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
     const auto include = [&](glm::vec2 p) { min = glm::min(min, p), max = glm::max(max, p); };
     for (glm::vec2 p : route_) include(p);
     for (glm::vec2 p : checkpoints_) include(p);
+    for (const Outline& s : solids_) {
+        for (glm::vec2 p : s.points) include(p);
+    }
     for (const Marker& m : enemies_) include(m.at);
     for (const Marker& m : props_) include(m.at);
     if (hasStart_) include(start_);
     if (min.x > max.x) min = glm::vec2(-20), max = glm::vec2(20);
-    min -= glm::vec2(12), max += glm::vec2(12);
+    min -= glm::vec2(4), max += glm::vec2(4);
 
-    const float legendWidth = 220;
+    const float legendWidth = 240;
     const float drawWidth = static_cast<float>(picture.width()) - legendWidth;
-    const float scale = std::min(drawWidth / (max.x - min.x), (static_cast<float>(picture.height()) - 60) / (max.y - min.y));
+    const float drawHeight = static_cast<float>(picture.height()) - 60;
+    const float scale = std::min(drawWidth / (max.x - min.x), drawHeight / (max.y - min.y));
+    // Centred in the drawing area, whichever way the level is long.
+    const glm::vec2 margin((drawWidth - (max.x - min.x) * scale) * 0.5f, (drawHeight - (max.y - min.y) * scale) * 0.5f);
     const auto toPixel = [&](glm::vec2 world) {
-        return glm::vec2((world.x - min.x) * scale, static_cast<float>(picture.height()) - 30 - (world.y - min.y) * scale);
+        return glm::vec2(margin.x + (world.x - min.x) * scale,
+                         static_cast<float>(picture.height()) - 30 - margin.y - (world.y - min.y) * scale);
     };
     const auto toPixels = [&](const std::vector<glm::vec2>& points) {
         std::vector<glm::vec2> pixels;
@@ -182,6 +229,7 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
         return pixels;
     };
 
+    for (const Outline& f : floors_) picture.FillPolygon(toPixels(f.points), f.color);
     for (const Outline& s : solids_) picture.FillPolygon(toPixels(s.points), s.color);
     for (const Outline& h : hazards_) picture.FillPolygon(toPixels(h.points), h.color);
     for (std::size_t i = 1; i < route_.size(); ++i) picture.Line(toPixel(route_[i - 1]), toPixel(route_[i]), 3, kRoute);
@@ -223,7 +271,13 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
     for (const auto& [kind, counted] : kinds) entry(counted.second, fmt::format("{} x{}", kind, counted.first));
     entry(kCheckpoint, fmt::format("checkpoints: {}", checkpoints_.size()));
     entry(kRoute, fmt::format("route points: {}", route_.size()));
-    if (!hazards_.empty()) entry(kLaser, "lasers and gas");
+    const auto hazardCount = [&](engine::Color colour) {
+        return std::count_if(hazards_.begin(), hazards_.end(), [&](const Outline& h) { return h.color == colour; });
+    };
+    if (hazardCount(kLaser) > 0) entry(kLaser, "laser grid");
+    if (hazardCount(kGas) > 0) entry(kGas, "gas");
+    entry(kSolid, "walls");
+    entry(kLowCover, "cover (under 2 m)");
     if (!props_.empty()) entry(kProp, fmt::format("props: {}", props_.size()));
     entry(kStart, "player start");
 

@@ -31,7 +31,7 @@ public:
     struct Marker {
         glm::vec2 at;     // world x, z
         float radius = 0.5f;
-        std::string kind;  // "drone", "gate", ...: the legend's entry
+        std::string kind;  // "drone", "big robot", ...: the legend's entry
         engine::Color color;
     };
 
@@ -48,9 +48,8 @@ public:
 
 private:
     void AddGeometry(const engine::SceneObject& object);
-    void AddEnemyGroups(const engine::SceneObject& root);
-    void AddTagged(const engine::SceneObject& root);
 
+    std::vector<Outline> floors_;
     std::vector<Outline> solids_;
     std::vector<Outline> hazards_;
     std::vector<glm::vec2> route_;

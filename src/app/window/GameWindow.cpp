@@ -47,6 +47,7 @@ GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options) : e
     player_ = std::make_shared<PlayerInput>();
     debug_.visible = options.debugView;
     pace_ = options.paceFrames;
+    beforeFrame_ = options.beforeFrame;
     engine_.System<engine::Platform>().SetUrlOpener(std::make_unique<engine::SystemUrlOpener>());
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->sdl()), &dpi, nullptr, nullptr) == 0 && dpi > 0)
@@ -87,9 +88,12 @@ bool GameWindow::RunFrame() {
     HandleEvents();
     if (quit_) return false;
     FollowWindowSize();
+    const std::optional<float> step = clock_.StepFor(measured);
+    // A bot acts only on frames the game moves: a held game holds its taps too.
+    if (step && beforeFrame_) beforeFrame_();
     HookPlayer();
     FeedInput();
-    if (const std::optional<float> step = clock_.StepFor(measured)) engine_.Step(*step);
+    if (step) engine_.Step(*step);
     UpdateCapture();
     Draw();
     debug_.RecordFrame(static_cast<float>(measured * 1000.0));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,7 @@ private:
     engine::DebugLines debugLines_;
     Letterbox box_;
     SdlAudioBackend* sound_ = nullptr;  // owned by the engine's audio system
+    std::function<void()> beforeFrame_;
     std::uint64_t lastFrame_ = 0;
     bool quit_ = false;
     bool pace_ = true;

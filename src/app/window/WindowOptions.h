@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ struct WindowOptions {
     bool paceFrames = true;             // false: no sleep between frames (render benchmarks)
     std::filesystem::path screenshot;   // --screenshot: written after `screenshotAfter`, then the program ends
     double screenshotAfter = 1.0;       // seconds of the game's real time
+    bool printLog = true;               // false: the debug log is not printed (commentary instead)
+    // A player acting before each frame the game moves (the autoplay bot), as in the headless run.
+    std::function<void()> beforeFrame;
 };
 
 }  // namespace desktop

@@ -12,8 +12,9 @@ namespace desktop {
 int WindowRunner::Run(const WindowOptions& options) {
     engine::Log& log = engine_.log();
     log.SetKeepLines(false);
-    log.SetSink([this](const engine::LogLine& line) {
-        out_ << fmt::format("[{:>6} {:8.3f}s] {}: {}\n", engine_.time().frame(), engine_.time().realTime(),
+    log.SetSink([this, print = options.printLog](const engine::LogLine& line) {
+        if (print)
+            out_ << fmt::format("[{:>6} {:8.3f}s] {}: {}\n", engine_.time().frame(), engine_.time().realTime(),
                             engine::ToString(line.level), line.text)
              << std::flush;
     });

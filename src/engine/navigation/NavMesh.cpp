@@ -39,6 +39,11 @@ glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
     return world_->MoveAlongSurface(from, to);
 }
 
+bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vector<glm::vec3>& corners) {
+    world_->BuildIfChanged(settings, true);
+    return world_->FindPath(from, to, maxOffMesh, corners);
+}
+
 void NavMesh::OnAfterRoutines() {
     world_->BuildIfChanged(settings);
     world_->Update(engine_.time().delta());

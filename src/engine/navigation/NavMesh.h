@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -45,6 +46,10 @@ public:
     // The furthest point toward `to` that stays on the walkable area, at the mesh's height
     // there. Where there is no mesh near `from`, `to` itself: nothing holds the mover.
     glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 to);
+    // A walkable way from `from` to `to`, both within maxOffMesh of the mesh, that ends on
+    // `to`'s own polygon: true with the path's corners (from the start to the end), false when
+    // either end is off the mesh or the way stops short (a wall, a gap, an island).
+    bool FindPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vector<glm::vec3>& corners);
 
     void OnAfterRoutines() override;
     void OnSceneLoaded() override;

@@ -392,6 +392,35 @@ bool NavMeshWorld::NearestPoint(glm::vec3 near, float maxDistance, glm::vec3& on
     return true;
 }
 
+bool NavMeshWorld::FindPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vector<glm::vec3>& corners) const {
+    corners.clear();
+    if (!query_ || !(maxOffMesh > 0)) return false;
+    unsigned int startRef = 0, endRef = 0;
+    glm::vec3 start, end;
+    if (!Nearest(from, glm::vec3(maxOffMesh), startRef, start) || glm::length(start - from) > maxOffMesh) return false;
+    if (!Nearest(to, glm::vec3(maxOffMesh), endRef, end) || glm::length(end - to) > maxOffMesh) return false;
+    constexpr int kMaxPolys = 1024;
+    std::vector<dtPolyRef> polys(kMaxPolys);
+    int count = 0;
+    if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys.data(), &count, kMaxPolys)) ||
+        count == 0) {
+        return false;
+    }
+    // A path that cannot reach the end polygon stops at the nearest one it can: not a way there.
+    const bool reaches = polys[static_cast<std::size_t>(count - 1)] == endRef;
+    std::vector<float> points(static_cast<std::size_t>(kMaxPolys) * 3);
+    int pointCount = 0;
+    if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polys.data(), count, points.data(), nullptr, nullptr,
+                                                &pointCount, kMaxPolys))) {
+        return false;
+    }
+    for (int i = 0; i < pointCount; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i) * 3;
+        corners.emplace_back(points[at], points[at + 1], points[at + 2]);
+    }
+    return reaches;
+}
+
 glm::vec3 NavMeshWorld::MoveAlongSurface(glm::vec3 from, glm::vec3 to) const {
     unsigned int ref = 0;
     glm::vec3 start;

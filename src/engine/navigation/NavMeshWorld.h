@@ -60,6 +60,7 @@ public:
     bool hasMesh() const { return mesh_ != nullptr; }
     bool NearestPoint(glm::vec3 near, float maxDistance, glm::vec3& onMesh) const;
     glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 to) const;
+    bool FindPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vector<glm::vec3>& corners) const;
     void Update(float dt);
     void StaticChanged(Collider& collider, bool added);
 

@@ -37,14 +37,13 @@ struct QueryFilter {
 
 class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
-    RayCollector(QueryFilter filter, bool all) : filter_(filter), all_(all) {}
+    using Hit = PhysicsQueries::CastReport;
 
-    struct Hit {
-        Collider* collider;
-        float fraction;
-        glm::vec3 normal;
-    };
-    std::vector<Hit> hits;
+    RayCollector(QueryFilter filter, bool all, std::vector<Hit>& reports) : hits(reports), filter_(filter), all_(all) {
+        hits.clear();
+    }
+
+    std::vector<Hit>& hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -89,7 +88,7 @@ void PhysicsQueries::Cast(glm::vec3 origin, glm::vec3 direction, float maxDistan
     if (!(len > 1e-12f) || !(maxDistance > 0)) return;
     const glm::vec3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxRayLength);
-    RayCollector collector(QueryFilter{hitTriggers, ignore}, all);
+    RayCollector collector(QueryFilter{hitTriggers, ignore}, all, reports_);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * range);
     world_.rayTest(from, to, collector);

@@ -33,10 +33,19 @@ public:
     // Every collider touching the sphere, once per collider, in no particular order.
     std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, bool includeTriggers) const;
 
+    // One report of a ray striking a collider, before they are sorted and merged.
+    struct CastReport {
+        Collider* collider;
+        float fraction;
+        glm::vec3 normal;
+    };
+
 private:
     btCollisionWorld& world_;
     btBroadphaseInterface& broadphase_;
     const std::vector<ColliderEntry*>& looseTriggers_;
+    // Reused by every cast: a camera's aim ray each frame costs no allocation.
+    mutable std::vector<CastReport> reports_;
 };
 
 }  // namespace engine

@@ -1,3 +1,10 @@
+// The Bullet side of physics, in sections:
+//   registration       colliders and bodies entering and leaving the world, their Bullet objects
+//   body calls         velocity, pushes, torque, teleports asked for by PhysicsBody
+//   sweeping           fast bodies swept against the solids' tree, so nothing tunnels
+//   the step           transforms in, one fixed step, bodies written back, contacts and triggers out
+//   queries            rays and sphere overlaps (the public face is PhysicsQueries)
+
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -588,7 +595,7 @@ void PhysicsWorld::ForgetPairs(Collider& collider, std::vector<PhysicsEvent>& ex
     }
     std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [since, e] : ordered) exits.push_back(std::move(e));
-    std::erase_if(contacts_, [&](const auto& entry) {
+    contacts_.erase_if([&](const auto& entry) {
         return entry.first.first == &collider || entry.first.second == &collider;
     });
 }
@@ -903,7 +910,7 @@ void PhysicsWorld::CollectContacts(std::vector<PhysicsEvent>& events) {
         e.velocityB = bullet::VelocityOf(m->getBody1());
         events.push_back(std::move(e));
     }
-    std::erase_if(contacts_, [this](const auto& entry) { return entry.second != stepCount_; });
+    contacts_.erase_if([this](const auto& entry) { return entry.second != stepCount_; });
 }
 
 void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {

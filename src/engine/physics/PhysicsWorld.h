@@ -19,6 +19,7 @@
 #include "engine/physics/RayHit.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/Projectiles.h"
+#include "engine/physics/RecyclingMap.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -253,8 +254,8 @@ private:
     std::vector<ColliderEntry*> triggers_;
     std::vector<ColliderEntry*> taggedTriggers_;  // triggers kept out of the broadphase
     glm::vec3 gravity_{0, -9.81f, 0};
-    std::unordered_map<Pair, TrackedPair, PairHash> triggerPairs_;
-    std::unordered_map<Pair, std::uint64_t, PairHash> contacts_;  // to the step last seen in
+    RecyclingMap<Pair, TrackedPair, PairHash> triggerPairs_;
+    RecyclingMap<Pair, std::uint64_t, PairHash> contacts_;  // to the step last seen in
     std::uint64_t pairCounter_ = 0;
     std::uint64_t stepCount_ = 1;
     std::uint64_t staticsVersion_ = 0;  // changes whenever a static solid comes, goes or moves

@@ -79,7 +79,8 @@ std::shared_ptr<SceneLoad> Scenes::LoadInBackground(const std::string& name) {
     auto operation = std::make_shared<SceneLoad>();
     operation->sceneName_ = name;
     std::weak_ptr<SceneLoad> weak = operation;
-    auto report = [weak](float fraction) {
+    auto report = [weak, steady = steadyLoads_](float fraction) {
+        if (steady) return;  // shown when the frame loop takes the result
         if (auto op = weak.lock()) op->progress_.store(0.9f * std::clamp(fraction, 0.0f, 1.0f));
     };
     std::future<Prepared> result = std::async(std::launch::async, [prepare = std::move(*prepare), report] {
@@ -94,8 +95,9 @@ std::shared_ptr<SceneLoad> Scenes::LoadInBackground(const std::string& name) {
 void Scenes::ActivateReadyLoad() {
     if (!async_) return;
     if (!async_->prepared) {
-        if (async_->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        if (!steadyLoads_ && async_->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         async_->prepared = async_->result.get();
+        if (steadyLoads_) async_->operation->progress_.store(0.9f);
         if (async_->prepared->build) async_->operation->ready_.store(true);
     }
     const bool failed = !async_->prepared->build;

@@ -43,6 +43,10 @@ public:
     // ready and allowed. Null when the name is unknown.
     std::shared_ptr<SceneLoad> LoadInBackground(const std::string& name);
 
+    // Headless runs repeat exactly: a background load is then waited for at the start of
+    // the next frame and shows its progress only there, never at a moment the worker picks.
+    void SetSteadyLoads(bool steady) { steadyLoads_ = steady; }
+
     const std::string& activeSceneName() const { return activeScene_; }
     std::size_t loadCount() const { return loadCount_; }
     // Why the latest load was refused; empty once a scene has loaded since.
@@ -70,6 +74,7 @@ private:
     std::optional<AsyncLoad> async_;
     std::size_t loadCount_ = 0;
     std::string lastFailure_;
+    bool steadyLoads_ = false;
 };
 
 }  // namespace engine

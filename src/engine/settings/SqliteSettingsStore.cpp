@@ -154,6 +154,35 @@ Contents Inspect(sqlite3* db, const std::filesystem::path& file) {
     return contents;
 }
 
+// The header and the schema read in one snapshot: read apart, another process creating the
+// same new profile in between shows a table without our mark, a "foreign" database.
+Contents InspectAtOnce(sqlite3* db, const std::filesystem::path& file) {
+    Exec(db, file, "BEGIN", "look inside the profile");
+    try {
+        Contents contents = Inspect(db, file);
+        Exec(db, file, "COMMIT", "end the look inside the profile");
+        return contents;
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+// The switch to WAL needs the file to itself and, unlike other statements, does not wait
+// for a busy file on its own: another copy of the game opening the profile at the same
+// moment would make it fail. Try again for as long as any other statement would wait.
+void SwitchToWal(sqlite3* db, const std::filesystem::path& file) {
+    constexpr int kRetryMs = 5;
+    for (int waited = 0;; waited += kRetryMs) {
+        const int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        if ((rc & 0xFF) != SQLITE_BUSY || waited >= kBusyTimeoutMs) {
+            Fail(file, std::string("cannot switch to its write-ahead log: ") + sqlite3_errmsg(db));
+        }
+        sqlite3_sleep(kRetryMs);
+    }
+}
+
 std::string JoinTables(const std::vector<std::string>& tables) {
     std::string out;
     for (const auto& table : tables) {
@@ -323,7 +352,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
 
     // Look before writing anything: a file that isn't ours must stay byte-for-byte as it was.
     CheckWritable(db.get(), file);
-    const Contents contents = InitialiseIfBlank(db.get(), file, Inspect(db.get(), file));
+    const Contents contents = InitialiseIfBlank(db.get(), file, InspectAtOnce(db.get(), file));
     CheckIsProfile(db.get(), file, contents);
     MemorySettingsStore values = LoadValues(db.get(), file);
     // After the value checks, which name the setting at fault more exactly.
@@ -332,9 +361,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
     // WAL keeps each autocommit set to one append; with synchronous=NORMAL a set survives
     // the process dying as soon as it returns. Where WAL is unavailable SQLite keeps its
     // rollback journal, which gives the same guarantee at a higher cost per set.
-    Query journal(db.get(), file, "PRAGMA journal_mode = WAL");
-    while (journal.Next()) {
-    }
+    SwitchToWal(db.get(), file);
     Exec(db.get(), file, "PRAGMA synchronous = NORMAL", "set the sync mode");
 
     const auto prepare = [&](const char* sql) {

@@ -1,3 +1,13 @@
+// The ads facade, in sections:
+//   creation           ids, networks and remote switches set up once per run
+//   foreground         the app-open ad when the player comes back
+//   overlays           full-screen ads take taps and sound from the game while up
+//   interstitials      load, show, fresh request after a close or a refused show
+//   rewarded           load, show, the grant on a completed view
+//   second network     its answers routed to the same grants
+//   app-open ad        load and show at start-up
+//   banners            placements, sizes and the backdrop
+
 #include "game/ads/AdsManager.h"
 
 #include <chrono>

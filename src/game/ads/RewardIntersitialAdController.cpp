@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "game/ads/AdsIDS.h"
 #include "game/level/GameManager.h"
@@ -60,6 +61,7 @@ void RewardIntersitialAdController::ShowRewardedInterstitialAd() {
 void RewardIntersitialAdController::userEarnedRewardCallback(const services::Reward&) {
     GameManager* level = GameManager::instance.get();
     if (!level) return;
+    engine().System<engine::Journal>().Record("reward granted", {{"for", std::string("revive")}});
     level->Refil();
     if (level->RewardInterstitial) level->RewardInterstitial->Activate(false);
 }

@@ -1,5 +1,7 @@
 #include "game/ads/RewaredAdsEvents.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "game/ads/AdsManager.h"
 
@@ -22,7 +24,10 @@ void RewaredAdsEvents::UserEnared() {
         });
 }
 
-void RewaredAdsEvents::OnRewardedAdsDisplayed() { onRewardedAdsDisplayed.Raise(); }
+void RewaredAdsEvents::OnRewardedAdsDisplayed() {
+    engine().System<engine::Journal>().Record("reward granted", {{"for", object().name()}});
+    onRewardedAdsDisplayed.Raise();
+}
 
 void RewaredAdsEvents::ShowRewaredAd() {
     if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAds();

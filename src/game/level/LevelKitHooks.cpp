@@ -48,6 +48,9 @@ void LevelKitHooks::ZeroHealth(kit::CharacterHealth& health) {
         profile.SetRevieve(1);
     } else if (health.HasTag("Enemy")) {
         level->CountDeadEnemies();
+        // A fighting character of the kit falls once its kill is counted (and, with a death
+        // effect, leaves its body); left standing it would stay a target for ever.
+        if (auto* motor = health.Get<kit::CharacterMotor>()) motor->Die();
     }
 }
 

@@ -76,8 +76,20 @@ void JsonlAnalytics::Record(AnalyticsEvent event) {
         return;
     }
     event.time = context_.clock.UtcNow();
+    ReportToJournal(event);
     if (!file_.empty()) Append(ToLine(event));
     if (keepEvents_) events_.push_back(std::move(event));
+}
+
+// The run's transcript shows the event without its wall-clock time, so runs repeat.
+void JsonlAnalytics::ReportToJournal(const AnalyticsEvent& event) const {
+    if (!context_.journal || !context_.journal->listening()) return;
+    std::vector<std::pair<std::string, engine::JournalEntry::Value>> fields{{"name", event.name}};
+    if (event.parameter) {
+        fields.emplace_back("parameter", event.parameter->name);
+        std::visit([&](const auto& v) { fields.emplace_back("value", v); }, event.parameter->value);
+    }
+    context_.journal->Record("analytics", std::move(fields));
 }
 
 void JsonlAnalytics::Append(const std::string& line) {

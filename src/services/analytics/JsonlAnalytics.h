@@ -39,6 +39,7 @@ public:
 
 private:
     void Record(AnalyticsEvent event);
+    void ReportToJournal(const AnalyticsEvent& event) const;
     void Append(const std::string& line);
     bool Open();
     void ReportFailure(const std::string& why);

@@ -29,12 +29,21 @@ void AdScreenPresentation::Present(const LocalServiceContext& host, AdScreenItem
             });
         }
     };
+    host.Report("ad shown", {{"network", item.network}, {"format", std::string(ToString(item.format))}, {"unit", item.unit}});
     presentation->screenItem_ = host.screen->Add(std::move(item), std::move(onClick), std::move(onClose));
 
     host.After(0, [presentation] {
         if (!presentation->finished_ && presentation->reactions_.started) presentation->reactions_.started();
     });
     host.After(showSeconds, [presentation] { presentation->Finish(true); });
+}
+
+void AdScreenPresentation::ReportClosed(engine::Journal* journal, const AdScreenItem& item, std::string_view outcome) {
+    if (!journal) return;
+    journal->Record("ad closed", {{"network", item.network},
+                                  {"format", std::string(ToString(item.format))},
+                                  {"unit", item.unit},
+                                  {"outcome", std::string(outcome)}});
 }
 
 void AdScreenPresentation::Finish(bool watchedToEnd) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "services/core/AdScreen.h"
 #include "services/core/LocalServiceContext.h"
@@ -24,6 +25,10 @@ public:
 
     // Puts `item` on the host's screen as a full-screen ad for `showSeconds`.
     static void Present(const LocalServiceContext& host, AdScreenItem item, double showSeconds, Reactions reactions);
+
+    // How a shown ad ended, for the run's journal: "completed" (watched, and rewarded where
+    // it rewards) or "skipped".
+    static void ReportClosed(engine::Journal* journal, const AdScreenItem& item, std::string_view outcome);
 
     AdScreenPresentation(std::shared_ptr<AdScreen> screen, Reactions reactions)
         : screen_(std::move(screen)), reactions_(std::move(reactions)) {}

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Journal.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
 #include "engine/util/MainThreadQueue.h"
@@ -25,6 +26,11 @@ struct LocalServiceContext {
     std::shared_ptr<AdScreen> screen;
     engine::Clock& clock;
     engine::Log& log;
+    engine::Journal* journal = nullptr;  // where requests, shows and closes are reported; none in bare tests
+
+    void Report(std::string kind, std::vector<std::pair<std::string, engine::JournalEntry::Value>> fields) const {
+        if (journal) journal->Record(std::move(kind), std::move(fields));
+    }
 
     void After(double seconds, ServiceScheduler::Task task) const {
         if (auto timer = scheduler.lock()) timer->After(seconds, std::move(task));

@@ -70,6 +70,15 @@ void Deliver(const std::function<void(const FetchOutcome&)>& onDone, FetchOutcom
 
 }  // namespace
 
+std::string LocalRemoteConfig::CheckServerFile(const std::filesystem::path& serverFile) {
+    try {
+        (void)ReadServerValues(serverFile);
+    } catch (const ServerFileError& e) {
+        return e.what();
+    }
+    return {};
+}
+
 LocalRemoteConfig::LocalRemoteConfig(LocalServiceContext context, RemoteConfigSettings settings,
                                      std::filesystem::path serverFile, std::uint64_t seed, Readiness dependencies)
     : state_(std::make_shared<State>(

@@ -38,6 +38,10 @@ public:
     FetchInfo Info() const override { return state_->info; }
     RemoteValue GetValue(std::string_view key) const override;
 
+    // What is wrong with a server file, read as a fetch reads it (file and key named);
+    // empty when a fetch would take it.
+    static std::string CheckServerFile(const std::filesystem::path& serverFile);
+
 private:
     struct State {
         LocalServiceContext context;

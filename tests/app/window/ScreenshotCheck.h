@@ -27,10 +27,18 @@ struct Picture {
     glm::vec3 At(int x, int y) const;
 };
 
+// An enemy in the view: where its body stands on the picture and whether its colour shows there.
+struct EnemyInView {
+    std::string path;
+    glm::vec2 at{0};
+    bool shows = false;
+};
+
 // Checks a screenshot against the scene that was on screen, from the scene's own model,
 // so the same checks hold for any scene: every label shows pixels of its text colour
-// inside its rectangle, every button shows its face and its label, and every shape
-// tagged "Enemy" shows its colour where it stands in the view.
+// inside its rectangle, every button shows its face and its label, and the enemies in
+// the view (tagged "Enemy", their body the solid shapes on and under them) show their
+// colours where they stand: at least one of them, since a wall or cover may hide the rest.
 class ScreenshotCheck {
 public:
     explicit ScreenshotCheck(const Picture& picture);
@@ -41,6 +49,8 @@ public:
     // Pixels round a window point whose hue (colour with brightness taken out) matches, give or
     // take what the sky's bluish ambient light does to a face in shade.
     int CountSameHue(glm::vec2 windowPoint, int radius, engine::Color color) const;
+    // The live enemies whose body lies inside the view, seen or hidden.
+    std::vector<EnemyInView> EnemiesInView(engine::Engine& engine) const;
     // One line per element of the scene that the picture does not show.
     std::vector<std::string> CheckScene(engine::Engine& engine) const;
 

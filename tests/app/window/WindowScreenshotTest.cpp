@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include <SDL.h>
@@ -9,10 +11,13 @@
 #include "ScreenshotCheck.h"
 #include "support/TempFolder.h"
 #include "app/GameSetup.h"
+#include "app/bot/Autoplay.h"
 #include "app/window/AdScreenPainter.h"
 #include "app/window/GameWindow.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 #include "engine/util/Clock.h"
+#include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "engine/settings/SqliteSettingsStore.h"
 #include "engine/scene/ContentLibrary.h"
@@ -47,10 +52,13 @@ class WindowScreenshotTest : public ::testing::Test {
 protected:
     engine::Engine engine;
     std::unique_ptr<desktop::GameWindow> window;
+    std::function<void()> beforeFrame;  // a bot at the window
+    std::vector<std::string> serviceOverrides;
 
     void Start(const std::string& scene, int width = 1280, int height = 720) {
         app::GameSetupOptions setup;
         setup.contentDir = kContent;
+        setup.serviceOverrides = serviceOverrides;
         ASSERT_EQ(app::SetUpGame(engine, setup), "");
         const engine::LoadResult<engine::SceneFile> own = engine::ContentLibrary(kTestContent).Load("WindowCheck");
         ASSERT_TRUE(own) << own.error->ToString();
@@ -60,6 +68,7 @@ protected:
         options.height = height;
         options.contentDir = kContent;
         options.sound = false;
+        options.beforeFrame = beforeFrame;
         window = std::make_unique<desktop::GameWindow>(engine, options);
         engine.scenes().Load(scene);
         RunFor(0.5);
@@ -93,6 +102,11 @@ protected:
     }
 };
 
+bool Shown(engine::Engine& engine, const std::string& path) {
+    const engine::SceneObject* object = engine.FindByPath(path);
+    return object && object->live();
+}
+
 TEST_F(WindowScreenshotTest, TheStartUpSceneAsksForConsent) {
     Start("StartUp");
     const Picture picture = Shot("startup.png");
@@ -116,7 +130,9 @@ TEST_F(WindowScreenshotTest, ShapesLabelsButtonsAndBarsOfTheTestSceneShow) {
     const Picture picture = Shot("window-check.png");
     const ScreenshotCheck check(picture);
     EXPECT_EQ(Lines(check.CheckScene(engine)), "");
-    EXPECT_EQ(engine.FindAllByTag("Enemy").size(), 4u) << "the enemy check looked at every shape";
+    const std::vector<window_test::EnemyInView> enemies = check.EnemiesInView(engine);
+    EXPECT_EQ(enemies.size(), 4u);
+    for (const window_test::EnemyInView& enemy : enemies) EXPECT_TRUE(enemy.shows) << enemy.path;
     // The world-space health bar: its filled 60 % is green, above the sphere.
     const auto bar = [&](engine::Color c) { return check.CountNear({400, 100, 300, 300}, c, 0.2f); };
     EXPECT_GT(bar({0.19f, 0.82f, 0.25f, 1}), 20) << "the filled part of the world-space bar";
@@ -162,6 +178,142 @@ TEST_F(WindowScreenshotTest, AFullScreenAdCoversTheGameAndTakesItsTaps) {
     Click(desktop::AdScreenPainter::CloseButton().center());
     EXPECT_EQ(closed, 1);
     ads.Remove(id);
+}
+
+// The bot plays the shipped game in the window, as `--autoplay` does. The stretches
+// between pictures run as the headless program runs them (the same bot, the same engine
+// step, 60 frames a second) so the test does not wait out a minute of play in real time;
+// each picture is taken after a few window frames in which the bot goes on acting
+// through the window's own frame.
+class AutoplayScreenshotTest : public WindowScreenshotTest {
+protected:
+    std::unique_ptr<app::Autoplay> bot;
+    bool botHeld = false;  // holds the bot while a screen is photographed
+
+    void StartAutoplay() {
+        bot = std::make_unique<app::Autoplay>(engine, 1, 1);
+        beforeFrame = [this] { if (!botHeld) bot->BeforeFrame(); };
+        // Ads and answers timed by the game's frames, as headless: an ad lasts its seconds of play.
+        serviceOverrides = {"timing=frame"};
+        Start("StartUp");
+    }
+    // Plays on without drawing until `ready` holds; a failure if it never did within the time.
+    bool PlayUntil(const std::function<bool()>& ready, double gameSeconds) {
+        const bool met = Play(ready, gameSeconds);
+        if (!met) ADD_FAILURE() << "still in " << engine.scenes().activeSceneName() << " at " << engine.time().realTime() << " s";
+        return met;
+    }
+    void PlayFor(double gameSeconds) { Play([] { return false; }, gameSeconds); }
+
+private:
+    bool Play(const std::function<bool()>& ready, double gameSeconds) {
+        // Scene loads wait for their worker at the next frame, as headless, not for the wall clock.
+        engine.scenes().SetSteadyLoads(true);
+        const double end = engine.time().realTime() + gameSeconds;
+        bool met = ready();
+        while (!met && engine.time().realTime() <= end) {
+            bot->BeforeFrame();
+            engine.Step(1.0f / 60);
+            met = ready();
+        }
+        engine.scenes().SetSteadyLoads(false);
+        return met;
+    }
+};
+
+TEST_F(AutoplayScreenshotTest, TheMenuALevelInCombatAndItsResultsShowWhatTheSceneHolds) {
+    int levelsStarted = 0;
+    const std::size_t listener = engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
+        if (e.kind == "level start") ++levelsStarted;
+    });
+    StartAutoplay();
+
+    ASSERT_TRUE(PlayUntil([&] { return Shown(engine, "MenuCanvas/MainMenuPanel") && !Shown(engine, "MenuCanvas/DailyRewardPanel"); }, 30))
+        << "consent and the daily reward tapped through";
+    botHeld = true;
+    RunFor(0.4);
+    {
+        const Picture picture = Shot("menu.png");
+        const ScreenshotCheck check(picture);
+        EXPECT_EQ(Lines(check.CheckScene(engine)), "");
+        const engine::SceneObject* cash = engine.FindByPath("MenuCanvas/UpperBar/CashPill/Cash");
+        EXPECT_GT(check.CountNear(engine::UiRect::WorldRectOf(*cash), cash->Get<engine::Text>()->color), 12) << "the cash label";
+        const engine::SceneObject* play = engine.FindByPath("MenuCanvas/MainMenuPanel/PlayButton");
+        const engine::Text* label = play->GetInChildren<engine::Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(check.CountNear(engine::UiRect::WorldRectOf(*play), label->color), 12) << "the play button's label";
+    }
+    botHeld = false;
+
+    // In combat: the first checkpoint's enemies are up and the bot is at them.
+    ASSERT_TRUE(PlayUntil([&] { return game::GameManager::instance && Shown(engine, "LevelCanvas/HUD") &&
+                                       !Shown(engine, "LevelCanvas/ObjectivePanel") && engine.time().scale() > 0; }, 60));
+    ASSERT_TRUE(PlayUntil([&] { return !ScreenshotCheck(Picture{}).EnemiesInView(engine).empty(); }, 30)) << "an enemy in view";
+    RunFor(0.3);
+    {
+        const Picture picture = Shot("level-combat.png");
+        const ScreenshotCheck check(picture);
+        EXPECT_EQ(Lines(check.CheckScene(engine)), "");
+        const std::vector<window_test::EnemyInView> enemies = check.EnemiesInView(engine);
+        EXPECT_TRUE(std::any_of(enemies.begin(), enemies.end(), [](const auto& e) { return e.shows; }))
+            << enemies.size() << " enemies in view, none in its colour";
+    }
+
+    // The results, counted up, before the bot taps "next".
+    // The results count up for five seconds; an interstitial may come over them meanwhile.
+    const auto adShowing = [&] { return engine.System<services::Services>().adScreen().IsFullScreenShowing(); };
+    ASSERT_TRUE(PlayUntil([&] { return Shown(engine, "LevelCanvas/MissionCompPanel"); }, 120)) << "level 1 won";
+    const double resultsAt = engine.time().realTime();
+    bool sawAd = false;
+    ASSERT_TRUE(PlayUntil([&] {
+        sawAd = sawAd || adShowing();
+        return !adShowing() && (sawAd || engine.time().realTime() - resultsAt >= 5.0);
+    }, 30)) << "the results counted up, and the ad over them watched";
+    ASSERT_TRUE(Shown(engine, "LevelCanvas/MissionCompPanel")) << "before the bot taps on";
+    botHeld = true;
+    RunFor(0.4);
+    {
+        const Picture picture = Shot("results.png");
+        const ScreenshotCheck check(picture);
+        EXPECT_EQ(Lines(check.CheckScene(engine)), "");
+        EXPECT_TRUE(Shown(engine, "LevelCanvas/MissionCompPanel/NextButton"));
+    }
+    botHeld = false;
+    EXPECT_TRUE(PlayUntil([&] { return levelsStarted == 2; }, 60)) << "next: the second level";
+    engine.System<engine::Journal>().StopListening(listener);
+}
+
+// A person at the window: clicks (SDL mouse events through the window's own event loop)
+// close the level's objective, Esc opens the pause panel and gives the pointer back, a
+// click on "resume" goes on playing with the mouse captured again.
+TEST_F(WindowScreenshotTest, ClicksAndEscCarryALevelThroughTheWindowsInput) {
+    game::PlayerProfile(engine.settings()).SetChapter(0);
+    Start("GameplayChapter01");
+    const auto shown = [&](const char* path) { return Shown(engine, path); };
+    for (int i = 0; i < 300 && !shown("LevelCanvas/ObjectivePanel/OkButton"); ++i) ASSERT_TRUE(window->RunFrame());
+    ASSERT_TRUE(shown("LevelCanvas/ObjectivePanel/OkButton"));
+    EXPECT_FALSE(window->mouseCaptured()) << "the objective is read with the pointer free";
+
+    Click(engine::UiRect::WorldRectOf(*engine.FindByPath("LevelCanvas/ObjectivePanel/OkButton")).center());
+    RunFor(0.2);
+    EXPECT_FALSE(shown("LevelCanvas/ObjectivePanel"));
+    EXPECT_TRUE(window->mouseCaptured()) << "playing: the mouse steers";
+
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.state = SDL_PRESSED;
+    esc.key.keysym.sym = SDLK_ESCAPE;
+    esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    esc.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&esc);
+    RunFor(0.2);
+    ASSERT_TRUE(shown("LevelCanvas/PausePanel")) << "Esc pauses";
+    EXPECT_FALSE(window->mouseCaptured());
+
+    Click(engine::UiRect::WorldRectOf(*engine.FindByPath("LevelCanvas/PausePanel/ResumeButton")).center());
+    RunFor(0.2);
+    EXPECT_FALSE(shown("LevelCanvas/PausePanel"));
+    EXPECT_TRUE(window->mouseCaptured());
 }
 
 // A player character takes its input from the window, and the mouse is captured only
@@ -225,6 +377,22 @@ TEST(WindowProgramTest, TakesAScreenshotFromTheCommandLine) {
     const engine::SceneObject* cash = engine.FindByPath("MenuCanvas/UpperBar/CashPill/Cash");
     ASSERT_NE(cash, nullptr);
     EXPECT_GT(check.CountNear(engine::UiRect::WorldRectOf(*cash), cash->Get<engine::Text>()->color), 12);
+}
+
+// `--autoplay` in the window: the bot answers the start-up scene's consent through the
+// window's frames, and the summary line comes out as headless.
+TEST(WindowProgramTest, TheBotPlaysInTheWindow) {
+    testing_support::TempFolder folder;
+    const fs::path shot = folder.path() / "autoplay.png", log = folder.path() / "log.txt";
+    const std::string command = std::string(SC_PROGRAM) + " --profile " + (folder.path() / "profile.db").string() +
+                                " --autoplay --screenshot " + shot.string() + " --after 1.5 > " + log.string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_FALSE(ScreenshotCheck(Picture::Load(shot)).Blank());
+    auto profile = engine::SqliteSettingsStore::Open(folder.path() / "profile.db");
+    EXPECT_EQ(profile->GetInt(game::keys::PrivacyChecked), 1) << "the consent was accepted";
+    std::ifstream printed(log);
+    const std::string text((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("autoplay: 0 levels won, 0 lost"), std::string::npos) << text;
 }
 
 }  // namespace

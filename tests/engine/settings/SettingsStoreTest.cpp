@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/settings/MemorySettingsStore.h"
@@ -232,6 +234,36 @@ TEST_F(SqliteStoreFileTest, NewProfileIsMarkedAndInWalMode) {
     EXPECT_EQ(QueryInt(file, "PRAGMA application_id"), 0x53435046);
     EXPECT_EQ(QueryInt(file, "SELECT count(*) FROM pragma_journal_mode WHERE journal_mode = 'wal'"), 1);
     EXPECT_EQ(QueryInt(file, "SELECT int_value FROM settings WHERE key = 'Coins' AND text_value IS NULL"), 5);
+}
+
+// Two copies of the game started at once on a profile that does not exist yet: both
+// must open it as the same new profile, neither may take the other's half-made file
+// for a foreign database.
+TEST_F(SqliteStoreFileTest, TwoOpensOfTheSameNewFileBothSucceed) {
+    for (int round = 0; round < 40; ++round) {
+        const fs::path file = dir_ / ("race-" + std::to_string(round) + ".db");
+        std::atomic<int> ready{0};
+        std::string problems[2];
+        std::thread openers[2];
+        for (int i = 0; i < 2; ++i) {
+            openers[i] = std::thread([&, i] {
+                ++ready;
+                while (ready.load() < 2) {
+                }
+                try {
+                    SqliteSettingsStore::Open(file)->SetInt("Opener" + std::to_string(i), 1);
+                } catch (const SettingsStoreError& error) {
+                    problems[i] = error.what();
+                }
+            });
+        }
+        for (std::thread& t : openers) t.join();
+        ASSERT_EQ(problems[0], "") << "round " << round;
+        ASSERT_EQ(problems[1], "") << "round " << round;
+        auto store = SqliteSettingsStore::Open(file);
+        EXPECT_EQ(store->GetInt("Opener0"), 1);
+        EXPECT_EQ(store->GetInt("Opener1"), 1);
+    }
 }
 
 TEST_F(SqliteStoreFileTest, ZeroByteFileBecomesAProfile) {

@@ -6,6 +6,7 @@
 #include "engine/rendering/Renderer.h"
 #include "game/enemies/DroneAI.h"
 #include "game/enemies/RangeDetectorController.h"
+#include "game/enemies/SceneAlarms.h"
 #include "game/enemies/SupportEnemyScene.h"
 #include "game/enemies/WaypointPatrol.h"
 #include "kit/combat/HitReceiver.h"
@@ -161,9 +162,11 @@ TEST_F(DroneTest, ADetectorStartingLaterClearsTheAlarm) {
 TEST_F(DroneTest, AnAlarmDoesNotOutliveItsScene) {
     Shoot(nearDrone.object(), 1);
     ASSERT_TRUE(alarm());
+    game::SceneAlarms::Of(scene.engine).CanShootNow = true;  // as a turret core in range leaves it
     scene.engine.scenes().Load("BulletRange");
     scene.Step();
     EXPECT_FALSE(alarm());
+    EXPECT_FALSE(game::SceneAlarms::Of(scene.engine).CanShootNow);
 }
 
 struct PatrolCase {

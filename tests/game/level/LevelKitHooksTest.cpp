@@ -67,12 +67,14 @@ TEST_F(LevelKitHooksTest, WithoutAReviveOfferTheFirstZeroHealthFails) {
     EXPECT_TRUE(manager->resultsStarted());
 }
 
-TEST_F(LevelKitHooksTest, AKitCharacterTaggedEnemyCountsOnceAsAKill) {
+TEST_F(LevelKitHooksTest, AKitCharacterTaggedEnemyCountsOnceAsAKillAndFalls) {
     kit::CharacterMotor& enemy = MakeKitEnemy();
     manager->TotalEnemies = 5;
     enemy.health()->Deal(1000);
     enemy.health()->Deal(1000);
     EXPECT_EQ(manager->enemyCountSoFar(), 1);
+    // Left standing at zero health it would stay a target for ever.
+    EXPECT_TRUE(enemy.isDead());
 }
 
 TEST_F(LevelKitHooksTest, ADeathEffectStartsTheKillSlowMotion) {

@@ -60,10 +60,12 @@ TEST(WorkerServiceSchedulerTest, TheWorkerPostsDueTasksForTheFrameLoopToRun) {
     const auto caller = std::this_thread::get_id();
     std::vector<std::string> ran;
     const double asked = scheduler.now();
-    scheduler.After(0.004, [&] { ran.push_back("later"); });
+    // Asked for in the reverse order, far enough apart that a busy machine pausing this
+    // thread between the two calls cannot let the later one fall due first.
+    scheduler.After(0.1, [&] { ran.push_back("later"); });
     scheduler.After(0.002, [&] { ran.push_back(std::this_thread::get_id() == caller ? "sooner" : "wrong thread"); });
     ASSERT_TRUE(WaitForPosts(queue, 2));  // nothing here posted them
-    EXPECT_GE(scheduler.now() - asked, 0.004);
+    EXPECT_GE(scheduler.now() - asked, 0.1);
     EXPECT_TRUE(ran.empty());
     queue.Drain();
     EXPECT_EQ(ran, (std::vector<std::string>{"sooner", "later"}));

@@ -52,21 +52,30 @@ void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
     reactions.clicked = [listening] {
         if (FullScreenAd* a = listening()) a->Clicked.Emit();
     };
-    // Closed early by the player, nothing is granted.
-    reactions.finished = [listening, completes, reward, onReward = std::move(onReward)](bool watchedToEnd) {
-        if (watchedToEnd && completes && onReward && listening()) onReward(reward);
-        // The reward's handler may have dropped the ad; ask again.
-        if (FullScreenAd* a = listening()) a->Closed.Emit();
-    };
-
     AdScreenItem item;
     item.network = "primary";
     item.format = format_;
     item.unit = id_;
+
+    // Closed early by the player, nothing is granted.
+    reactions.finished = [listening, completes, reward, onReward = std::move(onReward), journal = shared_->context.journal,
+                          item](bool watchedToEnd) {
+        const bool rewards = static_cast<bool>(onReward);
+        const bool granted = watchedToEnd && completes && rewards && listening();
+        if (granted && journal) journal->Record("rewarded ad completed", {{"network", item.network}, {"unit", item.unit}});
+        AdScreenPresentation::ReportClosed(journal, item, granted || (watchedToEnd && !rewards) ? "completed" : "skipped");
+        if (granted) onReward(reward);
+        // The reward's handler may have dropped the ad; ask again.
+        if (FullScreenAd* a = listening()) a->Closed.Emit();
+    };
     AdScreenPresentation::Present(shared_->context, std::move(item), showSeconds_, std::move(reactions));
 }
 
 void LocalFullScreenCore::PostFailure(FailureReason code, std::string message) {
+    shared_->context.Report("ad show failed", {{"network", std::string("primary")},
+                                               {"format", std::string(ToString(format_))},
+                                               {"unit", id_},
+                                               {"reason", message}});
     shared_->context.After(0, [ad = engine::Ref<FullScreenAd>(&owner_), error = AdFailure{code, std::move(message)}] {
         if (ad && !ad->destroyed()) ad->ShowFailed.Emit(error);
     });

@@ -85,6 +85,7 @@ void LocalSecondAdNetwork::FinishStart(const std::shared_ptr<Shared>& shared,
 // ---- loading ----
 
 void LocalSecondAdNetwork::Load(const std::string& placementId, ListenerRef<SecondLoadListener> listener) {
+    shared_->context.Report("ad requested", {{"network", std::string("second")}, {"format", std::string(ToString(AdKind::Video))}, {"unit", placementId}});
     if (placementId.empty()) {
         FailLoad(shared_, placementId, listener, PlacementLoadError::BadArgument, "The placement is empty.");
         return;
@@ -175,22 +176,29 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
     reactions.clicked = [listener, placementId] {
         if (auto* l = listener.get()) l->ShowClicked(placementId);
     };
-    reactions.finished = [listener, placementId, completes](bool watchedToEnd) {
-        const ShowResult state = watchedToEnd && completes ? ShowResult::Completed : ShowResult::Skipped;
-        if (auto* l = listener.get()) l->ShowEnded(placementId, state);
-    };
-
     AdScreenItem item;
     item.network = "second";
     item.format = AdKind::Video;
     item.unit = placementId;
     item.test = shared_->testMode;
+    reactions.finished = [listener, placementId, completes, journal = shared_->context.journal, item](bool watchedToEnd) {
+        const ShowResult state = watchedToEnd && completes ? ShowResult::Completed : ShowResult::Skipped;
+        // Whether the view rewards is the game's choice of placement; every finished view counts.
+        if (state == ShowResult::Completed && journal)
+            journal->Record("rewarded ad completed", {{"network", item.network}, {"unit", item.unit}});
+        AdScreenPresentation::ReportClosed(journal, item, state == ShowResult::Completed ? "completed" : "skipped");
+        if (auto* l = listener.get()) l->ShowEnded(placementId, state);
+    };
     AdScreenPresentation::Present(shared_->context, std::move(item), shared_->settings.showSeconds,
                                   std::move(reactions));
 }
 
 void LocalSecondAdNetwork::FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener,
                                     PlacementShowError error, std::string message) {
+    shared_->context.Report("ad show failed", {{"network", std::string("second")},
+                                               {"format", std::string(ToString(AdKind::Video))},
+                                               {"unit", placementId},
+                                               {"reason", message}});
     shared_->context.After(0, [listener, placementId, error, message = std::move(message)] {
         if (auto* l = listener.get()) l->ShowFailed(placementId, error, message);
     });

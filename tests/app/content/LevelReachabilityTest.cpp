@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/ContentLibrary.h"
+#include "game/enemies/BigRobotAI.h"
+#include "game/enemies/CustomCharacterController.h"
+#include "game/enemies/DroneAI.h"
+#include "game/enemies/InvisibleEnemyAI.h"
+#include "game/level/GameManager.h"
+#include "game/profile/PlayerProfile.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
+
+// How far a point may lie from the walkable surface: enemies standing on their own
+// collider (turrets, cores, mines) cut a hole of about their size into the mesh.
+constexpr float kOnMesh = 2.0f;
+
+struct Place {
+    std::string what;  // path of the object, for the message
+    glm::vec3 at;
+};
+
+void AddChildren(const engine::SceneObject* parent, std::vector<Place>& places) {
+    if (!parent) return;
+    for (const auto& child : parent->children()) places.push_back({child->path(), child->transform().position()});
+}
+
+// Every place of the level that someone must reach or stand on: the route points, every
+// enemy's spawn point and the points that enemies walk between.
+std::vector<Place> PlacesOf(const engine::SceneObject& levelRoot, const engine::SceneObject* route) {
+    std::vector<Place> places;
+    AddChildren(route, places);
+    std::vector<const engine::SceneObject*> stack{&levelRoot};
+    while (!stack.empty()) {
+        const engine::SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->HasTag("Enemy") && !(o->parent() && o->parent()->HasTag("Enemy"))) places.push_back({o->path(), o->transform().position()});
+        if (const auto* drone = o->Get<game::DroneAI>()) AddChildren(drone->Waypoints.get(), places);
+        if (const auto* robot = o->Get<game::BigRobotAI>()) AddChildren(robot->Waypoints.get(), places);
+        if (const auto* soldier = o->Get<game::InvisibleEnemyAI>()) AddChildren(soldier->EnemyVisiblePoints.get(), places);
+        if (const auto* mover = o->Get<game::CustomCharacterController>()) AddChildren(mover->CoverPoints.get(), places);
+        for (const auto& child : o->children()) stack.push_back(child.get());
+    }
+    return places;
+}
+
+std::vector<std::string> GameplayScenes() {
+    std::vector<std::string> scenes;
+    for (const std::string& name : engine::ContentLibrary(kContent).SceneNames()) {
+        if (name.rfind("GameplayChapter", 0) == 0) scenes.push_back(name);
+    }
+    return scenes;
+}
+
+// Opens one level as the menu hands it over and returns the problems of its places.
+std::vector<std::string> CheckLevel(const std::string& scene, int chapter, int level, std::size_t& levelCount) {
+    engine::Engine engine;
+    app::GameSetupOptions options;
+    options.contentDir = kContent;
+    options.headless = true;
+    EXPECT_EQ(app::SetUpGame(engine, options), "");
+    game::PlayerProfile profile(engine.settings());
+    profile.SetChapter(chapter);
+    profile.SetLevelNo(level);
+    engine.scenes().Load(scene);
+    engine.Step(1.0f / 60);  // the controller's first frame switches the level on
+    engine.Step(1.0f / 60);
+    std::vector<std::string> problems;
+    game::GameManager* manager = game::GameManager::instance.get();
+    if (!manager || !manager->Levels || !manager->PlayerPosition) return {scene + ": no level controller with its levels"};
+    levelCount = manager->Levels->childCount();
+    const auto index = static_cast<std::size_t>(level);
+    const engine::SceneObject* route = index < manager->LevelWayoints.size() ? manager->LevelWayoints[index].get() : nullptr;
+    const glm::vec3 start = manager->PlayerPosition->child(index).transform().position();
+    engine::NavMesh& mesh = engine.System<engine::NavMesh>();
+    std::vector<glm::vec3> corners;
+    for (const Place& place : PlacesOf(manager->Levels->child(index), route)) {
+        if (!mesh.FindPath(start, place.at, kOnMesh, corners)) {
+            problems.push_back(fmt::format("{} level {}: {} at ({:.1f}, {:.1f}, {:.1f}) is not reachable from the start", scene,
+                                           level + 1, place.what, place.at.x, place.at.y, place.at.z));
+        }
+    }
+    return problems;
+}
+
+TEST(LevelReachabilityTest, EveryPlaceOfEveryLevelIsOnTheMeshAndReachableFromTheStart) {
+    const std::vector<std::string> scenes = GameplayScenes();
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& scene : scenes) {
+        const int chapter = std::stoi(scene.substr(std::string("GameplayChapter").size())) - 1;
+        std::size_t levels = 1;
+        for (std::size_t level = 0; level < levels; ++level) {
+            for (const std::string& problem : CheckLevel(scene, chapter, static_cast<int>(level), levels)) ADD_FAILURE() << problem;
+        }
+    }
+}
+
+// The query itself: a walled-off pocket is found unreachable, an open point reachable.
+TEST(LevelReachabilityTest, AWalledOffPointIsNotReachable) {
+    engine::Engine engine;
+    const auto box = [&](const char* name, glm::vec3 at, glm::vec3 size) {
+        engine::SceneObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.transform().SetLocalScale(size);
+        o.Add<engine::BoxCollider>();
+    };
+    box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    // A closed ring of walls round (10, 10).
+    box("North", {10, 1.5f, 14}, {9, 3, 1});
+    box("South", {10, 1.5f, 6}, {9, 3, 1});
+    box("East", {14, 1.5f, 10}, {1, 3, 9});
+    box("West", {6, 1.5f, 10}, {1, 3, 9});
+    engine::NavMesh& mesh = engine.System<engine::NavMesh>();
+    std::vector<glm::vec3> corners;
+    EXPECT_TRUE(mesh.FindPath({-10, 0, -10}, {-10, 0, 15}, 1.0f, corners));
+    EXPECT_GE(corners.size(), 2u);
+    EXPECT_FALSE(mesh.FindPath({-10, 0, -10}, {10, 0, 10}, 1.0f, corners));
+    EXPECT_FALSE(mesh.FindPath({-10, 0, -10}, {-10, 0, 60}, 1.0f, corners)) << "off the ground";
+}
+
+}  // namespace

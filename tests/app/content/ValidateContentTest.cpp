@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/LevelChecks.h"
+#include "app/ValidateCommand.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kContent = fs::path(SC_SOURCE_DIR) / "content";
+
+json ReadJson(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return json::parse(in, nullptr, true, /*ignore_comments=*/true);
+}
+
+void WriteJson(const fs::path& file, const json& document) { std::ofstream(file, std::ios::binary) << document.dump(1); }
+
+// The object with this id anywhere in a scene file.
+json* FindObject(json& node, const std::string& id) {
+    if (node.is_object() && node.value("id", "") == id) return &node;
+    if (node.is_structured()) {
+        for (auto& child : node) {
+            if (json* found = FindObject(child, id)) return found;
+        }
+    }
+    return nullptr;
+}
+
+// Edits one object of the chapter 1 scene in a copied content folder.
+std::function<void(const fs::path&)> EditChapter1(std::string id, std::function<void(json&)> edit) {
+    return [id = std::move(id), edit = std::move(edit)](const fs::path& content) {
+        const fs::path file = content / "scenes" / "GameplayChapter01.json";
+        json scene = ReadJson(file);
+        json* object = FindObject(scene, id);
+        ASSERT_NE(object, nullptr) << id;
+        edit(*object);
+        WriteJson(file, scene);
+    };
+}
+
+std::function<void(const fs::path&)> EditFile(std::string relative, std::function<void(json&)> edit) {
+    return [relative = std::move(relative), edit = std::move(edit)](const fs::path& content) {
+        json document = ReadJson(content / relative);
+        edit(document);
+        WriteJson(content / relative, document);
+    };
+}
+
+struct Mutation {
+    std::string name;
+    std::function<void(const fs::path&)> apply;
+    std::vector<std::string> expected;  // what the report must say: file, JSON path, expectation
+};
+
+const std::vector<Mutation>& Mutations() {
+    static const std::vector<Mutation> table = {
+        {"wrong quota", EditChapter1("l1check1", [](json& o) { o["components"][1]["fields"]["EnemyCountToKill"] = 3; }),
+         {"scenes/GameplayChapter01.json",
+          "Checkpoint1/CheckpointActionsController.EnemyCountToKill: expected 2 (the enemies of Group1 that count a kill), found 3"}},
+        {"missing route end", EditChapter1("l1route", [](json& o) { o["children"].erase(o["children"].size() - 1); }),
+         {"scenes/GameplayChapter01.json", "Route/Point2: expected the route end: a last point without a checkpoint, found a checkpoint"}},
+        {"unknown template", EditChapter1("l1g1e1", [](json& o) { o["template"] = "NoSuchDrone"; }),
+         {"scenes/GameplayChapter01.json", "NoSuchDrone"}},
+        {"checkpoints out of order", EditChapter1("l1check1", [](json& o) { o["name"] = "Checkpoint2"; }),
+         {"scenes/GameplayChapter01.json",
+          "Point1/Checkpoint2: expected checkpoint 1 named \"Checkpoint1\" (checkpoints in order), found Checkpoint2"}},
+        {"remote config value", EditFile("remote_config.json", [](json& d) { d["gameplay_banner_ad_active"] = json::array({1}); }),
+         {"remote_config.json: gameplay_banner_ad_active: must be true, false, a number or text"}},
+        {"empty ad id", EditFile("ads/Ad ids.json", [](json& d) { d["bannerID"] = ""; }),
+         {"ads/Ad ids.json", "bannerID: expected a non-empty ad id"}},
+        {"store link scheme", EditFile("ads/Store links.json", [](json& d) { d["rate"] = "ftp://store.example.com/rate"; }),
+         {"ads/Store links.json", "rate: only http and https addresses are opened"}},
+    };
+    return table;
+}
+
+struct Outcome {
+    int status = 0;
+    std::string report;
+};
+
+// A fresh copy of the shipped content with `apply` done to it.
+struct ContentCopy {
+    explicit ContentCopy(const std::function<void(const fs::path&)>& apply) {
+        fs::copy(kContent, dir, fs::copy_options::recursive);
+        if (apply) apply(dir);
+    }
+    testing_support::TempFolder folder;
+    const fs::path dir = folder.path() / "content";
+};
+
+Outcome ValidateCopy(const std::function<void(const fs::path&)>& apply) {
+    const ContentCopy content(apply);
+    const fs::path& copy = content.dir;
+    std::ostringstream out;
+    const int status = RunValidate(copy, out);
+    // Each copy has its own folder: name it alike, so reports of two copies compare.
+    std::string report = out.str();
+    for (std::size_t at; (at = report.find(copy.string())) != std::string::npos;) report.replace(at, copy.string().size(), "content");
+    return {status, report};
+}
+
+TEST(ValidateContentTest, EachBrokenCopyIsReportedWithFilePathAndExpectation) {
+    for (const Mutation& m : Mutations()) {
+        SCOPED_TRACE(m.name);
+        const Outcome outcome = ValidateCopy(m.apply);
+        EXPECT_EQ(outcome.status, 1) << outcome.report;
+        for (const std::string& text : m.expected) EXPECT_NE(outcome.report.find(text), std::string::npos) << outcome.report;
+    }
+}
+
+// Validating one folder must not change what another folder's validation says: the same
+// copies checked in the opposite order, with an untouched copy between, read the same.
+TEST(ValidateContentTest, ResultsDoNotDependOnWhatWasValidatedBefore) {
+    const Outcome clean = ValidateCopy({});
+    ASSERT_EQ(clean.status, 0) << clean.report;
+    std::vector<Outcome> forward;
+    for (const Mutation& m : Mutations()) forward.push_back(ValidateCopy(m.apply));
+    const Outcome cleanAfter = ValidateCopy({});
+    EXPECT_EQ(cleanAfter.status, 0) << cleanAfter.report;
+    for (std::size_t i = Mutations().size(); i-- > 0;) {
+        SCOPED_TRACE(Mutations()[i].name);
+        const Outcome again = ValidateCopy(Mutations()[i].apply);
+        EXPECT_EQ(again.status, forward[i].status);
+        EXPECT_EQ(again.report, forward[i].report);
+    }
+}
+
+// The level checks on their own, first thing in the process (ctest runs every test in a
+// process of its own): they read the folder they are given, clip list included, and a
+// scene that does not read is reported, never passed over.
+TEST(ValidateContentTest, LevelChecksAloneReportTheFolderTheyAreGiven) {
+    for (const std::string name : {"wrong quota", "unknown template"}) {
+        SCOPED_TRACE(name);
+        const auto m = std::find_if(Mutations().begin(), Mutations().end(), [&](const Mutation& x) { return x.name == name; });
+        ASSERT_NE(m, Mutations().end());
+        const ContentCopy content(m->apply);
+        std::string report;
+        for (const std::string& problem : app::CheckLevels(content.dir)) report += problem + "\n";
+        EXPECT_NE(report.find(m->expected.back()), std::string::npos) << report;
+    }
+}
+
+}  // namespace
