@@ -8,6 +8,17 @@ if(SC_SANITIZE)
   target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SC_BUILD_FUZZ)
+  if(SC_SANITIZE OR SC_SANITIZE_THREAD)
+    message(FATAL_ERROR "SC_BUILD_FUZZ brings its own sanitizers; use the fuzz preset alone")
+  endif()
+  # Every layer carries the fuzzer's coverage, so a target sees into whatever it calls.
+  # clang 14 cannot emit coverage and UBSan's function check together in coroutine frames
+  # ("Cannot represent a difference across sections"), so that one check stays off.
+  target_compile_options(sc_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                                              -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(SC_SANITIZE_THREAD)
   if(SC_SANITIZE)
     message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer; use the tsan and asan presets apart")

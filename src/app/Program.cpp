@@ -33,6 +33,8 @@
 #include "engine/settings/SettingsStoreError.h"
 #include "engine/settings/SqliteSettingsStore.h"
 #include "game/profile/PlayerProfile.h"
+#include "services/config/ServicesConfig.h"
+#include "services/config/ServicesConfigError.h"
 
 namespace app {
 
@@ -405,6 +407,15 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         err << fmt::format("sectorclear: --chapter {} starts past --chapters {}: the bot would have nothing to play\n",
                            options.chapter, options.chapters);
         return 2;
+    }
+    // A bad override is a bad command line: refused before the profile is opened or created.
+    for (const std::string& assignment : options.serviceOverrides) {
+        try {
+            services::ServicesConfig().ApplyOverride(assignment);
+        } catch (const services::ServicesConfigError& e) {
+            err << "sectorclear: " << e.what() << "\n";
+            return 2;
+        }
     }
     try {
         return RunGame(options, window, out, err);

@@ -21,10 +21,12 @@ void Transcript::Write(const engine::JournalEntry& entry) {
     line["frame"] = engine_.time().frame();
     line["time"] = std::round(engine_.time().gameTime() * 1000.0) / 1000.0;
     line["event"] = entry.kind;
-    for (const auto& [name, value] : entry.fields) {
-        std::visit([&](const auto& v) { line[name] = v; }, value);
+    for (const auto& field : entry.fields) {
+        std::visit([&](const auto& v) { line[field.first] = v; }, field.second);
     }
-    out_ << line.dump() << '\n';
+    // Log lines and names can carry whatever bytes a command line or file held; a byte that
+    // is no UTF-8 is written as U+FFFD rather than ending the run.
+    out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     ++lines_;
 }
 

@@ -68,6 +68,8 @@ TEST_F(ProgramTest, BadCommandLinesAreRefusedBeforeAnythingRuns) {
         {"empty profile", {"--profile", ""}, "--profile"},
         {"empty content folder", {"--content", ""}, "--content"},
         {"empty validate folder", {"validate", ""}, "CONTENT_DIR"},
+        {"bad service setting", {"--profile", Profile(), "--service", "primary.loadSuccessRate=2"}, "primary.loadSuccessRate"},
+        {"unknown service setting", {"--profile", Profile(), "--service", "primary.nosuch=1"}, "primary.nosuch"},
     };
     for (const BadArgs& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +109,28 @@ TEST_F(ProgramTest, ADamagedProfileIsRefusedWithExitStatusOne) {
     const Outcome run = Program(Headless({"--seconds", "0.1"}));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(Profile()), std::string::npos) << run.err;
+}
+
+// A scenario (or a command line) can hand the profile text that is no UTF-8; its journal
+// entry used to end the run with an exception when written to the transcript.
+TEST_F(ProgramTest, BytesThatAreNoUtf8ReachTheTranscriptWithoutEndingTheRun) {
+    const std::string transcript = (folder.path() / "run.jsonl").string();
+    const std::string scenario = (folder.path() / "name.txt").string();
+    std::ofstream(scenario) << "set profile Name Ace\xffPilot\nframes 2\n";
+    const Outcome run = Program(Headless({"--scenario", scenario, "--transcript", transcript}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream in(transcript);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("Ace\xef\xbf\xbdPilot"), std::string::npos) << text;  // U+FFFD in its place
+}
+
+// Found by fuzzing: a chapter number past an int in the map command's scene name threw out
+// of the program.
+TEST_F(ProgramTest, TheMapCommandRefusesAChapterPastAnInt) {
+    const Outcome run = Program({"map", "GameplayChapter99999999999", "--content", kContent.string(), "-o",
+                                 (folder.path() / "map.png").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no scene named \"GameplayChapter99999999999\""), std::string::npos) << run.err;
 }
 
 TEST_F(ProgramTest, AHealthyRunExitsZero) {

@@ -1,5 +1,7 @@
 #include "app/map/MapCommand.h"
 
+#include <charconv>
+
 #include <fmt/format.h>
 
 #include "app/GameSetup.h"
@@ -20,7 +22,11 @@ constexpr int kPictureHeight = 900;
 int ChapterOf(const std::string& scene) {
     const auto digits = scene.find_last_not_of("0123456789");
     if (digits == std::string::npos || digits + 1 >= scene.size()) return 0;
-    return std::max(0, std::stoi(scene.substr(digits + 1)) - 1);
+    // Any run of digits may come from the command line; one past an int names no chapter.
+    int number = 0;
+    const auto [end, error] = std::from_chars(scene.data() + digits + 1, scene.data() + scene.size(), number);
+    if (error != std::errc()) return 0;
+    return std::max(0, number - 1);
 }
 
 // A fresh engine with the level chosen as the episode list would choose it, then one

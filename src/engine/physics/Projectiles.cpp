@@ -17,7 +17,6 @@ using bullet::ToGlm;
 
 namespace {
 
-constexpr float kMinMass = 1e-4f;
 // Closer than this to a collider's inside counts as having started inside it.
 constexpr float kInsideTolerance = 1e-3f;
 // A struck projectile rests this far short of the surface, so that its next sweep starts

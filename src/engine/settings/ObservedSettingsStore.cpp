@@ -7,9 +7,15 @@ namespace engine {
 std::optional<ObservedSettingsStore::Value> ObservedSettingsStore::Before(std::string_view key) const {
     if (!observer_ || !inner_->HasKey(key)) return std::nullopt;
     constexpr std::string_view kNotText = "\x01not text";
-    std::string text = inner_->GetString(key, kNotText);
-    if (text != kNotText) return Value(std::move(text));
-    return Value(inner_->GetInt(key, 0));
+    // Built in place: GCC 12 at -O2 with the sanitizers took a moved variant temporary for
+    // uninitialised (-Wmaybe-uninitialized), which broke the asan build.
+    std::optional<Value> before;
+    if (std::string text = inner_->GetString(key, kNotText); text != kNotText) {
+        before.emplace(std::in_place_index<1>, std::move(text));
+    } else {
+        before.emplace(std::in_place_index<0>, inner_->GetInt(key, 0));
+    }
+    return before;
 }
 
 void ObservedSettingsStore::SetInt(std::string_view key, std::int32_t value) {

@@ -13,7 +13,10 @@ DailyRewardSchedule::Reading DailyRewardSchedule::Read(const PlayerProfile& prof
         reading.due = true;
         return reading;
     }
-    const std::string stored = profile.sysString(claim_time::Encode(utcNow));
+    // Read with no fallback: a value stored as a number (a damaged profile) then reads as
+    // empty, no date, instead of as "claimed just now", which would keep the reward from
+    // ever coming due again.
+    const std::string stored = profile.sysString("");
     const std::optional<engine::Clock::TimePoint> lastUtc = claim_time::Decode(stored);
     if (!lastUtc) {
         reading.problem = "the last claim time \"" + stored + "\" is no date; the reward counts as never claimed";

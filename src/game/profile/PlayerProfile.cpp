@@ -80,6 +80,8 @@ constexpr std::int64_t kTicksAtUnixEpoch = 621'355'968'000'000'000;
 constexpr std::uint64_t kTickMask = (std::uint64_t{1} << 62) - 1;
 constexpr std::uint64_t kLocalKind = std::uint64_t{1} << 63;
 using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+// Claims are read from 1970 (the clocks' epoch) up to this instant.
+constexpr std::chrono::sys_days kLatestClaim{std::chrono::year{2200} / 1 / 1};
 }  // namespace
 
 std::string Encode(engine::Clock::TimePoint utc) {
@@ -94,12 +96,13 @@ std::optional<engine::Clock::TimePoint> Decode(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     const auto ticks = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) & kTickMask);
-    // 62 bits of ticks reach far past what a system-clock time point holds (about 1678 to
-    // 2262 in nanoseconds); such a text is no date the game could have written.
+    // 62 bits of ticks reach thousands of years past what a time point holds, and even within
+    // its range (about 1678 to 2262 in nanoseconds) the distance from such a date to now may
+    // not fit one. The game writes the years of its clocks; anything else is no claim of it.
     using Duration = engine::Clock::TimePoint::duration;
     const Ticks sinceEpoch(ticks - kTicksAtUnixEpoch);
-    const auto limit = std::chrono::duration_cast<Ticks>(Duration::max());
-    if (sinceEpoch >= limit || sinceEpoch <= -limit) return std::nullopt;
+    const auto latest = std::chrono::duration_cast<Ticks>(kLatestClaim.time_since_epoch());
+    if (sinceEpoch < Ticks::zero() || sinceEpoch >= latest) return std::nullopt;
     return engine::Clock::TimePoint(std::chrono::duration_cast<Duration>(sinceEpoch));
 }
 

@@ -148,8 +148,8 @@ private:
 // marker (bit 63 set), written in decimal.
 namespace claim_time {
 std::string Encode(engine::Clock::TimePoint utc);
-// The UTC instant, or nothing when the text is not such a value or names a date the
-// clock cannot hold.
+// The UTC instant, or nothing when the text is not such a value or names a date before
+// 1970 or from 2200 on, which the game cannot have written.
 std::optional<engine::Clock::TimePoint> Decode(std::string_view text);
 // The device's wall-clock reading at a UTC instant.
 engine::Clock::TimePoint Local(engine::Clock::TimePoint utc, const engine::Clock& clock);

@@ -243,11 +243,12 @@ void ReadObject(const ContentValue& object, const std::string& prefix, const std
     }
 }
 
-// Numbers, true/false and quoted text read as JSON; anything else is plain text.
+// Numbers, true/false and quoted text read as JSON; anything else is plain text. The
+// command line may hold bytes that are no UTF-8: they are shown replaced, not thrown on.
 void ParseOverrideValue(std::string_view text, engine::ContentDocument& doc) {
     const engine::ContentReader reader;
     if (!reader.Parse(text, "", doc)) return;
-    reader.Parse(json(std::string(text)).dump(), "", doc);
+    reader.Parse(json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace), "", doc);
 }
 
 std::string_view Trim(std::string_view text) {

@@ -24,12 +24,13 @@ enum class InternetSetting { Platform, Reachable, Unreachable };
 // The primary network's published test ids: one application id, one banner unit for
 // every banner kind, one interstitial unit for both interstitials, one rewarded and one
 // app-open unit.
+// A file that leaves them out keeps these, ids the settings themselves accept.
 struct PrimaryTestIds {
-    std::string app;
-    std::string banner;
-    std::string interstitial;
-    std::string rewarded;
-    std::string appOpen;
+    std::string app = "primary/test/app";
+    std::string banner = "primary/test/banner";
+    std::string interstitial = "primary/test/interstitial";
+    std::string rewarded = "primary/test/rewarded";
+    std::string appOpen = "primary/test/app-open";
 };
 
 struct FullScreenSeconds {

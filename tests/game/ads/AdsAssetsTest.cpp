@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     , BadAdIdsTest,
     ::testing::Values(BadAssetCase{"Missing", nullptr, "Ad ids.json"},
                       BadAssetCase{"NotJson", "{\"adsEnabled\": tru", "not valid JSON"},
+                      BadAssetCase{"NumberPastADouble", R"({"RewardedPlacementId": 1e400})", "Ad ids.json"},
                       BadAssetCase{"NotAnObject", "[1, 2]", "expected an object"},
                       BadAssetCase{"UnknownKey", R"({"adsEnabeld": true})", "Ad ids.json: adsEnabeld: unknown key \"adsEnabeld\""},
                       BadAssetCase{"KeyTwice", R"({"TestAds": true, "TestAds": false})",

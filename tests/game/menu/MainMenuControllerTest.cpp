@@ -83,8 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, AnUnreadableClaimTimeCountsAsNeverClaimed) {
-    for (const char* stored : {"yesterday", "9223372036854775807"}) {
-        profile.SetsysString(stored);
+    for (const char* stored : {"yesterday", "9223372036854775807", "a number"}) {
+        engine.log().Clear();
+        if (std::string_view(stored) == "a number") {
+            profile.store().SetInt(keys::sysString, 5);  // used to read as "claimed just now", for ever
+        } else {
+            profile.SetsysString(stored);
+        }
         Load();
         EXPECT_TRUE(dailyPanel->active()) << stored;
         EXPECT_TRUE(engine.log().Contains("counts as never claimed")) << stored;

@@ -113,6 +113,13 @@ TEST(ClaimTimeTest, RefusesTextThatIsNotANumberOrADateTheClockHolds) {
     for (const char* bad : {"", "yesterday", "123abc", "99999999999999999999999", "9223372036854775807", "-1"}) {
         EXPECT_FALSE(game::claim_time::Decode(bad)) << bad;
     }
+    // Found by fuzzing: dates a time point holds but whose distance to now does not fit one
+    // overflowed the daily reward's "23 hours since" test.
+    using namespace std::chrono;
+    for (const auto far : {sys_days{year{1700} / 1 / 1}, sys_days{year{1969} / 12 / 31}, sys_days{year{2200} / 1 / 1}}) {
+        EXPECT_FALSE(game::claim_time::Decode(game::claim_time::Encode(far))) << game::claim_time::Encode(far);
+    }
+    EXPECT_TRUE(game::claim_time::Decode(game::claim_time::Encode(sys_days{year{1970} / 1 / 1})));
 }
 
 }  // namespace

@@ -45,6 +45,15 @@ TEST(ServicesConfigTest, TheShippedFileLoadsAndRoundTrips) {
     }
 }
 
+// Found by fuzzing: an empty file used to leave the test ids empty, which the file itself
+// refuses, so what it loaded could not be written back and read again.
+TEST(ServicesConfigTest, KeysLeftOutKeepDefaultsThatRoundTrip) {
+    const ServicesConfig config = ServicesConfig::FromText("{}", "empty.json");
+    const json written = config.ToJson();
+    EXPECT_EQ(ServicesConfig::FromText(written.dump(), "round trip").ToJson(), written);
+    EXPECT_EQ(config.primary.testIds.banner, "primary/test/banner");
+}
+
 TEST(ServicesConfigTest, BadDocumentsAreRefusedNamingTheFileAndKey) {
     struct Case {
         const char* document;
@@ -97,7 +106,16 @@ TEST(ServicesConfigTest, FileProblemsNameTheFile) {
         },
         ServicesConfigError);
     const auto broken = dir.path() / "broken.json";
-    std::ofstream(broken) << "{\"seed\": ";
+    std::ofstream(broken) << "{\n  \"seed\": ,\n}";
+    try {
+        ServicesConfig::Load(broken);
+        ADD_FAILURE() << "a syntax error was accepted";
+    } catch (const ServicesConfigError& e) {
+        const std::string error = e.what();
+        EXPECT_NE(error.find(broken.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("line 2, column 11"), std::string::npos) << error;  // where, not just that
+    }
+    std::ofstream(broken) << R"({"seed": 1e400})";  // found by fuzzing: past a double
     EXPECT_THROW(ServicesConfig::Load(broken), ServicesConfigError);
     // Refused by its size before anything is read.
     const auto huge = dir.path() / "huge.json";
@@ -147,6 +165,7 @@ TEST(ServicesConfigTest, CommandLineOverridesApplyOneKeyAndRefuseBadOnes) {
         {"nosuch.key=1", "nosuch.key: unknown key"},
         {"seed", "must be written key=value"},
         {"=1", "unknown key"},
+        {"timing=fr\xffme", "timing: "},  // bytes that are no UTF-8, from a fuzzed command line
     };
     for (const Case& c : bad) {
         try {
