@@ -32,7 +32,9 @@ TEST(BulletMemoryPool, BlocksKeepTheirAlignmentAndSmallOnesAreReused) {
         EXPECT_EQ(BulletMemoryPool::spareBlocks(), spare + (c.reused ? 1 : 0));
         void* again = BulletMemoryPool::Allocate(c.size, c.alignment);
         EXPECT_TRUE(AlignedTo(again, c.alignment));
-        if (c.reused) EXPECT_EQ(again, first);
+        if (c.reused) {
+            EXPECT_EQ(again, first);
+        }
         BulletMemoryPool::Free(again);
         BulletMemoryPool::Free(other);
     }
