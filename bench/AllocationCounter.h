@@ -4,9 +4,9 @@
 
 namespace bench {
 
-// Every heap allocation the benchmark program makes goes through the counting operator new
-// of AllocationCounter.cpp; a benchmark reads the count before and after the frames it
-// times to show how many allocations a frame makes.
+// Every heap allocation the benchmark program (and the allocation test) makes goes through
+// the counting operator new of AllocationCounter.cpp; a benchmark reads the count before
+// and after the frames it times to show how many allocations a frame makes.
 std::uint64_t HeapAllocations();
 
 }  // namespace bench

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshWorld.h"
@@ -54,6 +57,32 @@ void BM_NavMeshCachedLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshCachedLoad)->Unit(benchmark::kMillisecond);
 
+// The mesh's size and how many polygons an agent's path crosses: the corner search every
+// agent makes every frame walks its whole path when few corners lie along it.
+void CountPathPolygons(Level& level, benchmark::State& state) {
+    const dtNavMesh& mesh = *level.navigation.world().detourMesh();
+    int polygons = 0, tiles = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (!tile || !tile->header) continue;
+        ++tiles;
+        polygons += tile->header->polyCount;
+    }
+    // Detour reads its agents through a non-const call only.
+    dtCrowd& crowd = const_cast<dtCrowd&>(*level.navigation.world().detourCrowd());
+    double path = 0;
+    int moving = 0;
+    for (int i = 0; i < crowd.getAgentCount(); ++i) {
+        const dtCrowdAgent* agent = crowd.getAgent(i);
+        if (!agent->active || agent->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
+        path += agent->corridor.getPathCount();
+        ++moving;
+    }
+    state.counters["polygons"] = polygons;
+    state.counters["tiles"] = tiles;
+    state.counters["path polygons"] = moving ? path / moving : 0;
+}
+
 // Agents crossing the level to random points; each iteration is one frame of the crowd.
 void BM_CrowdUpdate(benchmark::State& state) {
     Level level;
@@ -79,6 +108,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    CountPathPolygons(level, state);
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(500)->Unit(benchmark::kMillisecond);
 

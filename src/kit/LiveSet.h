@@ -31,6 +31,13 @@ public:
         }
         return live;
     }
+    // Visits the live ones without copying the list, for lookups made every frame.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        for (const auto& r : items_) {
+            if (r) visit(*r.get());
+        }
+    }
 
 private:
     std::vector<engine::Ref<T>> items_;

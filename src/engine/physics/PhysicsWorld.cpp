@@ -16,6 +16,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletMemoryPool.h"
 #include "engine/physics/BulletObjects.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
@@ -150,8 +151,14 @@ struct PhysicsWorld::OverlapCollector : btCollisionWorld::ContactResultCallback 
     }
 };
 
+// The first Bullet object: the pool takes Bullet's memory from before anything is allocated.
+std::unique_ptr<btCollisionConfiguration> PhysicsWorld::MakeConfiguration() {
+    BulletMemoryPool::Install();
+    return std::make_unique<btDefaultCollisionConfiguration>();
+}
+
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(MakeConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

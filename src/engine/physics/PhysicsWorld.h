@@ -186,6 +186,7 @@ private:
     struct OverlapCollector;
 
     static Pair Key(Collider* a, Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+    static std::unique_ptr<btCollisionConfiguration> MakeConfiguration();
 
     // Registration.
     void Attach(ColliderEntry& entry);

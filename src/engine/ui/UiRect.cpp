@@ -38,15 +38,18 @@ Rect UiRect::LayoutIn(const SceneObject& object, const Rect& parent, bool inside
 }
 
 Rect UiRect::WorldRectOf(const SceneObject& object) {
-    // Lay out from the root down, so every parent is computed once.
-    std::vector<const SceneObject*> chain;
-    for (const SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
-    Rect rect{0, 0, kReferenceCanvasSize.x, kReferenceCanvasSize.y};
     bool insideCanvas = false;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        rect = LayoutIn(**it, rect, insideCanvas);
-        insideCanvas = insideCanvas || (*it)->Get<Canvas>() != nullptr;
-    }
+    return LayoutDown(object, insideCanvas);
+}
+
+// Lays out from the root down, so every parent is computed once (and nothing is allocated:
+// markers move every frame).
+Rect UiRect::LayoutDown(const SceneObject& object, bool& insideCanvas) {
+    const SceneObject* parent = object.parent();
+    const Rect parentRect = parent ? LayoutDown(*parent, insideCanvas)
+                                   : Rect{0, 0, kReferenceCanvasSize.x, kReferenceCanvasSize.y};
+    const Rect rect = LayoutIn(object, parentRect, insideCanvas);
+    insideCanvas = insideCanvas || object.Get<Canvas>() != nullptr;
     return rect;
 }
 

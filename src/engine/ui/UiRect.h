@@ -42,6 +42,8 @@ public:
     static Rect LayoutIn(const SceneObject& object, const Rect& parent, bool insideCanvas);
 
 private:
+    // WorldRectOf's walk; `insideCanvas` comes back true when the object or one above is a canvas.
+    static Rect LayoutDown(const SceneObject& object, bool& insideCanvas);
     // Where the pivot sits in the parent before offset moves it.
     glm::vec2 AnchorPoint(const Rect& parent) const;
 };

@@ -46,13 +46,13 @@ NavigationMarker* NavigationMarkerDisplay::NearestMarker() const {
     if (!set || !camera) return nullptr;
     NavigationMarker* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (NavigationMarker* m : set->items()) {
-        const float d = glm::distance(m->point(), camera->viewPosition());
+    set->ForEach([&](NavigationMarker& m) {
+        const float d = glm::distance(m.point(), camera->viewPosition());
         if (d < best) {
             best = d;
-            nearest = m;
+            nearest = &m;
         }
-    }
+    });
     return nearest;
 }
 
