@@ -4,6 +4,9 @@
 #   MODE=replay    ARGS=...: records a run, replays it from a fresh profile, and passes
 #                  when the two transcripts are the same byte for byte.
 #   MODE=run       ARGS=...: passes when the program exits 0.
+#   MODE=story     ARGS=... SUMMARY=regex IN_ORDER=a|b|...: passes when the program exits 0,
+#                  its output matches SUMMARY and its transcript holds lines with the texts
+#                  of IN_ORDER, one after the other in that order.
 #   MODE=playthrough ARGS=...: the bot (ARGS hold --autoplay) plays chapter 1 from the
 #                  start-up scene, then, on a fresh profile, chapter 2 from its first
 #                  level (the menu keeps chapter 2 locked); passes when both runs exit 0
@@ -68,11 +71,30 @@ elseif(MODE STREQUAL "playthrough")
       message(FATAL_ERROR "the playthrough of chapter ${_part} did not win every episode at the first try")
     endif()
   endforeach()
+elseif(MODE STREQUAL "story")
+  fresh_run(status OUTPUT _output ${_args} --transcript ${WORK_DIR}/transcript.jsonl)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the run failed (exit status ${status})")
+  endif()
+  if(NOT _output MATCHES "${SUMMARY}")
+    message(FATAL_ERROR "the run's output does not say \"${SUMMARY}\"")
+  endif()
+  file(READ ${WORK_DIR}/transcript.jsonl _transcript)
+  string(REPLACE "|" ";" _steps "${IN_ORDER}")
+  foreach(_step IN LISTS _steps)
+    string(FIND "${_transcript}" "${_step}" _at)
+    if(_at EQUAL -1)
+      message(FATAL_ERROR "the transcript has no ${_step} after the steps before it: ${WORK_DIR}/transcript.jsonl")
+    endif()
+    string(LENGTH "${_step}" _length)
+    math(EXPR _at "${_at} + ${_length}")
+    string(SUBSTRING "${_transcript}" ${_at} -1 _transcript)
+  endforeach()
 elseif(MODE STREQUAL "run")
   fresh_run(status ${_args})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "the run failed (exit status ${status})")
   endif()
 else()
-  message(FATAL_ERROR "RunHeadless.cmake: MODE must be scenario, replay or run")
+  message(FATAL_ERROR "RunHeadless.cmake: MODE must be scenario, replay, playthrough, story or run")
 endif()
