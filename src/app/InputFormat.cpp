@@ -34,6 +34,7 @@ nlohmann::ordered_json StartToJson(const RecordingStart& start) {
     json["level"] = start.level;
     json["clock"] = start.clock;
     json["utcOffset"] = start.utcOffset;
+    json["profile"] = start.profile;
     return json;
 }
 
@@ -56,6 +57,11 @@ std::string StartFromJson(const nlohmann::json& json, RecordingStart& start) {
         return "its first line lacks the clock or the time zone it was recorded at";
     start.clock = json["clock"].get<std::int64_t>();
     start.utcOffset = json["utcOffset"].get<std::int64_t>();
+    if (start.format < 2) return {};  // older recordings: Mismatch names their format
+    if (!json.contains("profile") || !json["profile"].is_string() || json["profile"].get<std::string>().size() != 16 ||
+        json["profile"].get<std::string>().find_first_not_of("0123456789abcdef") != std::string::npos)
+        return "its first line lacks the fingerprint of the profile it was recorded from";
+    start.profile = json["profile"].get<std::string>();
     return {};
 }
 

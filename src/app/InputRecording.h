@@ -24,7 +24,7 @@ namespace app {
 // What a recording holds at its top: the run it was made in. A replay must start the
 // same way, or the same inputs would drive a different game.
 struct RecordingStart {
-    static constexpr int kFormat = 1;
+    static constexpr int kFormat = 2;  // 2: the starting profile's fingerprint
     static const char* GameVersion();
 
     int format = kFormat;
@@ -35,6 +35,7 @@ struct RecordingStart {
     int level = 0;
     std::int64_t clock = 0;      // the run's wall clock at its start, in seconds since 1970 (UTC)
     std::int64_t utcOffset = 0;  // the device's time zone then, in seconds
+    std::string profile;         // ProfileFingerprint of the profile as the run opened it
 };
 
 // Writes every input a run receives, by frame, as JSON lines: the start first, then

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/InputFormat.h"
+#include "app/ProfileFingerprint.h"
 #include "app/bot/PlayerSeat.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiInput.h"
@@ -110,6 +111,15 @@ std::string InputReplay::Mismatch(const RecordingStart& run) const {
                                  : fmt::format("--scene {}", s.scene);
         };
         return fmt::format("it was recorded from {}, this run starts from {}", where(start_), where(run));
+    }
+    if (start_.profile != run.profile) {
+        // The same inputs on other cash, guns or progress would play another game.
+        if (start_.profile == ProfileFingerprint({}))
+            return "it was recorded from a fresh profile and this one is not; replay it with --profile naming a new file";
+        return fmt::format(
+            "it was recorded from another profile (fingerprint {}, this one's is {}); replay it with --profile naming "
+            "a copy of the profile as it was when the recording started",
+            start_.profile, run.profile);
     }
     return {};
 }

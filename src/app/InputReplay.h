@@ -40,7 +40,8 @@ public:
     static std::unique_ptr<InputReplay> Load(const std::filesystem::path& file, std::string& problem);
 
     const RecordingStart& start() const { return start_; }
-    // Why this recording cannot be replayed on a run that starts so; empty when it can.
+    // Why this recording cannot be replayed on a run that starts so (from another seed,
+    // version, scene or profile); empty when it can.
     std::string Mismatch(const RecordingStart& run) const;
     // The frames the recorded run ran; without an end line, up to its last input.
     std::int64_t frames() const;

@@ -21,6 +21,7 @@
 #include "app/InputRecording.h"
 #include "app/InputReplay.h"
 #include "app/InvariantChecks.h"
+#include "app/ProfileFingerprint.h"
 #include "app/Scenario.h"
 #include "app/SteppedClock.h"
 #include "app/Transcript.h"
@@ -213,10 +214,6 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
             err << "sectorclear: " << problem << "\n";
             return 2;
         }
-        if (std::string why = replay->Mismatch(start); !why.empty()) {
-            err << "sectorclear: cannot replay " << options.replay.string() << ": " << why << "\n";
-            return 2;
-        }
     }
     const bool windowed = !options.headless && window && DisplayPresent();
     if (!windowed) {
@@ -229,6 +226,21 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
             start.utcOffset = engine::SystemClock().LocalOffset(now).count();
         }
     }
+    std::unique_ptr<engine::SqliteSettingsStore> durable;
+    try {
+        durable = engine::SqliteSettingsStore::Open(file);
+    } catch (const engine::SettingsStoreError& e) {
+        err << "sectorclear: " << e.what() << "\n";
+        return 1;
+    }
+    // Before the game writes anything: the recording and its replay look at the same moment.
+    start.profile = ProfileFingerprint(durable->Entries());
+    if (replay) {
+        if (std::string why = replay->Mismatch(start); !why.empty()) {
+            err << "sectorclear: cannot replay " << options.replay.string() << ": " << why << "\n";
+            return 2;
+        }
+    }
     std::ofstream transcriptFile;
     if (!options.transcript.empty()) {
         std::error_code ignored;
@@ -238,13 +250,6 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
             err << "sectorclear: cannot write the transcript " << options.transcript << "\n";
             return 1;
         }
-    }
-    std::unique_ptr<engine::SettingsStore> durable;
-    try {
-        durable = engine::SqliteSettingsStore::Open(file);
-    } catch (const engine::SettingsStoreError& e) {
-        err << "sectorclear: " << e.what() << "\n";
-        return 1;
     }
     auto guard = std::make_unique<engine::FailSafeSettingsStore>(std::move(durable));
     engine::FailSafeSettingsStore& profile = *guard;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/InputFormat.h"
 #include "app/InputRecording.h"
 #include "app/InputReplay.h"
+#include "app/ProfileFingerprint.h"
 #include "app/bot/HangWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "engine/settings/MemorySettingsStore.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -16,6 +20,7 @@ std::string StartLine(std::uint64_t seed = 7) {
     app::RecordingStart start;
     start.seed = seed;
     start.scene = "StartUp";
+    start.profile = app::ProfileFingerprint({});
     return app::StartToJson(start).dump() + "\n";
 }
 
@@ -39,6 +44,9 @@ TEST(InputReplayTest, ABrokenRecordingIsRefusedByLine) {
          "in.jsonl:2: a player input's \"look\" is not two numbers"},
         {"after the end", StartLine() + "{\"end\": 5}\n{\"frame\": 6, \"tap\": [1, 2]}\n", "in.jsonl:3: a line after the end"},
         {"unknown line", StartLine() + "{\"frame\": 6, \"shake\": true}\n", "in.jsonl:2: neither a tap"},
+        {"no profile", "{\"recording\": \"sectorclear inputs\", \"format\": 2, \"version\": \"0.1.0\", \"seed\": 7, "
+                       "\"scene\": \"StartUp\", \"chapter\": 0, \"level\": 0, \"clock\": 0, \"utcOffset\": 0}\n",
+         "in.jsonl:1: its first line lacks the fingerprint of the profile"},
     };
     for (const BadRecording& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,6 +75,70 @@ TEST(InputReplayTest, ARecordingOfAnotherSeedVersionOrStartIsRefused) {
     run.chapter = 1;
     run.level = 2;
     EXPECT_EQ(replay->Mismatch(run), "it was recorded from --scene StartUp, this run starts from --chapter 1 --level 2");
+}
+
+engine::MemorySettingsStore UsedProfile() {
+    engine::MemorySettingsStore profile;
+    profile.SetInt("TotalCash", 1150);
+    profile.SetInt("PrivacyChecked", 1);
+    profile.SetString("sysString", "-8584035508144109133");
+    return profile;
+}
+
+// The fingerprint follows what the profile holds, not the order it was written in.
+TEST(ProfileFingerprintTest, EveryChangedEntryChangesItAndNothingElseDoes) {
+    const std::string used = app::ProfileFingerprint(UsedProfile().Entries());
+    engine::MemorySettingsStore sameInOtherOrder;
+    sameInOtherOrder.SetString("sysString", "-8584035508144109133");
+    sameInOtherOrder.SetInt("PrivacyChecked", 1);
+    sameInOtherOrder.SetInt("TotalCash", 1150);
+    EXPECT_EQ(app::ProfileFingerprint(sameInOtherOrder.Entries()), used);
+    EXPECT_EQ(used.size(), 16u);
+    EXPECT_EQ(used.find("1150"), std::string::npos) << "no value in the clear";
+
+    const std::pair<const char*, std::function<void(engine::MemorySettingsStore&)>> changes[] = {
+        {"a value", [](auto& p) { p.SetInt("TotalCash", 1151); }},
+        {"a key added", [](auto& p) { p.SetInt("Grenades", 3); }},
+        {"a key removed", [](auto& p) { p.Erase("PrivacyChecked"); }},
+        {"a number become text", [](auto& p) { p.SetString("TotalCash", "1150"); }},
+        {"text moved across the key", [](auto& p) {
+             p.Erase("sysString");
+             p.SetString("sysString-", "8584035508144109133");
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        engine::MemorySettingsStore changed = UsedProfile();
+        change(changed);
+        EXPECT_NE(app::ProfileFingerprint(changed.Entries()), used);
+    }
+}
+
+TEST(InputReplayTest, ARecordingFromAnotherProfileIsRefusedSayingWhichToUse) {
+    testing_support::TempFolder folder;
+    std::string problem;
+    const auto fresh = app::InputReplay::Load(folder.Write("in.jsonl", StartLine() + "{\"end\": 10}\n"), problem);
+    ASSERT_NE(fresh, nullptr) << problem;
+    app::RecordingStart run = fresh->start();
+    run.profile = app::ProfileFingerprint(UsedProfile().Entries());
+    EXPECT_EQ(fresh->Mismatch(run),
+              "it was recorded from a fresh profile and this one is not; replay it with --profile naming a new file");
+
+    app::RecordingStart recorded = fresh->start();
+    recorded.profile = run.profile;
+    const auto used = app::InputReplay::Load(folder.Write("used.jsonl", app::StartToJson(recorded).dump() + "\n"), problem);
+    ASSERT_NE(used, nullptr) << problem;
+    EXPECT_EQ(used->Mismatch(run), "");
+    // One from before fingerprints were recorded cannot be told apart, so it is refused by its format.
+    recorded.format = 1;
+    const auto old = app::InputReplay::Load(folder.Write("old.jsonl", app::StartToJson(recorded).dump() + "\n"), problem);
+    ASSERT_NE(old, nullptr) << problem;
+    EXPECT_EQ(old->Mismatch(run), "it is in recording format 1, this game reads format 2");
+    run.profile = app::ProfileFingerprint({});
+    EXPECT_NE(used->Mismatch(run).find("it was recorded from another profile (fingerprint " + recorded.profile +
+                                       ", this one's is " + run.profile + "); replay it with --profile naming a copy"),
+              std::string::npos)
+        << used->Mismatch(run);
 }
 
 // A recorded input comes back bit for bit, and holds until the next change.

@@ -38,6 +38,7 @@ Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed, int firstChapter,
             levelOpen_ = true;
             if (holdFireSeconds_ > 0) pilot_->HoldFireUntil(engine_.time().gameTime() + holdFireSeconds_);
         }
+        if (e.kind == "checkpoint") pilot_->CheckpointReached();
         if (e.kind == "level complete") ++levelsWon_;
         if (e.kind == "level fail") ++levelsLost_;
         if (e.kind == "level complete" || e.kind == "level fail") levelOpen_ = false;
@@ -199,6 +200,7 @@ void Autoplay::LevelStep() {
         return;
     }
     if (Shown("LevelCanvas/RewardInterstitial")) {
+        pilot_->StopHoldingFire();  // brought down: revived, it fights back
         const engine::SceneObject* offer = engine_.FindByPath("LevelCanvas/RewardInterstitial");
         if (offer != reviveDecidedFor_) {
             reviveDecidedFor_ = offer;

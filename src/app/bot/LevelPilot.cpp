@@ -32,6 +32,7 @@ constexpr double kCoverSeconds = 2.5;
 constexpr double kCoverEverySeconds = 8.0;
 constexpr double kLookAroundSeconds = 2.0;  // nothing in sight at the route's point: go and look
 constexpr float kOffMesh = 3.0f;
+constexpr float kWalkUpTo = 10.0f;  // holding fire: how close it walks up to an enemy in sight
 
 // A mine lies still where it was laid: walked around, not hunted nor shot at.
 bool IsMine(const engine::SceneObject& object) { return object.Get<game::MinesController>() != nullptr; }
@@ -234,14 +235,36 @@ glm::vec2 LevelPilot::Unstick(kit::CharacterMotor& motor, glm::vec2 move) {
     return move;
 }
 
+void LevelPilot::HoldFireUntil(double gameTime) {
+    holdFireUntil_ = gameTime;
+    checkpointPassed_ = false;
+    standing_ = false;
+}
+
+bool LevelPilot::holdingFire() const { return engine_.time().gameTime() < holdFireUntil_; }
+
+void LevelPilot::CheckpointReached() {
+    if (holdingFire()) checkpointPassed_ = true;
+}
+
 kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
     kit::InputState state;
     const glm::vec3 position = motor.transform().position();
     const glm::vec3 eye = position + motor.eyeOffset;
-    if (engine_.time().gameTime() < holdFireUntil_) {
+    if (holdingFire()) {
         wantsHealthKit_ = false;
-        const std::optional<glm::vec3> goal = NextRoutePoint();
-        if (goal && !WaitAtHazard(position, *goal)) state.move = Unstick(motor, MoveToward(motor, *goal));
+        if (standing_) return state;
+        int group = 0;
+        // Past a checkpoint it walks on toward the enemies that checkpoint sent, and stands
+        // still once one is in sight.
+        if (const engine::SceneObject* seen = checkpointPassed_ ? VisibleEnemy(motor, eye, group) : nullptr;
+            seen && glm::distance(position, seen->transform().position()) <= kWalkUpTo) {
+            standing_ = true;
+            return state;
+        }
+        const std::optional<glm::vec3> enemy = checkpointPassed_ ? NearestEnemy(position) : std::nullopt;
+        const std::optional<glm::vec3> goal = enemy ? enemy : NextRoutePoint();
+        if (goal && !WaitAtHazard(position, *goal)) state.move = Unstick(motor, WalkTo(motor, *goal));
         return state;
     }
     if (const auto* health = motor.Get<kit::CharacterHealth>()) wantsHealthKit_ = health->health() < kLowHealth;

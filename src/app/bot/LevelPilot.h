@@ -32,8 +32,14 @@ public:
     // ... and an ammunition refill, once the gun's clip and reserve are both empty.
     bool wantsAmmo() const { return wantsAmmo_; }
     // Until this game time the pilot only walks the route, as a careless player who
-    // neither shoots nor hides nor heals: the enemies bring it down and the revive offer comes.
-    void HoldFireUntil(double gameTime) { holdFireUntil_ = gameTime; }
+    // neither shoots nor hides nor heals; once inside a checkpoint's area it stands at the
+    // route's point there: the enemies the checkpoint sends bring it down and the revive
+    // offer comes.
+    void HoldFireUntil(double gameTime);
+    void CheckpointReached();
+    // Brought down: from here on it plays properly again.
+    void StopHoldingFire() { holdFireUntil_ = -1e9; }
+    bool holdingFire() const;
 
 private:
     std::optional<glm::vec3> NextRoutePoint() const;
@@ -53,6 +59,8 @@ private:
     bool wantsHealthKit_ = false;
     bool wantsAmmo_ = false;
     double holdFireUntil_ = -1e9;
+    bool checkpointPassed_ = false;  // while holding fire: walks on to the route's point
+    bool standing_ = false;          // ... and stands there
     double lastGrenade_ = -1e9;
     std::optional<glm::vec3> cover_;  // where the pilot hides for a moment when low under fire
     double coverTakenAt_ = -1e9;

@@ -1,5 +1,7 @@
 #include "engine/settings/MemorySettingsStore.h"
 
+#include <algorithm>
+
 namespace engine {
 
 std::int32_t MemorySettingsStore::GetInt(std::string_view key, std::int32_t fallback) const {
@@ -40,6 +42,14 @@ void MemorySettingsStore::SetString(std::string_view key, std::string_view value
 
 bool MemorySettingsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
+}
+
+std::vector<SettingsStore::Batch::Write> MemorySettingsStore::Entries() const {
+    std::vector<Batch::Write> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, value] : values_) entries.push_back({key, value});
+    std::sort(entries.begin(), entries.end(), [](const Batch::Write& a, const Batch::Write& b) { return a.key < b.key; });
+    return entries;
 }
 
 void MemorySettingsStore::Commit(const Batch& batch) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/settings/SettingsStore.h"
 
@@ -25,6 +26,8 @@ public:
     void Commit(const Batch& batch) override;
 
     std::size_t Size() const { return values_.size(); }
+    // Every key with its value, sorted by key.
+    std::vector<Batch::Write> Entries() const;
     void Erase(std::string_view key) {
         if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
     }

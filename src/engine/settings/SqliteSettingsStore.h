@@ -50,6 +50,8 @@ public:
     void Commit(const Batch& batch) override;
 
     const std::filesystem::path& File() const { return file_; }
+    // Every key the profile holds with its value, sorted by key.
+    std::vector<Batch::Write> Entries() const { return values_.Entries(); }
 
 private:
     struct DatabaseCloser {
