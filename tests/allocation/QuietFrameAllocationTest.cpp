@@ -25,6 +25,9 @@ engine::SceneObject& Box(engine::Engine& e, const char* name, glm::vec3 at, glm:
 // two posts, a lift that moves and rests by turns, scenery shifted now and then, a crate at
 // rest. Once the first frames have sized every buffer, a frame allocates nothing.
 TEST(QuietFrameAllocation, SteadyFramesAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer builds keep Bullet on the system allocator";
+#endif
     engine::Engine e;
     Box(e, "Floor", {0, -0.5f, 0}, {40, 1, 40});
     Box(e, "Wall", {0, 1, 0}, {1, 2, 12});

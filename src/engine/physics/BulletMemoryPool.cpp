@@ -55,6 +55,11 @@ void BulletFree(void* block) { BulletMemoryPool::Free(block); }
 }  // namespace
 
 void BulletMemoryPool::Install() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Under the sanitizers every Bullet block stays with the system allocator, so a block
+    // used after it was freed is caught instead of hidden by reuse.
+    return;
+#endif
     static const bool installed = [] {
         btAlignedAllocSetCustomAligned(&BulletAllocate, &BulletFree);
         return true;
