@@ -14,8 +14,7 @@ void BM_BackdropBuild(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
     for (auto _ : state) {
-        auto texture = game::BannerBgManager::BuildTexture(width, height, 3, engine::Color::Black(),
-                                                           engine::Color::White());
+        auto texture = game::BannerBgManager::BuildTexture(width, height, 3, engine::Color::Black(), engine::Color::White());
         benchmark::DoNotOptimize(texture);
     }
     state.SetItemsProcessed(state.iterations() * width * height);

@@ -40,8 +40,8 @@ public:
         Object(R"({"id": "level", "template": "EnemyTestLevel"})");
         for (int i = 0; i < 150; ++i) {
             const float w = rng_.Range(1, 4), d = rng_.Range(1, 4);
-            Place("Wall" + std::to_string(i), Spot(55), 1, "", Components(R"({"type": "BoxCollider", "fields": {"size": [)" +
-                                                                        Num(w) + ", 2, " + Num(d) + "]}}"));
+            Place("Wall" + std::to_string(i), Spot(55), 1, "",
+                  Components(R"({"type": "BoxCollider", "fields": {"size": [)" + Num(w) + ", 2, " + Num(d) + "]}}"));
         }
         for (int g = 0; g < 4; ++g) Checkpoint(g);
         for (int i = 0; i < 2; ++i) Template("LaserGrid", "Grid" + std::to_string(i), Spot(30));
@@ -115,11 +115,13 @@ private:
                               R"(": {")" + field + R"(": "@)" + id + R"(points"}})"));
             ++enemies;
         };
-        for (int i = 0; i < 5; ++i) withPoints("g" + n + "drone" + std::to_string(i), "Drone", "drone/DroneAI", "Waypoints", 35, 4);
+        for (int i = 0; i < 5; ++i)
+            withPoints("g" + n + "drone" + std::to_string(i), "Drone", "drone/DroneAI", "Waypoints", 35, 4);
         withPoints("g" + n + "robot", "BigRobot", "robot/BigRobotAI", "Waypoints", 30, 2);
         for (int i = 0; i < 2; ++i, ++enemies)
             add(Entry("g" + n + "bomber" + std::to_string(i), R"("template": "SuicideBomber", )" + Position(Spot(35), 0)));
-        for (int i = 0; i < 3; ++i) add(Entry("g" + n + "mine" + std::to_string(i), R"("template": "Mine", )" + Position(Spot(35), 0)));
+        for (int i = 0; i < 3; ++i)
+            add(Entry("g" + n + "mine" + std::to_string(i), R"("template": "Mine", )" + Position(Spot(35), 0)));
         withPoints("g" + n + "soldier", "InvisibleEnemy", "soldier/InvisibleEnemyAI", "EnemyVisiblePoints", 20, 3);
         withPoints("g" + n + "cover", "CoverSoldier", "soldier/CustomCharacterController", "CoverPoints", 25, 3);
         {
@@ -132,7 +134,8 @@ private:
                 guns += std::string(i ? ", " : "") + "\"@" + id + "/GunController\"";
             }
             add(Entry(core, R"("template": "TurretCore", )" + Position(s, 0) +
-                                R"(, "overrides": {"core/CenteralizedEnemyController": {"PlayerDetectionRange": 60, "Guns": [)" + guns + "]}}"));
+                                R"(, "overrides": {"core/CenteralizedEnemyController": {"PlayerDetectionRange": 60, "Guns": [)" +
+                                guns + "]}}"));
             ++enemies;
             add(Entry(core + "lone", R"("template": "GunTurret", )" + Position(Spot(9), 0) +
                                          R"(, "overrides": {"turret/GunController": {"isCentrallyControlled": false}})"));
@@ -245,10 +248,8 @@ const bool registered = [] {
     for (const auto& c : chapters) {
         if (!fs::exists(content / "scenes" / (std::string(c.scene) + ".json"))) continue;
         const std::string name = "BM_LevelFrame/" + std::string(c.scene) + "/" + std::to_string(c.lastLevel);
-        benchmark::RegisterBenchmark(name.c_str(),
-                                     [content, c](benchmark::State& s) {
-                                         BM_LevelFrame(s, content, c.scene, c.chapter, c.lastLevel);
-                                     })
+        benchmark::RegisterBenchmark(
+            name.c_str(), [content, c](benchmark::State& s) { BM_LevelFrame(s, content, c.scene, c.chapter, c.lastLevel); })
             ->Iterations(kTimedFrames)
             ->Unit(benchmark::kMillisecond);
     }

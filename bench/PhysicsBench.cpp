@@ -33,9 +33,7 @@ struct Arena {
         engine::Engine::ConstructionScope scope(engine);
         o.Add<engine::BoxCollider>().size = size;
     }
-    glm::vec3 RandomPoint(float y) {
-        return {engine.random().Range(-48.0f, 48.0f), y, engine.random().Range(-48.0f, 48.0f)};
-    }
+    glm::vec3 RandomPoint(float y) { return {engine.random().Range(-48.0f, 48.0f), y, engine.random().Range(-48.0f, 48.0f)}; }
 };
 
 // Bullets (projectiles) at 20 to 200 m/s across the arena; each iteration is one fixed

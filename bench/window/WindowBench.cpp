@@ -36,7 +36,8 @@ void BuildYard(engine::Engine& e, int shapes) {
         parent.transform().SetPosition({e.random().Range(-30.0f, 30.0f), 0, e.random().Range(-30.0f, 30.0f)});
         for (int i = 0; i < 10; ++i) {
             engine::SceneObject& o = e.CreateObject("Part", &parent);
-            o.transform().SetLocalPosition({e.random().Range(-2.0f, 2.0f), e.random().Range(0.0f, 3.0f), e.random().Range(-2.0f, 2.0f)});
+            o.transform().SetLocalPosition(
+                {e.random().Range(-2.0f, 2.0f), e.random().Range(0.0f, 3.0f), e.random().Range(-2.0f, 2.0f)});
             o.transform().SetLocalScale(glm::vec3(e.random().Range(0.3f, 1.2f)));
             auto& r = o.Add<engine::ShapeRenderer>();
             r.shape = static_cast<engine::PrimitiveShape>(i % 4);
@@ -62,7 +63,8 @@ void BM_BuildDrawData(benchmark::State& state) {
 BENCHMARK(BM_BuildDrawData)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // A 1280 x 720 window, silent and unpaced; null (the benchmark skipped) without a display.
-std::unique_ptr<desktop::GameWindow> OpenWindow(engine::Engine& e, const std::filesystem::path& content, benchmark::State& state) {
+std::unique_ptr<desktop::GameWindow> OpenWindow(engine::Engine& e, const std::filesystem::path& content,
+                                                benchmark::State& state) {
     desktop::WindowOptions options;
     options.sound = false;
     options.paceFrames = false;

@@ -14,8 +14,7 @@ namespace app {
 namespace {
 
 bool SetsKey(const std::vector<std::string>& overrides, const std::string& key) {
-    return std::any_of(overrides.begin(), overrides.end(),
-                       [&](const std::string& o) { return o.rfind(key + "=", 0) == 0; });
+    return std::any_of(overrides.begin(), overrides.end(), [&](const std::string& o) { return o.rfind(key + "=", 0) == 0; });
 }
 
 std::string InstallServices(engine::Engine& engine, const GameSetupOptions& options) {

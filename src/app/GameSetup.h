@@ -12,9 +12,9 @@ namespace app {
 
 struct GameSetupOptions {
     std::filesystem::path contentDir;
-    std::filesystem::path dataDir;               // events.jsonl; empty keeps events in memory
-    std::vector<std::string> serviceOverrides;   // "primary.loadSuccessRate=0.5", from --service
-    bool headless = false;                       // headless runs time the services by frames, to repeat exactly
+    std::filesystem::path dataDir;              // events.jsonl; empty keeps events in memory
+    std::vector<std::string> serviceOverrides;  // "primary.loadSuccessRate=0.5", from --service
+    bool headless = false;                      // headless runs time the services by frames, to repeat exactly
 };
 
 // Connects an engine to the game's content and services: sounds, materials and

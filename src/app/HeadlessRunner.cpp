@@ -13,7 +13,7 @@ namespace {
 constexpr double kDefaultSeconds = 5.0;
 // A player that never finishes (a level it cannot win) still ends: four hours of play.
 constexpr std::int64_t kMaxPlayerFrames = std::int64_t{60} * 3600 * 4;
-}
+}  // namespace
 
 HeadlessRunner::HeadlessRunner(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
     engine_.scenes().SetSteadyLoads(true);  // the same inputs at the same frames, the same run
@@ -22,9 +22,9 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, std::ostream& out) : engi
     log.SetSink([this](const engine::LogLine& line) {
         if (options_.printLog)
             out_ << fmt::format("[{:>6} {:8.3f}s] {}: {}\n", engine_.time().frame(), engine_.time().realTime(),
-                            engine::ToString(line.level), line.text);
-        engine_.System<engine::Journal>().Record("log", {{"level", std::string(engine::ToString(line.level))},
-                                                         {"text", line.text}});
+                                engine::ToString(line.level), line.text);
+        engine_.System<engine::Journal>().Record("log",
+                                                 {{"level", std::string(engine::ToString(line.level))}, {"text", line.text}});
     });
 }
 

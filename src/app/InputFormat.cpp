@@ -45,7 +45,8 @@ std::string StartFromJson(const nlohmann::json& json, RecordingStart& start) {
     if (!number("format") || !number("seed") || !number("chapter") || !number("level") || !json.contains("version") ||
         !json["version"].is_string() || !json.contains("scene") || !json["scene"].is_string())
         return "its first line lacks the format, version, seed, scene, chapter or level";
-    if (json["format"] > 1000 || json["chapter"] > 2 || json["level"] > 99) return "its first line holds a format, chapter or level out of range";
+    if (json["format"] > 1000 || json["chapter"] > 2 || json["level"] > 99)
+        return "its first line holds a format, chapter or level out of range";
     start.format = json["format"].get<int>();
     start.version = json["version"].get<std::string>();
     start.seed = json["seed"].get<std::uint64_t>();
@@ -90,7 +91,8 @@ std::string InputFromJson(const nlohmann::json& json, kit::InputState& state) {
         state.aimAt = at;
     }
     for (const char* key : {"fire", "aim", "block", "grenade", "reload"}) {
-        if (json.contains(key) && !json[key].is_boolean()) return std::string("a player input's \"") + key + "\" is not true or false";
+        if (json.contains(key) && !json[key].is_boolean())
+            return std::string("a player input's \"") + key + "\" is not true or false";
     }
     state.fire = json.value("fire", false);
     state.aim = json.value("aim", false);
@@ -98,7 +100,8 @@ std::string InputFromJson(const nlohmann::json& json, kit::InputState& state) {
     state.grenade = json.value("grenade", false);
     state.reload = json.value("reload", false);
     if (json.contains("weapon")) {
-        if (!json["weapon"].is_number_integer() || json["weapon"].get<std::int64_t>() < 0 || json["weapon"].get<std::int64_t>() > 99)
+        if (!json["weapon"].is_number_integer() || json["weapon"].get<std::int64_t>() < 0 ||
+            json["weapon"].get<std::int64_t>() > 99)
             return "a player input's \"weapon\" is not a weapon number";
         state.weaponNumber = json["weapon"].get<int>();
     }

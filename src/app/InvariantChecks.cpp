@@ -43,7 +43,8 @@ void InvariantChecks::Hear(const engine::JournalEntry& entry) {
         ++completedViews_;
     } else if (kind == "reward granted") {
         if (++grants_ > completedViews_)
-            Break(fmt::format("a reward granted without a completed view ({} grants, {} completed views)", grants_, completedViews_));
+            Break(fmt::format("a reward granted without a completed view ({} grants, {} completed views)", grants_,
+                              completedViews_));
     } else if (kind == "level start") {
         levelOpen_ = true;
     } else if (kind == "level complete" || kind == "level fail") {

@@ -54,7 +54,8 @@ public:
         for (std::size_t level = 0; level < levels; ++level) {
             const engine::SceneObject& root = manager.Levels->child(level);
             if (root.name() != fmt::format("Level{}", level + 1))
-                Problem(root.path(), fmt::format("level {} named \"Level{}\" (levels in order)", level + 1, level + 1), root.name());
+                Problem(root.path(), fmt::format("level {} named \"Level{}\" (levels in order)", level + 1, level + 1),
+                        root.name());
             if (level < manager.LevelTimeForStar3.size() && manager.LevelTimeForStar3[level] <= 0)
                 Problem(fmt::format("GameManager.LevelTimeForStar3[{}]", level), "a time above 0 seconds",
                         std::to_string(manager.LevelTimeForStar3[level]));
@@ -74,7 +75,8 @@ private:
         const std::string place = fmt::format("GameManager.LevelWayoints[{}]", level);
         if (!route) return Problem(place, "the level's route", "none");
         const std::size_t points = route->childCount();
-        if (points < 2) return Problem(route->path(), "at least one checkpoint point and a route end", fmt::format("{} points", points));
+        if (points < 2)
+            return Problem(route->path(), "at least one checkpoint point and a route end", fmt::format("{} points", points));
         if (!route->child(0).active()) Problem(route->child(0).path(), "the first route point active", "inactive");
         for (std::size_t p = 0; p < points; ++p) {
             const engine::SceneObject& point = route->child(p);
@@ -83,17 +85,20 @@ private:
                 if (const auto* c = child->Get<game::CheckpointActionsController>()) checkpoints.push_back(c);
             }
             if (p + 1 == points) {
-                if (!checkpoints.empty()) Problem(point.path(), "the route end: a last point without a checkpoint", "a checkpoint");
+                if (!checkpoints.empty())
+                    Problem(point.path(), "the route end: a last point without a checkpoint", "a checkpoint");
                 continue;
             }
-            if (p > 0 && point.active()) Problem(point.path(), "a later route point inactive until the route reaches it", "active");
+            if (p > 0 && point.active())
+                Problem(point.path(), "a later route point inactive until the route reaches it", "active");
             if (checkpoints.size() != 1) {
                 Problem(point.path(), "one checkpoint on every route point but the last", fmt::format("{}", checkpoints.size()));
                 continue;
             }
             const game::CheckpointActionsController& checkpoint = *checkpoints.front();
             if (checkpoint.object().name() != fmt::format("Checkpoint{}", p + 1))
-                Problem(checkpoint.object().path(), fmt::format("checkpoint {} named \"Checkpoint{}\" (checkpoints in order)", p + 1, p + 1),
+                Problem(checkpoint.object().path(),
+                        fmt::format("checkpoint {} named \"Checkpoint{}\" (checkpoints in order)", p + 1, p + 1),
                         checkpoint.object().name());
             CheckQuota(checkpoint);
         }
@@ -106,7 +111,8 @@ private:
         if (checkpoint.EnemiesToSpawn && checkpoint.EnemiesToSpawn->active())
             Problem(checkpoint.EnemiesToSpawn->path(), "an enemy group inactive until its checkpoint releases it", "active");
         if (checkpoint.EnemyCountToKill != counted) {
-            Problem(place, fmt::format("{} (the enemies of {} that count a kill)", counted, group), std::to_string(checkpoint.EnemyCountToKill));
+            Problem(place, fmt::format("{} (the enemies of {} that count a kill)", counted, group),
+                    std::to_string(checkpoint.EnemyCountToKill));
         } else if (counted == 0 && !checkpoint.UpdateWaypoint) {
             Problem(place, "a quota above 0, or UpdateWaypoint set (a quota of 0 is never met)", "0 without UpdateWaypoint");
         }
@@ -144,7 +150,8 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
         const std::string file = (contentDir / "scenes" / (name + ".json")).string();
         const auto* manager = engine.FindFirst<game::GameManager>(true);
         if (!manager) {
-            problems.push_back(fmt::format("{}: objects: expected a level controller (the LevelCanvas template), found none", file));
+            problems.push_back(
+                fmt::format("{}: objects: expected a level controller (the LevelCanvas template), found none", file));
             continue;
         }
         SceneChecks(file, problems).Check(*manager);

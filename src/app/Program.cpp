@@ -72,7 +72,6 @@ bool DisplayPresent() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-
 std::string CheckSeconds(const std::string& text) {
     double value = 0;
     try {
@@ -317,8 +316,9 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         status = RunScenario(*scenario, runner, run, engine, out, steppedClock);
         runner.Finish();
     } else {
-        if (!options.headless) err << (window ? "sectorclear: no display; running headless\n"
-                                              : "sectorclear: this build has no window; running headless\n");
+        if (!options.headless)
+            err << (window ? "sectorclear: no display; running headless\n"
+                           : "sectorclear: this build has no window; running headless\n");
         status = RunHeadless(options, run, start, replay.get(), engine, out, err);
     }
     if (checks) {
@@ -338,16 +338,18 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App cli{"Sector Clear, a third-person shooter"};
     Options options;
     cli.add_flag("--headless", options.headless, "Run without a window, printing the debug log");
-    cli.add_option("--profile", options.profile, "The profile store file (default: the XDG data folder)")
-        ->check(CheckNotEmpty);
+    cli.add_option("--profile", options.profile, "The profile store file (default: the XDG data folder)")->check(CheckNotEmpty);
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers (0 to 2^64-1)")->check(CheckSeed);
     cli.add_option("--seconds", options.run.seconds, "Headless: seconds of play to run")->check(CheckSeconds);
-    cli.add_option("--frames", options.run.frames, "Headless: frames to run")->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+    cli.add_option("--frames", options.run.frames, "Headless: frames to run")
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
     std::string speed = "max";
     cli.add_option("--speed", speed, "Headless: times real time, or max (default)")->check(CheckSpeed);
-    auto* scenarioOption = cli.add_option("--scenario", options.scenario, "Headless: run the steps of a scenario FILE; exit 0 only if every expectation held")
-        ->check(CheckNotEmpty);
-    auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
+    auto* scenarioOption = cli.add_option("--scenario", options.scenario,
+                                          "Headless: run the steps of a scenario FILE; exit 0 only if every expectation held")
+                               ->check(CheckNotEmpty);
+    auto* autoplay =
+        cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
     cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
     cli.add_option("--chapters", options.chapters, "Autoplay: the last chapter to play through (1 or 2; default 2)")
         ->check(CLI::Range(1, 2));
@@ -357,15 +359,20 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--hold-fire", options.holdFireSeconds,
                    "Autoplay: for this many game seconds of every level only walk, so the enemies bring the player down")
         ->check(CheckSeconds);
-    auto* record = cli.add_option("--record", options.record, "Headless: write every input, by frame, to FILE")->check(CheckNotEmpty);
-    auto* replay = cli.add_option("--replay", options.replay,
-                                  "Headless: feed the inputs of a --record FILE back (same --seed and start)")
-                       ->check(CheckNotEmpty)
-                       ->excludes(record);
-    cli.add_flag("--check", options.check, "Check the run's rules as it goes (supplies, stars, cash, rewards, results); exit 1 if one breaks");
+    auto* record =
+        cli.add_option("--record", options.record, "Headless: write every input, by frame, to FILE")->check(CheckNotEmpty);
+    auto* replay =
+        cli.add_option("--replay", options.replay, "Headless: feed the inputs of a --record FILE back (same --seed and start)")
+            ->check(CheckNotEmpty)
+            ->excludes(record);
+    cli.add_flag("--check", options.check,
+                 "Check the run's rules as it goes (supplies, stars, cash, rewards, results); exit 1 if one breaks");
     cli.add_option("--transcript", options.transcript, "Write the run's events as JSON lines to FILE")->check(CheckNotEmpty);
-    auto* chapter = cli.add_option("--chapter", options.chapter, "Start in this chapter's level (1 or 2)")->check(CLI::Range(1, 2));
-    cli.add_option("--level", options.level, "With --chapter: the level to start (1-based)")->check(CLI::Range(1, 99))->needs(chapter);
+    auto* chapter =
+        cli.add_option("--chapter", options.chapter, "Start in this chapter's level (1 or 2)")->check(CLI::Range(1, 2));
+    cli.add_option("--level", options.level, "With --chapter: the level to start (1-based)")
+        ->check(CLI::Range(1, 99))
+        ->needs(chapter);
     cli.add_option("--scene", options.run.scene, "The scene to start in")->check(CheckNotEmpty);
     cli.add_option("--screenshot", options.window.screenshot, "Window: save a PNG of the window to FILE, then quit")
         ->check(CheckNotEmpty);
@@ -373,8 +380,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         ->check(CLI::Range(0.0, 3600.0));
     cli.add_flag("--fullscreen", options.window.fullscreen, "Window: start full screen (F11 switches)");
     cli.add_flag("--debug-view", options.window.debugView, "Window: start with the debug view open (F1)");
-    cli.add_option("--content", options.contentDir, "The content folder (default: the project's content/)")
-        ->check(CheckNotEmpty);
+    cli.add_option("--content", options.contentDir, "The content folder (default: the project's content/)")->check(CheckNotEmpty);
     cli.add_option("--service", options.serviceOverrides,
                    "Override a service setting, e.g. primary.loadSuccessRate=0.5 (repeatable)");
 
@@ -384,7 +390,8 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     mapCommand->add_option("--level", map.level, "The level to draw (1-based)")->check(CLI::Range(1, 99));
     mapCommand->add_option("-o,--output", map.output, "The PNG file (default: SCENE-level-N.png)")->check(CheckNotEmpty);
     mapCommand->add_option("--all", map.allFolder, "Draw every level into this folder instead")->check(CheckNotEmpty);
-    mapCommand->add_option("--content", map.contentDir, "The content folder (default: the project's content/)")->check(CheckNotEmpty);
+    mapCommand->add_option("--content", map.contentDir, "The content folder (default: the project's content/)")
+        ->check(CheckNotEmpty);
 
     std::filesystem::path validateDir;
     CLI::App* validate = cli.add_subcommand("validate", "Check every scene and template file and exit");

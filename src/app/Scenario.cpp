@@ -77,7 +77,8 @@ std::string CheckStep(ScenarioStep& step) {
     if (step.verb == "frames") {
         if (auto problem = need(1, "a number of frames"); !problem.empty()) return problem;
         const auto n = Whole(step.words[0]);
-        if (!n || *n < 1 || *n > kMaxFrames) return fmt::format("frames takes a whole number from 1 to {}, got \"{}\"", kMaxFrames, step.words[0]);
+        if (!n || *n < 1 || *n > kMaxFrames)
+            return fmt::format("frames takes a whole number from 1 to {}, got \"{}\"", kMaxFrames, step.words[0]);
         return {};
     }
     if (step.verb == "level") {
@@ -97,7 +98,8 @@ std::string CheckStep(ScenarioStep& step) {
         if (step.words.empty()) return "\"expect\" takes active, profile, log or event";
         const std::string& what = step.words[0];
         if (what == "active" || what == "log" || what == "event") {
-            if (step.words.size() != 2 || step.words[1].empty()) return fmt::format("\"expect {}\" takes one more word or text", what);
+            if (step.words.size() != 2 || step.words[1].empty())
+                return fmt::format("\"expect {}\" takes one more word or text", what);
             return {};
         }
         if (what == "profile") {
@@ -123,7 +125,8 @@ std::string CheckStep(ScenarioStep& step) {
 // TEXT" keeps TEXT whole, "tap PATH" keeps the path (it may hold spaces).
 std::vector<std::string> Words(const std::string& verb, const std::string& rest) {
     if (rest.empty()) return {};
-    if (verb == "tap" || verb == "wait" || verb == "walk" || verb == "frames" || verb == "level" || verb == "clock") return {rest};
+    if (verb == "tap" || verb == "wait" || verb == "walk" || verb == "frames" || verb == "level" || verb == "clock")
+        return {rest};
     auto [first, after] = SplitWord(rest);
     if (verb == "expect" && (first == "active" || first == "log" || first == "event")) return {first, after};
     if ((verb == "expect" && first == "profile") || verb == "set") {
@@ -324,8 +327,8 @@ int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const Headless
             clock->Advance(std::chrono::seconds(std::llround(*Number(step.words[0]) * 3600.0)));
         }
     }
-    out << fmt::format("{}: {} step{}, {} failed\n", scenario.file, scenario.steps.size(),
-                       scenario.steps.size() == 1 ? "" : "s", failures);
+    out << fmt::format("{}: {} step{}, {} failed\n", scenario.file, scenario.steps.size(), scenario.steps.size() == 1 ? "" : "s",
+                       failures);
     return failures == 0 ? 0 : 1;
 }
 

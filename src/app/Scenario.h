@@ -34,9 +34,9 @@ struct HeadlessOptions;
 // Blank lines and lines starting with '#' are skipped.
 struct ScenarioStep {
     int line = 0;
-    std::string verb;  // "tap", "wait", "walk", "frames", "expect", "set", "ads", "level", "clock"
+    std::string verb;                // "tap", "wait", "walk", "frames", "expect", "set", "ads", "level", "clock"
     std::vector<std::string> words;  // what follows the verb; the last one takes the rest of the line
-    std::string text;  // the line as written, for messages
+    std::string text;                // the line as written, for messages
 };
 
 struct Scenario {

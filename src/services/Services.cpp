@@ -31,14 +31,16 @@ std::uint64_t SubSeed(std::uint64_t seed, std::uint64_t stream) {
 std::shared_ptr<Reachability> ChooseReachability(InternetSetting setting, std::shared_ptr<Reachability> platform,
                                                  engine::Engine& engine) {
     switch (setting) {
-        case InternetSetting::Reachable: return std::make_shared<FixedReachability>(true);
-        case InternetSetting::Unreachable: return std::make_shared<FixedReachability>(false);
-        case InternetSetting::Platform: break;
+        case InternetSetting::Reachable:
+            return std::make_shared<FixedReachability>(true);
+        case InternetSetting::Unreachable:
+            return std::make_shared<FixedReachability>(false);
+        case InternetSetting::Platform:
+            break;
     }
     if (platform) return platform;
     // Asked on the main thread only, when a request starts.
-    return std::make_shared<FunctionReachability>(
-        [app = &engine.System<engine::Platform>()] { return app->online(); });
+    return std::make_shared<FunctionReachability>([app = &engine.System<engine::Platform>()] { return app->online(); });
 }
 
 std::shared_ptr<DisplayMetrics> ChooseDisplay(std::shared_ptr<DisplayMetrics> platform, engine::Engine& engine) {
@@ -98,8 +100,8 @@ void Services::Install(ServicesSetup setup) {
     reachability_ = ChooseReachability(config_.internet, std::move(setup.platformReachability), engine_);
     const std::shared_ptr<DisplayMetrics> display = ChooseDisplay(std::move(setup.platformDisplay), engine_);
 
-    LocalServiceContext context{queue,          scheduler_,    reachability_, display, screen_, engine_.clock(), engine_.log(),
-                                &engine_.System<engine::Journal>()};
+    LocalServiceContext context{queue,   scheduler_,      reachability_, display,
+                                screen_, engine_.clock(), engine_.log(), &engine_.System<engine::Journal>()};
     primary_ = std::make_unique<LocalPrimaryAdNetwork>(context, config_.primary, SubSeed(config_.seed, 1));
     second_ = std::make_unique<LocalSecondAdNetwork>(context, config_.second, SubSeed(config_.seed, 2));
     const std::filesystem::path serverFile =
@@ -115,10 +117,9 @@ void Services::ForwardFocusChanges() {
     auto& app = engine_.System<engine::Platform>();
     if (focusListener_ != 0) app.RemoveFocusListener(focusListener_);
     // Weak: the application may outlive these back-ends.
-    focusListener_ =
-        app.AddFocusListener([notifier = primary_->lifecycle().weak_from_this()](bool inForeground) {
-            if (auto n = notifier.lock()) n->Notify(inForeground ? AppState::Foregrounded : AppState::Backgrounded);
-        });
+    focusListener_ = app.AddFocusListener([notifier = primary_->lifecycle().weak_from_this()](bool inForeground) {
+        if (auto n = notifier.lock()) n->Notify(inForeground ? AppState::Foregrounded : AppState::Backgrounded);
+    });
 }
 
 void Services::OnEndOfFrame() {

@@ -44,8 +44,9 @@ TEST(InputReplayTest, ABrokenRecordingIsRefusedByLine) {
          "in.jsonl:2: a player input's \"look\" is not two numbers"},
         {"after the end", StartLine() + "{\"end\": 5}\n{\"frame\": 6, \"tap\": [1, 2]}\n", "in.jsonl:3: a line after the end"},
         {"unknown line", StartLine() + "{\"frame\": 6, \"shake\": true}\n", "in.jsonl:2: neither a tap"},
-        {"no profile", "{\"recording\": \"sectorclear inputs\", \"format\": 2, \"version\": \"0.1.0\", \"seed\": 7, "
-                       "\"scene\": \"StartUp\", \"chapter\": 0, \"level\": 0, \"clock\": 0, \"utcOffset\": 0}\n",
+        {"no profile",
+         "{\"recording\": \"sectorclear inputs\", \"format\": 2, \"version\": \"0.1.0\", \"seed\": 7, "
+         "\"scene\": \"StartUp\", \"chapter\": 0, \"level\": 0, \"clock\": 0, \"utcOffset\": 0}\n",
          "in.jsonl:1: its first line lacks the fingerprint of the profile"},
     };
     for (const BadRecording& c : cases) {
@@ -69,7 +70,8 @@ TEST(InputReplayTest, ARecordingOfAnotherSeedVersionOrStartIsRefused) {
     EXPECT_EQ(replay->Mismatch(run), "it was recorded with --seed 7, this run has --seed 8");
     run = replay->start();
     run.version = "9.9.9";
-    EXPECT_EQ(replay->Mismatch(run), "it was recorded by version " + replay->start().version + " of the game, this is version 9.9.9");
+    EXPECT_EQ(replay->Mismatch(run),
+              "it was recorded by version " + replay->start().version + " of the game, this is version 9.9.9");
     run = replay->start();
     run.scene = "GameplayChapter01";
     run.chapter = 1;
@@ -101,7 +103,8 @@ TEST(ProfileFingerprintTest, EveryChangedEntryChangesItAndNothingElseDoes) {
         {"a key added", [](auto& p) { p.SetInt("Grenades", 3); }},
         {"a key removed", [](auto& p) { p.Erase("PrivacyChecked"); }},
         {"a number become text", [](auto& p) { p.SetString("TotalCash", "1150"); }},
-        {"text moved across the key", [](auto& p) {
+        {"text moved across the key",
+         [](auto& p) {
              p.Erase("sysString");
              p.SetString("sysString-", "8584035508144109133");
          }},

@@ -89,7 +89,8 @@ TEST_F(ProgramTest, TheComponentReferenceInDocsIsCurrent) {
     ASSERT_EQ(run.status, 0) << run.err;
     std::ifstream in(std::filesystem::path(SC_SOURCE_DIR) / "docs" / "components.md", std::ios::binary);
     const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_TRUE(kept == run.out) << "docs/components.md is stale: build/dev/src/app/sectorclear validate --types > docs/components.md";
+    EXPECT_TRUE(kept == run.out)
+        << "docs/components.md is stale: build/dev/src/app/sectorclear validate --types > docs/components.md";
     EXPECT_NE(run.out.find("| `trigger` (from Collider) | true/false |  | `false` |"), std::string::npos);
 }
 
@@ -97,8 +98,8 @@ TEST_F(ProgramTest, ARefusedStartSceneEndsTheRunWithItsReason) {
     testing_support::TempFolder content;
     std::filesystem::copy(kContent, content.path(), std::filesystem::copy_options::recursive);
     content.Write("scenes/Broken.json", R"({"version": 2, "objects": [{"components": [{"type": "NoSuchThing"}]}]})");
-    const Outcome run = Program({"--headless", "--profile", Profile(), "--content", content.path().string(), "--scene",
-                             "Broken", "--seconds", "1"});
+    const Outcome run = Program(
+        {"--headless", "--profile", Profile(), "--content", content.path().string(), "--scene", "Broken", "--seconds", "1"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("cannot start: cannot load scene \"Broken\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("NoSuchThing"), std::string::npos) << run.out;
@@ -127,8 +128,8 @@ TEST_F(ProgramTest, BytesThatAreNoUtf8ReachTheTranscriptWithoutEndingTheRun) {
 // Found by fuzzing: a chapter number past an int in the map command's scene name threw out
 // of the program.
 TEST_F(ProgramTest, TheMapCommandRefusesAChapterPastAnInt) {
-    const Outcome run = Program({"map", "GameplayChapter99999999999", "--content", kContent.string(), "-o",
-                                 (folder.path() / "map.png").string()});
+    const Outcome run = Program(
+        {"map", "GameplayChapter99999999999", "--content", kContent.string(), "-o", (folder.path() / "map.png").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no scene named \"GameplayChapter99999999999\""), std::string::npos) << run.err;
 }

@@ -44,7 +44,8 @@ TEST(ScenarioTest, ProblemsNameTheFileAndLineAndNothingRuns) {
 
 TEST(ScenarioTest, TextsKeepTheirSpaces) {
     std::string error;
-    const auto scenario = app::Scenario::Parse("expect log scene \"StartUp\" loaded\nset profile Name Ace Pilot\n", "s.txt", error);
+    const auto scenario =
+        app::Scenario::Parse("expect log scene \"StartUp\" loaded\nset profile Name Ace Pilot\n", "s.txt", error);
     ASSERT_TRUE(scenario) << error;
     EXPECT_EQ(scenario->steps[0].words[1], "scene \"StartUp\" loaded");
     EXPECT_EQ(scenario->steps[1].words[2], "Ace Pilot");
@@ -70,7 +71,8 @@ expect profile Sound 0
 expect profile TotalCash 51
 expect active StartUpCanvas/Nowhere
 tap StartUpCanvas/PrivacyPanel/AcceptButton
-)", "startup.txt", error);
+)",
+                                               "startup.txt", error);
     ASSERT_TRUE(scenario) << error;
     std::ostringstream out;
     app::HeadlessRunner runner(engine, out);
@@ -80,8 +82,7 @@ tap StartUpCanvas/PrivacyPanel/AcceptButton
         << report;
     EXPECT_NE(report.find("startup.txt:11: expect active StartUpCanvas/Nowhere: no object StartUpCanvas/Nowhere"),
               std::string::npos);
-    EXPECT_NE(report.find("startup.txt:12: tap StartUpCanvas/PrivacyPanel/AcceptButton: the tap did nothing"),
-              std::string::npos);
+    EXPECT_NE(report.find("startup.txt:12: tap StartUpCanvas/PrivacyPanel/AcceptButton: the tap did nothing"), std::string::npos);
     EXPECT_NE(report.find("startup.txt: 12 steps, 3 failed"), std::string::npos);
 }
 

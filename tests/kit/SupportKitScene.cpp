@@ -52,8 +52,8 @@ kit::ThirdPersonCamera& KitScene::MakeCamera(kit::CharacterMotor& target) {
     return camera;
 }
 
-engine::SceneObject& KitScene::MakeBox(const std::string& name, const std::string& tag, glm::vec3 position,
-                                      glm::vec3 size, bool trigger) {
+engine::SceneObject& KitScene::MakeBox(const std::string& name, const std::string& tag, glm::vec3 position, glm::vec3 size,
+                                       bool trigger) {
     engine::Engine::ConstructionScope scope(engine);
     auto& box = engine.CreateObject(name);
     box.SetTag(tag);

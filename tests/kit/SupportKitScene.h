@@ -53,7 +53,7 @@ public:
     kit::ThirdPersonCamera& MakeCamera(kit::CharacterMotor& target);
     // A static box collider with a tag: an enemy, a wall, a hazard volume.
     engine::SceneObject& MakeBox(const std::string& name, const std::string& tag, glm::vec3 position,
-                                glm::vec3 size = glm::vec3(1), bool trigger = false);
+                                 glm::vec3 size = glm::vec3(1), bool trigger = false);
 };
 
 }  // namespace kit_test

@@ -45,8 +45,7 @@ TEST(ServicesTest, UntilInstalledTheBackEndsRunOnFrameTime) {
     auto& services = engine.System<Services>();
     ASSERT_NE(services.frameScheduler(), nullptr);
     std::unique_ptr<InterstitialAd> ad;
-    services.primaryAds().LoadInterstitial(kUnit, {},
-                                           [&](std::unique_ptr<InterstitialAd> a, auto) { ad = std::move(a); });
+    services.primaryAds().LoadInterstitial(kUnit, {}, [&](std::unique_ptr<InterstitialAd> a, auto) { ad = std::move(a); });
     // One second of frames, plus the frame that delivers it.
     const int frames = StepUntil(engine, 200, [&] { return ad != nullptr; });
     EXPECT_GE(frames, 60);
@@ -98,9 +97,7 @@ public:
     void PlacementLoadFailed(const std::string&, PlacementLoadError, const std::string& m) override {
         note_("second load failed: " + m);
     }
-    void ShowFailed(const std::string&, PlacementShowError, const std::string& m) override {
-        note_("second show failed: " + m);
-    }
+    void ShowFailed(const std::string&, PlacementShowError, const std::string& m) override { note_("second show failed: " + m); }
     void ShowStarted(const std::string&) override { note_("second show started"); }
     void ShowClicked(const std::string&) override {}
     void ShowEnded(const std::string&, ShowResult) override { note_("second show ended"); }
@@ -132,9 +129,9 @@ TEST(ServicesTest, UnderWorkerTimingEveryAnswerArrivesOnTheFrameLoop) {
         const auto install = [&] {
             ServicesSetup setup = ServicesSetup::FromContent(kContent);
             for (const char* fast : {"primary.initSeconds=0.002", "primary.loadSeconds=0.004", "primary.loadSuccessRate=1",
-                                     "primary.showSeconds.rewarded=0.01", "second.initSeconds=0.002",
-                                     "second.loadSeconds=0.004", "second.loadSuccessRate=1", "second.showSeconds=0.01",
-                                     "remoteConfig.latencySeconds=0.003", "analytics.dependencyCheckSeconds=0.001"}) {
+                                     "primary.showSeconds.rewarded=0.01", "second.initSeconds=0.002", "second.loadSeconds=0.004",
+                                     "second.loadSuccessRate=1", "second.showSeconds=0.01", "remoteConfig.latencySeconds=0.003",
+                                     "analytics.dependencyCheckSeconds=0.001"}) {
                 setup.config.ApplyOverride(fast);
             }
             setup.dataDir = data.path();
@@ -178,9 +175,8 @@ TEST(ServicesTest, UnderWorkerTimingEveryAnswerArrivesOnTheFrameLoop) {
             engine.Step(1.0f / 60);
         }
         platform.join();
-        for (const char* answer : {"primary started", "primary loaded", "primary reward", "primary closed",
-                                   "second started", "second loaded", "second show started", "second show ended",
-                                   "fetched", "activated"}) {
+        for (const char* answer : {"primary started", "primary loaded", "primary reward", "primary closed", "second started",
+                                   "second loaded", "second show started", "second show ended", "fetched", "activated"}) {
             EXPECT_EQ(count(answer), 1) << answer;
         }
         EXPECT_EQ(count("focus"), 20);

@@ -27,9 +27,7 @@ public:
     bool failing = true;  // switch off to let writes land again
     int writes() const { return writes_; }
 
-    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override {
-        return values_.GetInt(key, fallback);
-    }
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override { return values_.GetInt(key, fallback); }
     std::string GetString(std::string_view key, std::string_view fallback = {}) const override {
         return values_.GetString(key, fallback);
     }

@@ -24,7 +24,8 @@ inline void WatchAnyAd(engine::Engine& engine) {
 inline engine::TapResult TapWhenFree(engine::Engine& engine, const std::string& path) {
     WatchAnyAd(engine);
     engine::TapResult result = engine.System<engine::UiInput>().TapPath(path);
-    for (int i = 0; i < 80 && (result.outcome == engine::TapOutcome::Blocked || result.outcome == engine::TapOutcome::Covered); ++i) {
+    for (int i = 0; i < 80 && (result.outcome == engine::TapOutcome::Blocked || result.outcome == engine::TapOutcome::Covered);
+         ++i) {
         Frames(engine, 0.25);
         WatchAnyAd(engine);
         result = engine.System<engine::UiInput>().TapPath(path);

@@ -20,8 +20,8 @@
 namespace app {
 
 namespace {
-constexpr double kTapSpacing = 0.35;       // real seconds between taps
-constexpr double kResultsCountUp = 5.5;    // the results count up before the cash is paid
+constexpr double kTapSpacing = 0.35;     // real seconds between taps
+constexpr double kResultsCountUp = 5.5;  // the results count up before the cash is paid
 constexpr int kMaxEpisodes = 20;
 constexpr std::int32_t kAmmoPrice = 1000;  // as the ammunition offer reads
 }  // namespace

@@ -72,7 +72,7 @@ private:
     std::shared_ptr<LevelPilot> pilot_;
     std::shared_ptr<kit::InputSource> hands_;  // the pilot, or the pilot as recorded
     InputRecording* recording_ = nullptr;
-    double busyUntil_ = 0;  // real time: a tap takes effect before the next one
+    double busyUntil_ = 0;                  // real time: a tap takes effect before the next one
     std::array<int, 2> levelCounts_{0, 0};  // learnt on entering each chapter's scene
     const engine::SceneObject* reviveDecidedFor_ = nullptr;
     bool watchRevive_ = false;

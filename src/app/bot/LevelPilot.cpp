@@ -58,8 +58,8 @@ std::optional<glm::vec3> LevelPilot::NextRoutePoint() const {
     if (level < 0 || static_cast<std::size_t>(level) >= manager->LevelWayoints.size()) return std::nullopt;
     const engine::SceneObject* route = manager->LevelWayoints[static_cast<std::size_t>(level)].get();
     if (!route || route->childCount() == 0) return std::nullopt;
-    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, manager->routePointer())),
-                                                 route->childCount() - 1);
+    const std::size_t at =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(0, manager->routePointer())), route->childCount() - 1);
     return route->child(at).transform().position();
 }
 

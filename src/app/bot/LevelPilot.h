@@ -69,7 +69,7 @@ private:
     const engine::SceneObject* engaged_ = nullptr;  // shot at since engagedSince_
     double engagedSince_ = 0;
     std::optional<glm::vec3> reached_;  // the route's point last reached: it waits for its quota
-    double idleSince_ = 0;  // at the route's point with nothing in sight since then
+    double idleSince_ = 0;              // at the route's point with nothing in sight since then
     // Stuck: walking but not getting anywhere; a sidestep follows.
     glm::vec3 lastPosition_{0};
     double lastProgress_ = 0;

@@ -38,9 +38,7 @@ glm::vec2 Flat(glm::vec3 p) { return {p.x, p.z}; }
 
 // The game's own behaviours name what an object is ("Drone", "GateController"); the
 // engine's and the kit's parts (colliders, renderers, health) do not.
-bool IsGameBehaviour(const engine::Component& component) {
-    return std::strncmp(typeid(component).name(), "N4game", 6) == 0;
-}
+bool IsGameBehaviour(const engine::Component& component) { return std::strncmp(typeid(component).name(), "N4game", 6) == 0; }
 
 // What a player calls each enemy, and its colour on the map: warm, distinct from one
 // another and from the route's yellow and the checkpoints' blue.

@@ -29,7 +29,7 @@ public:
         engine::Color color;
     };
     struct Marker {
-        glm::vec2 at;     // world x, z
+        glm::vec2 at;  // world x, z
         float radius = 0.5f;
         std::string kind;  // "drone", "big robot", ...: the legend's entry
         engine::Color color;

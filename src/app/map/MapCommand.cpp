@@ -74,9 +74,9 @@ int LevelCount(const MapOptions& options, std::string& error) {
 
 int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
     if (options.allFolder.empty()) {
-        const std::filesystem::path file = options.output.empty()
-                                               ? std::filesystem::path(fmt::format("{}-level-{}.png", options.scene, options.level))
-                                               : options.output;
+        const std::filesystem::path file =
+            options.output.empty() ? std::filesystem::path(fmt::format("{}-level-{}.png", options.scene, options.level))
+                                   : options.output;
         if (std::string problem = DrawLevel(options, options.level, file); !problem.empty()) {
             err << "sectorclear map: " << problem << "\n";
             return 1;

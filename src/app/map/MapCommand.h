@@ -8,10 +8,10 @@ namespace app {
 
 struct MapOptions {
     std::filesystem::path contentDir;
-    std::string scene;                 // a gameplay scene, "GameplayChapter01"
-    int level = 1;                     // 1-based
-    std::filesystem::path output;      // one picture
-    std::filesystem::path allFolder;   // or one picture per level: SCENE-level-N.png
+    std::string scene;                // a gameplay scene, "GameplayChapter01"
+    int level = 1;                    // 1-based
+    std::filesystem::path output;     // one picture
+    std::filesystem::path allFolder;  // or one picture per level: SCENE-level-N.png
 };
 
 // `sectorclear map SCENE --level N -o FILE.png` (or `--all DIR`): top-down pictures of

@@ -156,8 +156,7 @@ bool MapPicture::Text(glm::vec2 position, std::string_view text, float pixels, e
 }
 
 std::string MapPicture::WritePng(const std::filesystem::path& file) const {
-    if (!stbi_write_png(file.c_str(), width_, height_, 3, rgb_.data(), width_ * 3))
-        return "cannot write " + file.string();
+    if (!stbi_write_png(file.c_str(), width_, height_, 3, rgb_.data(), width_ * 3)) return "cannot write " + file.string();
     return {};
 }
 

@@ -53,19 +53,26 @@ engine::Rect AdScreenPainter::BannerRect(const services::AdScreenItem& banner, g
     const float left = 0, centreX = (1280 - w) * 0.5f, right = 1280 - w;
     const float top = 0, middle = (720 - h) * 0.5f, bottom = 720 - h;
     switch (banner.position) {
-        case Place::Top: return {centreX, top, w, h};
-        case Place::Bottom: return {centreX, bottom, w, h};
-        case Place::TopLeft: return {left, top, w, h};
-        case Place::TopRight: return {right, top, w, h};
-        case Place::BottomLeft: return {left, bottom, w, h};
-        case Place::BottomRight: return {right, bottom, w, h};
-        case Place::Centre: return {centreX, middle, w, h};
+        case Place::Top:
+            return {centreX, top, w, h};
+        case Place::Bottom:
+            return {centreX, bottom, w, h};
+        case Place::TopLeft:
+            return {left, top, w, h};
+        case Place::TopRight:
+            return {right, top, w, h};
+        case Place::BottomLeft:
+            return {left, bottom, w, h};
+        case Place::BottomRight:
+            return {right, bottom, w, h};
+        case Place::Centre:
+            return {centreX, middle, w, h};
     }
     return {centreX, bottom, w, h};
 }
 
-void AdScreenPainter::Paint(const services::AdScreen& screen, ImDrawList& list, const Letterbox& box,
-                            const FontSet& fonts, glm::vec2 screenPixels) {
+void AdScreenPainter::Paint(const services::AdScreen& screen, ImDrawList& list, const Letterbox& box, const FontSet& fonts,
+                            glm::vec2 screenPixels) {
     targets_.clear();
     fullScreen_ = false;
     for (const services::AdScreenItem& banner : screen.banners()) {
@@ -82,12 +89,11 @@ void AdScreenPainter::Paint(const services::AdScreen& screen, ImDrawList& list, 
     Fill(list, box, whole, kPanel);
     targets_.push_back({ad->id, whole, false});
     Label(list, fonts, box, {0, 220, 1280, 80}, 56, "Advertisement", kTitle, true);
-    Label(list, fonts, box, {0, 310, 1280, 40}, 26,
-          fmt::format("{} network · {}", ad->network, services::ToString(ad->format)), kTitle, false);
+    Label(list, fonts, box, {0, 310, 1280, 40}, 26, fmt::format("{} network · {}", ad->network, services::ToString(ad->format)),
+          kTitle, false);
     const double left = screen.SecondsLeft(*ad);
-    const std::string countdown = Rewarded(ad->format)
-                                      ? fmt::format("Reward in {} s", static_cast<int>(std::ceil(left)))
-                                      : fmt::format("Closes in {} s", static_cast<int>(std::ceil(left)));
+    const std::string countdown = Rewarded(ad->format) ? fmt::format("Reward in {} s", static_cast<int>(std::ceil(left)))
+                                                       : fmt::format("Closes in {} s", static_cast<int>(std::ceil(left)));
     Label(list, fonts, box, {0, 380, 1280, 50}, 34, countdown, kAccent, true);
     Label(list, fonts, box, {0, 600, 1280, 40}, 22, "Click the ad to visit the advertiser", kTitle, false);
     const engine::Rect close = CloseButton();

@@ -38,8 +38,8 @@ bool DebugView::Draw(engine::Engine& engine, FrameClock& clock, const ViewPose& 
         ImGui::PlotLines("##frames", history, static_cast<int>(recorded_), static_cast<int>(recorded_ == kHistory ? next_ : 0),
                          nullptr, 0.0f, std::max(33.0f, worst), {320, 48});
         const engine::Time& time = engine.time();
-        ImGui::Text("game %.2f s, scale %.2f, frame %lld", static_cast<double>(time.gameTime()), static_cast<double>(time.scale()),
-                    static_cast<long long>(time.frame()));
+        ImGui::Text("game %.2f s, scale %.2f, frame %lld", static_cast<double>(time.gameTime()),
+                    static_cast<double>(time.scale()), static_cast<long long>(time.frame()));
         ImGui::Text("scene \"%s\", view: %s", engine.scenes().activeSceneName().c_str(), view.source.c_str());
         ImGui::Separator();
         if (auto* physics = engine.FindSystem<engine::Physics>()) {

@@ -28,8 +28,7 @@ public:
 
     void RecordFrame(float milliseconds);
     // Draws the window with Dear ImGui; true when its screenshot button was pressed.
-    bool Draw(engine::Engine& engine, FrameClock& clock, const ViewPose& view, const ShapeBatch& batch,
-              std::size_t soundVoices);
+    bool Draw(engine::Engine& engine, FrameClock& clock, const ViewPose& view, const ShapeBatch& batch, std::size_t soundVoices);
     // The outlines the switches ask for, in world space.
     void CollectLines(engine::Engine& engine, engine::DebugLines& out) const;
 

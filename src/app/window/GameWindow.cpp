@@ -104,7 +104,8 @@ bool GameWindow::RunFrame() {
 void GameWindow::WaitOutFrame(std::uint64_t frameStart) const {
     // With vsync the swap has already waited; without it, sleep rather than spin.
     const double period = 1.0 / window_->refreshRate();
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent + 0.001 < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
 }
 
@@ -123,7 +124,9 @@ void GameWindow::HandleEvents() {
     while (SDL_PollEvent(&e)) {
         const bool imguiTookIt = imgui_->Process(e);
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 // A minimised window stands for the phone app going to the background.
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.System<engine::Platform>().SetInForeground(false);
@@ -158,24 +161,39 @@ void GameWindow::HandleEvents() {
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause();
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP) UseHealthKit();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
 
 void GameWindow::HandleKey(const SDL_KeyboardEvent& key) {
     switch (key.keysym.sym) {
-        case SDLK_F1: debug_.visible = !debug_.visible; return;
-        case SDLK_F2: clock_.ToggleHeld(); return;
+        case SDLK_F1:
+            debug_.visible = !debug_.visible;
+            return;
+        case SDLK_F2:
+            clock_.ToggleHeld();
+            return;
         case SDLK_F3:
             clock_.SetHeld(true);
             clock_.StepOnce();
             return;
-        case SDLK_F11: window_->ToggleFullscreen(); return;
-        case SDLK_F12: RequestScreenshot(NewScreenshotName()); return;
-        case SDLK_ESCAPE: TogglePause(); return;
-        case SDLK_h: UseHealthKit(); return;
-        default: keysPressed_.insert(SDL_GetKeyName(key.keysym.sym)); return;
+        case SDLK_F11:
+            window_->ToggleFullscreen();
+            return;
+        case SDLK_F12:
+            RequestScreenshot(NewScreenshotName());
+            return;
+        case SDLK_ESCAPE:
+            TogglePause();
+            return;
+        case SDLK_h:
+            UseHealthKit();
+            return;
+        default:
+            keysPressed_.insert(SDL_GetKeyName(key.keysym.sym));
+            return;
     }
 }
 

@@ -23,7 +23,7 @@ public:
     glm::ivec2 size() const;          // window pixels, as mouse events count them
     glm::ivec2 drawableSize() const;  // framebuffer pixels (more on high-density screens)
     bool vsync() const { return vsync_; }
-    float refreshRate() const;        // Hz of the display the window is on
+    float refreshRate() const;  // Hz of the display the window is on
     void ToggleFullscreen();
     void Swap() { SDL_GL_SwapWindow(window_); }
 

@@ -37,8 +37,7 @@ ImGuiLayer::~ImGuiLayer() {
 
 bool ImGuiLayer::Process(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
-    return wantsMouse() && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
-                            event.type == SDL_MOUSEWHEEL);
+    return wantsMouse() && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEWHEEL);
 }
 
 bool ImGuiLayer::wantsMouse() const { return ImGui::GetIO().WantCaptureMouse; }

@@ -8,9 +8,9 @@ namespace desktop {
 // with bars on the sides or above and below. Maps window points (pixels, origin top-left)
 // to the 1280 x 720 reference canvas the UI is laid out in, and back.
 struct Letterbox {
-    float x = 0, y = 0;           // top-left corner of the picture in the window
+    float x = 0, y = 0;  // top-left corner of the picture in the window
     float width = 1280, height = 720;
-    float scale = 1;              // window pixels per reference pixel
+    float scale = 1;  // window pixels per reference pixel
 
     static Letterbox Fit(float windowWidth, float windowHeight);
 

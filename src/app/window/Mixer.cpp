@@ -52,17 +52,24 @@ void Mixer::Apply(const engine::AudioEvent& e) {
             s.oneShots.clear();
             s.paused = false;
             break;
-        case Kind::Pause: s.paused = true; break;
+        case Kind::Pause:
+            s.paused = true;
+            break;
         case Kind::UnPause:
             s.paused = false;
             // The engine's clock is the truth about where the clip has got to.
             if (s.main && s.main->clip && s.main->clip->frames > 0)
                 s.main->position = static_cast<std::size_t>(std::max(e.offset, 0.0f) * SoundSynth::kRate) % s.main->clip->frames;
             break;
-        case Kind::SetVolume: s.volume = e.volume; break;
-        case Kind::SetLoop: s.loop = e.loop; break;
+        case Kind::SetVolume:
+            s.volume = e.volume;
+            break;
+        case Kind::SetLoop:
+            s.loop = e.loop;
+            break;
         case Kind::ListenerVolume:
-        case Kind::Release: break;
+        case Kind::Release:
+            break;
     }
 }
 

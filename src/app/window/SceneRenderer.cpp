@@ -121,8 +121,8 @@ void SceneRenderer::CreateShapeMesh(ShapeMesh& mesh, const MeshData& data) {
     std::vector<float> interleaved;
     interleaved.reserve(data.positions.size() * 6);
     for (std::size_t i = 0; i < data.positions.size(); ++i) {
-        interleaved.insert(interleaved.end(), {data.positions[i].x, data.positions[i].y, data.positions[i].z,
-                                               data.normals[i].x, data.normals[i].y, data.normals[i].z});
+        interleaved.insert(interleaved.end(), {data.positions[i].x, data.positions[i].y, data.positions[i].z, data.normals[i].x,
+                                               data.normals[i].y, data.normals[i].z});
     }
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vertices);
@@ -130,7 +130,8 @@ void SceneRenderer::CreateShapeMesh(ShapeMesh& mesh, const MeshData& data) {
     glGenBuffers(1, &mesh.instances);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
@@ -148,10 +149,12 @@ void SceneRenderer::CreateShapeMesh(ShapeMesh& mesh, const MeshData& data) {
         glVertexAttribDivisor(2 + column, 1);
     }
     glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance), reinterpret_cast<void*>(offsetof(ShapeInstance, color)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance),
+                          reinterpret_cast<void*>(offsetof(ShapeInstance, color)));
     glVertexAttribDivisor(6, 1);
     glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance), reinterpret_cast<void*>(offsetof(ShapeInstance, emission)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance),
+                          reinterpret_cast<void*>(offsetof(ShapeInstance, emission)));
     glVertexAttribDivisor(7, 1);
     glBindVertexArray(0);
 }

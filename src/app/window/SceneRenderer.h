@@ -49,8 +49,8 @@ private:
 
     void CreateShapeMesh(ShapeMesh& mesh, const MeshData& data);
     void DrawInstances(ShapeMesh& mesh, const std::vector<ShapeInstance>& instances);
-    void DrawLines(const std::vector<LineVertex>& vertices, const glm::mat4& viewProjection, glm::vec3 camera,
-                   float fogDensity, glm::vec3 fogColor);
+    void DrawLines(const std::vector<LineVertex>& vertices, const glm::mat4& viewProjection, glm::vec3 camera, float fogDensity,
+                   glm::vec3 fogColor);
     void AddGrid(glm::vec3 camera, std::vector<LineVertex>& out) const;
 
     std::unique_ptr<GlProgram> shapes_;

@@ -17,8 +17,7 @@ std::string WriteBackBufferPng(const std::filesystem::path& file, int width, int
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL's rows run bottom-up, a PNG's top-down: write from the last row with a negative stride.
     const auto* last = pixels.data() + row * static_cast<std::size_t>(height - 1);
-    if (!stbi_write_png(file.c_str(), width, height, 3, last, -static_cast<int>(row)))
-        return "cannot write " + file.string();
+    if (!stbi_write_png(file.c_str(), width, height, 3, last, -static_cast<int>(row))) return "cannot write " + file.string();
     return {};
 }
 

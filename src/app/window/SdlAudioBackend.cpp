@@ -6,22 +6,21 @@
 
 namespace desktop {
 
-std::vector<std::string> SdlAudioBackend::MakeClips(const engine::AudioClipCatalog& catalog,
-                                                    const SoundRecipes& recipes, Mixer& mixer) {
+std::vector<std::string> SdlAudioBackend::MakeClips(const engine::AudioClipCatalog& catalog, const SoundRecipes& recipes,
+                                                    Mixer& mixer) {
     std::vector<std::string> missing;
     const SoundRecipe fallback = SoundRecipes::Fallback();
     for (const std::string& name : catalog.Names()) {
         const SoundRecipe* recipe = recipes.Find(name);
         if (!recipe) missing.push_back(name);
         const float length = catalog.LengthOf(name).value_or(0.5f);
-        mixer.AddClip(name, std::make_shared<SoundClip>(
-                                SoundSynth::Render(recipe ? *recipe : fallback, length, SoundSynth::SeedOf(name))));
+        mixer.AddClip(
+            name, std::make_shared<SoundClip>(SoundSynth::Render(recipe ? *recipe : fallback, length, SoundSynth::SeedOf(name))));
     }
     return missing;
 }
 
-SdlAudioBackend::SdlAudioBackend(const engine::AudioClipCatalog& catalog, const SoundRecipes& recipes,
-                                 engine::Log& log) {
+SdlAudioBackend::SdlAudioBackend(const engine::AudioClipCatalog& catalog, const SoundRecipes& recipes, engine::Log& log) {
     for (const std::string& name : MakeClips(catalog, recipes, mixer_))
         log.Warning("sound: no recipe for clip \"" + name + "\" in " + SoundRecipes::kFileName + "; it plays a plain chime");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -34,8 +34,7 @@ public:
     const Mixer& mixer() const { return mixer_; }
 
     // Makes every catalog clip into the mixer; the clips without a recipe are returned.
-    static std::vector<std::string> MakeClips(const engine::AudioClipCatalog& catalog, const SoundRecipes& recipes,
-                                              Mixer& mixer);
+    static std::vector<std::string> MakeClips(const engine::AudioClipCatalog& catalog, const SoundRecipes& recipes, Mixer& mixer);
 
 private:
     static void Fill(void* self, Uint8* stream, int bytes);

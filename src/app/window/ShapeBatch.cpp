@@ -16,8 +16,7 @@ const ShapeBatch::MaterialLook& ShapeBatch::LookOf(const engine::Material& mater
     const auto [it, added] = looks_.try_emplace(&material);
     if (added) {
         const engine::Color emission = material.GetColor(engine::Material::kEmissionColor);
-        it->second = {ToVec(material.color()),
-                      {emission.r, emission.g, emission.b, material.shader().lit() ? 1.0f : 0.0f}};
+        it->second = {ToVec(material.color()), {emission.r, emission.g, emission.b, material.shader().lit() ? 1.0f : 0.0f}};
     }
     return it->second;
 }

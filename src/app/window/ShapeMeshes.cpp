@@ -83,11 +83,16 @@ void AddArc(std::vector<ProfilePoint>& profile, float radius, float centreY, boo
 
 MeshData ShapeMeshes::Build(engine::PrimitiveShape shape) {
     switch (shape) {
-        case engine::PrimitiveShape::Box: return Box();
-        case engine::PrimitiveShape::Sphere: return Sphere();
-        case engine::PrimitiveShape::Capsule: return Capsule();
-        case engine::PrimitiveShape::Cylinder: return Cylinder();
-        case engine::PrimitiveShape::Plane: return Plane();
+        case engine::PrimitiveShape::Box:
+            return Box();
+        case engine::PrimitiveShape::Sphere:
+            return Sphere();
+        case engine::PrimitiveShape::Capsule:
+            return Capsule();
+        case engine::PrimitiveShape::Cylinder:
+            return Cylinder();
+        case engine::PrimitiveShape::Plane:
+            return Plane();
     }
     return Box();
 }

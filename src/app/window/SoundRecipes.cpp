@@ -104,7 +104,8 @@ SoundRecipe ReadRecipe(const ContentValue& value, const std::string& path) {
         const std::string at = j.PathOf("layers");
         engine::RequireList(*layers, at, "a list of layers");
         std::size_t i = 0;
-        for (const ContentValue layer : layers->elements()) recipe.layers.push_back(ReadLayer(layer, engine::content::JsonPath(at, i++)));
+        for (const ContentValue layer : layers->elements())
+            recipe.layers.push_back(ReadLayer(layer, engine::content::JsonPath(at, i++)));
     }
     if (j.Find("bpm") || j.Find("voices")) {
         if (!j.Find("bpm")) j.Fail("bpm", "a tune needs its tempo");

@@ -19,9 +19,9 @@ struct SoundLayer {
     float start = 0;                       // seconds into the clip
     float attack = 0.005f, hold = 0, release = 0.2f;
     float volume = 0.5f;
-    float tone = 1;              // 1 leaves the sound bright, toward 0 it gets duller
-    float wobbleRate = 0;        // Hz of a slow swell in loudness (wind, water)
-    float wobbleDepth = 0;       // 0..1
+    float tone = 1;         // 1 leaves the sound bright, toward 0 it gets duller
+    float wobbleRate = 0;   // Hz of a slow swell in loudness (wind, water)
+    float wobbleDepth = 0;  // 0..1
 };
 
 // One line of a tune: notes named "C4", "F#3" or "Bb2", "-" holding the note before, "."

@@ -23,11 +23,16 @@ float NextNoise(std::uint64_t& state) {
 float WaveAt(Wave wave, float phase, std::uint64_t& noise) {
     const float cycle = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return std::sin(glm::two_pi<float>() * cycle);
-        case Wave::Square: return cycle < 0.5f ? 1.0f : -1.0f;
-        case Wave::Triangle: return 4.0f * std::abs(cycle - 0.5f) - 1.0f;
-        case Wave::Saw: return 2.0f * cycle - 1.0f;
-        case Wave::Noise: return NextNoise(noise);
+        case Wave::Sine:
+            return std::sin(glm::two_pi<float>() * cycle);
+        case Wave::Square:
+            return cycle < 0.5f ? 1.0f : -1.0f;
+        case Wave::Triangle:
+            return 4.0f * std::abs(cycle - 0.5f) - 1.0f;
+        case Wave::Saw:
+            return 2.0f * cycle - 1.0f;
+        case Wave::Noise:
+            return NextNoise(noise);
     }
     return 0;
 }
@@ -69,7 +74,8 @@ SoundClip SoundSynth::Render(const SoundRecipe& recipe, float lengthSeconds, std
     if (recipe.music()) {
         const float step = 60.0f / recipe.bpm;
         float pattern = 0;
-        for (const MusicVoice& v : recipe.voices) pattern = std::max(pattern, static_cast<float>(v.steps.size()) * v.beats * step);
+        for (const MusicVoice& v : recipe.voices)
+            pattern = std::max(pattern, static_cast<float>(v.steps.size()) * v.beats * step);
         clip.samples.assign(std::min(std::max<std::size_t>(Frames(pattern), 1), clip.frames), 0.0f);
         for (const MusicVoice& v : recipe.voices) AddVoice(v, v.beats * step, clip.samples);
     } else {

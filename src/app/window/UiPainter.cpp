@@ -45,8 +45,7 @@ engine::Color TintOf(const engine::SceneObject& object) {
 }
 
 // Every playing animation from the object up to its canvas moves, zooms and fades it.
-void ApplyAnimations(const engine::SceneObject& object, const engine::SceneObject& canvasObject,
-                     UiPainter::Placement& at) {
+void ApplyAnimations(const engine::SceneObject& object, const engine::SceneObject& canvasObject, UiPainter::Placement& at) {
     for (const engine::SceneObject* o = &object; o; o = o->parent()) {
         for (const engine::Animation* animation : o->GetAll<engine::Animation>()) {
             if (!animation->live() || !animation->isPlaying()) continue;
@@ -92,7 +91,8 @@ void FillPie(const engine::Rect& r, float amount, ImU32 color, const UiPainter::
     if (!hub || amount <= 0) return;
     const int segments = std::max(1, static_cast<int>(std::ceil(kPieSegments * amount)));
     auto rim = [&](int i) {
-        const float a = -glm::half_pi<float>() + glm::two_pi<float>() * amount * static_cast<float>(i) / static_cast<float>(segments);
+        const float a =
+            -glm::half_pi<float>() + glm::two_pi<float>() * amount * static_cast<float>(i) / static_cast<float>(segments);
         return at.Map(centre + glm::vec2(std::cos(a), std::sin(a)) * radius);
     };
     std::optional<glm::vec2> previous = rim(0);
@@ -242,8 +242,7 @@ void UiPainter::PaintImmediateGui(engine::Engine& engine, ImDrawList& list, cons
         const GLuint id = textures_.Get(*item.texture);
         if (id == 0) continue;
         std::array<ImVec2, 4> c;
-        if (Corners(item.rect, at, c))
-            list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)), c[0], c[2]);
+        if (Corners(item.rect, at, c)) list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)), c[0], c[2]);
     }
 }
 

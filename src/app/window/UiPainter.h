@@ -36,8 +36,7 @@ public:
     UiPainter(const FontSet& fonts, TextureCache& textures) : fonts_(fonts), textures_(textures) {}
 
     // World-space canvases, seen through the 3D view's `viewProjection`.
-    void PaintWorldCanvases(engine::Engine& engine, ImDrawList& list, const Letterbox& box,
-                            const glm::mat4& viewProjection);
+    void PaintWorldCanvases(engine::Engine& engine, ImDrawList& list, const Letterbox& box, const glm::mat4& viewProjection);
     // Camera-space and overlay canvases, then the immediate GUI.
     void PaintScreen(engine::Engine& engine, ImDrawList& list, const Letterbox& box);
 
@@ -47,7 +46,7 @@ public:
         bool world = false;
         glm::mat4 canvasToClip{1};  // world canvases: canvas units to clip space
         glm::vec2 canvasSize{0};
-        float zoom = 1;             // animation effects, in canvas units
+        float zoom = 1;  // animation effects, in canvas units
         glm::vec2 shift{0};
         float alpha = 1;
 
@@ -55,8 +54,7 @@ public:
     };
 
 private:
-    void PaintItems(engine::Engine& engine, ImDrawList& list, const Letterbox& box, bool world,
-                    const glm::mat4& viewProjection);
+    void PaintItems(engine::Engine& engine, ImDrawList& list, const Letterbox& box, bool world, const glm::mat4& viewProjection);
     void PaintObject(const engine::UIDrawItem& item, const Placement& placement, ImDrawList& list);
     void PaintImage(const engine::Image& image, const engine::Rect& rect, engine::Color tint, const Placement& at,
                     ImDrawList& list);

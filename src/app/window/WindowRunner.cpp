@@ -15,8 +15,8 @@ int WindowRunner::Run(const WindowOptions& options) {
     log.SetSink([this, print = options.printLog](const engine::LogLine& line) {
         if (print)
             out_ << fmt::format("[{:>6} {:8.3f}s] {}: {}\n", engine_.time().frame(), engine_.time().realTime(),
-                            engine::ToString(line.level), line.text)
-             << std::flush;
+                                engine::ToString(line.level), line.text)
+                 << std::flush;
     });
     struct SinkReset {
         engine::Log& log;

@@ -61,9 +61,7 @@ void Animator::ResetTrigger(const std::string& name) {
     if (p >= 0) values_[static_cast<std::size_t>(p)] = 0;
 }
 
-bool Animator::HasParameter(std::string_view name) const {
-    return controller_ && controller_->FindParameter(name) >= 0;
-}
+bool Animator::HasParameter(std::string_view name) const { return controller_ && controller_->FindParameter(name) >= 0; }
 
 const std::string& Animator::currentStateName() const {
     return controller_ && state_ >= 0 ? controller_->state(state_).name : kNoState;
@@ -144,8 +142,8 @@ void Animator::ResolveTargets() {
         SceneObject* target = tracks[i].path.empty() ? &object() : object().FindByPath(tracks[i].path);
         if (!target && warned_.insert("path:" + tracks[i].path).second) {
             engine().log().Warning("Animator on " + fields::Quote(name()) + ": state " +
-                                   fields::Quote(controller_->state(state_).name) + " animates " +
-                                   fields::Quote(tracks[i].path) + ", which is not a child");
+                                   fields::Quote(controller_->state(state_).name) + " animates " + fields::Quote(tracks[i].path) +
+                                   ", which is not a child");
         }
         targets_[i].Reset(target);
     }
@@ -163,9 +161,15 @@ void Animator::Apply() {
         const glm::vec3 value = state.tracks[i].Sample(at);
         Transform& t = target->transform();
         switch (state.tracks[i].property) {
-            case AnimatedProperty::LocalPosition: t.SetLocalPosition(value); break;
-            case AnimatedProperty::LocalEulerAngles: t.SetLocalEulerAngles(value); break;
-            case AnimatedProperty::LocalScale: t.SetLocalScale(value); break;
+            case AnimatedProperty::LocalPosition:
+                t.SetLocalPosition(value);
+                break;
+            case AnimatedProperty::LocalEulerAngles:
+                t.SetLocalEulerAngles(value);
+                break;
+            case AnimatedProperty::LocalScale:
+                t.SetLocalScale(value);
+                break;
         }
     }
 }

@@ -17,7 +17,8 @@ public:
     static AnimatorController::Definition Read(const ContentValue& value) {
         const ContentObject top(value, "", "an animator controller object", {"parameters", "entry", "states", "transitions"});
         AnimatorController::Definition d;
-        ForEach(top, "parameters", [&](const ContentValue& v, const std::string& path) { d.parameters.push_back(Parameter(v, path)); });
+        ForEach(top, "parameters",
+                [&](const ContentValue& v, const std::string& path) { d.parameters.push_back(Parameter(v, path)); });
         top.Read("entry", d.entry);
         if (!top.Find("states")) top.Fail("states", "missing (a controller needs at least one state)");
         ForEach(top, "states", [&](const ContentValue& v, const std::string& path) { d.states.push_back(State(v, path)); });
@@ -54,7 +55,8 @@ private:
         s.Read("length", state.length);
         s.Read("loop", state.loop);
         s.Read("speed", state.speed);
-        ForEach(s, "tracks", [&](const ContentValue& v, const std::string& trackPath) { state.tracks.push_back(Track(v, trackPath)); });
+        ForEach(s, "tracks",
+                [&](const ContentValue& v, const std::string& trackPath) { state.tracks.push_back(Track(v, trackPath)); });
         return state;
     }
 
@@ -118,8 +120,7 @@ glm::vec3 AnimationTrack::Sample(float time) const {
     if (keys.empty()) return glm::vec3(0);
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const AnimationKey& k) { return t < k.time; });
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
     const auto prev = next - 1;
     const float span = next->time - prev->time;
     const float t = span > 0 ? (time - prev->time) / span : 1.0f;
@@ -148,8 +149,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Read(const Content
     return Make(DefinitionReader::Read(value), std::move(name));
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view json, std::string& error,
-                                                                    std::string name) {
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view json, std::string& error, std::string name) {
     std::shared_ptr<const AnimatorController> controller;
     const auto read = [&](const ContentValue& top) { controller = Read(top, name); };
     if (auto problem = ReadContentText(json, "controller", read)) {
@@ -191,11 +191,14 @@ void AnimatorController::Build() {
         AnimatorState& s = d.states[i];
         const std::string path = content::JsonPath("states", i);
         if (s.name.empty()) FailContent(content::JsonPath(path, "name"), "a state needs a name");
-        if (s.name == kAnyState) FailContent(content::JsonPath(path, "name"), "\"Any\" stands for every state and cannot name one");
+        if (s.name == kAnyState)
+            FailContent(content::JsonPath(path, "name"), "\"Any\" stands for every state and cannot name one");
         if (!stateNames.insert(s.name).second)
             FailContent(content::JsonPath(path, "name"), "state " + fields::Quote(s.name) + " is declared twice");
-        if (!std::isfinite(s.length) || s.length < 0) FailContent(content::JsonPath(path, "length"), "expected a length of 0 or more");
-        if (!std::isfinite(s.speed) || s.speed < 0) FailContent(content::JsonPath(path, "speed"), "expected a speed of 0 or more");
+        if (!std::isfinite(s.length) || s.length < 0)
+            FailContent(content::JsonPath(path, "length"), "expected a length of 0 or more");
+        if (!std::isfinite(s.speed) || s.speed < 0)
+            FailContent(content::JsonPath(path, "speed"), "expected a speed of 0 or more");
         for (std::size_t t = 0; t < s.tracks.size(); ++t) {
             const std::string keysPath = content::JsonPath(content::JsonPath(content::JsonPath(path, "tracks"), t), "keys");
             const auto& keys = s.tracks[t].keys;
@@ -234,7 +237,8 @@ void AnimatorController::Build() {
         }
         if (!t.trigger.empty()) {
             rule.trigger = FindParameter(t.trigger);
-            if (rule.trigger < 0) FailContent(content::JsonPath(path, "trigger"), "no parameter named " + fields::Quote(t.trigger));
+            if (rule.trigger < 0)
+                FailContent(content::JsonPath(path, "trigger"), "no parameter named " + fields::Quote(t.trigger));
             if (parameter(rule.trigger).type != AnimatorParameterType::Trigger)
                 FailContent(content::JsonPath(path, "trigger"), fields::Quote(t.trigger) + " is not a trigger");
         }
@@ -252,8 +256,7 @@ nlohmann::json AnimatorController::ToJson() const {
     nlohmann::json j = nlohmann::json::object();
     nlohmann::json parameters = nlohmann::json::array();
     for (const AnimatorParameter& p : d.parameters) {
-        nlohmann::json entry{{"name", p.name},
-                             {"type", p.type == AnimatorParameterType::Bool ? "Bool" : "Trigger"}};
+        nlohmann::json entry{{"name", p.name}, {"type", p.type == AnimatorParameterType::Bool ? "Bool" : "Trigger"}};
         if (p.type == AnimatorParameterType::Bool) entry["default"] = p.defaultValue;
         parameters.push_back(std::move(entry));
     }
@@ -267,8 +270,8 @@ nlohmann::json AnimatorController::ToJson() const {
             for (const AnimationTrack& t : s.tracks) {
                 nlohmann::json keys = nlohmann::json::array();
                 for (const AnimationKey& k : t.keys) keys.push_back({{"time", k.time}, {"value", VectorJson(k.value)}});
-                tracks.push_back(nlohmann::json{
-                    {"path", t.path}, {"property", PropertyName(t.property)}, {"keys", std::move(keys)}});
+                tracks.push_back(
+                    nlohmann::json{{"path", t.path}, {"property", PropertyName(t.property)}, {"keys", std::move(keys)}});
             }
             entry["tracks"] = std::move(tracks);
         }
@@ -312,12 +315,14 @@ void FieldTraits<std::shared_ptr<const AnimatorController>>::Read(std::shared_pt
                                                                   const ContentValue& j, const FieldReadContext& ctx) {
     out.reset();
     std::string error;
-    if (j.is_string() && ctx.media()) out = ctx.media()->animators().Find(std::string(j.str()), error);
-    else if (j.is_object()) out = AnimatorController::Read(j);
+    if (j.is_string() && ctx.media())
+        out = ctx.media()->animators().Find(std::string(j.str()), error);
+    else if (j.is_object())
+        out = AnimatorController::Read(j);
 }
 
-nlohmann::json FieldTraits<std::shared_ptr<const AnimatorController>>::Write(
-    const std::shared_ptr<const AnimatorController>& v, const FieldWriteContext&) {
+nlohmann::json FieldTraits<std::shared_ptr<const AnimatorController>>::Write(const std::shared_ptr<const AnimatorController>& v,
+                                                                             const FieldWriteContext&) {
     if (!v) return nullptr;
     if (!v->name().empty()) return v->name();
     return v->ToJson();

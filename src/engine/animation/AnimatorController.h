@@ -77,8 +77,7 @@ public:
 
     // Null, with the reason and where it is ("transitions[2].to: ..."), when the
     // definition does not hold together.
-    static std::shared_ptr<const AnimatorController> Create(Definition definition, std::string& error,
-                                                            std::string name = {});
+    static std::shared_ptr<const AnimatorController> Create(Definition definition, std::string& error, std::string name = {});
     // The same from a controller file's top value; throws ContentProblem with the JSON path:
     //   { "parameters": [{ "name": "Open", "type": "Bool", "default": false }, { "name": "Die", "type": "Trigger" }],
     //     "entry": "Closed",
@@ -91,8 +90,7 @@ public:
     //                     { "from": "Any", "to": "Closed", "trigger": "Die" }] }
     static std::shared_ptr<const AnimatorController> Read(const ContentValue& value, std::string name = {});
     // From JSON text, as Create reports.
-    static std::shared_ptr<const AnimatorController> Parse(std::string_view json, std::string& error,
-                                                           std::string name = {});
+    static std::shared_ptr<const AnimatorController> Parse(std::string_view json, std::string& error, std::string name = {});
     nlohmann::json ToJson() const;
 
     // The asset name, empty for one written into a scene file.
@@ -104,9 +102,7 @@ public:
     int FindParameter(std::string_view name) const;
     int entryState() const { return entry_; }
     const AnimatorState& state(int index) const { return definition_.states[static_cast<std::size_t>(index)]; }
-    const AnimatorParameter& parameter(int index) const {
-        return definition_.parameters[static_cast<std::size_t>(index)];
-    }
+    const AnimatorParameter& parameter(int index) const { return definition_.parameters[static_cast<std::size_t>(index)]; }
     std::size_t parameterCount() const { return definition_.parameters.size(); }
 
     // Transitions with their names looked up, in the order they are tried.

@@ -19,7 +19,8 @@ std::map<std::string, float, std::less<>> ReadClips(const ContentValue& top) {
         const ContentObject clip(entry, clips.PathOf(name), "{\"length\": seconds}", {"length"});
         float length = 0;
         clip.ReadRequired("length", length);
-        if (!(length > 0)) clip.Fail("length", "expected a length in seconds above 0, found " + clip.Require("length").Describe());
+        if (!(length > 0))
+            clip.Fail("length", "expected a length in seconds above 0, found " + clip.Require("length").Describe());
         lengths.emplace(name, length);
     }
     return lengths;

@@ -8,7 +8,7 @@ namespace engine {
 
 enum class AudioEventKind {
     Play,            // a source starts its clip from the beginning
-    PlayOnce,     // a source starts an extra sound that runs to its end
+    PlayOnce,        // a source starts an extra sound that runs to its end
     Stop,            // a source falls silent: its clip and its one-shots
     Pause,           // a source holds its clip and one-shots where they are
     UnPause,         // and goes on from there

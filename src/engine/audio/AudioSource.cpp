@@ -69,8 +69,7 @@ void AudioSource::Play() {
     }
     const auto length = audio().clips().LengthOf(clip.name);
     if (!length) {
-        engine().log().Warning("AudioSource on " + fields::Quote(name()) + ": unknown audio clip " +
-                               fields::Quote(clip.name));
+        engine().log().Warning("AudioSource on " + fields::Quote(name()) + ": unknown audio clip " + fields::Quote(clip.name));
         return;
     }
     if (id_ == 0) id_ = audio().NewSourceId();
@@ -127,8 +126,7 @@ void AudioSource::PlayOnce(const AudioClip& oneShot, float volumeScale) {
     }
     const auto length = audio().clips().LengthOf(oneShot.name);
     if (!length) {
-        engine().log().Warning("AudioSource on " + fields::Quote(name()) + ": unknown audio clip " +
-                               fields::Quote(oneShot.name));
+        engine().log().Warning("AudioSource on " + fields::Quote(name()) + ": unknown audio clip " + fields::Quote(oneShot.name));
         return;
     }
     if (paused_) {
@@ -148,9 +146,7 @@ void AudioSource::PlayOnce(const AudioClip& oneShot, float volumeScale) {
     audio().Send(std::move(event));
 }
 
-bool AudioSource::isPlaying() const {
-    return playing_ && !paused_ && (loop_ || Elapsed() < length_);
-}
+bool AudioSource::isPlaying() const { return playing_ && !paused_ && (loop_ || Elapsed() < length_); }
 
 float AudioSource::time() const {
     if (!playing_ || length_ <= 0) return 0;
@@ -183,13 +179,13 @@ void AudioSource::Silence() {
 SC_REGISTER_COMPONENT(AudioSource, "AudioSource") {
     SC_FIELD(clip);
     SC_FIELD(playOnAwake);
-    r.Property<float>("volume", [](const AudioSource& s) { return s.volume(); },
-                      [](AudioSource& s, float v) { s.SetVolume(v); })
+    r.Property<float>(
+         "volume", [](const AudioSource& s) { return s.volume(); }, [](AudioSource& s, float v) { s.SetVolume(v); })
         .Unit("0..1");
-    r.Property<bool>("loop", [](const AudioSource& s) { return s.loop(); },
-                     [](AudioSource& s, bool v) { s.SetLoop(v); });
-    r.Property<bool>("mute", [](const AudioSource& s) { return s.mute(); },
-                     [](AudioSource& s, bool v) { s.SetMute(v); });
+    r.Property<bool>(
+        "loop", [](const AudioSource& s) { return s.loop(); }, [](AudioSource& s, bool v) { s.SetLoop(v); });
+    r.Property<bool>(
+        "mute", [](const AudioSource& s) { return s.mute(); }, [](AudioSource& s, bool v) { s.SetMute(v); });
     SC_METHOD(Play);
     SC_METHOD(Stop);
     SC_METHOD(Pause);

@@ -69,7 +69,7 @@ private:
     std::uint64_t id_ = 0;  // given by the audio system on first use
     bool playing_ = false;
     bool paused_ = false;
-    double startedAt_ = 0;    // audio clock when the clip would have started, pauses left out
+    double startedAt_ = 0;  // audio clock when the clip would have started, pauses left out
     double pausedAt_ = 0;
     double oneShotsEnd_ = 0;  // audio clock when the last one-shot ends
     float length_ = 0;

@@ -1,6 +1,5 @@
 #include "engine/content/ContentDocument.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content/JsonPath.h"
@@ -35,35 +34,51 @@ std::optional<ContentDocument::Value> ContentDocument::Value::find(std::string_v
 
 std::string ContentDocument::Value::NumberText() const {
     switch (kind()) {
-        case Kind::Int: return std::to_string(node().integer);
-        case Kind::Unsigned: return std::to_string(node().unsignedValue);
-        case Kind::Float: return nlohmann::json(node().number).dump();
-        default: return {};
+        case Kind::Int:
+            return std::to_string(node().integer);
+        case Kind::Unsigned:
+            return std::to_string(node().unsignedValue);
+        case Kind::Float:
+            return nlohmann::json(node().number).dump();
+        default:
+            return {};
     }
 }
 
 std::string ContentDocument::Value::Describe() const {
     switch (kind()) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "a boolean";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "a boolean";
         case Kind::Int:
         case Kind::Unsigned:
-        case Kind::Float: return "the number " + NumberText();
-        case Kind::String: return "the text " + content::Quote(str());
-        case Kind::Array: return "a list of " + std::to_string(size()) + (size() == 1 ? " value" : " values");
-        case Kind::Object: return "an object";
+        case Kind::Float:
+            return "the number " + NumberText();
+        case Kind::String:
+            return "the text " + content::Quote(str());
+        case Kind::Array:
+            return "a list of " + std::to_string(size()) + (size() == 1 ? " value" : " values");
+        case Kind::Object:
+            return "an object";
     }
     return "an unreadable value";
 }
 
 nlohmann::json ContentDocument::Value::ToJson() const {
     switch (kind()) {
-        case Kind::Null: return nullptr;
-        case Kind::Bool: return node().boolean;
-        case Kind::Int: return node().integer;
-        case Kind::Unsigned: return node().unsignedValue;
-        case Kind::Float: return node().number;
-        case Kind::String: return std::string(str());
+        case Kind::Null:
+            return nullptr;
+        case Kind::Bool:
+            return node().boolean;
+        case Kind::Int:
+            return node().integer;
+        case Kind::Unsigned:
+            return node().unsignedValue;
+        case Kind::Float:
+            return node().number;
+        case Kind::String:
+            return std::string(str());
         case Kind::Array: {
             nlohmann::json array = nlohmann::json::array();
             for (Value e : elements()) array.push_back(e.ToJson());

@@ -86,14 +86,14 @@ public:
     bool boolean() const { return node().boolean; }
     double number() const {  // any number, as a double
         const Node& n = node();
-        return n.kind == Kind::Float ? n.number
-               : n.kind == Kind::Int ? static_cast<double>(n.integer)
+        return n.kind == Kind::Float      ? n.number
+               : n.kind == Kind::Int      ? static_cast<double>(n.integer)
                : n.kind == Kind::Unsigned ? static_cast<double>(n.unsignedValue)
                                           : 0.0;
     }
-    std::int64_t integer() const { return node().integer; }  // Kind::Int
+    std::int64_t integer() const { return node().integer; }                 // Kind::Int
     std::uint64_t unsignedInteger() const { return node().unsignedValue; }  // Kind::Unsigned
-    std::string_view str() const {  // empty unless a string
+    std::string_view str() const {                                          // empty unless a string
         const Node& n = node();
         return n.kind == Kind::String ? doc_->Text(n.textOffset, n.size) : std::string_view{};
     }
@@ -102,8 +102,8 @@ public:
 
     // Arrays and objects: the number of elements or members.
     std::size_t size() const { return node().size; }
-    Elements elements() const;  // arrays, in order
-    Members members() const;    // objects, in file order
+    Elements elements() const;              // arrays, in order
+    Members members() const;                // objects, in file order
     Value operator[](std::size_t i) const;  // the i-th element of an array (a walk: for short lists)
     // The member's value; keys are unique, as the reader refuses a key written twice.
     std::optional<Value> find(std::string_view key) const;

@@ -323,7 +323,8 @@ std::string TokenAt(std::string_view text, std::size_t at) {
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
     if (at >= text.size()) return "end of the text";
     const std::size_t end = text.find_first_of(" \t\r\n,:[]{}\"", at);
-    const std::size_t length = end == at ? 1 : std::min<std::size_t>(end == std::string_view::npos ? text.size() - at : end - at, 40);
+    const std::size_t length =
+        end == at ? 1 : std::min<std::size_t>(end == std::string_view::npos ? text.size() - at : end - at, 40);
     return fmt::format("'{}'", text.substr(at, length));
 }
 
@@ -366,8 +367,7 @@ std::string SyntaxError(std::string_view text, simdjson::error_code code, int ma
 // to us: nesting, keys written twice and the number of listed objects.
 class ContentReader::Builder {
 public:
-    Builder(ContentDocument& doc, const ContentLimits& limits, std::string_view text)
-        : doc_(doc), limits_(limits), text_(text) {}
+    Builder(ContentDocument& doc, const ContentLimits& limits, std::string_view text) : doc_(doc), limits_(limits), text_(text) {}
 
     void Root(element root) {
         Add(root, {}, false, 0, Role::Holder);
@@ -384,7 +384,7 @@ private:
 
     struct Frame {
         std::uint32_t node;
-        std::string_view key;    // objects: the member being read
+        std::string_view key;     // objects: the member being read
         std::uint32_t index = 0;  // arrays: the element being read
     };
 
@@ -397,9 +397,15 @@ private:
             n.keyLength = static_cast<std::uint32_t>(key.size());
         }
         switch (e.type()) {
-            case element_type::OBJECT: AddObject(index, e.get_object().value_unsafe(), depth, role == Role::Holder); break;
-            case element_type::ARRAY: AddArray(index, e.get_array().value_unsafe(), depth, role == Role::List); break;
-            default: SetScalar(n, e); break;
+            case element_type::OBJECT:
+                AddObject(index, e.get_object().value_unsafe(), depth, role == Role::Holder);
+                break;
+            case element_type::ARRAY:
+                AddArray(index, e.get_array().value_unsafe(), depth, role == Role::List);
+                break;
+            default:
+                SetScalar(n, e);
+                break;
         }
         doc_.nodes_[index].next = static_cast<std::uint32_t>(doc_.nodes_.size());
     }
@@ -430,7 +436,8 @@ private:
                 n.kind = Kind::Bool;
                 n.boolean = e.get_bool().value_unsafe();
                 break;
-            default: break;  // null
+            default:
+                break;  // null
         }
     }
 
@@ -478,7 +485,8 @@ private:
             frames_.back().index = count;
             Role role = Role::Plain;
             if (listsObjects && e.is_object()) {
-                if (++listed_ > limits_.maxListed) Refuse(Path(frames_.size()), fmt::format("more than {} objects", limits_.maxListed));
+                if (++listed_ > limits_.maxListed)
+                    Refuse(Path(frames_.size()), fmt::format("more than {} objects", limits_.maxListed));
                 role = Role::Holder;
             }
             AddMember(e, {}, false, depth + 1, role);
@@ -568,9 +576,7 @@ private:
         return path;
     }
 
-    [[noreturn]] static void Refuse(std::string path, std::string message) {
-        throw Refusal{std::move(path), std::move(message)};
-    }
+    [[noreturn]] static void Refuse(std::string path, std::string message) { throw Refusal{std::move(path), std::move(message)}; }
 
     ContentDocument& doc_;
     const ContentLimits& limits_;
@@ -579,8 +585,7 @@ private:
     std::size_t listed_ = 0;
 };
 
-std::optional<LoadError> ContentReader::Parse(std::string_view text, const std::string& file,
-                                              ContentDocument& out) const {
+std::optional<LoadError> ContentReader::Parse(std::string_view text, const std::string& file, ContentDocument& out) const {
     out = ContentDocument();
     if (text.size() > limits_.maxBytes) return LoadError{file, "", TooLarge(limits_.maxBytes)};
     simdjson::padded_string padded(text.data(), text.size());
@@ -618,8 +623,7 @@ std::optional<LoadError> ContentReader::ParsePadded(char* data, std::size_t size
     return std::nullopt;
 }
 
-std::optional<LoadError> ContentReader::CheckFile(const fs::path& path, const std::string& shown,
-                                                  std::uintmax_t& size) const {
+std::optional<LoadError> ContentReader::CheckFile(const fs::path& path, const std::string& shown, std::uintmax_t& size) const {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (!fs::exists(status)) return LoadError{shown, "", "no such file"};
@@ -630,8 +634,7 @@ std::optional<LoadError> ContentReader::CheckFile(const fs::path& path, const st
     return std::nullopt;
 }
 
-std::optional<LoadError> ContentReader::ReadFile(const fs::path& path, const std::string& shown,
-                                                 ContentDocument& out) const {
+std::optional<LoadError> ContentReader::ReadFile(const fs::path& path, const std::string& shown, ContentDocument& out) const {
     out = ContentDocument();
     std::uintmax_t size = 0;
     if (auto error = CheckFile(path, shown, size)) return error;

@@ -43,18 +43,15 @@ public:
     // `file` is the name used in errors.
     std::optional<LoadError> Parse(std::string_view text, const std::string& file, ContentDocument& out) const;
     // Reads and parses `path`, named `shown` in errors.
-    std::optional<LoadError> ReadFile(const std::filesystem::path& path, const std::string& shown,
-                                      ContentDocument& out) const;
+    std::optional<LoadError> ReadFile(const std::filesystem::path& path, const std::string& shown, ContentDocument& out) const;
 
     const ContentLimits& limits() const { return limits_; }
 
 private:
     class Builder;
     // `data` is followed by the parser's padding; comments in it are blanked.
-    std::optional<LoadError> ParsePadded(char* data, std::size_t size, const std::string& file,
-                                         ContentDocument& out) const;
-    std::optional<LoadError> CheckFile(const std::filesystem::path& path, const std::string& shown,
-                                       std::uintmax_t& size) const;
+    std::optional<LoadError> ParsePadded(char* data, std::size_t size, const std::string& file, ContentDocument& out) const;
+    std::optional<LoadError> CheckFile(const std::filesystem::path& path, const std::string& shown, std::uintmax_t& size) const;
     ContentLimits limits_;
 };
 

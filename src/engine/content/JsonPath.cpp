@@ -46,9 +46,7 @@ std::string JsonPath(std::string_view parent, std::size_t index) {
     return path;
 }
 
-std::string At(std::string_view path) {
-    return path.empty() ? std::string("at the top: ") : "at " + std::string(path) + ": ";
-}
+std::string At(std::string_view path) { return path.empty() ? std::string("at the top: ") : "at " + std::string(path) + ": "; }
 
 std::string Quote(std::string_view text) {
     constexpr std::size_t kLongest = 80;

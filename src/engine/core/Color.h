@@ -13,8 +13,8 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 
     static Color Lerp(Color from, Color to, float t) {
-        return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-                from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+        return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                from.a + (to.a - from.a) * t};
     }
     friend bool operator==(const Color&, const Color&) = default;
 };

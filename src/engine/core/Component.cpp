@@ -34,8 +34,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 std::string_view Component::typeName() const {
-    if (const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*this))))
-        return type->name;
+    if (const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*this)))) return type->name;
     // Types not known to scene files show their C++ name, demangled once and kept, so the
     // view stays valid however many names are asked for.
     static std::mutex mutex;
@@ -44,8 +43,8 @@ std::string_view Component::typeName() const {
     auto [it, added] = names.try_emplace(std::type_index(typeid(*this)));
     if (added) {
         int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(
-            abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
+                                                    std::free);
         it->second = status == 0 && name ? name.get() : typeid(*this).name();
     }
     return it->second;

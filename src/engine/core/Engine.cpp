@@ -130,16 +130,14 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     return object;
 }
 
-SceneObject& Engine::Spawn(const ObjectTemplate& tmpl, glm::vec3 position, glm::quat rotation,
-                                SceneObject* parent) {
+SceneObject& Engine::Spawn(const ObjectTemplate& tmpl, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
     ConstructionScope scope(*this);
     SceneObject& object = tmpl.Build(*this, parent);
     object.transform().SetPositionAndRotation(position, rotation);
     return object;
 }
 
-SceneObject* Engine::Spawn(const std::string& templateName, glm::vec3 position, glm::quat rotation,
-                                SceneObject* parent) {
+SceneObject* Engine::Spawn(const std::string& templateName, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
     std::string error;
     std::shared_ptr<const ObjectTemplate> tmpl = templates_.Find(templateName, error);
     if (!tmpl) {
@@ -240,7 +238,12 @@ void Engine::Sync(Component& c) {
 void Engine::Destroy(SceneObject& object, float delay) {
     if (delay > 0) {
         Ref<SceneObject> ref(object);
-        scheduler_.CallAfter(delay, [this, ref] { if (ref) markedObjects_.push_back(ref); }, nullptr);
+        scheduler_.CallAfter(
+            delay,
+            [this, ref] {
+                if (ref) markedObjects_.push_back(ref);
+            },
+            nullptr);
         return;
     }
     markedObjects_.emplace_back(object);
@@ -249,7 +252,12 @@ void Engine::Destroy(SceneObject& object, float delay) {
 void Engine::Destroy(Component& component, float delay) {
     if (delay > 0) {
         Ref<Component> ref(component);
-        scheduler_.CallAfter(delay, [this, ref] { if (ref) markedComponents_.push_back(ref); }, nullptr);
+        scheduler_.CallAfter(
+            delay,
+            [this, ref] {
+                if (ref) markedComponents_.push_back(ref);
+            },
+            nullptr);
         return;
     }
     markedComponents_.emplace_back(component);
@@ -350,8 +358,7 @@ void Engine::DestroySceneObjects() {
     for (const auto& ref : doomed) {
         if (SceneObject* o = ref.get()) DestroyNow(*o);
     }
-    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
-                                        [](const Ref<Component>& r) { return !r; }),
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), [](const Ref<Component>& r) { return !r; }),
                          pendingStarts_.end());
 }
 

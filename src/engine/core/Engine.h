@@ -36,7 +36,7 @@ struct EngineOptions {
     std::unique_ptr<SettingsStore> settings;  // in memory when not given
     std::unique_ptr<Clock> clock;             // the system clock when not given
     std::uint64_t seed = 1;
-    std::filesystem::path cacheFolder;        // for files the game can make again; empty keeps none
+    std::filesystem::path cacheFolder;  // for files the game can make again; empty keeps none
     // The clips, materials and controllers its scenes name; its own, empty, when not given.
     // Engines given the same catalogs share them (a checker building many scenes).
     std::shared_ptr<MediaCatalogs> media;
@@ -72,10 +72,8 @@ public:
 
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     // Builds a template at a place; null (with a log line) when the template is missing.
-    SceneObject* Spawn(const std::string& templateName, glm::vec3 position, glm::quat rotation,
-                            SceneObject* parent = nullptr);
-    SceneObject& Spawn(const ObjectTemplate& tmpl, glm::vec3 position, glm::quat rotation,
-                            SceneObject* parent = nullptr);
+    SceneObject* Spawn(const std::string& templateName, glm::vec3 position, glm::quat rotation, SceneObject* parent = nullptr);
+    SceneObject& Spawn(const ObjectTemplate& tmpl, glm::vec3 position, glm::quat rotation, SceneObject* parent = nullptr);
     // Removes at the end of this frame, or after `delay` seconds of scaled time.
     void Destroy(SceneObject& object, float delay = 0);
     void Destroy(Component& component, float delay = 0);

@@ -29,11 +29,11 @@ public:
     virtual SystemOrder order() const { return SystemOrder::Default; }
 
     virtual void OnPhysicsStep(float /*fixedDelta*/) {}  // after the behaviours' OnPhysicsStep, once per fixed step
-    virtual void OnAfterRoutines() {}                  // after OnFrame and routines, before OnLateFrame
-    virtual void OnAfterLateFrame() {}                 // after OnLateFrame, before OnDrawUi
-    virtual void OnEndOfFrame() {}                     // after destruction and scene changes
-    virtual void OnSceneUnloading() {}                 // before the scene's objects go
-    virtual void OnSceneLoaded() {}                    // after the new scene's objects are awake
+    virtual void OnAfterRoutines() {}                    // after OnFrame and routines, before OnLateFrame
+    virtual void OnAfterLateFrame() {}                   // after OnLateFrame, before OnDrawUi
+    virtual void OnEndOfFrame() {}                       // after destruction and scene changes
+    virtual void OnSceneUnloading() {}                   // before the scene's objects go
+    virtual void OnSceneLoaded() {}                      // after the new scene's objects are awake
 };
 
 }  // namespace engine

@@ -60,9 +60,9 @@ private:
 
     Engine& engine_;
     std::unordered_map<std::string, std::uint32_t> kinds_;
-    std::vector<Kind> kindList_;  // by the index kinds_ gives
-    std::vector<Ref<SceneObject>> released_;            // this frame, switched off at its end
-    std::vector<Ref<SceneObject>> releasing_;           // the list being switched off
+    std::vector<Kind> kindList_;               // by the index kinds_ gives
+    std::vector<Ref<SceneObject>> released_;   // this frame, switched off at its end
+    std::vector<Ref<SceneObject>> releasing_;  // the list being switched off
 };
 
 }  // namespace engine

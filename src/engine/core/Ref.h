@@ -38,7 +38,9 @@ public:
 
     // Casts like dynamic_cast; an empty Ref when the target is not a U.
     template <typename U>
-    Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(get())); }
+    Ref<U> As() const {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
 
 private:
     T* ptr_ = nullptr;

@@ -37,9 +37,7 @@ glm::vec3 Transform::position() const {
     return p ? p->ToWorldPoint(localPosition_) : localPosition_;
 }
 
-glm::vec3 Transform::ToWorldPoint(glm::vec3 local) const {
-    return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
-}
+glm::vec3 Transform::ToWorldPoint(glm::vec3 local) const { return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f)); }
 
 glm::vec3 Transform::ToLocalPoint(glm::vec3 world) const {
     return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));

@@ -23,7 +23,8 @@ void AddBox(const ColliderShape& s, Color color, DebugLines& out) {
     // Corners that differ in exactly one bit share an edge.
     for (int i = 0; i < 8; ++i) {
         for (int bit = 1; bit < 8; bit <<= 1) {
-            if ((i & bit) == 0) out.push_back({corners[static_cast<std::size_t>(i)], corners[static_cast<std::size_t>(i | bit)], color});
+            if ((i & bit) == 0)
+                out.push_back({corners[static_cast<std::size_t>(i)], corners[static_cast<std::size_t>(i | bit)], color});
         }
     }
 }
@@ -40,8 +41,7 @@ void AddRing(glm::vec3 centre, glm::vec3 u, glm::vec3 v, float radius, Color col
 }
 
 void AddRound(const ColliderShape& s, Color color, DebugLines& out) {
-    const glm::vec3 axes[3] = {s.rotation * glm::vec3(1, 0, 0), s.rotation * glm::vec3(0, 1, 0),
-                               s.rotation * glm::vec3(0, 0, 1)};
+    const glm::vec3 axes[3] = {s.rotation * glm::vec3(1, 0, 0), s.rotation * glm::vec3(0, 1, 0), s.rotation * glm::vec3(0, 0, 1)};
     const glm::vec3 along = axes[s.axis];
     const float half = s.kind == ColliderShape::Kind::Capsule ? s.halfSegment : 0.0f;
     const glm::vec3 ends[2] = {s.position - along * half, s.position + along * half};
@@ -67,8 +67,7 @@ void Collect(const SceneObject& object, bool solids, bool triggers, DebugLines& 
         if (!collider->live()) continue;
         if (collider->trigger ? !triggers : !solids) continue;
         ColliderOutlines::AddShape(collider->WorldShape(),
-                                   collider->trigger ? ColliderOutlines::kTriggerColor : ColliderOutlines::kSolidColor,
-                                   out);
+                                   collider->trigger ? ColliderOutlines::kTriggerColor : ColliderOutlines::kSolidColor, out);
     }
     for (const auto& child : object.children()) Collect(*child, solids, triggers, out);
 }

@@ -17,9 +17,7 @@ void NavAgent::OnDeactivate() {
     if (NavMesh* navigation = engine().FindSystem<NavMesh>()) navigation->world().Remove(*this);
 }
 
-bool NavAgent::SetDestination(glm::vec3 target) {
-    return entry_ && WorldOf(*this).SetDestination(*entry_, target);
-}
+bool NavAgent::SetDestination(glm::vec3 target) { return entry_ && WorldOf(*this).SetDestination(*entry_, target); }
 
 glm::vec3 NavAgent::destination() const {
     if (!entry_ || !entry_->hasDestination) return transform().position();

@@ -53,9 +53,8 @@ bool ReadWhole(const std::filesystem::path& file, std::vector<unsigned char>& by
     return true;
 }
 
-std::optional<std::vector<NavMeshTileData>> Unpack(const unsigned char* packed, std::size_t size,
-                                                  std::uint32_t count, const std::filesystem::path& file,
-                                                  std::string& problem) {
+std::optional<std::vector<NavMeshTileData>> Unpack(const unsigned char* packed, std::size_t size, std::uint32_t count,
+                                                   const std::filesystem::path& file, std::string& problem) {
     std::vector<NavMeshTileData> tiles;
     std::size_t at = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -94,7 +93,7 @@ std::filesystem::path NavMeshCache::FileFor(std::string_view scene) const {
 }
 
 std::optional<std::vector<NavMeshTileData>> NavMeshCache::Load(std::string_view scene, const NavMeshCacheKey& key,
-                                                              std::string& problem) const {
+                                                               std::string& problem) const {
     problem.clear();
     if (!enabled()) return std::nullopt;
     const std::filesystem::path file = FileFor(scene);
@@ -130,8 +129,7 @@ void NavMeshCache::Packed::Add(const NavMeshTileData& tile) {
     ++tiles;
 }
 
-bool NavMeshCache::Store(std::string_view scene, const NavMeshCacheKey& key, const Packed& packed,
-                         std::string& problem) const {
+bool NavMeshCache::Store(std::string_view scene, const NavMeshCacheKey& key, const Packed& packed, std::string& problem) const {
     problem.clear();
     if (!enabled()) return true;
     const std::filesystem::path file = FileFor(scene);

@@ -31,8 +31,7 @@ struct NavMeshGeometry {
     void AddSurface(const ColliderShape& shape);
     // The triangles and boxes touching an xz rectangle (indices into `triangles`, three per
     // triangle as Recast wants them, and into `boxes`), for one tile.
-    void Select(glm::vec2 min, glm::vec2 max, std::vector<int>& selectedTriangles,
-                std::vector<int>& selectedBoxes) const;
+    void Select(glm::vec2 min, glm::vec2 max, std::vector<int>& selectedTriangles, std::vector<int>& selectedBoxes) const;
 
 private:
     void Extend(glm::vec3 lo, glm::vec3 hi);

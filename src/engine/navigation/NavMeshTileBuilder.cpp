@@ -14,11 +14,21 @@ namespace engine {
 
 namespace {
 
-struct FreeHeightfield { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct FreeCompact { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct FreeContours { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct FreePolyMesh { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct FreeDetail { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct FreeHeightfield {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct FreeCompact {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct FreeContours {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct FreePolyMesh {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct FreeDetail {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 constexpr unsigned short kWalkFlag = 1;
 
@@ -75,14 +85,9 @@ struct NavMeshTileBuilder::Work {
     std::unique_ptr<rcPolyMeshDetail, FreeDetail> detail;
 };
 
-NavMeshTileBuilder::NavMeshTileBuilder(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                                       glm::vec3 origin, float minY, float maxY)
-    : geometry_(geometry),
-      settings_(settings),
-      origin_(origin),
-      minY_(minY),
-      maxY_(maxY),
-      work_(std::make_unique<Work>()) {}
+NavMeshTileBuilder::NavMeshTileBuilder(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, glm::vec3 origin,
+                                       float minY, float maxY)
+    : geometry_(geometry), settings_(settings), origin_(origin), minY_(minY), maxY_(maxY), work_(std::make_unique<Work>()) {}
 
 NavMeshTileBuilder::~NavMeshTileBuilder() = default;
 
@@ -172,10 +177,10 @@ bool NavMeshTileBuilder::Rasterise() {
         const int triangles = static_cast<int>(triangles_.size() / 3);
         const int vertexCount = static_cast<int>(geometry_.vertices.size() / 3);
         areas_.assign(static_cast<std::size_t>(triangles), 0);
-        rcMarkWalkableTriangles(&w.context, cfg.walkableSlopeAngle, geometry_.vertices.data(), vertexCount,
-                                triangles_.data(), triangles, areas_.data());
-        if (!rcRasterizeTriangles(&w.context, geometry_.vertices.data(), vertexCount, triangles_.data(), areas_.data(),
-                                  triangles, solid, cfg.walkableClimb)) {
+        rcMarkWalkableTriangles(&w.context, cfg.walkableSlopeAngle, geometry_.vertices.data(), vertexCount, triangles_.data(),
+                                triangles, areas_.data());
+        if (!rcRasterizeTriangles(&w.context, geometry_.vertices.data(), vertexCount, triangles_.data(), areas_.data(), triangles,
+                                  solid, cfg.walkableClimb)) {
             return false;
         }
     }
@@ -207,8 +212,8 @@ bool NavMeshTileBuilder::FillBoxes() {
         const int low = std::clamp(static_cast<int>(std::floor(bottom * inverseHeight)), 0, RC_SPAN_MAX_HEIGHT);
         // A top above the field is cut off there, and what is left of the box has no floor.
         const bool cut = top > range;
-        const int high = cut ? static_cast<int>(std::ceil(range * inverseHeight))
-                             : static_cast<int>(std::floor(top * inverseHeight)) + 1;
+        const int high =
+            cut ? static_cast<int>(std::ceil(range * inverseHeight)) : static_cast<int>(std::floor(top * inverseHeight)) + 1;
         const auto smin = static_cast<unsigned short>(low);
         const auto smax = static_cast<unsigned short>(std::clamp(high, low + 1, RC_SPAN_MAX_HEIGHT));
         const unsigned char area = flatIsWalkable && !cut ? RC_WALKABLE_AREA : RC_NULL_AREA;
@@ -227,8 +232,7 @@ bool NavMeshTileBuilder::Partition() {
     Work& w = *work_;
     const rcConfig& cfg = w.config;
     w.compact.reset(rcAllocCompactHeightfield());
-    if (!w.compact || !rcBuildCompactHeightfield(&w.context, cfg.walkableHeight, cfg.walkableClimb, *w.heightfield,
-                                                 *w.compact)) {
+    if (!w.compact || !rcBuildCompactHeightfield(&w.context, cfg.walkableHeight, cfg.walkableClimb, *w.heightfield, *w.compact)) {
         return false;
     }
     w.heightfield.reset();  // the compact field holds all that is needed from here on
@@ -253,8 +257,7 @@ bool NavMeshTileBuilder::Polygonise() {
     if (!rcBuildPolyMesh(&w.context, *w.contours, cfg.maxVertsPerPoly, *w.mesh)) return false;
     w.detail.reset(rcAllocPolyMeshDetail());
     return w.detail &&
-           rcBuildPolyMeshDetail(&w.context, *w.mesh, *w.compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                                 *w.detail);
+           rcBuildPolyMeshDetail(&w.context, *w.mesh, *w.compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *w.detail);
 }
 
 // Packs the polygons as Detour tile data.

@@ -29,8 +29,8 @@ public:
         std::string failure;   // when failed: the step, and Recast's word on it
     };
 
-    NavMeshTileBuilder(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, glm::vec3 origin,
-                       float minY, float maxY);
+    NavMeshTileBuilder(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, glm::vec3 origin, float minY,
+                       float maxY);
     ~NavMeshTileBuilder();
     NavMeshTileBuilder(const NavMeshTileBuilder&) = delete;
     NavMeshTileBuilder& operator=(const NavMeshTileBuilder&) = delete;

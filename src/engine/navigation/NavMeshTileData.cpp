@@ -85,8 +85,8 @@ bool NavMeshTileData::Intact() const {
     dtMeshHeader h;
     std::memcpy(&h, data_, sizeof(h));
     if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION || h.layer != 0) return false;
-    for (const int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
-                            h.detailTriCount, h.bvNodeCount, h.offMeshConCount}) {
+    for (const int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                            h.bvNodeCount, h.offMeshConCount}) {
         if (count < 0) return false;
     }
     // Off-mesh links are never built here, and every polygon has its detail mesh.

@@ -29,10 +29,10 @@ namespace engine {
 namespace {
 
 constexpr int kMaxQueryNodes = 2048;
-constexpr int kAvoidanceQuality = 0;     // of the four presets below: the lightest
+constexpr int kAvoidanceQuality = 0;       // of the four presets below: the lightest
 constexpr unsigned kShortcutInterval = 4;  // frames between an agent's checks for a shortcut
-constexpr float kArriveDistance = 0.05f;  // closer than this to the end counts as there
-constexpr float kSameDestination = 0.1f;  // asking again for about the same place changes nothing
+constexpr float kArriveDistance = 0.05f;   // closer than this to the end counts as there
+constexpr float kSameDestination = 0.1f;   // asking again for about the same place changes nothing
 constexpr float kTeleportDistance = 1e-3f;
 const glm::vec3 kPlaceExtents{2.0f, 4.0f, 2.0f};  // how far an agent or a target may be snapped
 
@@ -85,9 +85,8 @@ bool Pending(unsigned char state) {
 // Runs Recast over the given tiles on several threads (tiles share nothing but the
 // geometry, which is only read) and returns them in the order asked for, so the mesh is the
 // same however the work was split.
-std::vector<NavMeshTileBuilder::Result> BuildTiles(const NavMeshGeometry& geometry,
-                                                   const NavMeshBuildSettings& settings, glm::vec3 origin,
-                                                   float minY, float maxY,
+std::vector<NavMeshTileBuilder::Result> BuildTiles(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                                                   glm::vec3 origin, float minY, float maxY,
                                                    const std::vector<std::pair<int, int>>& tiles) {
     std::vector<NavMeshTileBuilder::Result> out(tiles.size());
     const unsigned int cores = std::max(1u, std::thread::hardware_concurrency());
@@ -181,8 +180,8 @@ bool NavMeshWorld::Build(const NavMeshBuildSettings& settings) {
 std::string NavMeshWorld::SettingsProblem(const NavMeshBuildSettings& s) {
     auto positive = [](float v) { return std::isfinite(v) && v > 0; };
     if (!positive(s.cellSize) || !positive(s.cellHeight)) return "the cell size and height must be above 0";
-    if (!positive(s.agentHeight) || !std::isfinite(s.agentRadius) || s.agentRadius < 0 ||
-        !std::isfinite(s.agentMaxClimb) || s.agentMaxClimb < 0) {
+    if (!positive(s.agentHeight) || !std::isfinite(s.agentRadius) || s.agentRadius < 0 || !std::isfinite(s.agentMaxClimb) ||
+        s.agentMaxClimb < 0) {
         return "the agent's height must be above 0 and its radius and climb at least 0";
     }
     if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope <= 90)) return "the agent's slope must be 0 to 90 degrees";
@@ -200,8 +199,7 @@ bool NavMeshWorld::LayOutGrid(const NavMeshGeometry& geometry, const NavMeshBuil
     const float tilesZ = std::ceil((geometry.max.z - origin_.z) / tile);
     constexpr float kMaxTiles = 1 << 14;
     if (!(tilesX * tilesZ <= kMaxTiles)) {
-        engine_.log().Error("navigation: the level is too large for one mesh (" + std::to_string(tilesX * tilesZ) +
-                            " tiles)");
+        engine_.log().Error("navigation: the level is too large for one mesh (" + std::to_string(tilesX * tilesZ) + " tiles)");
         return false;
     }
     tilesX_ = std::max(1, static_cast<int>(tilesX));
@@ -305,8 +303,8 @@ void NavMeshWorld::RebuildTiles(const NavMeshBuildSettings& settings) {
     const float tile = static_cast<float>(built_.tileCells) * built_.cellSize;
     const bool outside = geometry.min.x < origin_.x || geometry.min.z < origin_.z ||
                          geometry.max.x > origin_.x + static_cast<float>(tilesX_) * tile ||
-                         geometry.max.z > origin_.z + static_cast<float>(tilesZ_) * tile ||
-                         geometry.min.y < minY_ || geometry.max.y + built_.agentHeight > maxY_ + 1e-3f;
+                         geometry.max.z > origin_.z + static_cast<float>(tilesZ_) * tile || geometry.min.y < minY_ ||
+                         geometry.max.y + built_.agentHeight > maxY_ + 1e-3f;
     if (outside) {  // the grid no longer covers the level
         Build(settings);
         return;
@@ -430,8 +428,7 @@ glm::vec3 NavMeshWorld::MoveAlongSurface(glm::vec3 from, glm::vec3 to) const {
     dtPolyRef visited[kMaxVisited];
     int count = 0;
     float result[3];
-    if (dtStatusFailed(query_->moveAlongSurface(ref, &start.x, &to.x, filter_.get(), result, visited, &count,
-                                                kMaxVisited))) {
+    if (dtStatusFailed(query_->moveAlongSurface(ref, &start.x, &to.x, filter_.get(), result, visited, &count, kMaxVisited))) {
         return from;
     }
     float h = 0;
@@ -555,8 +552,8 @@ void NavMeshWorld::ApplyParameters(AgentEntry& e) {
     // path to shorten and no way to steer, so it is spared that work every frame.
     if (e.stopped) params.updateFlags = 0;
     const dtCrowdAgentParams& now = ag->params;
-    if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
-        now.radius != params.radius || now.height != params.height || now.updateFlags != params.updateFlags) {
+    if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration || now.radius != params.radius ||
+        now.height != params.height || now.updateFlags != params.updateFlags) {
         crowd_->updateAgentParameters(e.crowdIndex, &params);
     }
 }
@@ -683,9 +680,8 @@ float NavMeshWorld::RemainingDistance(const AgentEntry& e) const {
     float straight[kMaxStraight * 3];
     int count = 0;
     const dtPathCorridor& corridor = ag->corridor;
-    if (dtStatusFailed(query_->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(),
-                                                corridor.getPathCount(), straight, nullptr, nullptr, &count,
-                                                kMaxStraight))) {
+    if (dtStatusFailed(query_->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                                                straight, nullptr, nullptr, &count, kMaxStraight))) {
         return near;
     }
     float d = 0;

@@ -30,15 +30,15 @@ struct NavMeshGeometry;
 struct AgentEntry {
     NavAgent* agent = nullptr;
     Ref<NavAgent> ref;
-    int crowdIndex = -1;        // -1 while it is not on the mesh
+    int crowdIndex = -1;  // -1 while it is not on the mesh
     bool hasDestination = false;
-    glm::vec3 destination{0};   // as asked
-    glm::vec3 target{0};        // the mesh point last requested
-    bool requested = false;     // a move toward `target` is under way
+    glm::vec3 destination{0};  // as asked
+    glm::vec3 target{0};       // the mesh point last requested
+    bool requested = false;    // a move toward `target` is under way
     bool arrived = false;
     bool stopped = false;
-    glm::vec3 hold{0};          // where a stopped agent stays
-    glm::vec3 written{0};       // the transform position last written
+    glm::vec3 hold{0};     // where a stopped agent stays
+    glm::vec3 written{0};  // the transform position last written
 };
 
 // The Detour side of NavMesh: mesh, queries, crowd and agents.
@@ -127,10 +127,10 @@ private:
     bool fromCache_ = false;
     std::vector<std::unique_ptr<AgentEntry>> agents_;
     std::unordered_map<const Collider*, Baked> baked_;
-    std::vector<Ref<Collider>> added_;   // static colliders that appeared since the last build
-    std::vector<Baked> dirty_;           // places whose tiles need rebuilding
-    bool changed_ = true;                // static colliders came or went since the last build
-    unsigned frame_ = 0;                 // crowd updates so far
+    std::vector<Ref<Collider>> added_;  // static colliders that appeared since the last build
+    std::vector<Baked> dirty_;          // places whose tiles need rebuilding
+    bool changed_ = true;               // static colliders came or went since the last build
+    unsigned frame_ = 0;                // crowd updates so far
 };
 
 }  // namespace engine

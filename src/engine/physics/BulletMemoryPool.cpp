@@ -43,7 +43,7 @@ Note& NoteOf(void* block) { return *reinterpret_cast<Note*>(static_cast<unsigned
 
 void* AllocateUnpooled(std::size_t size, std::size_t alignment) {
     const std::size_t header = alignment < kHeader ? kHeader : alignment;
-    auto* base = static_cast<unsigned char*>(::operator new(header + size, std::align_val_t{header}));
+    auto* base = static_cast<unsigned char*>(::operator new (header + size, std::align_val_t{header}));
     void* block = base + header;
     NoteOf(block) = Note{kUnpooled, static_cast<std::uint32_t>(header)};
     return block;
@@ -81,8 +81,7 @@ void* BulletMemoryPool::Allocate(std::size_t size, int alignment) {
             return spare;
         }
     }
-    auto* base = static_cast<unsigned char*>(
-        ::operator new(kHeader + (sizeClass + 1) * kStep, std::align_val_t{kHeader}));
+    auto* base = static_cast<unsigned char*>(::operator new (kHeader + (sizeClass + 1) * kStep, std::align_val_t{kHeader}));
     void* block = base + kHeader;
     NoteOf(block) = Note{static_cast<std::uint32_t>(sizeClass), 0};
     return block;
@@ -92,7 +91,7 @@ void BulletMemoryPool::Free(void* block) {
     if (!block) return;
     const Note note = NoteOf(block);
     if (note.sizeClass == kUnpooled) {
-        ::operator delete(static_cast<unsigned char*>(block) - note.alignment, std::align_val_t{note.alignment});
+        ::operator delete (static_cast<unsigned char*>(block) - note.alignment, std::align_val_t{note.alignment});
         return;
     }
     Lists& all = lists();

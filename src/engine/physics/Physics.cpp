@@ -13,8 +13,8 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
     return world_->Raycast(origin, direction, maxDistance, hit, hitTriggers, ignore);
 }
 
-std::vector<RayHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                            bool hitTriggers, const SceneObject* ignore) {
+std::vector<RayHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers,
+                                        const SceneObject* ignore) {
     return world_->RaycastAll(origin, direction, maxDistance, hitTriggers, ignore);
 }
 

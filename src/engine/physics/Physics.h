@@ -39,14 +39,14 @@ public:
 
     // The nearest hit along the ray within maxDistance. Colliders of `ignore` and its
     // children are passed through.
-    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,
-                 bool hitTriggers = false, const SceneObject* ignore = nullptr);
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit, bool hitTriggers = false,
+                 const SceneObject* ignore = nullptr);
     bool Raycast(glm::vec3 origin, glm::vec3 direction, RayHit& hit) {
         return Raycast(origin, direction, std::numeric_limits<float>::infinity(), hit);
     }
     // Every hit along the ray, nearest first, one per collider.
-    std::vector<RayHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                       bool hitTriggers = false, const SceneObject* ignore = nullptr);
+    std::vector<RayHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers = false,
+                                   const SceneObject* ignore = nullptr);
     // Every collider touching the sphere, once per collider (an object with three colliders
     // in range appears three times), in no particular order.
     std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, bool includeTriggers = true);

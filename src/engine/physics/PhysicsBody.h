@@ -46,8 +46,7 @@ public:
     // falling off linearly to nothing at `radius` (measured to the body's nearest
     // collider point; a radius of 0 reaches everywhere at full strength). A positive
     // `lift` lifts the push, as though the centre were that far below.
-    void ApplyBlast(float force, glm::vec3 centre, float radius,
-                           float lift = 0, PushKind mode = PushKind::Force);
+    void ApplyBlast(float force, glm::vec3 centre, float radius, float lift = 0, PushKind mode = PushKind::Force);
     // Moves the body (and its object) at once, keeping its velocity.
     void MoveTo(glm::vec3 position);
     void TurnTo(glm::quat rotation);

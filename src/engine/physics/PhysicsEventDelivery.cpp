@@ -70,15 +70,21 @@ bool DeliverTo(const PhysicsEvent& e, Collider& self, const Ref<Collider>& other
         Behaviour* b = ref.get();
         if (!b || !b->live()) continue;
         switch (e.kind) {
-        case PhysicsEvent::Kind::TriggerEnter: b->OnTriggerEntered(*other); break;
-        case PhysicsEvent::Kind::TriggerStay: b->OnTriggerInside(*other); break;
-        case PhysicsEvent::Kind::TriggerExit: b->OnTriggerLeft(*other); break;
-        case PhysicsEvent::Kind::CollisionEnter: {
-            const glm::vec3 normal = selfIsA ? e.normalOnB : -e.normalOnB;
-            const glm::vec3 relative = selfIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-            b->OnContact(MakeCollision(*other, e.point, normal, relative));
-            break;
-        }
+            case PhysicsEvent::Kind::TriggerEnter:
+                b->OnTriggerEntered(*other);
+                break;
+            case PhysicsEvent::Kind::TriggerStay:
+                b->OnTriggerInside(*other);
+                break;
+            case PhysicsEvent::Kind::TriggerExit:
+                b->OnTriggerLeft(*other);
+                break;
+            case PhysicsEvent::Kind::CollisionEnter: {
+                const glm::vec3 normal = selfIsA ? e.normalOnB : -e.normalOnB;
+                const glm::vec3 relative = selfIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+                b->OnContact(MakeCollision(*other, e.point, normal, relative));
+                break;
+            }
         }
     }
     return otherRef.get() != nullptr;

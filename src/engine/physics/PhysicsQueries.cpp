@@ -81,8 +81,8 @@ private:
 
 }  // namespace
 
-void PhysicsQueries::Cast(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers,
-                          const SceneObject* ignore, bool all, std::vector<RayHit>& hits) const {
+void PhysicsQueries::Cast(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers, const SceneObject* ignore,
+                          bool all, std::vector<RayHit>& hits) const {
     hits.clear();
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0)) return;
@@ -105,12 +105,10 @@ void PhysicsQueries::Cast(glm::vec3 origin, glm::vec3 direction, float maxDistan
             btCollisionWorld::rayTestSingle(start, end, o, o->getCollisionShape(), o->getWorldTransform(), collector);
         }
     }
-    std::sort(collector.hits.begin(), collector.hits.end(),
-              [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
+    std::sort(collector.hits.begin(), collector.hits.end(), [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
     for (const auto& h : collector.hits) {
         // A compound body may report one part twice; the nearest report of each is kept.
-        if (std::any_of(hits.begin(), hits.end(), [&](const RayHit& kept) { return kept.collider == h.collider; }))
-            continue;
+        if (std::any_of(hits.begin(), hits.end(), [&](const RayHit& kept) { return kept.collider == h.collider; })) continue;
         RayHit hit;
         hit.collider = h.collider;
         hit.distance = h.fraction * range;

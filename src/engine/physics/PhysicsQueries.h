@@ -20,15 +20,14 @@ struct ColliderEntry;
 // Projectiles are not in the world, so queries never see them.
 class PhysicsQueries {
 public:
-    PhysicsQueries(btCollisionWorld& world, btBroadphaseInterface& broadphase,
-                   const std::vector<ColliderEntry*>& looseTriggers)
+    PhysicsQueries(btCollisionWorld& world, btBroadphaseInterface& broadphase, const std::vector<ColliderEntry*>& looseTriggers)
         : world_(world), broadphase_(broadphase), looseTriggers_(looseTriggers) {}
 
     // The hits along a ray within maxDistance, nearest first and one per collider; with
     // `all` false only the nearest. Colliders of `ignore` and its children are passed
     // through. `hits` is cleared first.
-    void Cast(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers, const SceneObject* ignore,
-              bool all, std::vector<RayHit>& hits) const;
+    void Cast(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers, const SceneObject* ignore, bool all,
+              std::vector<RayHit>& hits) const;
 
     // Every collider touching the sphere, once per collider, in no particular order.
     std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, bool includeTriggers) const;

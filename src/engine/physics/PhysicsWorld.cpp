@@ -39,22 +39,22 @@ constexpr float kTouching = 1e-4f;
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
     switch (s.kind) {
-    case ColliderShape::Kind::Box: {
-        const glm::vec3 half = glm::max(s.halfExtents, glm::vec3(kMinExtent));
-        auto box = std::make_unique<btBoxShape>(ToBt(half));
-        box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
-        return box;
-    }
-    case ColliderShape::Kind::Sphere:
-        return std::make_unique<btSphereShape>(std::max(s.radius, kMinExtent));
-    case ColliderShape::Kind::Capsule: {
-        const float r = std::max(s.radius, kMinExtent);
-        if (s.halfSegment <= 0) return std::make_unique<btSphereShape>(r);
-        const float h = 2 * s.halfSegment;
-        if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
-        if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
-        return std::make_unique<btCapsuleShape>(r, h);
-    }
+        case ColliderShape::Kind::Box: {
+            const glm::vec3 half = glm::max(s.halfExtents, glm::vec3(kMinExtent));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
+            return box;
+        }
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(s.radius, kMinExtent));
+        case ColliderShape::Kind::Capsule: {
+            const float r = std::max(s.radius, kMinExtent);
+            if (s.halfSegment <= 0) return std::make_unique<btSphereShape>(r);
+            const float h = 2 * s.halfSegment;
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
     }
     return nullptr;
 }
@@ -62,16 +62,20 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
 // The radius of the largest sphere inside the shape: a body moving further than this in
 // one step is swept so it cannot pass through anything.
 float InnerRadius(const ColliderShape& s) {
-    if (s.kind == ColliderShape::Kind::Box) return std::max(kMinExtent, std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z}));
+    if (s.kind == ColliderShape::Kind::Box)
+        return std::max(kMinExtent, std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z}));
     return std::max(kMinExtent, s.radius);
 }
 
 // The radius of the smallest sphere round the shape's centre that holds all of it.
 float OuterRadius(const ColliderShape& s) {
     switch (s.kind) {
-    case ColliderShape::Kind::Box: return glm::length(s.halfExtents);
-    case ColliderShape::Kind::Sphere: return s.radius;
-    case ColliderShape::Kind::Capsule: return s.radius + s.halfSegment;
+        case ColliderShape::Kind::Box:
+            return glm::length(s.halfExtents);
+        case ColliderShape::Kind::Sphere:
+            return s.radius;
+        case ColliderShape::Kind::Capsule:
+            return s.radius + s.halfSegment;
     }
     return s.radius;
 }
@@ -162,8 +166,7 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<SweptWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                          configuration_.get())),
+      world_(std::make_unique<SweptWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
       sweepTargets_(std::make_unique<btDbvt>()),
       sweepStack_(std::make_unique<btAlignedObjectArray<const btDbvtNode*>>()),
       sweepManifolds_(std::make_unique<btAlignedObjectArray<btPersistentManifold*>>()),
@@ -171,11 +174,10 @@ PhysicsWorld::PhysicsWorld()
       projectiles_(std::make_unique<Projectiles>(static_cast<btDbvtBroadphase&>(*broadphase_))),
       candidates_(std::make_unique<bullet::AabbCollector>()),
       overlap_(std::make_unique<OverlapCollector>()) {
-    static_cast<SweptWorld&>(*world_).SetSweeper(
-        [this](btRigidBody& body, const btTransform& to, float& fraction) {
-            RefreshSweepTargets();
-            return Sweep(body, to, fraction);
-        });
+    static_cast<SweptWorld&>(*world_).SetSweeper([this](btRigidBody& body, const btTransform& to, float& fraction) {
+        RefreshSweepTargets();
+        return Sweep(body, to, fraction);
+    });
     // Bullets leave their bounds every step: finding all new pairs in one pass of the tree
     // is cheaper than searching it again for each body that moved.
     static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
@@ -602,16 +604,16 @@ void PhysicsWorld::ForgetPairs(Collider& collider, std::vector<PhysicsEvent>& ex
     }
     std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [since, e] : ordered) exits.push_back(std::move(e));
-    contacts_.erase_if([&](const auto& entry) {
-        return entry.first.first == &collider || entry.first.second == &collider;
-    });
+    contacts_.erase_if([&](const auto& entry) { return entry.first.first == &collider || entry.first.second == &collider; });
 }
 
 // ---- body calls ----
 
 BodyEntry* PhysicsWorld::Ready(BodyEntry& body) {
-    if (body.dirty) BuildBody(body);
-    else ApplyFields(body);
+    if (body.dirty)
+        BuildBody(body);
+    else
+        ApplyFields(body);
     return body.body || body.projectile ? &body : nullptr;
 }
 
@@ -647,20 +649,36 @@ void PhysicsWorld::ApplyForce(BodyEntry& body, glm::vec3 force, PushKind mode) {
     if (body.projectile) {
         const float mass = std::max(body.rigidbody->mass, kMinMass);
         switch (mode) {
-        case PushKind::Force: body.pushed += force / mass; break;
-        case PushKind::Acceleration: body.pushed += force; break;
-        case PushKind::Impulse: body.velocity += force / mass; break;
-        case PushKind::SpeedChange: body.velocity += force; break;
+            case PushKind::Force:
+                body.pushed += force / mass;
+                break;
+            case PushKind::Acceleration:
+                body.pushed += force;
+                break;
+            case PushKind::Impulse:
+                body.velocity += force / mass;
+                break;
+            case PushKind::SpeedChange:
+                body.velocity += force;
+                break;
         }
         body.resting = false;
         return;
     }
     btRigidBody& b = *body.body;
     switch (mode) {
-    case PushKind::Force: b.applyCentralForce(ToBt(force)); break;
-    case PushKind::Acceleration: b.applyCentralForce(ToBt(force * body.mass)); break;
-    case PushKind::Impulse: b.applyCentralImpulse(ToBt(force)); break;
-    case PushKind::SpeedChange: b.setLinearVelocity(b.getLinearVelocity() + ToBt(force)); break;
+        case PushKind::Force:
+            b.applyCentralForce(ToBt(force));
+            break;
+        case PushKind::Acceleration:
+            b.applyCentralForce(ToBt(force * body.mass));
+            break;
+        case PushKind::Impulse:
+            b.applyCentralImpulse(ToBt(force));
+            break;
+        case PushKind::SpeedChange:
+            b.setLinearVelocity(b.getLinearVelocity() + ToBt(force));
+            break;
     }
     b.activate(true);
 }
@@ -670,10 +688,18 @@ void PhysicsWorld::ApplyTorque(BodyEntry& body, glm::vec3 torque, PushKind mode)
     btRigidBody& b = *body.body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-    case PushKind::Force: b.applyTorque(t); break;
-    case PushKind::Acceleration: b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t); break;
-    case PushKind::Impulse: b.applyTorqueImpulse(t); break;
-    case PushKind::SpeedChange: b.setAngularVelocity(b.getAngularVelocity() + t); break;
+        case PushKind::Force:
+            b.applyTorque(t);
+            break;
+        case PushKind::Acceleration:
+            b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t);
+            break;
+        case PushKind::Impulse:
+            b.applyTorqueImpulse(t);
+            break;
+        case PushKind::SpeedChange:
+            b.setAngularVelocity(b.getAngularVelocity() + t);
+            break;
     }
     b.activate(true);
 }
@@ -749,8 +775,7 @@ bool PhysicsWorld::Sweep(btRigidBody& body, const btTransform& to, float& fracti
         void Process(const btDbvtNode* leaf) override { found.push_back(static_cast<btCollisionObject*>(leaf->data)); }
     } candidates(sweepFound_);
     sweepFound_.clear();
-    sweepTargets_->collideTVNoStackAlloc(sweepTargets_->m_root, btDbvtVolume::FromMM(min - r, max + r), *sweepStack_,
-                                         candidates);
+    sweepTargets_->collideTVNoStackAlloc(sweepTargets_->m_root, btDbvtVolume::FromMM(min - r, max + r), *sweepStack_, candidates);
     if (sweepFound_.empty()) return false;
 
     btSphereShape sphere(radius);
@@ -767,8 +792,8 @@ bool PhysicsWorld::Sweep(btRigidBody& body, const btTransform& to, float& fracti
             for (int i = 0; i < manifolds.size() && !touching; ++i) touching = manifolds[i]->getNumContacts() > 0;
             if (touching) continue;
         }
-        btCollisionWorld::objectQuerySingle(&sphere, from, end, target, target->getCollisionShape(),
-                                            target->getWorldTransform(), closest, 0);
+        btCollisionWorld::objectQuerySingle(&sphere, from, end, target, target->getCollisionShape(), target->getWorldTransform(),
+                                            closest, 0);
     }
     if (!closest.hasHit() || closest.m_closestHitFraction >= 1) return false;
     fraction = closest.m_closestHitFraction;
@@ -871,8 +896,7 @@ void PhysicsWorld::WriteBodiesBack() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         BodyEntry& body = *bodies_[i];
         if (!body.body || body.kinematic || !body.body->isActive()) continue;
-        const btTransform pose =
-            body.body->getWorldTransform() * ToBt(body.offsetPosition, body.offsetRotation).inverse();
+        const btTransform pose = body.body->getWorldTransform() * ToBt(body.offsetPosition, body.offsetRotation).inverse();
         Transform& t = body.rigidbody->transform();
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         if (t.parent()) {
@@ -1008,7 +1032,7 @@ void PhysicsWorld::TouchTagged(ColliderEntry& trigger, Touch& touch) {
     self->getCollisionShape()->getAabb(self->getWorldTransform(), min, max);
     for (ColliderEntry* entry : Tagged(trigger.onlyTag)) {
         if (entry == &trigger) continue;
-        const btCollisionObject* other = entry->object ? entry->object.get()
+        const btCollisionObject* other = entry->object                      ? entry->object.get()
                                          : entry->body && entry->body->body ? entry->body->body.get()
                                                                             : nullptr;
         const btBroadphaseProxy* proxy = other ? other->getBroadphaseHandle() : nullptr;
@@ -1062,8 +1086,8 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     return true;
 }
 
-std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                             bool hitTriggers, const SceneObject* ignore) {
+std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers,
+                                             const SceneObject* ignore) {
     Flush();
     std::vector<RayHit> hits;
     queries_->Cast(origin, direction, maxDistance, hitTriggers, ignore, true, hits);

@@ -59,7 +59,7 @@ struct ColliderEntry {
     std::string onlyTag;  // as a trigger: the tag of the colliders it reports, empty for all
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
-    glm::vec3 builtScale{1};   // the scale its shape was made for
+    glm::vec3 builtScale{1};  // the scale its shape was made for
     glm::vec3 syncedPosition{0};
     glm::quat syncedRotation{1, 0, 0, 0};
     glm::vec3 localPosition{0};  // as a part: pose relative to the body's object
@@ -98,9 +98,9 @@ struct BodyEntry {
     // As a projectile: moved by the world itself (see Projectiles), with no Bullet body.
     bool projectile = false;
     glm::vec3 velocity{0};
-    glm::vec3 pushed{0};      // accelerations gathered for the next step
-    float sweepRadius = 0;    // of the sphere swept round its colliders
-    bool resting = false;     // stopped by a strike until pushed again
+    glm::vec3 pushed{0};    // accelerations gathered for the next step
+    float sweepRadius = 0;  // of the sphere swept round its colliders
+    bool resting = false;   // stopped by a strike until pushed again
     std::size_t projectileIndex = SIZE_MAX;
     std::size_t index = 0;
 };
@@ -138,8 +138,8 @@ public:
 
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit, bool hitTriggers,
                  const SceneObject* ignore);
-    std::vector<RayHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                       bool hitTriggers, const SceneObject* ignore);
+    std::vector<RayHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers,
+                                   const SceneObject* ignore);
     std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, bool includeTriggers);
 
     // Body calls from PhysicsBody.

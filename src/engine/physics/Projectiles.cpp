@@ -142,8 +142,7 @@ void Projectiles::KeepStaticTreeTidy(std::uint64_t staticsVersion) {
         stepsToTidy_ = kSettleSteps;
         return;
     }
-    if (stepsToTidy_ > 0 && --stepsToTidy_ == 0)
-        broadphase_.m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
+    if (stepsToTidy_ > 0 && --stepsToTidy_ == 0) broadphase_.m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
 }
 
 bool Projectiles::Sweep(glm::vec3 from, glm::vec3 to, float radius, Strike& strike) {

@@ -10,10 +10,14 @@ namespace engine {
 
 std::string_view ToString(PlatformKind platform) {
     switch (platform) {
-        case PlatformKind::Android: return "Android";
-        case PlatformKind::Iphone: return "Iphone";
-        case PlatformKind::Desktop: return "Desktop";
-        case PlatformKind::Workbench: return "Workbench";
+        case PlatformKind::Android:
+            return "Android";
+        case PlatformKind::Iphone:
+            return "Iphone";
+        case PlatformKind::Desktop:
+            return "Desktop";
+        case PlatformKind::Workbench:
+            return "Workbench";
     }
     return "Android";
 }
@@ -40,9 +44,7 @@ void Platform::SetUrlOpener(std::unique_ptr<UrlOpener> opener) {
     opener_ = opener ? std::move(opener) : std::make_unique<RecordingUrlOpener>();
 }
 
-void Platform::Share(std::string subject, std::string text) {
-    shares_.push_back({std::move(subject), std::move(text)});
-}
+void Platform::Share(std::string subject, std::string text) { shares_.push_back({std::move(subject), std::move(text)}); }
 
 void Platform::SetInForeground(bool inForeground) {
     if (inForeground == inForeground_) return;

@@ -81,6 +81,5 @@ private:
 
 }  // namespace engine
 
-SC_ENUM_NAMES(engine::Reachability, {engine::Reachability::Offline, "offline"},
-              {engine::Reachability::Mobile, "mobile"},
+SC_ENUM_NAMES(engine::Reachability, {engine::Reachability::Offline, "offline"}, {engine::Reachability::Mobile, "mobile"},
               {engine::Reachability::LocalNetwork, "local network"});

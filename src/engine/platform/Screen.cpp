@@ -58,8 +58,8 @@ void Screen::SetOrientation(ScreenOrientation orientation) {
 }
 
 void Screen::SetSafeArea(const Rect& area) {
-    if (!std::isfinite(area.x) || !std::isfinite(area.y) || !std::isfinite(area.width) ||
-        !std::isfinite(area.height) || area.width < 0 || area.height < 0) {
+    if (!std::isfinite(area.x) || !std::isfinite(area.y) || !std::isfinite(area.width) || !std::isfinite(area.height) ||
+        area.width < 0 || area.height < 0) {
         engine_.log().Warning("Screen: refused a safe area that is not a rectangle");
         return;
     }

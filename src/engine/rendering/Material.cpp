@@ -104,8 +104,7 @@ void FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& out
     out = ctx.media()->materials().Get(std::string(j.str()), error);
 }
 
-nlohmann::json FieldTraits<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& v,
-                                                             const FieldWriteContext& ctx) {
+nlohmann::json FieldTraits<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& v, const FieldWriteContext& ctx) {
     if (!v || !ctx.media() || !ctx.media()->materials().IsShared(v)) return nullptr;
     return v->name;
 }

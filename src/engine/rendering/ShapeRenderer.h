@@ -24,6 +24,6 @@ public:
 
 }  // namespace engine
 
-SC_ENUM_NAMES(engine::PrimitiveShape, {engine::PrimitiveShape::Box, "Box"},
-              {engine::PrimitiveShape::Sphere, "Sphere"}, {engine::PrimitiveShape::Capsule, "Capsule"},
-              {engine::PrimitiveShape::Cylinder, "Cylinder"}, {engine::PrimitiveShape::Plane, "Plane"});
+SC_ENUM_NAMES(engine::PrimitiveShape, {engine::PrimitiveShape::Box, "Box"}, {engine::PrimitiveShape::Sphere, "Sphere"},
+              {engine::PrimitiveShape::Capsule, "Capsule"}, {engine::PrimitiveShape::Cylinder, "Cylinder"},
+              {engine::PrimitiveShape::Plane, "Plane"});

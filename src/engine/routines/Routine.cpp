@@ -85,17 +85,11 @@ void Routine::await_resume() {
     if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const {
-    h.promise().scheduler->WaitFrame(h.promise().id, h);
-}
+void NextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitFrame(h.promise().id, h); }
 
-void WaitSeconds::await_suspend(Routine::Handle h) const {
-    h.promise().scheduler->WaitScaled(h.promise().id, h, seconds);
-}
+void WaitSeconds::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitScaled(h.promise().id, h, seconds); }
 
-void WaitRealSeconds::await_suspend(Routine::Handle h) const {
-    h.promise().scheduler->WaitReal(h.promise().id, h, seconds);
-}
+void WaitRealSeconds::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitReal(h.promise().id, h, seconds); }
 
 Routine WaitUntil(std::function<bool()> condition) {
     while (!condition()) co_await NextFrame();

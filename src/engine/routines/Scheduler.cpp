@@ -51,9 +51,7 @@ Scheduler::Slot* Scheduler::Find(RoutineId id) {
     return slot.inUse && slot.generation == id.generation ? &slot : nullptr;
 }
 
-const Scheduler::Slot* Scheduler::Find(RoutineId id) const {
-    return const_cast<Scheduler*>(this)->Find(id);
-}
+const Scheduler::Slot* Scheduler::Find(RoutineId id) const { return const_cast<Scheduler*>(this)->Find(id); }
 
 bool Scheduler::IsRunning(RoutineId id) const { return Find(id) != nullptr; }
 
@@ -200,9 +198,8 @@ void Scheduler::CancelCallsOwnedBy(const void* owner, std::string_view name, boo
 }
 
 bool Scheduler::HasPendingCall(const void* owner, std::string_view name, bool anyName) const {
-    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
-        return t.inUse && t.owner == owner && (anyName || t.name == name);
-    });
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const Timer& t) { return t.inUse && t.owner == owner && (anyName || t.name == name); });
 }
 
 void Scheduler::RunTimers(double now) {

@@ -100,8 +100,8 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Sleeper> scaledSleepers_;
     std::vector<Sleeper> realSleepers_;
-    std::vector<RoutineId> nextFrame_;   // registered this frame: resume next frame
-    std::vector<RoutineId> thisFrame_;   // registered before this frame: resume now
+    std::vector<RoutineId> nextFrame_;  // registered this frame: resume next frame
+    std::vector<RoutineId> thisFrame_;  // registered before this frame: resume now
     std::vector<Timer> timers_;
     std::vector<std::uint32_t> freeTimers_;
     std::vector<TimerEntry> timerHeap_;

@@ -37,8 +37,7 @@ constexpr Layer kLayers[] = {
 
 std::string CppName(const ComponentType& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.type.name());
 }
 
@@ -63,22 +62,36 @@ std::string ComponentRefKind(std::string_view detail) {
 // (enums, lists, references to a type, assets, calls) give their whole description.
 std::string KindOf(const FieldInfo& field) {
     switch (field.kind) {
-        case FieldKind::Bool: return "true/false";
-        case FieldKind::Int: return "whole number";
-        case FieldKind::Float: return "number";
-        case FieldKind::String: return "text";
-        case FieldKind::Vec2: return "[x, y]";
-        case FieldKind::Vec3: return "[x, y, z]";
-        case FieldKind::Vec4: return "[x, y, z, w]";
-        case FieldKind::Color: return "colour";
-        case FieldKind::ObjectRef: return "object \"@id\"";
-        case FieldKind::TemplateRef: return "template name";
-        case FieldKind::AudioClip: return "audio clip name";
-        case FieldKind::Event: return "calls [{target, method, arg}]";
-        case FieldKind::ComponentRef: return ComponentRefKind(field.detail);
+        case FieldKind::Bool:
+            return "true/false";
+        case FieldKind::Int:
+            return "whole number";
+        case FieldKind::Float:
+            return "number";
+        case FieldKind::String:
+            return "text";
+        case FieldKind::Vec2:
+            return "[x, y]";
+        case FieldKind::Vec3:
+            return "[x, y, z]";
+        case FieldKind::Vec4:
+            return "[x, y, z, w]";
+        case FieldKind::Color:
+            return "colour";
+        case FieldKind::ObjectRef:
+            return "object \"@id\"";
+        case FieldKind::TemplateRef:
+            return "template name";
+        case FieldKind::AudioClip:
+            return "audio clip name";
+        case FieldKind::Event:
+            return "calls [{target, method, arg}]";
+        case FieldKind::ComponentRef:
+            return ComponentRefKind(field.detail);
         case FieldKind::Enum:
         case FieldKind::Array:
-        case FieldKind::Asset: return field.detail;
+        case FieldKind::Asset:
+            return field.detail;
     }
     return field.detail;
 }
@@ -109,20 +122,28 @@ std::string DefaultOf(const ComponentType& type, const FieldInfo& field) {
 std::string Cell(std::string text) {
     std::string cell;
     for (char ch : text) {
-        if (ch == '|') cell += "\\|";
-        else if (ch == '\n') cell += ' ';
-        else cell += ch;
+        if (ch == '|')
+            cell += "\\|";
+        else if (ch == '\n')
+            cell += ' ';
+        else
+            cell += ch;
     }
     return cell;
 }
 
 std::string_view ArgumentOf(ArgKind arg) {
     switch (arg) {
-        case ArgKind::None: return "";
-        case ArgKind::Int: return "whole number";
-        case ArgKind::Float: return "number";
-        case ArgKind::String: return "text";
-        case ArgKind::Bool: return "true/false";
+        case ArgKind::None:
+            return "";
+        case ArgKind::Int:
+            return "whole number";
+        case ArgKind::Float:
+            return "number";
+        case ArgKind::String:
+            return "text";
+        case ArgKind::Bool:
+            return "true/false";
     }
     return "";
 }

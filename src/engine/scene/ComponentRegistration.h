@@ -71,8 +71,7 @@ public:
     }
     template <typename C>
     Registration& Method(std::string name, void (C::*fn)(int)) {
-        return Add(std::move(name), ArgKind::Int,
-                   [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(AsInt(a)); });
+        return Add(std::move(name), ArgKind::Int, [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(AsInt(a)); });
     }
     template <typename C>
     Registration& Method(std::string name, void (C::*fn)(float)) {
@@ -155,14 +154,14 @@ using RegisteredType = typename std::remove_reference_t<R>::Type;
 //   SC_REGISTER_COMPONENT(engine::Text, "Text") { SC_INHERIT(engine::Graphic); SC_FIELD(text); }
 #define SC_REGISTER_BASE(Type, Name) SC_REGISTRATION_BLOCK_(Type, Name, CommitBase)
 
-#define SC_REGISTRATION_BLOCK_(Type, Name, commit)                                               \
-    static void SC_REG_CONCAT(sc_register_, __LINE__)(::engine::Registration<Type> & r);         \
-    [[maybe_unused]] static const bool SC_REG_CONCAT(sc_registered_, __LINE__) = [] {            \
-        ::engine::Registration<Type> registration(Name);                                         \
-        SC_REG_CONCAT(sc_register_, __LINE__)(registration);                                     \
-        registration.commit();                                                                   \
-        return true;                                                                             \
-    }();                                                                                         \
+#define SC_REGISTRATION_BLOCK_(Type, Name, commit)                                       \
+    static void SC_REG_CONCAT(sc_register_, __LINE__)(::engine::Registration<Type> & r); \
+    [[maybe_unused]] static const bool SC_REG_CONCAT(sc_registered_, __LINE__) = [] {    \
+        ::engine::Registration<Type> registration(Name);                                 \
+        SC_REG_CONCAT(sc_register_, __LINE__)(registration);                             \
+        registration.commit();                                                           \
+        return true;                                                                     \
+    }();                                                                                 \
     static void SC_REG_CONCAT(sc_register_, __LINE__)([[maybe_unused]] ::engine::Registration<Type> & r)
 
 // Inside a registration block: a field or bindable method under its own name, and a base

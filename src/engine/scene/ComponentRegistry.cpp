@@ -80,12 +80,14 @@ void ComponentRegistry::TakeBase(ComponentType& type, const ComponentType& base)
     std::vector<FieldInfo> fields = base.fields;
     for (FieldInfo& f : fields) {
         if (f.from.empty()) f.from = base.name;
-        if (type.FindField(f.name)) throw std::logic_error(type.name + " registers field \"" + f.name + "\" of " + base.name + " again");
+        if (type.FindField(f.name))
+            throw std::logic_error(type.name + " registers field \"" + f.name + "\" of " + base.name + " again");
     }
     std::vector<MethodInfo> methods = base.methods;
     for (MethodInfo& m : methods) {
         if (m.from.empty()) m.from = base.name;
-        if (type.FindMethod(m.name)) throw std::logic_error(type.name + " registers method \"" + m.name + "\" of " + base.name + " again");
+        if (type.FindMethod(m.name))
+            throw std::logic_error(type.name + " registers method \"" + m.name + "\" of " + base.name + " again");
     }
     // A base's fields come first, as its members do in the object.
     type.fields.insert(type.fields.begin(), std::make_move_iterator(fields.begin()), std::make_move_iterator(fields.end()));

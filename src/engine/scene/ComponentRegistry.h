@@ -20,8 +20,21 @@ namespace engine {
 class Component;
 
 enum class FieldKind {
-    Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Enum, Array,
-    ObjectRef, ComponentRef, TemplateRef, AudioClip, Event,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Color,
+    Enum,
+    Array,
+    ObjectRef,
+    ComponentRef,
+    TemplateRef,
+    AudioClip,
+    Event,
     Asset  // a named content asset: a material, an animator controller
 };
 
@@ -69,7 +82,9 @@ public:
     const MethodInfo* FindMethod(std::string_view method) const;
     // Whether a component of this type is also a T (a subclass counts).
     template <typename T>
-    bool IsA() const { return dynamic_cast<const T*>(&MadePrototype()) != nullptr; }
+    bool IsA() const {
+        return dynamic_cast<const T*>(&MadePrototype()) != nullptr;
+    }
 
 private:
     // Made on first use; loaders ask from worker threads, so it is made exactly once.

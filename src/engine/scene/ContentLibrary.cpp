@@ -69,7 +69,8 @@ public:
             return LoadResult<SceneFile>::Fail({shown_ + "/scenes", "", problem});
         const std::string shown = Shown("scenes", name);
         if (progress) progress(0.2f);
-        LoadResult<SceneFile> scene = Guarded<SceneFile>(shown, [&] { return SceneFile::ParseFile(ScenePath(name), shown, *this); });
+        LoadResult<SceneFile> scene =
+            Guarded<SceneFile>(shown, [&] { return SceneFile::ParseFile(ScenePath(name), shown, *this); });
         if (progress) progress(1.0f);
         return scene;
     }
@@ -128,25 +129,21 @@ void ContentLibrary::Install(Engine& engine) const {
             return Scenes::Prepared{[file = scene.value](Engine& e) { file->Build(e); }, {}};
         });
     });
-    engine.templates().SetProvider(
-        [store](const std::string& name, std::string& error) -> std::shared_ptr<const ObjectTemplate> {
-            LoadResult<TemplateFile> tmpl = store->LoadTemplate(name, {});
-            if (!tmpl) {
-                error = tmpl.error->ToString();
-                return nullptr;
-            }
-            return tmpl.value;
-        });
+    engine.templates().SetProvider([store](const std::string& name, std::string& error) -> std::shared_ptr<const ObjectTemplate> {
+        LoadResult<TemplateFile> tmpl = store->LoadTemplate(name, {});
+        if (!tmpl) {
+            error = tmpl.error->ToString();
+            return nullptr;
+        }
+        return tmpl.value;
+    });
 }
 
-LoadResult<SceneFile> ContentLibrary::Load(const std::string& name,
-                                                const std::function<void(float)>& progress) const {
+LoadResult<SceneFile> ContentLibrary::Load(const std::string& name, const std::function<void(float)>& progress) const {
     return store_->Load(name, progress);
 }
 
-LoadResult<TemplateFile> ContentLibrary::LoadTemplate(const std::string& name) const {
-    return store_->LoadTemplate(name, {});
-}
+LoadResult<TemplateFile> ContentLibrary::LoadTemplate(const std::string& name) const { return store_->LoadTemplate(name, {}); }
 
 bool ContentLibrary::HasScene(const std::string& name) const { return store_->HasScene(name); }
 bool ContentLibrary::HasTemplate(const std::string& name) const { return store_->HasTemplate(name); }
@@ -161,8 +158,7 @@ std::vector<LoadError> ContentLibrary::ValidateAll() const {
     };
     // A file whose name cannot be asked for is named itself, not the name.
     auto check = [&](std::string_view folder, const std::string& name, auto load) {
-        if (std::string problem = content_name::Problem(name, folder == "scenes" ? "scene" : "template");
-            !problem.empty()) {
+        if (std::string problem = content_name::Problem(name, folder == "scenes" ? "scene" : "template"); !problem.empty()) {
             note(LoadError{store_->Shown(folder, name), "", problem});
         } else {
             note(load(name));

@@ -33,8 +33,7 @@ public:
     // needs, so the library may go before the engine does.
     void Install(Engine& engine) const;
 
-    LoadResult<SceneFile> Load(const std::string& name,
-                                    const std::function<void(float)>& progress = {}) const;
+    LoadResult<SceneFile> Load(const std::string& name, const std::function<void(float)>& progress = {}) const;
     LoadResult<TemplateFile> LoadTemplate(const std::string& name) const;
     std::optional<LoadError> CheckScene(const std::string& name) const { return Load(name).error; }
     std::optional<LoadError> CheckTemplate(const std::string& name) const { return LoadTemplate(name).error; }

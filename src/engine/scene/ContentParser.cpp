@@ -39,8 +39,7 @@ std::string Join(std::string_view path, std::string_view key) { return content::
 bool IsValidId(std::string_view id) {
     if (id.empty()) return false;
     return std::all_of(id.begin(), id.end(), [](char ch) {
-        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-               ch == '-';
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
     });
 }
 
@@ -186,8 +185,8 @@ void ContentParser::ReadDocument(Value doc) {
     // A version 1 file is read on, so that its first old key is refused with its new name.
     const bool previousVersion = version->is_number_integer() && version->number() == kVersion - 1;
     if (!previousVersion && (!version->is_number_integer() || version->number() != kVersion))
-        FailAt("version", "unsupported version " + version->ToJson().dump() + "; this build reads version " +
-                              std::to_string(kVersion));
+        FailAt("version",
+               "unsupported version " + version->ToJson().dump() + "; this build reads version " + std::to_string(kVersion));
     const auto objects = doc.find("objects");
     if (!objects) Fail("missing \"objects\"");
     if (!objects->is_array()) FailAt("objects", "expected a list of objects, found " + objects->Describe());
@@ -202,8 +201,8 @@ void ContentParser::ReadDocument(Value doc) {
         }
     }
     if (previousVersion)
-        FailAt("version", "version " + std::to_string(kVersion - 1) + " is the old format; its keys are all current, so set \"version\": " +
-                              std::to_string(kVersion));
+        FailAt("version", "version " + std::to_string(kVersion - 1) +
+                              " is the old format; its keys are all current, so set \"version\": " + std::to_string(kVersion));
 }
 
 ContentParser::EntryKeys ContentParser::ReadEntryKeys(Value entry) const {
@@ -290,8 +289,7 @@ void ContentParser::ReadInstance(const EntryKeys& keys, std::optional<std::strin
         FailAt("template", "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels once " +
                                fields::Quote(name) + " is expanded");
     if (tree_.nodes_.size() + tmpl.size() > kMaxObjects)
-        FailAt("template", "more than " + std::to_string(kMaxObjects) + " objects once " + fields::Quote(name) +
-                               " is expanded");
+        FailAt("template", "more than " + std::to_string(kMaxObjects) + " objects once " + fields::Quote(name) + " is expanded");
 
     // Instances without an id still need a prefix of their own for their inner references;
     // '#' cannot appear in an id, so no reference in a file can name it.
@@ -307,8 +305,8 @@ void ContentParser::ReadInstance(const EntryKeys& keys, std::optional<std::strin
     ReadChildren(keys, root, depth, entry);
 }
 
-std::uint32_t ContentParser::Embed(const ObjectTree& tmpl, const std::string& prefix, std::int32_t parent,
-                                   std::uint32_t depth, std::uint32_t entry) {
+std::uint32_t ContentParser::Embed(const ObjectTree& tmpl, const std::string& prefix, std::int32_t parent, std::uint32_t depth,
+                                   std::uint32_t entry) {
     const auto offset = static_cast<std::uint32_t>(tree_.nodes_.size());
     const auto componentOffset = static_cast<std::uint32_t>(tree_.components_.size());
     const auto fieldOffset = static_cast<std::uint32_t>(tree_.fields_.size());
@@ -363,8 +361,7 @@ void ContentParser::ReadObjectProperties(const EntryKeys& keys, std::uint32_t in
 }
 
 void ContentParser::ReadTransform(Value transform, ObjectNode& node) {
-    if (!transform.is_object())
-        Fail("expected an object with position, rotation and scale, found " + transform.Describe());
+    if (!transform.is_object()) Fail("expected an object with position, rotation and scale, found " + transform.Describe());
     CheckKeys(transform, kTransformKeys);
     for (const auto& [key, value] : transform.members()) {
         PathScope at(path_, key);
@@ -408,7 +405,10 @@ void ContentParser::ReadComponent(Value c, std::uint32_t node, std::uint32_t ent
     if (!c.is_object()) Fail("expected a component object, found " + c.Describe());
     std::optional<Value> typeName, enabled, values;
     for (const auto& [key, value] : c.members()) {
-        std::optional<Value>* slot = key == "type" ? &typeName : key == "enabled" ? &enabled : key == "fields" ? &values : nullptr;
+        std::optional<Value>* slot = key == "type"      ? &typeName
+                                     : key == "enabled" ? &enabled
+                                     : key == "fields"  ? &values
+                                                        : nullptr;
         if (!slot) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
         *slot = value;
     }
@@ -534,7 +534,8 @@ void ContentParser::CheckPendingValues() {
 
 std::string ContentParser::PathOfEntry(std::uint32_t entry) const {
     const EntryPlace& place = entries_[entry];
-    std::string path = place.parent < 0 ? std::string("objects") : PathOfEntry(static_cast<std::uint32_t>(place.parent)) + ".children";
+    std::string path =
+        place.parent < 0 ? std::string("objects") : PathOfEntry(static_cast<std::uint32_t>(place.parent)) + ".children";
     content::AppendIndex(path, place.index);
     return path;
 }

@@ -58,10 +58,10 @@ private:
     struct PendingCheck {
         const FieldInfo* field;
         ContentValue value;
-        std::uint32_t entry;       // the object entry it was written in
-        std::int32_t component;    // index in the entry's "components", or -1 for an override
-        std::string_view group;    // the override's key
-        std::string_view key;      // the field's key
+        std::uint32_t entry;     // the object entry it was written in
+        std::int32_t component;  // index in the entry's "components", or -1 for an override
+        std::string_view group;  // the override's key
+        std::string_view key;    // the field's key
     };
     // A key, or an index + 1.
     struct PathStep {
@@ -80,10 +80,10 @@ private:
     void ReadDocument(Value doc);
     void ReadObject(Value entry, std::int32_t parentEntry, std::uint32_t index, std::int32_t parent, std::uint32_t depth);
     EntryKeys ReadEntryKeys(Value entry) const;
-    void ReadPlainObject(const EntryKeys& keys, std::optional<std::string_view> id, std::int32_t parent,
-                         std::uint32_t depth, std::uint32_t entry);
-    void ReadInstance(const EntryKeys& keys, std::optional<std::string_view> id, std::int32_t parent,
-                      std::uint32_t depth, std::uint32_t entry);
+    void ReadPlainObject(const EntryKeys& keys, std::optional<std::string_view> id, std::int32_t parent, std::uint32_t depth,
+                         std::uint32_t entry);
+    void ReadInstance(const EntryKeys& keys, std::optional<std::string_view> id, std::int32_t parent, std::uint32_t depth,
+                      std::uint32_t entry);
     std::uint32_t Embed(const ObjectTree& tmpl, const std::string& prefix, std::int32_t parent, std::uint32_t depth,
                         std::uint32_t entry);
     void ReadChildren(const EntryKeys& keys, std::uint32_t node, std::uint32_t depth, std::uint32_t entry);
@@ -107,9 +107,9 @@ private:
     std::vector<std::string> chain_;
 
     ObjectTree tree_;
-    std::vector<PathStep> path_;             // JSON path of what is being read
-    std::vector<EntryPlace> entries_;        // every object entry read
-    std::vector<std::uint32_t> nodeEntry_;   // the object entry of every node, for messages
+    std::vector<PathStep> path_;            // JSON path of what is being read
+    std::vector<EntryPlace> entries_;       // every object entry read
+    std::vector<std::uint32_t> nodeEntry_;  // the object entry of every node, for messages
     std::vector<PendingCheck> pending_;
     std::shared_ptr<ContentDocument> doc_;
     std::uint32_t anonymousInstances_ = 0;

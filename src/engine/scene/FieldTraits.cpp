@@ -37,7 +37,9 @@ void MoveInnerPath(std::string& path, std::string& problem) {
     }
 }
 
-std::string UnknownObject(std::string_view id) { return fmt::format("reference to unknown object {}", Quote(fmt::format("@{}", id))); }
+std::string UnknownObject(std::string_view id) {
+    return fmt::format("reference to unknown object {}", Quote(fmt::format("@{}", id)));
+}
 std::string ComponentRefDetail(std::string_view typeLabel) {
     return fmt::format("a reference \"@id\" or \"@id/Type\" to a {}, or null", typeLabel);
 }
@@ -51,16 +53,22 @@ std::string Describe(const ContentValue& value) { return value.Describe(); }
 
 std::string Describe(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return "the number " + value.dump();
-        case nlohmann::json::value_t::string: return "the text " + Quote(value.get_ref<const std::string&>());
+        case nlohmann::json::value_t::number_float:
+            return "the number " + value.dump();
+        case nlohmann::json::value_t::string:
+            return "the text " + Quote(value.get_ref<const std::string&>());
         case nlohmann::json::value_t::array:
             return "a list of " + std::to_string(value.size()) + (value.size() == 1 ? " value" : " values");
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "an unreadable value";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -127,10 +135,14 @@ bool ParseHexColour(std::string_view text, Color& out) {
         for (std::size_t k = 0; k < 2; ++k) {
             const char ch = text[1 + i * 2 + k];
             v *= 16;
-            if (ch >= '0' && ch <= '9') v += static_cast<unsigned>(ch - '0');
-            else if (ch >= 'a' && ch <= 'f') v += static_cast<unsigned>(ch - 'a' + 10);
-            else if (ch >= 'A' && ch <= 'F') v += static_cast<unsigned>(ch - 'A' + 10);
-            else return false;
+            if (ch >= '0' && ch <= '9')
+                v += static_cast<unsigned>(ch - '0');
+            else if (ch >= 'a' && ch <= 'f')
+                v += static_cast<unsigned>(ch - 'a' + 10);
+            else if (ch >= 'A' && ch <= 'F')
+                v += static_cast<unsigned>(ch - 'A' + 10);
+            else
+                return false;
         }
         parts[i] = v;
     }

@@ -144,11 +144,17 @@ struct VectorFieldTraits {
     }
 };
 template <>
-struct FieldTraits<glm::vec2> : VectorFieldTraits<2> { static constexpr FieldKind kind = FieldKind::Vec2; };
+struct FieldTraits<glm::vec2> : VectorFieldTraits<2> {
+    static constexpr FieldKind kind = FieldKind::Vec2;
+};
 template <>
-struct FieldTraits<glm::vec3> : VectorFieldTraits<3> { static constexpr FieldKind kind = FieldKind::Vec3; };
+struct FieldTraits<glm::vec3> : VectorFieldTraits<3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+};
 template <>
-struct FieldTraits<glm::vec4> : VectorFieldTraits<4> { static constexpr FieldKind kind = FieldKind::Vec4; };
+struct FieldTraits<glm::vec4> : VectorFieldTraits<4> {
+    static constexpr FieldKind kind = FieldKind::Vec4;
+};
 
 template <>
 struct FieldTraits<Color> {
@@ -259,10 +265,10 @@ struct FieldTraits<TemplateRef> {
 
 // Declares the scene-file names of an enum's values:
 //   SC_ENUM_NAMES(CanvasSpace, {CanvasSpace::Overlay, "Overlay"}, {CanvasSpace::World, "World"})
-#define SC_ENUM_NAMES(Enum, ...)                                                        \
-    template <>                                                                         \
-    struct engine::EnumNames<Enum> {                                                    \
-        static constexpr std::pair<Enum, const char*> values[] = {__VA_ARGS__};         \
+#define SC_ENUM_NAMES(Enum, ...)                                                \
+    template <>                                                                 \
+    struct engine::EnumNames<Enum> {                                            \
+        static constexpr std::pair<Enum, const char*> values[] = {__VA_ARGS__}; \
     }
 
 }  // namespace engine

@@ -15,8 +15,7 @@ bool MemoryTemplateSource::HasTemplate(const std::string& name) {
     return texts_.count(name) != 0;
 }
 
-LoadResult<TemplateFile> MemoryTemplateSource::LoadTemplate(const std::string& name,
-                                                            const std::vector<std::string>& chain) {
+LoadResult<TemplateFile> MemoryTemplateSource::LoadTemplate(const std::string& name, const std::vector<std::string>& chain) {
     std::lock_guard lock(mutex_);
     const std::string shown = "templates/" + name + ".json";
     if (auto it = checked_.find(name); it != checked_.end()) return it->second;

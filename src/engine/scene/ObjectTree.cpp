@@ -15,9 +15,7 @@ public:
         : built_(built), firstComponent_(firstComponent), components_(components), media_(media) {}
     void SetNodeOffset(std::uint32_t offset) { offset_ = offset; }
 
-    SceneObject* ObjectOf(const ContentValue& reference) const override {
-        return built_[offset_ + reference.resolvedNode()];
-    }
+    SceneObject* ObjectOf(const ContentValue& reference) const override { return built_[offset_ + reference.resolvedNode()]; }
     Component* ComponentOf(const ContentValue& reference) const override {
         return components_[firstComponent_[offset_ + reference.resolvedNode()] + reference.resolvedComponent()];
     }
@@ -33,9 +31,7 @@ private:
 
 }  // namespace
 
-std::optional<std::uint32_t> ObjectTree::Find(std::string_view id) const {
-    return ids_.Find(id);
-}
+std::optional<std::uint32_t> ObjectTree::Find(std::string_view id) const { return ids_.Find(id); }
 
 std::vector<SceneObject*> ObjectTree::Build(Engine& engine, SceneObject* parent) const {
     Engine::ConstructionScope scope(engine);

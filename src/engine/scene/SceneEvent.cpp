@@ -49,16 +49,19 @@ namespace {
 std::string CheckArgument(const ContentValue* arg, ArgKind kind) {
     const bool none = arg == nullptr || arg->is_null();
     switch (kind) {
-        case ArgKind::None: return none ? "" : "method takes no argument";
+        case ArgKind::None:
+            return none ? "" : "method takes no argument";
         case ArgKind::Int:
             if (none || !arg->is_number_integer()) return "method takes a whole number";
             return arg->IntegerIn(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) ? ""
-                                                                                                : fields::OutOfRange(*arg);
+                                                                                                    : fields::OutOfRange(*arg);
         case ArgKind::Float:
             if (none || !arg->is_number()) return "method takes a number";
             return fields::FitsFloat(*arg) ? "" : fields::OutOfRange(*arg);
-        case ArgKind::String: return !none && arg->is_string() ? "" : "method takes text";
-        case ArgKind::Bool: return none || arg->is_boolean() ? "" : "method takes true or false";
+        case ArgKind::String:
+            return !none && arg->is_string() ? "" : "method takes text";
+        case ArgKind::Bool:
+            return none || arg->is_boolean() ? "" : "method takes true or false";
     }
     return {};
 }
@@ -66,11 +69,16 @@ std::string CheckArgument(const ContentValue* arg, ArgKind kind) {
 MethodArg ReadArgument(const std::optional<ContentValue>& arg, ArgKind kind) {
     if (!arg || arg->is_null()) return {};
     switch (kind) {
-        case ArgKind::Int: return static_cast<int>(arg->integer());
-        case ArgKind::Float: return static_cast<float>(arg->number());
-        case ArgKind::String: return std::string(arg->str());
-        case ArgKind::Bool: return MethodArg(arg->boolean());
-        case ArgKind::None: break;
+        case ArgKind::Int:
+            return static_cast<int>(arg->integer());
+        case ArgKind::Float:
+            return static_cast<float>(arg->number());
+        case ArgKind::String:
+            return std::string(arg->str());
+        case ArgKind::Bool:
+            return MethodArg(arg->boolean());
+        case ArgKind::None:
+            break;
     }
     return {};
 }

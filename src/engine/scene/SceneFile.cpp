@@ -18,8 +18,7 @@ LoadResult<SceneFile> SceneFile::Parse(std::string_view text, std::string file, 
     return Checked(std::move(file), templates, [&](ContentParser& p, ObjectTree& tree) { return p.Parse(text, tree); });
 }
 
-LoadResult<SceneFile> SceneFile::ParseFile(const std::filesystem::path& path, std::string file,
-                                           TemplateSource& templates) {
+LoadResult<SceneFile> SceneFile::ParseFile(const std::filesystem::path& path, std::string file, TemplateSource& templates) {
     return Checked(std::move(file), templates, [&](ContentParser& p, ObjectTree& tree) { return p.ParseFile(path, tree); });
 }
 

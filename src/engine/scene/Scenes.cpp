@@ -26,9 +26,7 @@ Scenes::~Scenes() {
 }
 
 void Scenes::Register(std::string name, Builder build) {
-    preparers_[std::move(name)] = [build = std::move(build)](const std::function<void(float)>&) {
-        return Prepared{build, {}};
-    };
+    preparers_[std::move(name)] = [build = std::move(build)](const std::function<void(float)>&) { return Prepared{build, {}}; };
 }
 
 void Scenes::RegisterPreparer(std::string name, Preparer prepare) { preparers_[std::move(name)] = std::move(prepare); }
@@ -72,8 +70,7 @@ std::shared_ptr<SceneLoad> Scenes::LoadInBackground(const std::string& name) {
         return nullptr;
     }
     if (async_) {
-        engine_.log().Warning("scene \"" + async_->operation->sceneName() + "\" was still loading; \"" + name +
-                              "\" replaces it");
+        engine_.log().Warning("scene \"" + async_->operation->sceneName() + "\" was still loading; \"" + name + "\" replaces it");
         if (async_->result.valid()) async_->result.wait();
     }
     auto operation = std::make_shared<SceneLoad>();

@@ -6,8 +6,7 @@ namespace engine {
 
 namespace {
 template <typename Read>
-LoadResult<TemplateFile> Checked(std::string file, TemplateSource& templates, std::vector<std::string> chain,
-                                 Read&& read) {
+LoadResult<TemplateFile> Checked(std::string file, TemplateSource& templates, std::vector<std::string> chain, Read&& read) {
     ContentParser parser(std::move(file), ContentParser::Kind::Template, templates, std::move(chain));
     ObjectTree tree;
     if (auto error = read(parser, tree)) return LoadResult<TemplateFile>::Fail(std::move(*error));
@@ -21,8 +20,8 @@ LoadResult<TemplateFile> TemplateFile::Parse(std::string_view text, std::string 
                    [&](ContentParser& p, ObjectTree& tree) { return p.Parse(text, tree); });
 }
 
-LoadResult<TemplateFile> TemplateFile::ParseFile(const std::filesystem::path& path, std::string file,
-                                                 TemplateSource& templates, std::vector<std::string> chain) {
+LoadResult<TemplateFile> TemplateFile::ParseFile(const std::filesystem::path& path, std::string file, TemplateSource& templates,
+                                                 std::vector<std::string> chain) {
     return Checked(std::move(file), templates, std::move(chain),
                    [&](ContentParser& p, ObjectTree& tree) { return p.ParseFile(path, tree); });
 }

@@ -21,8 +21,8 @@ public:
     static LoadResult<TemplateFile> Parse(std::string_view text, std::string file, TemplateSource& templates,
                                           std::vector<std::string> chain);
     // Reads the file at `path`, named `file` in errors.
-    static LoadResult<TemplateFile> ParseFile(const std::filesystem::path& path, std::string file,
-                                              TemplateSource& templates, std::vector<std::string> chain);
+    static LoadResult<TemplateFile> ParseFile(const std::filesystem::path& path, std::string file, TemplateSource& templates,
+                                              std::vector<std::string> chain);
 
     explicit TemplateFile(ObjectTree tree) : tree_(std::move(tree)) {}
     SceneObject& Build(Engine& engine, SceneObject* parent) const override;

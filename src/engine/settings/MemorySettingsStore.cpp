@@ -40,9 +40,7 @@ void MemorySettingsStore::SetString(std::string_view key, std::string_view value
     }
 }
 
-bool MemorySettingsStore::HasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
-}
+bool MemorySettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 std::vector<SettingsStore::Batch::Write> MemorySettingsStore::Entries() const {
     std::vector<Batch::Write> entries;

@@ -36,9 +36,7 @@ private:
     // Transparent so that lookups by string_view don't build a std::string per call.
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept {
-            return std::hash<std::string_view>{}(key);
-        }
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
     };
 
     using Value = std::variant<std::int32_t, std::string>;

@@ -23,9 +23,7 @@ public:
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
     SettingsStore& inner() { return *inner_; }
 
-    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override {
-        return inner_->GetInt(key, fallback);
-    }
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override { return inner_->GetInt(key, fallback); }
     std::string GetString(std::string_view key, std::string_view fallback = {}) const override {
         return inner_->GetString(key, fallback);
     }

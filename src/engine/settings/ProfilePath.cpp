@@ -33,8 +33,8 @@ std::optional<std::filesystem::path> HomeFromPasswd() {
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
-        found->pw_dir == nullptr || *found->pw_dir == '\0') {
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr || found->pw_dir == nullptr ||
+        *found->pw_dir == '\0') {
         return std::nullopt;
     }
     std::filesystem::path path(found->pw_dir);
@@ -71,12 +71,8 @@ std::filesystem::path DefaultDataDir() {
     return *folder;
 }
 
-std::filesystem::path DefaultProfilePath() {
-    return DefaultDataDir() / "profile.db";
-}
+std::filesystem::path DefaultProfilePath() { return DefaultDataDir() / "profile.db"; }
 
-std::filesystem::path DefaultCacheDir() {
-    return UserFolder("XDG_CACHE_HOME", ".cache").value_or(std::filesystem::path());
-}
+std::filesystem::path DefaultCacheDir() { return UserFolder("XDG_CACHE_HOME", ".cache").value_or(std::filesystem::path()); }
 
 }  // namespace engine

@@ -133,8 +133,8 @@ std::int64_t PragmaInt(sqlite3* db, const std::filesystem::path& file, const cha
 struct Contents {
     std::int64_t applicationId = 0;
     std::int64_t schemaVersion = 0;
-    std::vector<std::string> tables;    // every table, ours or not
-    std::size_t schemaObjects = 0;      // tables, indexes, views and triggers
+    std::vector<std::string> tables;  // every table, ours or not
+    std::size_t schemaObjects = 0;    // tables, indexes, views and triggers
 
     bool IsBlank() const { return applicationId == 0 && schemaObjects == 0; }
 };
@@ -222,8 +222,8 @@ void CheckIsProfile(sqlite3* db, const std::filesystem::path& file, const Conten
         Fail(file, what);
     }
     if (contents.schemaVersion > SqliteSettingsStore::kSchemaVersion) {
-        Fail(file, "was written by a newer version of the game (profile version " +
-                       std::to_string(contents.schemaVersion) + "); it was left untouched");
+        Fail(file, "was written by a newer version of the game (profile version " + std::to_string(contents.schemaVersion) +
+                       "); it was left untouched");
     }
     bool hasKey = false;
     bool hasInt = false;
@@ -281,9 +281,7 @@ MemorySettingsStore LoadValues(sqlite3* db, const std::filesystem::path& file) {
         const std::string key(rows.Text(0));
         const int intType = sqlite3_column_type(statement, 1);
         const int textType = sqlite3_column_type(statement, 2);
-        const auto badValue = [&](std::string_view why) {
-            Fail(file, "setting " + Quoted(key) + " " + std::string(why));
-        };
+        const auto badValue = [&](std::string_view why) { Fail(file, "setting " + Quoted(key) + " " + std::string(why)); };
         if (intType != SQLITE_NULL && textType != SQLITE_NULL) {
             badValue("holds both a number and a text value");
         }
@@ -322,13 +320,9 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text, const s
 
 }  // namespace
 
-void SqliteSettingsStore::DatabaseCloser::operator()(sqlite3* db) const noexcept {
-    sqlite3_close(db);
-}
+void SqliteSettingsStore::DatabaseCloser::operator()(sqlite3* db) const noexcept { sqlite3_close(db); }
 
-void SqliteSettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const noexcept {
-    sqlite3_finalize(statement);
-}
+void SqliteSettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
@@ -341,12 +335,11 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
     }
 
     sqlite3* raw = nullptr;
-    const int openRc = sqlite3_open_v2(file.c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+    const int openRc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
     Database db(raw);  // owned even on failure: SQLite hands back a handle to close
     if (openRc != SQLITE_OK) {
-        Fail(file, std::string("cannot be opened or created: ") +
-                       (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(openRc)));
+        Fail(file, std::string("cannot be opened or created: ") + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(openRc)));
     }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
@@ -376,12 +369,12 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
     Statement upsertInt = prepare(kUpsertInt);
     Statement upsertText = prepare(kUpsertText);
 
-    return std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(
-        file, std::move(db), std::move(upsertInt), std::move(upsertText), std::move(values)));
+    return std::unique_ptr<SqliteSettingsStore>(
+        new SqliteSettingsStore(file, std::move(db), std::move(upsertInt), std::move(upsertText), std::move(values)));
 }
 
-SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, Database db, Statement upsertInt,
-                                         Statement upsertText, MemorySettingsStore values)
+SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, Database db, Statement upsertInt, Statement upsertText,
+                                         MemorySettingsStore values)
     : file_(std::move(file)),
       db_(std::move(db)),
       upsertInt_(std::move(upsertInt)),
@@ -398,9 +391,7 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
     return values_.GetString(key, fallback);
 }
 
-bool SqliteSettingsStore::HasKey(std::string_view key) const {
-    return values_.HasKey(key);
-}
+bool SqliteSettingsStore::HasKey(std::string_view key) const { return values_.HasKey(key); }
 
 void SqliteSettingsStore::SetInt(std::string_view key, std::int32_t value) {
     sqlite3_stmt* statement = upsertInt_.get();

@@ -40,15 +40,22 @@ UIEffect Animation::Sample() const {
     if (!playing_ || !(duration > 0)) return at;
     const float phase = Phase();
     switch (effect) {
-        case AnimationEffect::None: break;
-        case AnimationEffect::Pulse: at.scale = 1 + (pulseScale - 1) * std::sin(glm::pi<float>() * phase); break;
-        case AnimationEffect::Blink: at.alpha = phase < 0.5f ? 1.0f : 0.0f; break;
+        case AnimationEffect::None:
+            break;
+        case AnimationEffect::Pulse:
+            at.scale = 1 + (pulseScale - 1) * std::sin(glm::pi<float>() * phase);
+            break;
+        case AnimationEffect::Blink:
+            at.alpha = phase < 0.5f ? 1.0f : 0.0f;
+            break;
         case AnimationEffect::Slide: {
             const float remaining = 1 - phase;
             at.offset = slideFrom * (remaining * remaining);
             break;
         }
-        case AnimationEffect::Fade: at.alpha = phase; break;
+        case AnimationEffect::Fade:
+            at.alpha = phase;
+            break;
     }
     return at;
 }

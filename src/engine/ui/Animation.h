@@ -61,6 +61,6 @@ private:
 
 }  // namespace engine
 
-SC_ENUM_NAMES(engine::AnimationEffect, {engine::AnimationEffect::None, "None"},
-              {engine::AnimationEffect::Pulse, "Pulse"}, {engine::AnimationEffect::Blink, "Blink"},
-              {engine::AnimationEffect::Slide, "Slide"}, {engine::AnimationEffect::Fade, "Fade"});
+SC_ENUM_NAMES(engine::AnimationEffect, {engine::AnimationEffect::None, "None"}, {engine::AnimationEffect::Pulse, "Pulse"},
+              {engine::AnimationEffect::Blink, "Blink"}, {engine::AnimationEffect::Slide, "Slide"},
+              {engine::AnimationEffect::Fade, "Fade"});

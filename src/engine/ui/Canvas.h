@@ -34,6 +34,5 @@ public:
 
 }  // namespace engine
 
-SC_ENUM_NAMES(engine::CanvasSpace, {engine::CanvasSpace::Overlay, "overlay"},
-              {engine::CanvasSpace::Camera, "camera"},
+SC_ENUM_NAMES(engine::CanvasSpace, {engine::CanvasSpace::Overlay, "overlay"}, {engine::CanvasSpace::Camera, "camera"},
               {engine::CanvasSpace::World, "world"});

@@ -12,12 +12,14 @@ void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0
 Rect Image::FillRect(const Rect& rect) const {
     if (type != ImageType::Filled) return rect;
     switch (fillMethod) {
-        case FillMethod::Horizontal: return {rect.x, rect.y, rect.width * fillAmount_, rect.height};
+        case FillMethod::Horizontal:
+            return {rect.x, rect.y, rect.width * fillAmount_, rect.height};
         case FillMethod::Vertical: {
             const float filled = rect.height * fillAmount_;
             return {rect.x, rect.y + rect.height - filled, rect.width, filled};
         }
-        case FillMethod::Radial360: break;
+        case FillMethod::Radial360:
+            break;
     }
     return rect;
 }
@@ -31,8 +33,8 @@ SC_REGISTER_COMPONENT(engine::Image, "Image") {
     SC_FIELD(type);
     SC_FIELD(fillMethod);
     SC_FIELD(preserveAspect);
-    r.Property<float>("fillAmount", [](const Image& i) { return i.fillAmount(); },
-                      [](Image& i, float v) { i.SetFillAmount(v); })
+    r.Property<float>(
+         "fillAmount", [](const Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); })
         .Unit("0..1");
     SC_METHOD(SetFillAmount);
 }

@@ -35,5 +35,5 @@ private:
 }  // namespace engine
 
 SC_ENUM_NAMES(engine::ImageType, {engine::ImageType::Simple, "Simple"}, {engine::ImageType::Filled, "Filled"});
-SC_ENUM_NAMES(engine::FillMethod, {engine::FillMethod::Horizontal, "Horizontal"},
-              {engine::FillMethod::Vertical, "Vertical"}, {engine::FillMethod::Radial360, "Radial360"});
+SC_ENUM_NAMES(engine::FillMethod, {engine::FillMethod::Horizontal, "Horizontal"}, {engine::FillMethod::Vertical, "Vertical"},
+              {engine::FillMethod::Radial360, "Radial360"});

@@ -25,7 +25,7 @@ struct GuiItem {
     Kind kind = Kind::Texture;
     Rect rect;
     std::shared_ptr<const Texture> texture;  // Texture: stretched over `rect`
-    std::string text;                          // Label: drawn inside `rect`
+    std::string text;                        // Label: drawn inside `rect`
     GuiLabelStyle style;
 };
 

@@ -9,6 +9,4 @@ void ObjectActivator::Activate(bool active) { object().Activate(active); }
 
 }  // namespace engine
 
-SC_REGISTER_COMPONENT(engine::ObjectActivator, "ObjectActivator") {
-    SC_METHOD(Activate);
-}
+SC_REGISTER_COMPONENT(engine::ObjectActivator, "ObjectActivator") { SC_METHOD(Activate); }

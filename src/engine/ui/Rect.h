@@ -18,9 +18,7 @@ struct Rect {
 
     // Edges are inclusive so that a tap on a shared border still lands on something;
     // the later element wins there, as it is drawn on top.
-    bool Contains(glm::vec2 p) const {
-        return !empty() && p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-    }
+    bool Contains(glm::vec2 p) const { return !empty() && p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 
     friend bool operator==(const Rect&, const Rect&) = default;
 };

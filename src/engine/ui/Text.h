@@ -30,7 +30,7 @@ public:
 
 }  // namespace engine
 
-SC_ENUM_NAMES(engine::HorizontalAlign, {engine::HorizontalAlign::Left, "left"},
-              {engine::HorizontalAlign::Centre, "centre"}, {engine::HorizontalAlign::Right, "right"});
-SC_ENUM_NAMES(engine::VerticalAlign, {engine::VerticalAlign::Top, "top"},
-              {engine::VerticalAlign::Middle, "middle"}, {engine::VerticalAlign::Bottom, "bottom"});
+SC_ENUM_NAMES(engine::HorizontalAlign, {engine::HorizontalAlign::Left, "left"}, {engine::HorizontalAlign::Centre, "centre"},
+              {engine::HorizontalAlign::Right, "right"});
+SC_ENUM_NAMES(engine::VerticalAlign, {engine::VerticalAlign::Top, "top"}, {engine::VerticalAlign::Middle, "middle"},
+              {engine::VerticalAlign::Bottom, "bottom"});

@@ -37,14 +37,13 @@ Control* NearestControl(SceneObject& hit, const SceneObject& canvasObject) {
 // An object by path from a root, preferring an active one where names repeat; the
 // first inactive match is kept so that a script can be told why it cannot tap it.
 SceneObject* FindPath(const std::vector<std::unique_ptr<SceneObject>>& level, std::string_view path,
-                     SceneObject*& inactiveMatch) {
+                      SceneObject*& inactiveMatch) {
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& object : level) {
         if (object->name() != first) continue;
-        SceneObject* found = slash == std::string_view::npos
-                                ? object.get()
-                                : FindPath(object->children(), path.substr(slash + 1), inactiveMatch);
+        SceneObject* found =
+            slash == std::string_view::npos ? object.get() : FindPath(object->children(), path.substr(slash + 1), inactiveMatch);
         if (!found) continue;
         if (found->live()) return found;
         if (!inactiveMatch) inactiveMatch = found;
@@ -102,8 +101,7 @@ TapResult UiInput::TapPath(std::string_view path) {
     }
     const Canvas* canvas = Canvas::RootCanvasOf(*target);
     const Rect rect = UiRect::WorldRectOf(*target);
-    if (!canvas || !canvas->live() || !canvas->screenSpace() || rect.empty() ||
-        !OnReferenceScreen(rect.center())) {
+    if (!canvas || !canvas->live() || !canvas->screenSpace() || rect.empty() || !OnReferenceScreen(rect.center())) {
         result.outcome = TapOutcome::NotOnScreen;
         return result;
     }

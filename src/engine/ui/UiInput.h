@@ -31,7 +31,7 @@ class UiInput : public EngineSystem {
 public:
     engine::SystemOrder order() const override { return engine::SystemOrder::UiInput; }
     struct Hit {
-        SceneObject* object = nullptr;      // topmost object under the point that catches taps
+        SceneObject* object = nullptr;  // topmost object under the point that catches taps
         Control* receiver = nullptr;    // the control the tap goes to, if any
     };
 

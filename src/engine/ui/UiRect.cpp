@@ -24,8 +24,7 @@ Rect UiRect::WorldRect() const { return WorldRectOf(object()); }
 
 void UiRect::MovePivotTo(glm::vec2 canvasPoint) {
     const SceneObject* parent = object().parent();
-    const Rect parentRect = parent ? WorldRectOf(*parent)
-                                   : Rect{0, 0, kReferenceCanvasSize.x, kReferenceCanvasSize.y};
+    const Rect parentRect = parent ? WorldRectOf(*parent) : Rect{0, 0, kReferenceCanvasSize.x, kReferenceCanvasSize.y};
     offset = canvasPoint - AnchorPoint(parentRect);
 }
 
@@ -46,8 +45,8 @@ Rect UiRect::WorldRectOf(const SceneObject& object) {
 // markers move every frame).
 Rect UiRect::LayoutDown(const SceneObject& object, bool& insideCanvas) {
     const SceneObject* parent = object.parent();
-    const Rect parentRect = parent ? LayoutDown(*parent, insideCanvas)
-                                   : Rect{0, 0, kReferenceCanvasSize.x, kReferenceCanvasSize.y};
+    const Rect parentRect =
+        parent ? LayoutDown(*parent, insideCanvas) : Rect{0, 0, kReferenceCanvasSize.x, kReferenceCanvasSize.y};
     const Rect rect = LayoutIn(object, parentRect, insideCanvas);
     insideCanvas = insideCanvas || object.Get<Canvas>() != nullptr;
     return rect;

@@ -5,9 +5,8 @@
 namespace game {
 
 engine::AssetFolder<AdsIDS>& AdsIDS::Resources() {
-    static engine::AssetFolder<AdsIDS> folder("ads settings asset", [](const engine::ContentValue& value, const std::string&) {
-        return FromContent(value);
-    });
+    static engine::AssetFolder<AdsIDS> folder(
+        "ads settings asset", [](const engine::ContentValue& value, const std::string&) { return FromContent(value); });
     return folder;
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 #include "engine/platform/AssetFolder.h"
 
 namespace game {

@@ -115,8 +115,7 @@ void AdsManager::SubscribeAppState() {
     if (auto old = appState_.lock()) old->Changed.Unsubscribe(appStateSubscription_);
     services::AppLifecycle& notifier = Backends().appState();
     appState_ = notifier.weak_from_this();
-    appStateSubscription_ = notifier.Changed.Subscribe([self = engine::Ref<AdsManager>(this)](
-                                                                     services::AppState state) {
+    appStateSubscription_ = notifier.Changed.Subscribe([self = engine::Ref<AdsManager>(this)](services::AppState state) {
         if (self) self->OnAppStateChanged(state);
     });
 }
@@ -254,12 +253,11 @@ void AdsManager::RequestRewardedVideo() {
     const std::uint64_t request = ++rewardedRequest_;
     if (RewardVideo) RewardVideo->Destroy();
     RewardVideo.reset();
-    Backends().primaryAds().LoadRewarded(
-        rewadedAdId, {},
-        [self = engine::Ref<AdsManager>(this), request](std::unique_ptr<services::RewardedAd> loaded,
-                                                        std::optional<AdFailure> error) {
-            if (self) self->OnRewardedLoaded(request, std::move(loaded), error);
-        });
+    Backends().primaryAds().LoadRewarded(rewadedAdId, {},
+                                         [self = engine::Ref<AdsManager>(this), request](
+                                             std::unique_ptr<services::RewardedAd> loaded, std::optional<AdFailure> error) {
+                                             if (self) self->OnRewardedLoaded(request, std::move(loaded), error);
+                                         });
 }
 
 void AdsManager::OnRewardedLoaded(std::uint64_t request, std::unique_ptr<services::RewardedAd> loaded,
@@ -310,7 +308,7 @@ void AdsManager::StartFailed(services::StartError error, const std::string& mess
 void AdsManager::PlacementLoaded(const std::string& placementId) { log().Debug("Ad Unit loaded: " + placementId); }
 
 void AdsManager::PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
-                                  const std::string& message) {
+                                     const std::string& message) {
     log().Debug(fmt::format("Error loading Ad Unit: {} - {} - {}", placementId, services::ToString(error), message));
 }
 
@@ -339,8 +337,7 @@ void AdsManager::LoadAd() {
     if (!PrimaryOn(appOpenId)) return;
     Backends().primaryAds().LoadAppOpen(
         appOpenId, services::ScreenOrientation::Landscape, {},
-        [self = engine::Ref<AdsManager>(this)](std::unique_ptr<services::AppOpenAd> loaded,
-                                               std::optional<AdFailure> error) {
+        [self = engine::Ref<AdsManager>(this)](std::unique_ptr<services::AppOpenAd> loaded, std::optional<AdFailure> error) {
             if (self) self->OnAppOpenLoaded(std::move(loaded), error);
         });
 }
@@ -368,9 +365,8 @@ void AdsManager::ShowAdIfAvailable() {
         log().Debug("Closed app open ad");
         isShowingAd = false;
     });
-    showing.ShowFailed.Subscribe([this](const AdFailure& e) {
-        log().Debug(fmt::format("Failed to present the ad (reason: {})", e.message));
-    });
+    showing.ShowFailed.Subscribe(
+        [this](const AdFailure& e) { log().Debug(fmt::format("Failed to present the ad (reason: {})", e.message)); });
     showing.Shown.Subscribe([this] {
         log().Debug("Displayed app open ad");
         isShowingAd = true;
@@ -386,9 +382,8 @@ void AdsManager::ShowAdIfAvailable() {
 
 void AdsManager::SubscribeBanner(services::Banner& banner) {
     banner.Loaded.Subscribe([this] { log().Debug("HandleAdLoaded event received"); });
-    banner.LoadFailed.Subscribe([this](const AdFailure& e) {
-        log().Debug("HandleFailedToReceiveAd event received with message: " + e.message);
-    });
+    banner.LoadFailed.Subscribe(
+        [this](const AdFailure& e) { log().Debug("HandleFailedToReceiveAd event received with message: " + e.message); });
     banner.Shown.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
     banner.Closed.Subscribe([this] { log().Debug("HandleAdClosed event received"); });
 }

@@ -55,8 +55,7 @@ public:
     services::BannerPlace adeptiveBanneradPosition = services::BannerPlace::Bottom;
 
     // The ids in use: the asset's, or the primary network's published test ids.
-    std::string appID, bannerID, bigBannerID, adeptiveBannerID, intertestialID, staticIntertestialID, rewadedAdId,
-        appOpenId;
+    std::string appID, bannerID, bigBannerID, adeptiveBannerID, intertestialID, staticIntertestialID, rewadedAdId, appOpenId;
     std::string SecondAdsID, InterstialsAdsPlaceMentID, RewardedPlacementId;
     std::string _adUnitId;  // the second network's rewarded placement, to know its completion
     bool SecondTestAds = false;
@@ -119,7 +118,7 @@ public:
     void StartFailed(services::StartError error, const std::string& message) override;
     void PlacementLoaded(const std::string& placementId) override;
     void PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
-                          const std::string& message) override;
+                             const std::string& message) override;
     void ShowFailed(const std::string& placementId, services::PlacementShowError error, const std::string& message) override;
     void ShowStarted(const std::string& placementId) override;
     void ShowClicked(const std::string& placementId) override;

@@ -16,9 +16,9 @@ namespace game {
 
 namespace {
 
-constexpr float kStandardLabelDrop = 4;     // the standard label sits this far below its anchor
-constexpr float kNativeLabelShiftX = 350;   // the medium rectangle's label is drawn this far left...
-constexpr float kNativeLabelShiftY = 4;     // ...and this far up of its anchor
+constexpr float kStandardLabelDrop = 4;    // the standard label sits this far below its anchor
+constexpr float kNativeLabelShiftX = 350;  // the medium rectangle's label is drawn this far left...
+constexpr float kNativeLabelShiftY = 4;    // ...and this far up of its anchor
 
 int Pixels(float size) { return static_cast<int>(std::lround(size)); }
 
@@ -36,25 +36,36 @@ BannerBgManager::Backdrop BannerBgManager::Slot(BannerAdTypes kind) {
     const AdsManager* facade = AdsManager::Instance.get();
     switch (kind) {
         case BannerAdTypes::ADAPTIVE:
-            return {adaptiveBannerWidht, adaptiveBannerHeight, defaultAdaptiveBannerWidht, defaultAdaptiveBannerHeight,
-                    adaptiveTexture, adaptiveColor, adaptiveBorderColor, adaptivePos,
+            return {adaptiveBannerWidht,
+                    adaptiveBannerHeight,
+                    defaultAdaptiveBannerWidht,
+                    defaultAdaptiveBannerHeight,
+                    adaptiveTexture,
+                    adaptiveColor,
+                    adaptiveBorderColor,
+                    adaptivePos,
                     facade ? facade->adeptiveBanneradPosition : services::BannerPlace::Bottom};
         case BannerAdTypes::NATIVE:
-            return {nativeWidht, nativeHeight, defaultNativeWidht, defaultNativeHeight, nativeTexture, nativeColor,
-                    nativeBorderColor, nativePos, facade ? facade->bigBanneradPosition : services::BannerPlace::Centre};
-        case BannerAdTypes::BANNER: break;
+            return {nativeWidht,         nativeHeight,  defaultNativeWidht,
+                    defaultNativeHeight, nativeTexture, nativeColor,
+                    nativeBorderColor,   nativePos,     facade ? facade->bigBanneradPosition : services::BannerPlace::Centre};
+        case BannerAdTypes::BANNER:
+            break;
     }
-    return {bannerWidht, bannerHeight, defaultBannerWidht, defaultBannerHeight, bannerTexture, BannerColor,
-            bannerBorderColor, bannerPos, facade ? facade->smallBanneradPosition : services::BannerPlace::Top};
+    return {bannerWidht,         bannerHeight,  defaultBannerWidht,
+            defaultBannerHeight, bannerTexture, BannerColor,
+            bannerBorderColor,   bannerPos,     facade ? facade->smallBanneradPosition : services::BannerPlace::Top};
 }
 
 glm::vec2 BannerBgManager::DefaultSize(BannerAdTypes kind) const {
     const float density = Density();
     switch (kind) {
-        case BannerAdTypes::ADAPTIVE: return {ScreenWidth(), kAdaptiveHeightUnits * density};
+        case BannerAdTypes::ADAPTIVE:
+            return {ScreenWidth(), kAdaptiveHeightUnits * density};
         case BannerAdTypes::NATIVE:
             return {FullWidthBanner() ? ScreenWidth() : kNativeWidthUnits * density, kNativeHeightUnits * density};
-        case BannerAdTypes::BANNER: break;
+        case BannerAdTypes::BANNER:
+            break;
     }
     return {FullWidthBanner() ? ScreenWidth() : kStandardWidthUnits * density, kStandardHeightUnits * density};
 }
@@ -101,7 +112,7 @@ void BannerBgManager::DestroyNativeG() { Resize(BannerAdTypes::NATIVE, Sizing::C
 // ---- building and placing ----
 
 std::shared_ptr<engine::Texture> BannerBgManager::BuildTexture(int width, int height, int border, engine::Color fill,
-                                                                 engine::Color borderColor) {
+                                                               engine::Color borderColor) {
     auto texture = std::make_shared<engine::Texture>(width, height);
     for (int y = 0; y < texture->height(); ++y) {
         for (int x = 0; x < texture->width(); ++x) {
@@ -112,8 +123,8 @@ std::shared_ptr<engine::Texture> BannerBgManager::BuildTexture(int width, int he
     return texture;
 }
 
-BannerBgPosition BannerBgManager::Place(services::BannerPlace position, const engine::Texture& texture,
-                                        const engine::Rect& safe, BannerAdTypes kind) const {
+BannerBgPosition BannerBgManager::Place(services::BannerPlace position, const engine::Texture& texture, const engine::Rect& safe,
+                                        BannerAdTypes kind) const {
     using services::BannerPlace;
     const float screenWidth = ScreenWidth();
     const float w = kind == BannerAdTypes::ADAPTIVE ? screenWidth : static_cast<float>(texture.width());
@@ -188,8 +199,7 @@ void BannerBgManager::Paint(BannerAdTypes kind) {
             break;
         case BannerAdTypes::NATIVE:
             gui.DrawTexture({at.posX, at.posY, texW, texH}, slot.texture);
-            gui.Label({at.labelX - kNativeLabelShiftX, at.labelY - kNativeLabelShiftY, labelW, labelH},
-                      "ADVERTISEMENT", style);
+            gui.Label({at.labelX - kNativeLabelShiftX, at.labelY - kNativeLabelShiftY, labelW, labelH}, "ADVERTISEMENT", style);
             break;
     }
 }
@@ -214,11 +224,20 @@ engine::Rect BannerBgManager::ReadSafeArea() const {
     if (!engine().System<engine::Platform>().onWorkbench()) return screen.safeArea();
     const NormalisedSafeArea* simulated = nullptr;
     switch (Sim) {
-        case SimDevice::iPhoneX: simulated = &NSA_iPhoneX; break;
-        case SimDevice::iPhoneXsMax: simulated = &NSA_iPhoneXsMax; break;
-        case SimDevice::Pixel3XL_LSL: simulated = &NSA_Pixel3XL_LSL; break;
-        case SimDevice::Pixel3XL_LSR: simulated = &NSA_Pixel3XL_LSR; break;
-        case SimDevice::None: break;
+        case SimDevice::iPhoneX:
+            simulated = &NSA_iPhoneX;
+            break;
+        case SimDevice::iPhoneXsMax:
+            simulated = &NSA_iPhoneXsMax;
+            break;
+        case SimDevice::Pixel3XL_LSL:
+            simulated = &NSA_Pixel3XL_LSL;
+            break;
+        case SimDevice::Pixel3XL_LSR:
+            simulated = &NSA_Pixel3XL_LSR;
+            break;
+        case SimDevice::None:
+            break;
     }
     return simulated ? ScaleSafeArea(*simulated, screen.width(), screen.height()) : screen.safeArea();
 }
@@ -229,8 +248,8 @@ void BannerBgManager::ApplySafeArea(const engine::Rect& area) {
     LastScreenSize = {screen.width(), screen.height()};
     LastOrientation = screen.orientation();
     if (Logging) {
-        log().Debug(fmt::format("New safe area applied to {}: x={}, y={}, w={}, h={} on full extents w={}, h={}",
-                                name(), area.x, area.y, area.width, area.height, screen.width(), screen.height()));
+        log().Debug(fmt::format("New safe area applied to {}: x={}, y={}, w={}, h={} on full extents w={}, h={}", name(), area.x,
+                                area.y, area.width, area.height, screen.width(), screen.height()));
     }
 }
 

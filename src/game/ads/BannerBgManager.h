@@ -81,7 +81,7 @@ public:
 
     // A backdrop of this size: the border colour in the outer `border` pixels, the fill inside.
     static std::shared_ptr<engine::Texture> BuildTexture(int width, int height, int border, engine::Color fill,
-                                                           engine::Color borderColor);
+                                                         engine::Color borderColor);
     // Where a backdrop of `kind` goes for a banner at `position`, given the safe area.
     BannerBgPosition Place(services::BannerPlace position, const engine::Texture& texture, const engine::Rect& safe,
                            BannerAdTypes kind) const;

@@ -12,9 +12,15 @@ void BigBannerAd::OnBegin() { instance = this; }
 
 void BigBannerAd::PickSize() {
     switch (bannerstyle) {
-        case adsize::banner: size = services::BannerSize::Standard(); break;
-        case adsize::smartbanner: size = services::BannerSize::FullWidth(); break;
-        case adsize::bigbanner: size = services::BannerSize::Rectangle(); break;
+        case adsize::banner:
+            size = services::BannerSize::Standard();
+            break;
+        case adsize::smartbanner:
+            size = services::BannerSize::FullWidth();
+            break;
+        case adsize::bigbanner:
+            size = services::BannerSize::Rectangle();
+            break;
     }
     log().Debug(fmt::format("Big banner size {}x{}", size.width, size.height));
 }

@@ -63,7 +63,9 @@ void MyRemoteConfig::InitializeRemote() {
 
 void MyRemoteConfig::FetchRemote() {
     switch (dependencies_) {
-        case Dependencies::Available: StartFetch(); return;
+        case Dependencies::Available:
+            StartFetch();
+            return;
         case Dependencies::Checking:
             // The menu asks as soon as it opens; the check may not have answered yet.
             fetchWaiting_ = true;
@@ -97,8 +99,7 @@ void MyRemoteConfig::OnFetched(bool canceled, bool faulted) {
         case services::FetchStatus::Succeeded:
             remote.ActivateFetched([self = engine::Ref<MyRemoteConfig>(this), fetchedAt = info.fetchedAt](bool) {
                 if (self) {
-                    self->log().Debug(
-                        fmt::format("Remote data loaded and ready (last fetch time {}).", FormatUtc(fetchedAt)));
+                    self->log().Debug(fmt::format("Remote data loaded and ready (last fetch time {}).", FormatUtc(fetchedAt)));
                 }
             });
             break;
@@ -109,7 +110,9 @@ void MyRemoteConfig::OnFetched(bool canceled, bool faulted) {
                 log().Debug("Fetch failed for unknown reason");
             }
             break;
-        case services::FetchStatus::Pending: log().Debug("Latest Fetch call still pending."); break;
+        case services::FetchStatus::Pending:
+            log().Debug("Latest Fetch call still pending.");
+            break;
     }
 }
 

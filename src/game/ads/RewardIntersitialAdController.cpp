@@ -29,8 +29,8 @@ void RewardIntersitialAdController::RequestRewardedIntersitial() {
     if (liveId.empty()) return;  // a bad id in the asset turns this ad off
     engine().System<services::Services>().primaryAds().LoadRewardedInterstitial(
         liveId, {},
-        [self = engine::Ref<RewardIntersitialAdController>(this)](
-            std::unique_ptr<services::RewardedInterstitialAd> ad, std::optional<services::AdFailure> error) {
+        [self = engine::Ref<RewardIntersitialAdController>(this)](std::unique_ptr<services::RewardedInterstitialAd> ad,
+                                                                  std::optional<services::AdFailure> error) {
             if (self) self->adLoadCallback(std::move(ad), error);
         });
 }
@@ -41,10 +41,8 @@ void RewardIntersitialAdController::adLoadCallback(std::unique_ptr<services::Rew
     ad->ShowFailed.Subscribe(
         [this](const services::AdFailure&) { log().Debug("Rewarded interstitial ad has failed to present."); });
     ad->Shown.Subscribe([this] { log().Debug("Rewarded interstitial ad has presented."); });
-    ad->Closed.Subscribe(
-        [this] { log().Debug("Rewarded interstitial ad has dismissed presentation."); });
-    ad->Paid.Subscribe(
-        [this](const services::Revenue&) { log().Debug("Rewarded interstitial ad has received a paid event."); });
+    ad->Closed.Subscribe([this] { log().Debug("Rewarded interstitial ad has dismissed presentation."); });
+    ad->Paid.Subscribe([this](const services::Revenue&) { log().Debug("Rewarded interstitial ad has received a paid event."); });
     rewardedInterstitialAd = std::move(ad);
 }
 

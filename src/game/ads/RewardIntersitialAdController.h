@@ -35,8 +35,7 @@ protected:
     void OnDeactivate() override;
 
 private:
-    void adLoadCallback(std::unique_ptr<services::RewardedInterstitialAd> ad,
-                        const std::optional<services::AdFailure>& error);
+    void adLoadCallback(std::unique_ptr<services::RewardedInterstitialAd> ad, const std::optional<services::AdFailure>& error);
     engine::Routine Countdown();
     void ShowCount(int seconds);
 

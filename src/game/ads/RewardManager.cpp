@@ -23,10 +23,17 @@ void RewardManager::OnEndRewardedAds() {
             profile.SetCoins(profile.Coins() + kCoinsPerVideo);
             ShowCoins();
             break;
-        case Nothing: log().Debug("Rewarded video completed: no reward is set for this button"); break;
-        case UnlockLevel: profile.SetUnlockLevel(profile.UnlockLevel() + 1); break;
-        case RefreshOnly: ShowCoins(); break;
-        default: break;
+        case Nothing:
+            log().Debug("Rewarded video completed: no reward is set for this button");
+            break;
+        case UnlockLevel:
+            profile.SetUnlockLevel(profile.UnlockLevel() + 1);
+            break;
+        case RefreshOnly:
+            ShowCoins();
+            break;
+        default:
+            break;
     }
 }
 

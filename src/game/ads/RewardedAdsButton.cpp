@@ -52,12 +52,12 @@ void RewardedAdsButton::ShowEnded(const std::string& placementId, services::Show
 }
 
 void RewardedAdsButton::PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
-                                         const std::string& message) {
+                                            const std::string& message) {
     log().Debug(fmt::format("Error loading Ad Unit {}: {} - {}", placementId, services::ToString(error), message));
 }
 
 void RewardedAdsButton::ShowFailed(const std::string& placementId, services::PlacementShowError error,
-                                      const std::string& message) {
+                                   const std::string& message) {
     log().Debug(fmt::format("Error showing Ad Unit {}: {} - {}", placementId, services::ToString(error), message));
     // The tap switched the button off; it comes back once an ad is loaded again.
     if (placementId == _adUnitId) LoadAd();

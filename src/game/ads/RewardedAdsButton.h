@@ -14,21 +14,19 @@ namespace game {
 // A button for the second network's rewarded placement: it becomes tappable once the
 // placement has loaded and shows it when tapped; after a view, or a show the network
 // refused, it loads again. It grants nothing itself.
-class RewardedAdsButton : public engine::Behaviour,
-                          public services::SecondLoadListener,
-                          public services::SecondShowListener {
+class RewardedAdsButton : public engine::Behaviour, public services::SecondLoadListener, public services::SecondShowListener {
 public:
     engine::Ref<engine::Button> _showAdButton;
     std::string _androidAdUnitId = AdsIDS::kDefaultRewardedPlacement;
     std::string _iOSAdUnitId;  // not used in this build
-    std::string _adUnitId;  // the placement in use
+    std::string _adUnitId;     // the placement in use
 
     void LoadAd();
     void ShowAd();
 
     void PlacementLoaded(const std::string& placementId) override;
     void PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
-                          const std::string& message) override;
+                             const std::string& message) override;
     void ShowFailed(const std::string& placementId, services::PlacementShowError error, const std::string& message) override;
     void ShowStarted(const std::string& placementId) override;
     void ShowClicked(const std::string& placementId) override;
@@ -43,8 +41,8 @@ private:
 
     int clickListener_ = 0;
     // Grants nothing here: the completion is only logged.
-    const SecondRewardedPlacement rewarded_{
-        _adUnitId, [this] { log().Debug("Rewarded Ads Completed: " + _adUnitId); }, [this] { LoadAd(); }};
+    const SecondRewardedPlacement rewarded_{_adUnitId, [this] { log().Debug("Rewarded Ads Completed: " + _adUnitId); },
+                                            [this] { LoadAd(); }};
 };
 
 }  // namespace game

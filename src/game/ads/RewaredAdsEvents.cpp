@@ -7,7 +7,10 @@
 
 namespace game {
 
-void RewaredAdsEvents::OnActivate() { CallAfter(kSubscribeDelay, [this] { UserEnared(); }, "UserEnared"); }
+void RewaredAdsEvents::OnActivate() {
+    CallAfter(
+        kSubscribeDelay, [this] { UserEnared(); }, "UserEnared");
+}
 
 void RewaredAdsEvents::OnDeactivate() {
     // A subscription still waiting must not arrive once the object is off.
@@ -18,10 +21,9 @@ void RewaredAdsEvents::OnDeactivate() {
 
 void RewaredAdsEvents::UserEnared() {
     if (!AdsManager::Instance || subscription_ != 0) return;
-    subscription_ = AdsManager::Instance->OnUserEarnedReward.Subscribe(
-        [self = engine::Ref<RewaredAdsEvents>(this)] {
-            if (self) self->OnRewardedAdsDisplayed();
-        });
+    subscription_ = AdsManager::Instance->OnUserEarnedReward.Subscribe([self = engine::Ref<RewaredAdsEvents>(this)] {
+        if (self) self->OnRewardedAdsDisplayed();
+    });
 }
 
 void RewaredAdsEvents::OnRewardedAdsDisplayed() {

@@ -10,9 +10,7 @@
 
 namespace game {
 
-services::SecondAdNetwork& SecondNetworkScript::Network() const {
-    return engine().System<services::Services>().secondAds();
-}
+services::SecondAdNetwork& SecondNetworkScript::Network() const { return engine().System<services::Services>().secondAds(); }
 
 void SecondNetworkScript::OnCreate() {
     engine().KeepAcrossScenes(object());
@@ -92,12 +90,12 @@ void SecondNetworkScript::StartFailed(services::StartError error, const std::str
 void SecondNetworkScript::PlacementLoaded(const std::string& placementId) { DebugLog("Load Success: " + placementId); }
 
 void SecondNetworkScript::PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
-                                           const std::string& message) {
+                                              const std::string& message) {
     DebugLog(fmt::format("Load Failed: [{}:{}] {}", placementId, services::ToString(error), message));
 }
 
 void SecondNetworkScript::ShowFailed(const std::string& placementId, services::PlacementShowError error,
-                                        const std::string& message) {
+                                     const std::string& message) {
     DebugLog(fmt::format("Show Failed: [{}:{}] {}", placementId, services::ToString(error), message));
 }
 

@@ -47,7 +47,7 @@ public:
     void StartFailed(services::StartError error, const std::string& message) override;
     void PlacementLoaded(const std::string& placementId) override;
     void PlacementLoadFailed(const std::string& placementId, services::PlacementLoadError error,
-                          const std::string& message) override;
+                             const std::string& message) override;
     void ShowFailed(const std::string& placementId, services::PlacementShowError error, const std::string& message) override;
     void ShowStarted(const std::string& placementId) override;
     void ShowClicked(const std::string& placementId) override;

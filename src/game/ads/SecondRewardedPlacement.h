@@ -15,8 +15,7 @@ class SecondRewardedPlacement {
 public:
     // `placementId` is the owner's own field naming the placement; it may change later,
     // when the owner takes its ids.
-    SecondRewardedPlacement(const std::string& placementId, std::function<void()> onCompleted,
-                            std::function<void()> loadAgain)
+    SecondRewardedPlacement(const std::string& placementId, std::function<void()> onCompleted, std::function<void()> loadAgain)
         : placementId_(placementId), onCompleted_(std::move(onCompleted)), loadAgain_(std::move(loadAgain)) {}
     SecondRewardedPlacement(const SecondRewardedPlacement&) = delete;
     SecondRewardedPlacement& operator=(const SecondRewardedPlacement&) = delete;

@@ -18,9 +18,8 @@ void CheckAddress(AssetFields& fields, const std::string& path, const std::strin
 }  // namespace
 
 engine::AssetFolder<StoreLinks>& StoreLinks::Resources() {
-    static engine::AssetFolder<StoreLinks> folder("store links asset", [](const engine::ContentValue& value, const std::string&) {
-        return FromContent(value);
-    });
+    static engine::AssetFolder<StoreLinks> folder(
+        "store links asset", [](const engine::ContentValue& value, const std::string&) { return FromContent(value); });
     return folder;
 }
 

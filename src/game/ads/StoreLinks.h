@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-
 #include "engine/platform/AssetFolder.h"
 
 namespace game {

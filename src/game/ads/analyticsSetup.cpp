@@ -15,8 +15,7 @@ void analyticsSetup::OnBegin() {
             if (!self) return;
             self->available_ = status == services::Readiness::Ready;
             if (!self->available_) {
-                self->log().Error(
-                    fmt::format("Could not resolve all analytics dependencies: {}", services::ToString(status)));
+                self->log().Error(fmt::format("Could not resolve all analytics dependencies: {}", services::ToString(status)));
             }
         });
 }

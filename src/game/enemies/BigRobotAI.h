@@ -25,7 +25,7 @@ namespace game {
 class BigRobotAI : public engine::Behaviour, public kit::HitReceiver {
 public:
     static constexpr float kWaypointReach = 1.0f;
-    static constexpr float kVolleyAt = 2.5f;     // seconds into a stand
+    static constexpr float kVolleyAt = 2.5f;  // seconds into a stand
     static constexpr float kStandSeconds = 5.0f;
 
     float Health = 300;

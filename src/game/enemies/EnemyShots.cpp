@@ -23,8 +23,8 @@ engine::Routine EnemyShots::MuzzleFlash(engine::Ref<engine::SceneObject> flash) 
 }
 
 engine::Routine EnemyShots::FireBurst(engine::Behaviour& shooter, engine::Ref<engine::SceneObject> flash,
-                                      const engine::TemplateRef& bullet, engine::Ref<engine::SceneObject> muzzle,
-                                      int count, float spacing) {
+                                      const engine::TemplateRef& bullet, engine::Ref<engine::SceneObject> muzzle, int count,
+                                      float spacing) {
     shooter.StartRoutine(MuzzleFlash(flash));
     for (int i = 0; i < count; ++i) {
         if (muzzle) SpawnBullet(shooter.engine(), bullet, muzzle->transform(), kBulletForce);

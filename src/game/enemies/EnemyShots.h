@@ -38,8 +38,8 @@ public:
     // goes: bursts may overlap. `bullet` is the shooter's own field, which lives as long
     // as the routine does.
     static engine::Routine FireBurst(engine::Behaviour& shooter, engine::Ref<engine::SceneObject> flash,
-                                     const engine::TemplateRef& bullet, engine::Ref<engine::SceneObject> muzzle,
-                                     int count, float spacing);
+                                     const engine::TemplateRef& bullet, engine::Ref<engine::SceneObject> muzzle, int count,
+                                     float spacing);
 };
 
 }  // namespace game

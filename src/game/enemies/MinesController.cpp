@@ -31,8 +31,7 @@ void MinesController::SuicideBlast() {
 void MinesController::Apply(engine::SceneObject& target, glm::vec3 position) {
     if (AreaBlast::Harmless(Damage) || !target.HasTag(PlayerTarget::kTag)) return;
     const engine::Ref<engine::SceneObject> struck(target);
-    kit::SendHit(target,
-                 kit::HitRecord(position, glm::vec3(0), Damage, nullptr, &target, kit::HitType::Shotgun, kReactionDelay));
+    kit::SendHit(target, kit::HitRecord(position, glm::vec3(0), Damage, nullptr, &target, kit::HitType::Shotgun, kReactionDelay));
     if (struck) AreaBlast::ShakeIfPlayer(*struck, kShakeIntensity, kShakeSeconds);
 }
 

@@ -8,8 +8,7 @@ bool WaypointPatrol::Current(const engine::Ref<engine::SceneObject>& route, glm:
     return true;
 }
 
-void WaypointPatrol::AdvanceWhenClose(const engine::Ref<engine::SceneObject>& route, glm::vec3 position,
-                                      float switchDistance) {
+void WaypointPatrol::AdvanceWhenClose(const engine::Ref<engine::SceneObject>& route, glm::vec3 position, float switchDistance) {
     glm::vec3 point;
     if (!Current(route, point) || glm::length(point - position) >= switchDistance) return;
     currentWP = (currentWP + 1) % static_cast<int>(route->childCount());

@@ -22,7 +22,8 @@ void CheckpointActionsController::Reached() {
         level->TotalEnemies = EnemyCountToKill;
     }
     if (EnemiesToSpawn) EnemiesToSpawn->Activate(true);
-    engine().System<engine::Journal>().Record("checkpoint", {{"name", object().name()}, {"quota", std::int64_t{EnemyCountToKill}}});
+    engine().System<engine::Journal>().Record("checkpoint",
+                                              {{"name", object().name()}, {"quota", std::int64_t{EnemyCountToKill}}});
     object().Activate(false);
     if (UpdateWaypoint && level) level->UpdateWaypoints();
     if (isCutscene) {

@@ -57,8 +57,7 @@ void CutSceneManager::OnFrame() {
     if (pointer >= count || finishing_) return;
     flightSeconds_ += time().realDelta();
     if (flightSeconds_ > maxFlightSeconds) {
-        log().Warning(object().path() + ": cut-scene did not reach point " + std::to_string(pointer) +
-                      " in time; ending it");
+        log().Warning(object().path() + ": cut-scene did not reach point " + std::to_string(pointer) + " in time; ending it");
         Finish();
         return;
     }
@@ -73,9 +72,7 @@ void CutSceneManager::FlyTowards(const engine::SceneObject& point) {
     t.SetRotation(Nlerp(t.rotation(), point.transform().rotation(), factor));
 }
 
-int CutSceneManager::PointCount() const {
-    return Waypoints ? static_cast<int>(Waypoints->childCount()) : 0;
-}
+int CutSceneManager::PointCount() const { return Waypoints ? static_cast<int>(Waypoints->childCount()) : 0; }
 
 void CutSceneManager::Finish() {
     if (finishing_) return;

@@ -16,7 +16,7 @@ public:
     static constexpr float kTurnRate = 5.0f;
 
     engine::Ref<engine::SceneObject> Waypoints;  // its children, in order, are the path
-    float Speed = 0.5f;                         // distance per rendered frame
+    float Speed = 0.5f;                          // distance per rendered frame
     // Real seconds a flight may take before it is ended, so that a flight that misses a
     // point cannot keep the player camera off for ever.
     float maxFlightSeconds = 60.0f;

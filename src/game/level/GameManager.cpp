@@ -135,14 +135,15 @@ void GameManager::OnBegin() {
     if (profile().Chapter() == 1 && levelNo(engine()) == 8 && AlertEffectImage) AlertEffectImage->object().Activate(true);
     ShowObjective();
     engine().System<services::Services>().analytics().RecordLevelUp(levelNo(engine()));
-    engine().System<engine::Journal>().Record("level start", {{"chapter", std::int64_t{profile().Chapter()}},
-                                                               {"level", std::int64_t{levelNo(engine())}}});
+    engine().System<engine::Journal>().Record(
+        "level start", {{"chapter", std::int64_t{profile().Chapter()}}, {"level", std::int64_t{levelNo(engine())}}});
 }
 
 // Switches on the chosen level alone and puts the character at its start.
 void GameManager::SelectRandomLevel() {
     if (!ChildAt(Levels, levelNo(engine()))) {
-        log().Error("GameManager: no level " + std::to_string(levelNo(engine())) + " under Levels; the levels are left as they are");
+        log().Error("GameManager: no level " + std::to_string(levelNo(engine())) +
+                    " under Levels; the levels are left as they are");
     } else {
         for (std::size_t i = 0; i < Levels->childCount(); ++i)
             Levels->child(i).Activate(i == static_cast<std::size_t>(levelNo(engine())));
@@ -181,15 +182,11 @@ void GameManager::OnFrame() {
     if (QuotaReached()) QuotaMet();
 }
 
-engine::SceneObject* GameManager::StartPoint() const {
-    return ChildAt(PlayerPosition, levelNo(engine()));
-}
+engine::SceneObject* GameManager::StartPoint() const { return ChildAt(PlayerPosition, levelNo(engine())); }
 
 // ---------------------------------------------------------------- route and kills
 
-engine::SceneObject* GameManager::Route() const {
-    return At(LevelWayoints, levelNo(engine()));
-}
+engine::SceneObject* GameManager::Route() const { return At(LevelWayoints, levelNo(engine())); }
 
 std::optional<int> GameManager::RoutePointCount() const {
     engine::SceneObject* route = Route();
@@ -199,13 +196,12 @@ std::optional<int> GameManager::RoutePointCount() const {
 
 // Met when the kills reach the quota; kills past it (enemies outside the checkpoint's
 // group) must not leave the route stuck, so reaching or passing both count.
-bool GameManager::QuotaReached() const {
-    return TotalEnemies > 0 && enemyCount >= TotalEnemies;
-}
+bool GameManager::QuotaReached() const { return TotalEnemies > 0 && enemyCount >= TotalEnemies; }
 
 void GameManager::CountDeadEnemies() {
     enemyCount += 1;
-    engine().System<engine::Journal>().Record("kill", {{"count", std::int64_t{enemyCount}}, {"quota", std::int64_t{TotalEnemies}}});
+    engine().System<engine::Journal>().Record("kill",
+                                              {{"count", std::int64_t{enemyCount}}, {"quota", std::int64_t{TotalEnemies}}});
     if (QuotaReached()) QuotaMet();
 }
 
@@ -251,9 +247,7 @@ void GameManager::PlayInPositionClip() {
     if (!checkLastPoint()) PlayEffect(inPositionClip);
 }
 
-void GameManager::EnemyKillEffect() {
-    StartRoutine(KillSlowMotion());
-}
+void GameManager::EnemyKillEffect() { StartRoutine(KillSlowMotion()); }
 
 // Drops to slow motion for a real second, then eases back to full speed. A freeze
 // (pause, objective) that comes meanwhile wins: the ramp leaves the scale at 0.
@@ -296,7 +290,8 @@ void GameManager::BtnAction(const std::string& name) {
         SetAim(false);
         CancelCalls(kTimechange);
         // The freeze waits so that the panel's entrance can play.
-        CallAfter(kPauseFreezeDelay, [this] { timechange(); }, kTimechange);
+        CallAfter(
+            kPauseFreezeDelay, [this] { timechange(); }, kTimechange);
         Show(PausePanel, "PausePanel", true);
         results_.AskForInterstitial();
     } else if (name == "resume") {
@@ -328,9 +323,7 @@ void GameManager::BtnAction(const std::string& name) {
     }
 }
 
-void GameManager::timechange() {
-    time().SetScale(0);
-}
+void GameManager::timechange() { time().SetScale(0); }
 
 void GameManager::AddonPanelBtnActions(const std::string& name) {
     ClickEffect();
@@ -342,17 +335,13 @@ void GameManager::ClickEffect() {
     if (Click && effects && profile().SoundOn()) effects->PlayOnce(Click);
 }
 
-void GameManager::ShootToggle(bool toggle) {
-    profile().SetAutoShoot(toggle ? 1 : 0);
-}
+void GameManager::ShootToggle(bool toggle) { profile().SetAutoShoot(toggle ? 1 : 0); }
 
 void GameManager::ChechShootToggle() {
     if (AutoShootToggle) AutoShootToggle->SetIsOnWithoutNotify(profile().AutoShoot() == 1);
 }
 
-void GameManager::MessageShowWait(const std::string& msg) {
-    StartRoutine(MessageRoutine(msg));
-}
+void GameManager::MessageShowWait(const std::string& msg) { StartRoutine(MessageRoutine(msg)); }
 
 engine::Routine GameManager::MessageRoutine(std::string msg) {
     if (!MessageText) {
@@ -435,9 +424,7 @@ void GameManager::Show(const engine::Ref<engine::SceneObject>& object, const cha
     }
 }
 
-void GameManager::LogMissing(const std::string& what) const {
-    log().Error("GameManager: " + what + " is not set in the scene");
-}
+void GameManager::LogMissing(const std::string& what) const { log().Error("GameManager: " + what + " is not set in the scene"); }
 
 void GameManager::LogAnalytics(const char* event, const char* parameter, std::int64_t value) {
     engine().System<services::Services>().analytics().Record(event, parameter, value);

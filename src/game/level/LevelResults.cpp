@@ -81,9 +81,11 @@ engine::Routine LevelResults::CompleteSequence() {
     }
     co_await CountUp(level_.TotalReward, total);
     PayReward(total);
-    level_.engine().System<engine::Journal>().Record(
-        "level complete", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo(level_.engine())}},
-                           {"stars", std::int64_t{starCount}}, {"cash", std::int64_t{total}}});
+    level_.engine().System<engine::Journal>().Record("level complete",
+                                                     {{"chapter", std::int64_t{level_.profile().Chapter()}},
+                                                      {"level", std::int64_t{GameManager::levelNo(level_.engine())}},
+                                                      {"stars", std::int64_t{starCount}},
+                                                      {"cash", std::int64_t{total}}});
     level_.LogAnalytics("level complete", "level no. ", GameManager::levelNo(level_.engine()));
 }
 
@@ -150,7 +152,8 @@ engine::Routine LevelResults::FailSequence() {
     level_.Show(level_.MissionFailPanel, "MissionFailPanel", true);
     AskForInterstitial();
     level_.engine().System<engine::Journal>().Record(
-        "level fail", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo(level_.engine())}}});
+        "level fail",
+        {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo(level_.engine())}}});
     level_.LogAnalytics("level_failed", "level_no ", GameManager::levelNo(level_.engine()));
 }
 

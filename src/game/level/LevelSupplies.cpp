@@ -11,8 +11,8 @@ namespace game {
 
 // One supply: its count in the profile, its scene objects and what a unit does.
 struct LevelSupplies::Supply {
-    const char* offer;     // its offer panel's and its rewarded video's name
-    const char* buy;       // its offer panel's buy button
+    const char* offer;  // its offer panel's and its rewarded video's name
+    const char* buy;    // its offer panel's buy button
     int startingCount;
     int (PlayerProfile::*count)() const;
     void (PlayerProfile::*setCount)(int);
@@ -40,10 +40,9 @@ const LevelSupplies::Supply (&LevelSupplies::Table())[3] {
         {"ammo", "ammoBuy", 2, &PlayerProfile::AmmoRefill, &PlayerProfile::SetAmmoRefill, &GameManager::AmmoRefillBtn,
          "AmmoRefillBtn", &GameManager::AmmoRefillText, &GameManager::AmmoRefillRewarded, "AmmoRefillRewarded",
          &GameManager::AmmoAddonPanel, "AmmoAddonPanel", "Ammo Added", &LevelSupplies::AddAmmo, true},
-        {"health", "healthBuy", 2, &PlayerProfile::HealthKits, &PlayerProfile::SetHealthKits,
-         &GameManager::HealthKitBtn, "HealthKitBtn", &GameManager::HealthKitCountText, &GameManager::HealthRewarded,
-         "HealthRewarded", &GameManager::HealthAddonPanel, "HealthAddonPanel", "Health Added",
-         &LevelSupplies::RestoreHealth, false},
+        {"health", "healthBuy", 2, &PlayerProfile::HealthKits, &PlayerProfile::SetHealthKits, &GameManager::HealthKitBtn,
+         "HealthKitBtn", &GameManager::HealthKitCountText, &GameManager::HealthRewarded, "HealthRewarded",
+         &GameManager::HealthAddonPanel, "HealthAddonPanel", "Health Added", &LevelSupplies::RestoreHealth, false},
     };
     return table;
 }

@@ -18,15 +18,11 @@ std::size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
-void ObjectivePanelController::OnActivate() {
-    instance = this;
-}
+void ObjectivePanelController::OnActivate() { instance = this; }
 
 std::vector<std::string> ObjectivePanelController::Characters(const std::string& message) {
     std::vector<std::string> characters;

@@ -21,6 +21,4 @@ void SelectedGunShow::OnActivate() {
 
 }  // namespace game
 
-SC_REGISTER_COMPONENT(game::SelectedGunShow, "SelectedGunShow") {
-    SC_FIELD(Guns);
-}
+SC_REGISTER_COMPONENT(game::SelectedGunShow, "SelectedGunShow") { SC_FIELD(Guns); }

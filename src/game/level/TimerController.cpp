@@ -20,9 +20,7 @@ std::string TwoDigits(float value) {
 
 }  // namespace
 
-void TimerController::OnActivate() {
-    instance = this;
-}
+void TimerController::OnActivate() { instance = this; }
 
 void TimerController::StartTimer(float gameTime) {
     isStart = true;
@@ -30,18 +28,14 @@ void TimerController::StartTimer(float gameTime) {
     if (TimerObject) TimerObject->Activate(true);
 }
 
-void TimerController::AddTime(int time) {
-    GameTime += static_cast<float>(time);
-}
+void TimerController::AddTime(int time) { GameTime += static_cast<float>(time); }
 
 void TimerController::StopTimer() {
     isStart = false;
     timeOver = false;
 }
 
-std::string TimerController::Format(float minutes, float seconds) {
-    return TwoDigits(minutes) + ":" + TwoDigits(seconds);
-}
+std::string TimerController::Format(float minutes, float seconds) { return TwoDigits(minutes) + ":" + TwoDigits(seconds); }
 
 void TimerController::OnFrame() {
     if (!isStart || timeOver) {

@@ -51,7 +51,8 @@ float ChapterSelectionController::TargetFraction(int index) const {
         return 0;
     }
     const int open = PlayerProfile(settings()).LevelsUnlocked(index);
-    const float fraction = static_cast<float>(open - 1) / static_cast<float>(ChapterTotalEpisodes[static_cast<std::size_t>(index)]);
+    const float fraction =
+        static_cast<float>(open - 1) / static_cast<float>(ChapterTotalEpisodes[static_cast<std::size_t>(index)]);
     return std::clamp(fraction, 0.0f, 1.0f);
 }
 

@@ -81,8 +81,8 @@ void EpisodeSelectionController::EpisodeSelect(int index) {
     // Only an open episode starts: the locked buttons refuse taps, and a call from
     // elsewhere must not skip the chapter's order either.
     if (IsChapter(chapter) && (index < 0 || index >= EpisodeCount(chapter) || index >= profile.LevelsUnlocked(chapter))) {
-        log().Warning("EpisodeSelectionController: episode " + std::to_string(index) + " of chapter " +
-                      std::to_string(chapter) + " is not open");
+        log().Warning("EpisodeSelectionController: episode " + std::to_string(index) + " of chapter " + std::to_string(chapter) +
+                      " is not open");
         return;
     }
     profile.SetLevelNo(index);

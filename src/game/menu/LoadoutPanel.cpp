@@ -117,10 +117,8 @@ void LoadoutPanel::Grant(int index, std::int32_t price) {
     PlayerProfile profile(settings());
     const std::int32_t before = profile.TotalCash();
     const std::int32_t after = profile.CashAfter(-std::int64_t{price});
-    settings().Commit(engine::SettingsStore::Batch()
-                          .SetInt(UnlockedKey(index), 1)
-                          .SetInt(keys::TotalCash, after)
-                          .SetInt(SelectedKey(), index));
+    settings().Commit(
+        engine::SettingsStore::Batch().SetInt(UnlockedKey(index), 1).SetInt(keys::TotalCash, after).SetInt(SelectedKey(), index));
     if (before != after) RecordPurchase(engine(), std::int64_t{before} - after, UnlockedKey(index));
     UpdateCashTexts();
     ShowButtonArea(index);

@@ -303,9 +303,7 @@ engine::Routine MainMenuController::LoadingRoutine() {
 
 void MainMenuController::ExitScreen() { RemoteGatedInterstitial(remote_keys::Exit_inter_ad_active_fps_shooting_qx); }
 
-void MainMenuController::TestScreen() {
-    RemoteGatedInterstitial(remote_keys::Select_episode_inter_ad_active_fps_shooting_qx);
-}
+void MainMenuController::TestScreen() { RemoteGatedInterstitial(remote_keys::Select_episode_inter_ad_active_fps_shooting_qx); }
 
 void MainMenuController::MenuInterstitial() { AskForInterstitial(); }
 

@@ -7,8 +7,8 @@
 namespace game {
 
 std::int32_t PlayerProfile::SaturatedCash(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 namespace keys {
@@ -68,9 +68,7 @@ void PlayerProfile::SetText(std::string_view key, std::string_view value) {
     }
 }
 
-bool PlayerProfile::Has(std::string_view key) const {
-    return (pending_ && pending_->Find(key)) || store_.HasKey(key);
-}
+bool PlayerProfile::Has(std::string_view key) const { return (pending_ && pending_->Find(key)) || store_.HasKey(key); }
 
 namespace claim_time {
 
@@ -85,8 +83,7 @@ constexpr std::chrono::sys_days kLatestClaim{std::chrono::year{2200} / 1 / 1};
 }  // namespace
 
 std::string Encode(engine::Clock::TimePoint utc) {
-    const std::int64_t ticks =
-        std::chrono::duration_cast<Ticks>(utc.time_since_epoch()).count() + kTicksAtUnixEpoch;
+    const std::int64_t ticks = std::chrono::duration_cast<Ticks>(utc.time_since_epoch()).count() + kTicksAtUnixEpoch;
     const std::uint64_t bits = (static_cast<std::uint64_t>(ticks) & kTickMask) | kLocalKind;
     return std::to_string(static_cast<std::int64_t>(bits));
 }
@@ -106,9 +103,7 @@ std::optional<engine::Clock::TimePoint> Decode(std::string_view text) {
     return engine::Clock::TimePoint(std::chrono::duration_cast<Duration>(sinceEpoch));
 }
 
-engine::Clock::TimePoint Local(engine::Clock::TimePoint utc, const engine::Clock& clock) {
-    return utc + clock.LocalOffset(utc);
-}
+engine::Clock::TimePoint Local(engine::Clock::TimePoint utc, const engine::Clock& clock) { return utc + clock.LocalOffset(utc); }
 
 }  // namespace claim_time
 

@@ -38,10 +38,10 @@ inline constexpr std::string_view SplashScreeen = "SplashScreeen";
 inline constexpr std::string_view Rated = "Rated";
 
 // Built keys: literal parts and plain decimal indices, in this order.
-std::string LevelsUnlocked(int chapter);        // "LevelsUnlocked" + chapter
-std::string Stars(int level, int chapter);      // "LevelNo" + level + "Chapter" + chapter + "Stars"
-std::string GunUnlocked(int gun);               // "GunUnlocked" + gun
-std::string PlayerUnlocked(int character);      // "PlayerUnlocked" + character
+std::string LevelsUnlocked(int chapter);    // "LevelsUnlocked" + chapter
+std::string Stars(int level, int chapter);  // "LevelNo" + level + "Chapter" + chapter + "Stars"
+std::string GunUnlocked(int gun);           // "GunUnlocked" + gun
+std::string PlayerUnlocked(int character);  // "PlayerUnlocked" + character
 }  // namespace keys
 
 // Named reads and writes of the profile keys over the engine's settings store.

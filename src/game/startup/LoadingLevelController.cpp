@@ -18,8 +18,7 @@ void LoadingLevelController::OnCreate() {
 void LoadingLevelController::LoadLevel(const std::string& name) {
     // A second tap on an episode while one level loads must not start another.
     if (loading_) {
-        log().Warning("LoadingLevelController: \"" + operations_->sceneName() + "\" is loading; \"" + name +
-                      "\" is not started");
+        log().Warning("LoadingLevelController: \"" + operations_->sceneName() + "\" is loading; \"" + name + "\" is not started");
         return;
     }
     if (!live()) {

@@ -13,6 +13,4 @@ void RandomStartAudio::OnBegin() {
 
 }  // namespace kit
 
-SC_REGISTER_COMPONENT(kit::RandomStartAudio, "RandomStartAudio") {
-    SC_FIELD(clips);
-}
+SC_REGISTER_COMPONENT(kit::RandomStartAudio, "RandomStartAudio") { SC_FIELD(clips); }

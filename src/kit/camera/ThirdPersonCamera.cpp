@@ -16,14 +16,10 @@ namespace kit {
 namespace {
 constexpr const char* kAutoShootKey = "AutoShoot";
 
-bool IsEnemyTag(const engine::SceneObject& object) {
-    return object.HasTag("Enemy") || object.HasTag("Head");
-}
+bool IsEnemyTag(const engine::SceneObject& object) { return object.HasTag("Enemy") || object.HasTag("Head"); }
 }  // namespace
 
-void ThirdPersonCamera::OnActivate() {
-    LiveSet<ThirdPersonCamera>::Of(engine()).Add(*this);
-}
+void ThirdPersonCamera::OnActivate() { LiveSet<ThirdPersonCamera>::Of(engine()).Add(*this); }
 
 void ThirdPersonCamera::OnDeactivate() {
     if (auto* set = engine().FindSystem<LiveSet<ThirdPersonCamera>>()) set->Remove(*this);
@@ -69,8 +65,7 @@ glm::vec3 ThirdPersonCamera::PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted) 
     if (length < 1e-4f) return wanted;
     engine::RayHit hit;
     const glm::vec3 direction = span / length;
-    if (!engine().System<engine::Physics>().Raycast(pivot, direction, length, hit, false, &target->object()))
-        return wanted;
+    if (!engine().System<engine::Physics>().Raycast(pivot, direction, length, hit, false, &target->object())) return wanted;
     return pivot + direction * std::max(hit.distance - wallMargin, 0.0f);
 }
 
@@ -83,8 +78,7 @@ void ThirdPersonCamera::CastAimRay() {
     target->SetView(viewRotation_, {origin, direction});
 
     engine::RayHit hit;
-    bool struck = engine().System<engine::Physics>().Raycast(origin, direction, aimDistance, hit, false,
-                                                             &target->object());
+    bool struck = engine().System<engine::Physics>().Raycast(origin, direction, aimDistance, hit, false, &target->object());
     if (struck && !target->isAiming() && hit.distance < kNearHitIgnoreDistance) struck = false;
     if (!struck || !hit.object()) return;
     if (!IsEnemyTag(*hit.object())) {

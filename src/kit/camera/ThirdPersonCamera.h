@@ -28,10 +28,10 @@ public:
     engine::Ref<CharacterMotor> target;
     // The point the aim ray goes toward; straight ahead of the view when none.
     engine::Ref<engine::SceneObject> aimTarget;
-    glm::vec3 pivotOffset{0, 1.6f, 0};   // the point followed, above the target's feet
-    glm::vec3 offset{0.6f, 0.3f, -3.0f};  // from the pivot, in view space: over the right shoulder
+    glm::vec3 pivotOffset{0, 1.6f, 0};       // the point followed, above the target's feet
+    glm::vec3 offset{0.6f, 0.3f, -3.0f};     // from the pivot, in view space: over the right shoulder
     glm::vec3 aimOffset{1.0f, 0.3f, -2.4f};  // the same while aiming: closer in, the character clear of the middle
-    float aimDistance = 100.0f;  // reach of the aim ray
+    float aimDistance = 100.0f;              // reach of the aim ray
     float minPitch = -40.0f;
     float maxPitch = 60.0f;
     float fieldOfView = 60.0f;  // vertical, degrees

@@ -31,9 +31,9 @@ void CharacterHealth::Deal(float amount) {
     const float before = health_;
     health_ = std::clamp(health_ - amount * damageMultiplier, 0.0f, std::max(maxHealth, 0.0f));
     if (health_ < before) {
-        engine().System<engine::Journal>().Record(
-            "damage", {{"target", object().name()}, {"amount", static_cast<double>(before - health_)},
-                       {"health", static_cast<double>(health_)}});
+        engine().System<engine::Journal>().Record("damage", {{"target", object().name()},
+                                                             {"amount", static_cast<double>(before - health_)},
+                                                             {"health", static_cast<double>(health_)}});
     }
     NotifyIfChanged();
     if (health_ <= 0 && motor()) RunZeroHealthRule();
@@ -83,8 +83,7 @@ void CharacterHealth::PlayHitReaction(const HitRecord& hit) {
     nextReactionTime_ = now + std::max(hit.ReactionDelay, 0.0f);
     ++hitReactionCount_;
     PlayEffect(*this, hitSound);
-    if (auto* animator = Get<engine::Animator>(); animator && animator->HasParameter("Hit"))
-        animator->SetTrigger("Hit");
+    if (auto* animator = Get<engine::Animator>(); animator && animator->HasParameter("Hit")) animator->SetTrigger("Hit");
     onHitReaction.Raise();
 }
 
@@ -123,17 +122,13 @@ void CharacterHealth::OnTriggerInside(engine::Collider& other) {
     OnHit(HitRecord(glm::vec3(0), glm::vec3(0), kGasDamagePerStep, &object(), nullptr, HitType::Rifle, 1.0f));
 }
 
-bool CharacterHealth::IsPlayer() const {
-    return HasTag(kPlayerTag);
-}
+bool CharacterHealth::IsPlayer() const { return HasTag(kPlayerTag); }
 
 void CharacterHealth::ShakePlayerCamera() {
     if (CharacterMotor* m = motor()) ThirdPersonCamera::Shake(*m, kHazardShakeIntensity, kHazardShakeSeconds);
 }
 
-CharacterMotor* CharacterHealth::motor() const {
-    return Get<CharacterMotor>();
-}
+CharacterMotor* CharacterHealth::motor() const { return Get<CharacterMotor>(); }
 
 }  // namespace kit
 

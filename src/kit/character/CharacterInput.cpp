@@ -54,9 +54,7 @@ void CharacterInput::OnFrame() {
     if (state.fire) m->Fire();
 }
 
-CharacterMotor* CharacterInput::motor() const {
-    return Get<CharacterMotor>();
-}
+CharacterMotor* CharacterInput::motor() const { return Get<CharacterMotor>(); }
 
 }  // namespace kit
 

@@ -73,9 +73,7 @@ void CharacterMotor::AnimateTrigger(const char* name) {
     if (animator && animator->HasParameter(name)) animator->SetTrigger(name);
 }
 
-void CharacterMotor::SetBlocking(bool blocking) {
-    blocking_ = blocking && !dead_;
-}
+void CharacterMotor::SetBlocking(bool blocking) { blocking_ = blocking && !dead_; }
 
 glm::vec2 CharacterMotor::TakeLook() {
     const glm::vec2 taken = look_;
@@ -89,9 +87,7 @@ void CharacterMotor::SetView(glm::quat rotation, AimRay ray) {
     viewRay_ = ray;
 }
 
-glm::quat CharacterMotor::viewRotation() const {
-    return hasView_ ? viewRotation_ : transform().rotation();
-}
+glm::quat CharacterMotor::viewRotation() const { return hasView_ ? viewRotation_ : transform().rotation(); }
 
 glm::quat CharacterMotor::viewHeading() const {
     const glm::vec3 ahead = Flat(viewRotation() * engine::axis::forward);
@@ -106,9 +102,7 @@ AimRay CharacterMotor::aimRay() const {
 
 // ---- weapons ----
 
-Gun* CharacterMotor::rightHandGun() const {
-    return weapon_ ? weapon_->gun() : nullptr;
-}
+Gun* CharacterMotor::rightHandGun() const { return weapon_ ? weapon_->gun() : nullptr; }
 
 void CharacterMotor::TakeWeapon(Weapon& weapon) {
     if (dead_) return;
@@ -199,9 +193,7 @@ void CharacterMotor::Die() {
     engine().Spawn(effect, position, rotation);
 }
 
-CharacterHealth* CharacterMotor::health() const {
-    return Get<CharacterHealth>();
-}
+CharacterHealth* CharacterMotor::health() const { return Get<CharacterHealth>(); }
 
 void CharacterMotor::OnDeactivate() {
     // The throw routine ends with the motor; so does the throw.

@@ -36,8 +36,8 @@ public:
     engine::TemplateRef grenadeTemplate;
     glm::vec3 grenadeOrigin{0.3f, 1.5f, 0.5f};  // where the grenade leaves the hand, own space
     float grenadeThrowSpeed = 12.0f;
-    float grenadeThrowTime = 1.0f;     // seconds the whole throw takes
-    float grenadeReleaseTime = 0.4f;   // seconds into the throw when the grenade leaves the hand
+    float grenadeThrowTime = 1.0f;    // seconds the whole throw takes
+    float grenadeReleaseTime = 0.4f;  // seconds into the throw when the grenade leaves the hand
 
     // Spawned where the character stood when it dies; the character itself is removed.
     engine::TemplateRef deathEffect;

@@ -48,8 +48,8 @@ struct HitRecord {
 
 }  // namespace kit
 
-SC_ENUM_NAMES(kit::HitType, {kit::HitType::Pistol, "Pistol"}, {kit::HitType::Rifle, "Rifle"},
-              {kit::HitType::Shotgun, "Shotgun"}, {kit::HitType::Sniper, "Sniper"}, {kit::HitType::Fist, "Fist"},
-              {kit::HitType::Machete, "Machete"}, {kit::HitType::PistolMelee, "PistolMelee"},
-              {kit::HitType::RifleMelee, "RifleMelee"}, {kit::HitType::ShotgunMelee, "ShotgunMelee"},
-              {kit::HitType::SniperMelee, "SniperMelee"}, {kit::HitType::Explosion, "Explosion"});
+SC_ENUM_NAMES(kit::HitType, {kit::HitType::Pistol, "Pistol"}, {kit::HitType::Rifle, "Rifle"}, {kit::HitType::Shotgun, "Shotgun"},
+              {kit::HitType::Sniper, "Sniper"}, {kit::HitType::Fist, "Fist"}, {kit::HitType::Machete, "Machete"},
+              {kit::HitType::PistolMelee, "PistolMelee"}, {kit::HitType::RifleMelee, "RifleMelee"},
+              {kit::HitType::ShotgunMelee, "ShotgunMelee"}, {kit::HitType::SniperMelee, "SniperMelee"},
+              {kit::HitType::Explosion, "Explosion"});

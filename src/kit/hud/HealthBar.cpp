@@ -10,13 +10,9 @@
 
 namespace kit {
 
-void HealthBar::OnActivate() {
-    BindToTarget();
-}
+void HealthBar::OnActivate() { BindToTarget(); }
 
-void HealthBar::OnDeactivate() {
-    Unbind();
-}
+void HealthBar::OnDeactivate() { Unbind(); }
 
 // A changed target is noticed here, once a frame; changes of health arrive as they happen.
 void HealthBar::OnLateFrame() {

@@ -6,13 +6,9 @@
 
 namespace kit {
 
-glm::vec3 NavigationMarker::point() const {
-    return transform().position() + offset;
-}
+glm::vec3 NavigationMarker::point() const { return transform().position() + offset; }
 
-void NavigationMarker::OnActivate() {
-    LiveSet<NavigationMarker>::Of(engine()).Add(*this);
-}
+void NavigationMarker::OnActivate() { LiveSet<NavigationMarker>::Of(engine()).Add(*this); }
 
 void NavigationMarker::OnDeactivate() {
     if (auto* set = engine().FindSystem<LiveSet<NavigationMarker>>()) set->Remove(*this);
@@ -20,6 +16,4 @@ void NavigationMarker::OnDeactivate() {
 
 }  // namespace kit
 
-SC_REGISTER_COMPONENT(kit::NavigationMarker, "NavigationMarker") {
-    SC_FIELD(offset);
-}
+SC_REGISTER_COMPONENT(kit::NavigationMarker, "NavigationMarker") { SC_FIELD(offset); }

@@ -22,8 +22,8 @@ glm::vec2 NavigationMarkerDisplay::PlaceOnCanvas(const ThirdPersonCamera& camera
                                                  float margin) {
     const ThirdPersonCamera::ScreenPoint seen = camera.WorldToCanvas(point, canvasSize);
     const glm::vec2 low(margin), high = canvasSize - glm::vec2(margin);
-    const bool inside = seen.inFront && seen.position.x >= low.x && seen.position.x <= high.x &&
-                        seen.position.y >= low.y && seen.position.y <= high.y;
+    const bool inside = seen.inFront && seen.position.x >= low.x && seen.position.x <= high.x && seen.position.y >= low.y &&
+                        seen.position.y <= high.y;
     if (inside) return seen.position;
     // Off screen: from the centre toward the point (away from it when behind), out to the
     // margin's edge.
@@ -32,8 +32,7 @@ glm::vec2 NavigationMarkerDisplay::PlaceOnCanvas(const ThirdPersonCamera& camera
     if (!seen.inFront) toward = -toward;
     if (glm::length(toward) < 1e-4f) toward = glm::vec2(0, 1);  // straight behind: bottom edge
     const glm::vec2 half = centre - glm::vec2(margin);
-    const float scale = std::min(half.x / std::max(std::abs(toward.x), 1e-6f),
-                                 half.y / std::max(std::abs(toward.y), 1e-6f));
+    const float scale = std::min(half.x / std::max(std::abs(toward.x), 1e-6f), half.y / std::max(std::abs(toward.y), 1e-6f));
     return centre + toward * scale;
 }
 
@@ -67,8 +66,8 @@ void NavigationMarkerDisplay::OnDrawUi() {
     const glm::vec2 at = PlaceOnCanvas(*camera, target->point(), engine::kReferenceCanvasSize, edgeMargin);
     Place(*image, at);
     if (distanceText) {
-        const float metres = glm::distance(target->point(), camera->target ? camera->target->transform().position()
-                                                                     : camera->viewPosition());
+        const float metres =
+            glm::distance(target->point(), camera->target ? camera->target->transform().position() : camera->viewPosition());
         distanceText->text = FormatDistance(metres);
     }
 }

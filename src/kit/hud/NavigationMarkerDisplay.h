@@ -33,8 +33,7 @@ public:
 
     // Where the marker goes for a point seen by `camera` on a canvas of `canvasSize`:
     // the point itself when on screen, else the edge toward it.
-    static glm::vec2 PlaceOnCanvas(const ThirdPersonCamera& camera, glm::vec3 point, glm::vec2 canvasSize,
-                                   float margin);
+    static glm::vec2 PlaceOnCanvas(const ThirdPersonCamera& camera, glm::vec3 point, glm::vec2 canvasSize, float margin);
     static std::string FormatDistance(float metres);
 
     NavigationMarker* NearestMarker() const;

@@ -14,7 +14,7 @@ namespace kit {
 struct DeviceSnapshot {
     std::unordered_set<std::string> keysDown;
     std::unordered_set<std::string> keysPressed;  // went down since the last snapshot
-    glm::vec2 mouseDelta{0};  // pixels, y down
+    glm::vec2 mouseDelta{0};                      // pixels, y down
     bool leftButton = false;
     bool rightButton = false;
 };

@@ -29,7 +29,8 @@ void Grenade::Throw(engine::SceneObject& thrower, glm::vec3 velocity) {
 }
 
 void Grenade::OnBegin() {
-    CallAfter(fuse, [this] { Explode(); }, "Explode");
+    CallAfter(
+        fuse, [this] { Explode(); }, "Explode");
 }
 
 void Grenade::Explode() {
@@ -64,8 +65,7 @@ void Grenade::PushBodiesInRange(glm::vec3 centre) {
         if (body && &body->object() != &object()) AddOnce(bodies, body);
     }
     for (const auto& body : bodies) {
-        if (body && !body->kinematic)
-            body->ApplyBlast(force, centre, radius, lift, engine::PushKind::Impulse);
+        if (body && !body->kinematic) body->ApplyBlast(force, centre, radius, lift, engine::PushKind::Impulse);
     }
 }
 

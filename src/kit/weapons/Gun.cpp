@@ -17,9 +17,7 @@ namespace {
 constexpr double kShotTimeSlack = 1e-4;
 }  // namespace
 
-bool Gun::CanFire() const {
-    return live() && !reloading_ && clip > 0 && time().gameTime() + kShotTimeSlack >= nextShotTime_;
-}
+bool Gun::CanFire() const { return live() && !reloading_ && clip > 0 && time().gameTime() + kShotTimeSlack >= nextShotTime_; }
 
 bool Gun::Fire(const AimRay& ray, engine::SceneObject* shooter) {
     if (!CanFire()) {
@@ -40,8 +38,7 @@ bool Gun::Fire(const AimRay& ray, engine::SceneObject* shooter) {
 void Gun::Hitscan(const AimRay& ray, engine::SceneObject* shooter) {
     if (glm::length(ray.direction) < 1e-5f) return;
     engine::RayHit hit;
-    if (!engine().System<engine::Physics>().Raycast(ray.origin, glm::normalize(ray.direction), range, hit, false,
-                                                    shooter))
+    if (!engine().System<engine::Physics>().Raycast(ray.origin, glm::normalize(ray.direction), range, hit, false, shooter))
         return;
     engine::SceneObject* struck = hit.object();
     if (!struck) return;

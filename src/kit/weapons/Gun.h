@@ -20,19 +20,19 @@ struct AimRay;
 // clip from the reserve.
 class Gun : public engine::Behaviour {
 public:
-    float damage = 10.0f;          // per round
-    float fireRate = 8.0f;         // rounds per second
+    float damage = 10.0f;   // per round
+    float fireRate = 8.0f;  // rounds per second
     std::int32_t clipSize = 30;
-    std::int32_t clip = 30;        // rounds loaded
-    std::int32_t reserve = 90;     // rounds carried besides the clip
-    float reloadTime = 1.5f;       // seconds
+    std::int32_t clip = 30;     // rounds loaded
+    std::int32_t reserve = 90;  // rounds carried besides the clip
+    float reloadTime = 1.5f;    // seconds
     float range = 100.0f;
     HitType hitType = HitType::Rifle;
-    float reactionDelay = 0.5f;    // spacing of the reactions its hits cause
-    bool autoReload = true;        // an empty clip starts a reload on the next pull
-    engine::AudioClip fireSound;   // on the item's audio source
+    float reactionDelay = 0.5f;   // spacing of the reactions its hits cause
+    bool autoReload = true;       // an empty clip starts a reload on the next pull
+    engine::AudioClip fireSound;  // on the item's audio source
     engine::AudioClip reloadSound;
-    engine::SceneEvent onFire;     // muzzle flash
+    engine::SceneEvent onFire;  // muzzle flash
     engine::SceneEvent onReload;
 
     // One pull of the trigger: fires a round when the gun is ready and loaded. `shooter`

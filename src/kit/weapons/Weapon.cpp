@@ -5,9 +5,7 @@
 
 namespace kit {
 
-Gun* Weapon::gun() const {
-    return rightHandItem ? rightHandItem->Get<Gun>() : nullptr;
-}
+Gun* Weapon::gun() const { return rightHandItem ? rightHandItem->Get<Gun>() : nullptr; }
 
 void Weapon::SetHeld(bool held) {
     if (rightHandItem) rightHandItem->Activate(held);

@@ -65,9 +65,9 @@ void JsonlAnalytics::Record(AnalyticsEvent event) {
     if (settings_.readiness != Readiness::Ready) {
         // A client whose dependencies are missing is not ready: it keeps nothing.
         if (!std::exchange(refusalReported_, true)) {
-            context_.log.Warning(fmt::format(
-                "Analytics: the services' dependencies are not available ({}); events are not recorded.",
-                ToString(settings_.readiness)));
+            context_.log.Warning(
+                fmt::format("Analytics: the services' dependencies are not available ({}); events are not recorded.",
+                            ToString(settings_.readiness)));
         }
         return;
     }
@@ -130,8 +130,8 @@ bool JsonlAnalytics::Open() {
 void JsonlAnalytics::ReportFailure(const std::string& why) {
     if (failing_) return;
     failing_ = true;
-    context_.log.Error(fmt::format(
-        "Analytics: cannot write events to {} ({}); events are not saved until it works again.", file_.string(), why));
+    context_.log.Error(fmt::format("Analytics: cannot write events to {} ({}); events are not saved until it works again.",
+                                   file_.string(), why));
 }
 
 }  // namespace services

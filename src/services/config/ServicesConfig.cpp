@@ -19,9 +19,9 @@ namespace services {
 
 namespace {
 
-using nlohmann::json;
 using engine::ContentValue;
 using engine::fields::Expected;
+using nlohmann::json;
 
 // Longer than any ad or fetch should take; a bigger number is a typo.
 constexpr double kMaxSeconds = 3600 * 24;
@@ -143,8 +143,8 @@ bool IsCurrencyCode(std::string_view text) {
 constexpr const char* kAdId = "a non-empty ad id such as \"primary/banner/test\"";
 
 // "primary.failureRates.load.banner" and the like, for the kinds a network loads and shows.
-void AddFailureRates(std::vector<Field>& f, const std::string& prefix, FailureRates& rates,
-                     std::initializer_list<AdKind> loads, std::initializer_list<AdKind> shows) {
+void AddFailureRates(std::vector<Field>& f, const std::string& prefix, FailureRates& rates, std::initializer_list<AdKind> loads,
+                     std::initializer_list<AdKind> shows) {
     f.push_back(Rate(prefix + ".init", rates.init));
     for (AdKind kind : loads) f.push_back(Rate(fmt::format("{}.load.{}", prefix, AdKindRates::Key(kind)), rates.load.At(kind)));
     for (AdKind kind : shows) f.push_back(Rate(fmt::format("{}.show.{}", prefix, AdKindRates::Key(kind)), rates.show.At(kind)));
@@ -170,8 +170,8 @@ std::vector<Field> Fields(ServicesConfig& c) {
     f.push_back(Rate("primary.rewardedCompletionRate", p.rewardedCompletionRate));
     f.push_back(Text("primary.reward.type", p.rewardType, NotEmpty, "a non-empty text"));
     f.push_back(Number("primary.reward.amount", p.rewardAmount, 0, 1e9));
-    f.push_back(Text("primary.paidEvent.currency", p.paidCurrencyCode, IsCurrencyCode,
-                     "a three-letter currency code such as \"USD\""));
+    f.push_back(
+        Text("primary.paidEvent.currency", p.paidCurrencyCode, IsCurrencyCode, "a three-letter currency code such as \"USD\""));
     f.push_back(Integer("primary.paidEvent.valueMicros", p.paidValueMicros, 0, std::int64_t{1} << 50));
     f.push_back(Seconds("primary.bannerClickSeconds", p.bannerClickSeconds));
     f.push_back(Text("primary.testIds.app", p.testIds.app, NotEmpty, kAdId));
@@ -314,12 +314,18 @@ namespace {
 template <typename Rates>
 auto& RateOf(Rates& rates, AdKind kind) {
     switch (kind) {
-        case AdKind::Banner: return rates.banner;
-        case AdKind::Interstitial: return rates.interstitial;
-        case AdKind::Rewarded: return rates.rewarded;
-        case AdKind::RewardedInterstitial: return rates.rewardedInterstitial;
-        case AdKind::AppOpen: return rates.appOpen;
-        case AdKind::Video: break;
+        case AdKind::Banner:
+            return rates.banner;
+        case AdKind::Interstitial:
+            return rates.interstitial;
+        case AdKind::Rewarded:
+            return rates.rewarded;
+        case AdKind::RewardedInterstitial:
+            return rates.rewardedInterstitial;
+        case AdKind::AppOpen:
+            return rates.appOpen;
+        case AdKind::Video:
+            break;
     }
     return rates.video;
 }
@@ -337,12 +343,18 @@ double& AdKindRates::At(AdKind kind) { return RateOf(*this, kind); }
 
 std::string_view AdKindRates::Key(AdKind kind) {
     switch (kind) {
-        case AdKind::Banner: return "banner";
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::Rewarded: return "rewarded";
-        case AdKind::RewardedInterstitial: return "rewardedInterstitial";
-        case AdKind::AppOpen: return "appOpen";
-        case AdKind::Video: break;
+        case AdKind::Banner:
+            return "banner";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::Rewarded:
+            return "rewarded";
+        case AdKind::RewardedInterstitial:
+            return "rewardedInterstitial";
+        case AdKind::AppOpen:
+            return "appOpen";
+        case AdKind::Video:
+            break;
     }
     return "video";
 }

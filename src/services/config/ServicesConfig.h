@@ -89,13 +89,13 @@ struct SecondNetworkSettings {
     double loadSuccessRate = 1;
     double showSeconds = 5;
     double completionRate = 1;  // share of views watched to the end
-    FailureRates failureRates;   // kinds: video and banner; the banner has no show stage
+    FailureRates failureRates;  // kinds: video and banner; the banner has no show stage
 };
 
 struct RemoteConfigSettings {
     double latencySeconds = 0.5;
     double failureRate = 0;
-    double cancelRate = 0;  // share of fetches the service cancels (a connection lost mid-fetch)
+    double cancelRate = 0;       // share of fetches the service cancels (a connection lost mid-fetch)
     int throttleMaxFetches = 5;  // server fetches allowed per window; 0: never throttled
     double throttleWindowSeconds = 3600;
 };

@@ -15,9 +15,9 @@ struct AdScreenItem {
     AdKind format = AdKind::Banner;
     std::string unit;  // the ad id or placement
     bool fullScreen = false;
-    bool test = false;  // a test ad, as a network in test mode serves them
+    bool test = false;                        // a test ad, as a network in test mode serves them
     BannerPlace position = BannerPlace::Top;  // banners only
-    float widthPixels = 0;                  // banners only
+    float widthPixels = 0;                    // banners only
     float heightPixels = 0;
     double shownAt = 0;   // on the services' clock
     double closesAt = 0;  // full-screen ads close by themselves then

@@ -4,8 +4,7 @@
 
 namespace services {
 
-void AdScreenPresentation::Present(const LocalServiceContext& host, AdScreenItem item, double showSeconds,
-                                   Reactions reactions) {
+void AdScreenPresentation::Present(const LocalServiceContext& host, AdScreenItem item, double showSeconds, Reactions reactions) {
     auto presentation = std::make_shared<AdScreenPresentation>(host.screen, std::move(reactions));
     item.fullScreen = true;
     item.shownAt = host.now();

@@ -19,8 +19,7 @@ public:
     ListenerRef(std::nullptr_t) {}
     ListenerRef(Listener* listener) : listener_(listener) {}
     template <typename T>
-        requires std::derived_from<T, engine::Object> && std::convertible_to<T*, Listener*>
-    ListenerRef(T* object)
+    requires std::derived_from<T, engine::Object> && std::convertible_to<T*, Listener*> ListenerRef(T* object)
         : listener_(object),
           token_(object ? static_cast<const engine::Object*>(object)->lifeToken() : nullptr),
           guarded_(object != nullptr) {}

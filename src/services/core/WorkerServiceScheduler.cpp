@@ -7,9 +7,7 @@ WorkerServiceScheduler::WorkerServiceScheduler(engine::MainThreadQueue& mainThre
 
 WorkerServiceScheduler::~WorkerServiceScheduler() { Stop(); }
 
-double WorkerServiceScheduler::now() const {
-    return std::chrono::duration<double>(SteadyClock::now() - start_).count();
-}
+double WorkerServiceScheduler::now() const { return std::chrono::duration<double>(SteadyClock::now() - start_).count(); }
 
 void WorkerServiceScheduler::Schedule(double seconds, Task task) {
     {
@@ -39,8 +37,8 @@ void WorkerServiceScheduler::Run() {
         }
         const double due = waiting_.top().due;
         if (due > now()) {
-            wake_.wait_until(
-                lock, start_ + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(due)));
+            wake_.wait_until(lock,
+                             start_ + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(due)));
             continue;
         }
         Task task = std::move(const_cast<ScheduledTask&>(waiting_.top()).task);

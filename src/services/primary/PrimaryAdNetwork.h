@@ -32,10 +32,8 @@ public:
     virtual void Start(std::function<void(const StartResult&)> onComplete) = 0;
     virtual bool started() const = 0;
 
-    virtual void LoadInterstitial(const std::string& id, const LoadOptions& request,
-                                  LoadDone<InterstitialAd> onLoaded) = 0;
-    virtual void LoadRewarded(const std::string& id, const LoadOptions& request,
-                              LoadDone<RewardedAd> onLoaded) = 0;
+    virtual void LoadInterstitial(const std::string& id, const LoadOptions& request, LoadDone<InterstitialAd> onLoaded) = 0;
+    virtual void LoadRewarded(const std::string& id, const LoadOptions& request, LoadDone<RewardedAd> onLoaded) = 0;
     virtual void LoadRewardedInterstitial(const std::string& id, const LoadOptions& request,
                                           LoadDone<RewardedInterstitialAd> onLoaded) = 0;
     virtual void LoadAppOpen(const std::string& id, ScreenOrientation orientation, const LoadOptions& request,

@@ -77,8 +77,8 @@ std::string LocalRemoteConfig::CheckServerFile(const std::filesystem::path& serv
     return {};
 }
 
-LocalRemoteConfig::LocalRemoteConfig(LocalServiceContext context, RemoteConfigSettings settings,
-                                     std::filesystem::path serverFile, std::uint64_t seed, Readiness dependencies)
+LocalRemoteConfig::LocalRemoteConfig(LocalServiceContext context, RemoteConfigSettings settings, std::filesystem::path serverFile,
+                                     std::uint64_t seed, Readiness dependencies)
     : state_(std::make_shared<State>(
           State{std::move(context), settings, dependencies, std::move(serverFile), engine::Random(seed)})) {}
 
@@ -96,8 +96,8 @@ RemoteValue LocalRemoteConfig::GetValue(std::string_view key) const {
 }
 
 bool LocalRemoteConfig::UseCache(std::chrono::seconds maxAge, TimePoint now) const {
-    return maxAge.count() > 0 && state_->lastSuccess &&
-           state_->info.lastStatus == FetchStatus::Succeeded && now - *state_->lastSuccess < maxAge;
+    return maxAge.count() > 0 && state_->lastSuccess && state_->info.lastStatus == FetchStatus::Succeeded &&
+           now - *state_->lastSuccess < maxAge;
 }
 
 // Too many server fetches inside the window: refused until the oldest leaves it.
@@ -114,15 +114,13 @@ bool LocalRemoteConfig::Throttle(TimePoint now) {
     return true;
 }
 
-RemoteConfig::FetchId LocalRemoteConfig::Fetch(std::chrono::seconds maxAge,
-                                               std::function<void(const FetchOutcome&)> onDone) {
+RemoteConfig::FetchId LocalRemoteConfig::Fetch(std::chrono::seconds maxAge, std::function<void(const FetchOutcome&)> onDone) {
     State& state = *state_;
     const FetchId id = ++state.lastFetch;
     const LocalServiceContext& host = state.context;
     const TimePoint now = state.context.clock.UtcNow();
     if (state.dependencies != Readiness::Ready) {
-        const std::string why =
-            fmt::format("The services' dependencies are not available ({}).", ToString(state.dependencies));
+        const std::string why = fmt::format("The services' dependencies are not available ({}).", ToString(state.dependencies));
         Fail(state, FetchFailure::Error, why, {});
         host.After(0, [onDone = std::move(onDone), why] { Deliver(onDone, {FetchOutcome::Status::Failed, why}); });
         return id;
@@ -177,14 +175,17 @@ void LocalRemoteConfig::Complete(State& state, FetchId id, Outcome outcome) {
     const std::function<void(const FetchOutcome&)> onDone = std::move(it->second);
     state.underWay.erase(it);
     switch (outcome) {
-        case Outcome::Cancelled: Cancel(state, onDone); return;
+        case Outcome::Cancelled:
+            Cancel(state, onDone);
+            return;
         case Outcome::Unreachable:
             Fail(state, FetchFailure::Error, "The internet is not reachable.", onDone);
             return;
         case Outcome::ServerError:
             Fail(state, FetchFailure::Error, "The server answered with an error.", onDone);
             return;
-        case Outcome::Answered: break;
+        case Outcome::Answered:
+            break;
     }
     try {
         state.fetched = ReadServerValues(state.serverFile);

@@ -20,7 +20,7 @@ enum class FetchFailure { None, Error, Throttled, Cancelled };
 struct FetchInfo {
     FetchStatus lastStatus = FetchStatus::Pending;  // while a fetch is under way, too
     FetchFailure lastFailure = FetchFailure::None;
-    engine::Clock::TimePoint fetchedAt{};         // of the last successful fetch
+    engine::Clock::TimePoint fetchedAt{};       // of the last successful fetch
     engine::Clock::TimePoint throttledUntil{};  // when fetching is allowed again after throttling
 };
 

@@ -17,7 +17,7 @@ public:
     // "true", "1", "yes", "on" and their like are true; anything else is false.
     bool AsBool() const;
     std::int64_t AsInt() const;  // 0 when the text is not a whole number
-    double AsNumber() const;      // 0 when the text is not a number
+    double AsNumber() const;     // 0 when the text is not a number
     const std::string& AsText() const { return text_; }
     ValueOrigin Source() const { return source_; }
 

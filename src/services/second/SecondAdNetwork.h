@@ -14,8 +14,7 @@ class SecondAdNetwork {
 public:
     virtual ~SecondAdNetwork() = default;
 
-    virtual void Start(const std::string& gameId, bool testMode,
-                            ListenerRef<SecondStartListener> listener) = 0;
+    virtual void Start(const std::string& gameId, bool testMode, ListenerRef<SecondStartListener> listener) = 0;
     // A load asked for before initialisation has finished waits for it.
     virtual void Load(const std::string& placementId, ListenerRef<SecondLoadListener> listener) = 0;
     // A null listener is allowed: the view happens, nobody hears how it ended.

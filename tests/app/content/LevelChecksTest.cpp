@@ -15,8 +15,6 @@ std::string Joined(const std::vector<std::string>& problems) {
     return text;
 }
 
-TEST(LevelChecksTest, TheShippedChaptersHaveNoLevelProblems) {
-    EXPECT_EQ(Joined(app::CheckLevels(kContent)), "");
-}
+TEST(LevelChecksTest, TheShippedChaptersHaveNoLevelProblems) { EXPECT_EQ(Joined(app::CheckLevels(kContent)), ""); }
 
 }  // namespace

@@ -45,7 +45,8 @@ std::vector<Place> PlacesOf(const engine::SceneObject& levelRoot, const engine::
     while (!stack.empty()) {
         const engine::SceneObject* o = stack.back();
         stack.pop_back();
-        if (o->HasTag("Enemy") && !(o->parent() && o->parent()->HasTag("Enemy"))) places.push_back({o->path(), o->transform().position()});
+        if (o->HasTag("Enemy") && !(o->parent() && o->parent()->HasTag("Enemy")))
+            places.push_back({o->path(), o->transform().position()});
         if (const auto* drone = o->Get<game::DroneAI>()) AddChildren(drone->Waypoints.get(), places);
         if (const auto* robot = o->Get<game::BigRobotAI>()) AddChildren(robot->Waypoints.get(), places);
         if (const auto* soldier = o->Get<game::InvisibleEnemyAI>()) AddChildren(soldier->EnemyVisiblePoints.get(), places);
@@ -101,7 +102,8 @@ TEST(LevelReachabilityTest, EveryPlaceOfEveryLevelIsOnTheMeshAndReachableFromThe
         const int chapter = std::stoi(scene.substr(std::string("GameplayChapter").size())) - 1;
         std::size_t levels = 1;
         for (std::size_t level = 0; level < levels; ++level) {
-            for (const std::string& problem : CheckLevel(scene, chapter, static_cast<int>(level), levels)) ADD_FAILURE() << problem;
+            for (const std::string& problem : CheckLevel(scene, chapter, static_cast<int>(level), levels))
+                ADD_FAILURE() << problem;
         }
     }
 }

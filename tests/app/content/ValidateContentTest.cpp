@@ -67,21 +67,30 @@ struct Mutation {
 
 const std::vector<Mutation>& Mutations() {
     static const std::vector<Mutation> table = {
-        {"wrong quota", EditChapter1("l1check1", [](json& o) { o["components"][1]["fields"]["EnemyCountToKill"] = 3; }),
+        {"wrong quota",
+         EditChapter1("l1check1", [](json& o) { o["components"][1]["fields"]["EnemyCountToKill"] = 3; }),
          {"scenes/GameplayChapter01.json",
-          "Checkpoint1/CheckpointActionsController.EnemyCountToKill: expected 2 (the enemies of Group1 that count a kill), found 3"}},
-        {"missing route end", EditChapter1("l1route", [](json& o) { o["children"].erase(o["children"].size() - 1); }),
-         {"scenes/GameplayChapter01.json", "Route/Point2: expected the route end: a last point without a checkpoint, found a checkpoint"}},
-        {"unknown template", EditChapter1("l1g1e1", [](json& o) { o["template"] = "NoSuchDrone"; }),
+          "Checkpoint1/CheckpointActionsController.EnemyCountToKill: expected 2 (the enemies of Group1 that count a kill), found "
+          "3"}},
+        {"missing route end",
+         EditChapter1("l1route", [](json& o) { o["children"].erase(o["children"].size() - 1); }),
+         {"scenes/GameplayChapter01.json",
+          "Route/Point2: expected the route end: a last point without a checkpoint, found a checkpoint"}},
+        {"unknown template",
+         EditChapter1("l1g1e1", [](json& o) { o["template"] = "NoSuchDrone"; }),
          {"scenes/GameplayChapter01.json", "NoSuchDrone"}},
-        {"checkpoints out of order", EditChapter1("l1check1", [](json& o) { o["name"] = "Checkpoint2"; }),
+        {"checkpoints out of order",
+         EditChapter1("l1check1", [](json& o) { o["name"] = "Checkpoint2"; }),
          {"scenes/GameplayChapter01.json",
           "Point1/Checkpoint2: expected checkpoint 1 named \"Checkpoint1\" (checkpoints in order), found Checkpoint2"}},
-        {"remote config value", EditFile("remote_config.json", [](json& d) { d["gameplay_banner_ad_active"] = json::array({1}); }),
+        {"remote config value",
+         EditFile("remote_config.json", [](json& d) { d["gameplay_banner_ad_active"] = json::array({1}); }),
          {"remote_config.json: gameplay_banner_ad_active: expected true, false, a number or text, found a list"}},
-        {"empty ad id", EditFile("ads/Ad ids.json", [](json& d) { d["bannerID"] = ""; }),
+        {"empty ad id",
+         EditFile("ads/Ad ids.json", [](json& d) { d["bannerID"] = ""; }),
          {"ads/Ad ids.json", "bannerID: expected a non-empty ad id"}},
-        {"store link scheme", EditFile("ads/Store links.json", [](json& d) { d["rate"] = "ftp://store.example.com/rate"; }),
+        {"store link scheme",
+         EditFile("ads/Store links.json", [](json& d) { d["rate"] = "ftp://store.example.com/rate"; }),
          {"ads/Store links.json", "rate: only http and https addresses are opened"}},
     };
     return table;
@@ -109,7 +118,8 @@ Outcome ValidateCopy(const std::function<void(const fs::path&)>& apply) {
     const int status = RunValidate(copy, out);
     // Each copy has its own folder: name it alike, so reports of two copies compare.
     std::string report = out.str();
-    for (std::size_t at; (at = report.find(copy.string())) != std::string::npos;) report.replace(at, copy.string().size(), "content");
+    for (std::size_t at; (at = report.find(copy.string())) != std::string::npos;)
+        report.replace(at, copy.string().size(), "content");
     return {status, report};
 }
 

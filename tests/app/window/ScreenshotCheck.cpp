@@ -167,7 +167,8 @@ void ScreenshotCheck::CheckEnemies(engine::Engine& engine, std::vector<std::stri
     const std::vector<EnemyInView> seen = EnemiesInView(engine);
     if (seen.empty() || std::any_of(seen.begin(), seen.end(), [](const EnemyInView& e) { return e.shows; })) return;
     for (const EnemyInView& enemy : seen)
-        problems.push_back(fmt::format("enemy {} does not show its colour where it stands ({:.0f}, {:.0f})", enemy.path, enemy.at.x, enemy.at.y));
+        problems.push_back(fmt::format("enemy {} does not show its colour where it stands ({:.0f}, {:.0f})", enemy.path,
+                                       enemy.at.x, enemy.at.y));
 }
 
 }  // namespace window_test

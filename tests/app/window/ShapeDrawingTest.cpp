@@ -44,7 +44,8 @@ TEST_P(ShapeMeshesTest, HasTheDocumentedSizeAndFacesOutward) {
                         c3 = mesh.positions[mesh.indices[t + 2]];
         const glm::vec3 face = glm::cross(b - a, c3 - a);
         if (glm::length(face) < 1e-6f) continue;  // a sliver at a pole
-        const glm::vec3 normal = mesh.normals[mesh.indices[t]] + mesh.normals[mesh.indices[t + 1]] + mesh.normals[mesh.indices[t + 2]];
+        const glm::vec3 normal =
+            mesh.normals[mesh.indices[t]] + mesh.normals[mesh.indices[t + 1]] + mesh.normals[mesh.indices[t + 2]];
         EXPECT_GT(glm::dot(face, normal), 0) << "triangle " << t / 3;
     }
 }

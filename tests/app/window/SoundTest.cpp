@@ -76,8 +76,7 @@ TEST_P(BadRecipeTest, IsRefusedWithWhereAndWhatAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadRecipeTest,
-    ::testing::Values(BadRecipe{R"([])", "expected an object"},
-                      BadRecipe{R"({"sound": {}})", "unknown key \"sound\""},
+    ::testing::Values(BadRecipe{R"([])", "expected an object"}, BadRecipe{R"({"sound": {}})", "unknown key \"sound\""},
                       BadRecipe{R"({"sounds": {"Shot": {}}})", "needs layers or a tune"},
                       BadRecipe{R"({"sounds": {"Shot": {"layers": [{"wave": "buzz"}]}}})", "sounds.Shot.layers[0].wave"},
                       BadRecipe{R"({"sounds": {"Shot": {"layers": [{"volume": 3}]}}})", "from 0"},

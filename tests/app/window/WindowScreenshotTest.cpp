@@ -164,7 +164,8 @@ TEST_F(WindowScreenshotTest, AFullScreenAdCoversTheGameAndTakesItsTaps) {
     item.format = services::AdKind::Interstitial;
     item.fullScreen = true;
     item.closesAt = ads.now() + 30;
-    const int id = ads.Add(item, [&] { ++clicked; }, [&] { ++closed; });
+    const int id = ads.Add(
+        item, [&] { ++clicked; }, [&] { ++closed; });
 
     const Picture picture = Shot("full-screen-ad.png");
     const ScreenshotCheck check(picture);
@@ -192,7 +193,9 @@ protected:
 
     void StartAutoplay() {
         bot = std::make_unique<app::Autoplay>(engine, 1, 1);
-        beforeFrame = [this] { if (!botHeld) bot->BeforeFrame(); };
+        beforeFrame = [this] {
+            if (!botHeld) bot->BeforeFrame();
+        };
         // Ads and answers timed by the game's frames, as headless: an ad lasts its seconds of play.
         serviceOverrides = {"timing=frame"};
         Start("StartUp");
@@ -203,7 +206,9 @@ protected:
         if (!met) ADD_FAILURE() << "still in " << engine.scenes().activeSceneName() << " at " << engine.time().realTime() << " s";
         return met;
     }
-    void PlayFor(double gameSeconds) { Play([] { return false; }, gameSeconds); }
+    void PlayFor(double gameSeconds) {
+        Play([] { return false; }, gameSeconds);
+    }
 
 private:
     bool Play(const std::function<bool()>& ready, double gameSeconds) {
@@ -228,7 +233,8 @@ TEST_F(AutoplayScreenshotTest, TheMenuALevelInCombatAndItsResultsShowWhatTheScen
     });
     StartAutoplay();
 
-    ASSERT_TRUE(PlayUntil([&] { return Shown(engine, "MenuCanvas/MainMenuPanel") && !Shown(engine, "MenuCanvas/DailyRewardPanel"); }, 30))
+    ASSERT_TRUE(
+        PlayUntil([&] { return Shown(engine, "MenuCanvas/MainMenuPanel") && !Shown(engine, "MenuCanvas/DailyRewardPanel"); }, 30))
         << "consent and the daily reward tapped through";
     botHeld = true;
     RunFor(0.4);
@@ -246,8 +252,12 @@ TEST_F(AutoplayScreenshotTest, TheMenuALevelInCombatAndItsResultsShowWhatTheScen
     botHeld = false;
 
     // In combat: the first checkpoint's enemies are up and the bot is at them.
-    ASSERT_TRUE(PlayUntil([&] { return game::GameManager::instance && Shown(engine, "LevelCanvas/HUD") &&
-                                       !Shown(engine, "LevelCanvas/ObjectivePanel") && engine.time().scale() > 0; }, 60));
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            return game::GameManager::instance && Shown(engine, "LevelCanvas/HUD") &&
+                   !Shown(engine, "LevelCanvas/ObjectivePanel") && engine.time().scale() > 0;
+        },
+        60));
     ASSERT_TRUE(PlayUntil([&] { return !ScreenshotCheck(Picture{}).EnemiesInView(engine).empty(); }, 30)) << "an enemy in view";
     RunFor(0.3);
     {
@@ -265,10 +275,13 @@ TEST_F(AutoplayScreenshotTest, TheMenuALevelInCombatAndItsResultsShowWhatTheScen
     ASSERT_TRUE(PlayUntil([&] { return Shown(engine, "LevelCanvas/MissionCompPanel"); }, 120)) << "level 1 won";
     const double resultsAt = engine.time().realTime();
     bool sawAd = false;
-    ASSERT_TRUE(PlayUntil([&] {
-        sawAd = sawAd || adShowing();
-        return !adShowing() && (sawAd || engine.time().realTime() - resultsAt >= 5.0);
-    }, 30)) << "the results counted up, and the ad over them watched";
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            sawAd = sawAd || adShowing();
+            return !adShowing() && (sawAd || engine.time().realTime() - resultsAt >= 5.0);
+        },
+        30))
+        << "the results counted up, and the ad over them watched";
     ASSERT_TRUE(Shown(engine, "LevelCanvas/MissionCompPanel")) << "before the bot taps on";
     botHeld = true;
     RunFor(0.4);

@@ -176,21 +176,39 @@ TEST(AnimatorControllerTest, BadControllersAreRefusedWithWhereTheProblemIs) {
     const Case cases[] = {
         {"unknown field", [](json& j) { j["layers"] = 1; }, "layers: unknown key \"layers\""},
         {"no states", [](json& j) { j["states"] = json::array(); }, "states: a controller needs at least one state"},
-        {"duplicate state", [](json& j) { j["states"][2]["name"] = "Closed"; }, "states[2].name: state \"Closed\" is declared twice"},
+        {"duplicate state", [](json& j) { j["states"][2]["name"] = "Closed"; },
+         "states[2].name: state \"Closed\" is declared twice"},
         {"state named Any", [](json& j) { j["states"][0]["name"] = "Any"; }, "states[0].name"},
         {"unknown entry", [](json& j) { j["entry"] = "Ajar"; }, "entry: no state named \"Ajar\""},
         {"unknown target", [](json& j) { j["transitions"][1]["to"] = "Shut"; }, "transitions[1].to: no state named \"Shut\""},
         {"unknown source", [](json& j) { j["transitions"][0]["from"] = "Shut"; }, "transitions[0].from"},
-        {"unknown parameter", [](json& j) { j["transitions"][0]["when"] = {{"Opn", true}}; }, "transitions[0].when.Opn: no parameter named \"Opn\""},
-        {"trigger as condition", [](json& j) { j["transitions"][0]["when"] = {{"Break", true}}; }, "is a trigger"},
-        {"bool as trigger", [](json& j) { j["transitions"][4]["trigger"] = "Open"; }, "transitions[4].trigger: \"Open\" is not a trigger"},
+        {"unknown parameter",
+         [](json& j) {
+             j["transitions"][0]["when"] = {{"Opn", true}};
+         },
+         "transitions[0].when.Opn: no parameter named \"Opn\""},
+        {"trigger as condition",
+         [](json& j) {
+             j["transitions"][0]["when"] = {{"Break", true}};
+         },
+         "is a trigger"},
+        {"bool as trigger", [](json& j) { j["transitions"][4]["trigger"] = "Open"; },
+         "transitions[4].trigger: \"Open\" is not a trigger"},
         {"no condition", [](json& j) { j["transitions"][0].erase("when"); }, "transitions[0]: a transition needs"},
-        {"falling keys", [](json& j) { j["states"][1]["tracks"][0]["keys"][1]["time"] = 0; }, "states[1].tracks[0].keys[1].time: key times must rise"},
-        {"unknown property", [](json& j) { j["states"][1]["tracks"][0]["property"] = "colour"; }, "states[1].tracks[0].property: expected one of: localPosition"},
-        {"bad key value", [](json& j) { j["states"][1]["tracks"][0]["keys"][0]["value"] = {1, 2}; }, "states[1].tracks[0].keys[0].value"},
+        {"falling keys", [](json& j) { j["states"][1]["tracks"][0]["keys"][1]["time"] = 0; },
+         "states[1].tracks[0].keys[1].time: key times must rise"},
+        {"unknown property", [](json& j) { j["states"][1]["tracks"][0]["property"] = "colour"; },
+         "states[1].tracks[0].property: expected one of: localPosition"},
+        {"bad key value",
+         [](json& j) {
+             j["states"][1]["tracks"][0]["keys"][0]["value"] = {1, 2};
+         },
+         "states[1].tracks[0].keys[0].value"},
         {"negative length", [](json& j) { j["states"][3]["length"] = -1; }, "states[3].length"},
-        {"trigger default", [](json& j) { j["parameters"][1]["default"] = true; }, "parameters[1].default: a trigger has no default"},
-        {"duplicate parameter", [](json& j) { j["parameters"][1]["name"] = "Open"; }, "parameters[1].name: parameter \"Open\" is declared twice"},
+        {"trigger default", [](json& j) { j["parameters"][1]["default"] = true; },
+         "parameters[1].default: a trigger has no default"},
+        {"duplicate parameter", [](json& j) { j["parameters"][1]["name"] = "Open"; },
+         "parameters[1].name: parameter \"Open\" is declared twice"},
     };
     for (const Case& c : cases) {
         json j = kGate;
@@ -225,9 +243,11 @@ TEST(AnimatorControllerTest, SceneFilesNameAControllerOrWriteOneInPlace) {
     EXPECT_EQ(testing_support::Check(*field, "Gate", &engine.media()), "");
     EXPECT_EQ(testing_support::Check(*field, kGate), "");
     EXPECT_EQ(testing_support::Check(*field, nullptr), "");
-    EXPECT_NE(testing_support::Check(*field, "Portcullis", &engine.media()).find("unknown animator controller \"Portcullis\""), std::string::npos);
+    EXPECT_NE(testing_support::Check(*field, "Portcullis", &engine.media()).find("unknown animator controller \"Portcullis\""),
+              std::string::npos);
     EXPECT_NE(testing_support::Check(*field, "Broken", &engine.media()).find("Broken.json: states"), std::string::npos);
-    EXPECT_NE(testing_support::Check(*field, "../Gate", &engine.media()).find("may hold only"), std::string::npos) << "names never leave the folder";
+    EXPECT_NE(testing_support::Check(*field, "../Gate", &engine.media()).find("may hold only"), std::string::npos)
+        << "names never leave the folder";
     EXPECT_NE(testing_support::Check(*field, json{{"states", 1}}).find("states: expected a list"), std::string::npos);
 
     std::string error;

@@ -202,10 +202,20 @@ TEST_F(AudioSourceTest, RefusedPlaysLeaveALogLineAndNoSound) {
         const char* logged;
     };
     const Case cases[] = {
-        {"unknown clip", [&] { source->clip = AudioClip("Nope"); source->Play(); }, "unknown audio clip \"Nope\""},
+        {"unknown clip",
+         [&] {
+             source->clip = AudioClip("Nope");
+             source->Play();
+         },
+         "unknown audio clip \"Nope\""},
         {"unknown one-shot", [&] { source->PlayOnce(AudioClip("Nope")); }, "unknown audio clip \"Nope\""},
         {"one-shot without clip", [&] { source->PlayOnce(AudioClip()); }, "PlayOnce without a clip"},
-        {"disabled source", [&] { source->clip = AudioClip("Music"); source->SetEnabled(false); source->Play(); },
+        {"disabled source",
+         [&] {
+             source->clip = AudioClip("Music");
+             source->SetEnabled(false);
+             source->Play();
+         },
          "is disabled and cannot play"},
     };
     for (const Case& c : cases) {

@@ -39,25 +39,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a trailing comma", "{\"a\": 1,}", "f.json: not valid JSON at line 1, column 9: unexpected '}'"},
         Case{"text after the value", "{} x", "f.json: not valid JSON at line 1, column 4: unexpected 'x'"},
         Case{"an unclosed list", "[1, [2]", "f.json: not valid JSON at line 1, column 8: unexpected end of the text"},
-        Case{"a misspelt literal", "[tru]", "f.json: not valid JSON at line 1, column 2: expected true, false or null, found 'tru'"},
-        Case{"a number beyond any double", "[1e400]", "f.json: not valid JSON at line 1, column 2: the number 1e400 is out of range"},
+        Case{"a misspelt literal", "[tru]",
+             "f.json: not valid JSON at line 1, column 2: expected true, false or null, found 'tru'"},
+        Case{"a number beyond any double", "[1e400]",
+             "f.json: not valid JSON at line 1, column 2: the number 1e400 is out of range"},
         Case{"a whole number beyond 64 bits", "[18446744073709551616]",
              "f.json: not valid JSON at line 1, column 2: the number 18446744073709551616 is out of range"},
         Case{"a leading zero", "[01]", "f.json: not valid JSON at line 1, column 2: '01' is not a number"},
-        Case{"text never closed", "{\"a\": \"open}", "f.json: not valid JSON at line 1, column 7: text that is never closed (a missing '\"')"},
+        Case{"text never closed", "{\"a\": \"open}",
+             "f.json: not valid JSON at line 1, column 7: text that is never closed (a missing '\"')"},
         Case{"a raw tab in text", "[\"a\tb\"]",
              "f.json: not valid JSON at line 1, column 4: a control character inside text; write it escaped, as \\n or \\u0009"},
         Case{"an unknown escape", "[\"a\\qb\"]", "f.json: not valid JSON at line 1, column 4: an unknown escape \\q in text"},
         Case{"half a character pair", "[\"\\ud800\"]",
              "f.json: not valid JSON at line 1, column 3: a \\u escape that is half of a character pair"},
-        Case{"bytes that are not UTF-8", "[\"\xff\"]", "f.json: not valid JSON at line 1, column 3: bytes that are not UTF-8 text"},
-        Case{"an unclosed comment", "{\n  /* note\n}", "f.json: not valid JSON at line 2, column 3: a comment opened with /* is never closed"},
+        Case{"bytes that are not UTF-8", "[\"\xff\"]",
+             "f.json: not valid JSON at line 1, column 3: bytes that are not UTF-8 text"},
+        Case{"an unclosed comment", "{\n  /* note\n}",
+             "f.json: not valid JSON at line 2, column 3: a comment opened with /* is never closed"},
         Case{"nothing at all", "  \n", "f.json: not valid JSON: the file holds no value"},
         Case{"a key written twice", "{\"a\": {\"fontSize\": 32, \"b\": 1, \"fontSize\": 8}}",
              "f.json: a.fontSize: the key \"fontSize\" is written twice"},
         Case{"a key written twice in a list's object", "[{}, {\"x y\": 1, \"x y\": 2}]",
              "f.json: [1][\"x y\"]: the key \"x y\" is written twice"},
-        Case{"a key written twice among many", [] {
+        Case{"a key written twice among many",
+             [] {
                  std::string text = "{";
                  for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
                  return text + "\"k7\": 0}";
@@ -73,7 +79,8 @@ TEST(ContentReader, ReadsEveryKindOfValueWithCommentsAllowed) {
         "text": "https://example.com/*not a comment*/", /* a block
         comment */ "whole": -7, "big": 18446744073709551615, "real": 2.5, "yes": true, "none": null,
         "list": [1, [2, 3], {}], "escaped": "tab\there \u00e9"
-    })", "f.json", doc);
+    })",
+                                             "f.json", doc);
     ASSERT_FALSE(error) << error->ToString();
     const ContentValue root = doc.root();
     ASSERT_TRUE(root.is_object());
@@ -103,7 +110,8 @@ TEST(ContentReader, ListedObjectsAreCountedAsTheyAreRead) {
     limits.maxListed = 3;
     // Only objects in the named lists, from the top down through listed objects, count.
     EXPECT_EQ(Refusal(R"({"objects": [{"children": [{}]}, {"other": [{}, {}, {}]}], "other": [{}]})", limits), "accepted");
-    EXPECT_EQ(Refusal(R"({"objects": [{}, {"children": [{}, {}]}]})", limits), "f.json: objects[1].children[1]: more than 3 objects");
+    EXPECT_EQ(Refusal(R"({"objects": [{}, {"children": [{}, {}]}]})", limits),
+              "f.json: objects[1].children[1]: more than 3 objects");
 }
 
 TEST(ContentReader, FilesAreReadWithinTheSizeLimit) {

@@ -115,8 +115,8 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndTakesChildren) {
     engine.Destroy(parent);
     EXPECT_TRUE(parentRef) << "still there until the frame ends";
     Step();
-    EXPECT_EQ(Take(), (Calls{"parent:OnFrame", "child:OnFrame", "parent:OnDeactivate", "child:OnDeactivate",
-                             "parent:OnRemove", "child:OnRemove"}));
+    EXPECT_EQ(Take(), (Calls{"parent:OnFrame", "child:OnFrame", "parent:OnDeactivate", "child:OnDeactivate", "parent:OnRemove",
+                             "child:OnRemove"}));
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
 }

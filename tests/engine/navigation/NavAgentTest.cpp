@@ -11,8 +11,8 @@
 
 namespace {
 
-using engine::SceneObject;
 using engine::NavAgent;
+using engine::SceneObject;
 using navigation_test::BuildYard;
 
 class NavMeshAgentTest : public ::testing::Test {

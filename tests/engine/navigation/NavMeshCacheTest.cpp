@@ -61,8 +61,8 @@ Bytes ReadFile(const fs::path& file) {
 }
 
 void WriteFile(const fs::path& file, const Bytes& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                   static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 fs::path StoredFile(const fs::path& folder) {
@@ -121,11 +121,31 @@ TEST_F(NavMeshCacheTest, DamagedOrForeignFilesAreRebuiltNeverLoaded) {
     } cases[] = {
         {"empty", [](Bytes) { return Bytes{}; }},
         {"cut short", [](Bytes b) { return Bytes(b.begin(), b.begin() + static_cast<long>(b.size() / 2)); }},
-        {"one bit of a tile flipped", [](Bytes b) { b[b.size() - 100] ^= 0x10; return b; }},
-        {"one bit of the header flipped", [](Bytes b) { b[kHeader - 9] ^= 0x01; return b; }},
-        {"a tile count of four billion", [](Bytes b) { std::fill(b.begin() + 12, b.begin() + 16, 0xff); return b; }},
-        {"another program's file", [](Bytes b) { std::fill(b.begin(), b.begin() + 8, 'x'); return b; }},
-        {"garbage after it", [](Bytes b) { b.insert(b.end(), 64, 0xab); return b; }},
+        {"one bit of a tile flipped",
+         [](Bytes b) {
+             b[b.size() - 100] ^= 0x10;
+             return b;
+         }},
+        {"one bit of the header flipped",
+         [](Bytes b) {
+             b[kHeader - 9] ^= 0x01;
+             return b;
+         }},
+        {"a tile count of four billion",
+         [](Bytes b) {
+             std::fill(b.begin() + 12, b.begin() + 16, 0xff);
+             return b;
+         }},
+        {"another program's file",
+         [](Bytes b) {
+             std::fill(b.begin(), b.begin() + 8, 'x');
+             return b;
+         }},
+        {"garbage after it",
+         [](Bytes b) {
+             b.insert(b.end(), 64, 0xab);
+             return b;
+         }},
         {"a tile that does not hang together, checksum and all",
          [](Bytes b) {
              // The first tile's polygon count, then the checksum made to match.

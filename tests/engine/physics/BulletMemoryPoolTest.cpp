@@ -9,7 +9,9 @@ namespace {
 
 using engine::BulletMemoryPool;
 
-bool AlignedTo(void* p, int alignment) { return reinterpret_cast<std::uintptr_t>(p) % static_cast<std::uintptr_t>(alignment) == 0; }
+bool AlignedTo(void* p, int alignment) {
+    return reinterpret_cast<std::uintptr_t>(p) % static_cast<std::uintptr_t>(alignment) == 0;
+}
 
 // Small blocks come back from the pool; large or strictly aligned ones go to the heap,
 // and every block keeps the alignment asked for and its whole size usable.
@@ -18,8 +20,13 @@ TEST(BulletMemoryPool, BlocksKeepTheirAlignmentAndSmallOnesAreReused) {
         std::size_t size;
         int alignment;
         bool reused;
-    } cases[] = {{1, 16, true}, {56, 16, true}, {64, 4, true}, {BulletMemoryPool::kLargestPooled, 16, true},
-                 {BulletMemoryPool::kLargestPooled + 1, 16, false}, {40, 64, false}, {4096, 128, false}};
+    } cases[] = {{1, 16, true},
+                 {56, 16, true},
+                 {64, 4, true},
+                 {BulletMemoryPool::kLargestPooled, 16, true},
+                 {BulletMemoryPool::kLargestPooled + 1, 16, false},
+                 {40, 64, false},
+                 {4096, 128, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " bytes aligned to " << c.alignment);
         void* first = BulletMemoryPool::Allocate(c.size, c.alignment);

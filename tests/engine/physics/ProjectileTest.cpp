@@ -61,8 +61,8 @@ TEST_P(ProjectileTargetTest, AFullSpeedBulletStopsAtAThinTargetAndBothSidesHearO
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ProjectileTargetTest,
-                         ::testing::Values(TargetCase{"Static", 0}, TargetCase{"Kinematic", 1},
-                                           TargetCase{"Dynamic", 2}, TargetCase{"Player", 3}),
+                         ::testing::Values(TargetCase{"Static", 0}, TargetCase{"Kinematic", 1}, TargetCase{"Dynamic", 2},
+                                           TargetCase{"Player", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectileTest, GravityAndDragMoveItAsTheyMoveARigidBody) {

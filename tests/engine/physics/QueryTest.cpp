@@ -13,9 +13,7 @@ using engine::SceneObject;
 class QueryTest : public ::testing::Test, protected PhysicsScene {
 protected:
     int CountOf(const std::vector<Collider*>& found, const SceneObject& o) {
-        return static_cast<int>(std::count_if(found.begin(), found.end(), [&](Collider* c) {
-            return &c->object() == &o;
-        }));
+        return static_cast<int>(std::count_if(found.begin(), found.end(), [&](Collider* c) { return &c->object() == &o; }));
     }
 };
 
@@ -106,10 +104,8 @@ TEST_F(QueryTest, ExplosionPushesAwayWeakerWithDistanceAndNotBeyondItsRadius) {
         float expectedSpeed;  // impulse 10 over mass 1, falling off to 0 at radius 5 (surface 0.5 nearer)
     };
     const Case cases[] = {
-        {{2.5f, 0, 0}, 0, 10 * (1 - 2.0f / 5)},
-        {{4.5f, 0, 0}, 0, 10 * (1 - 4.0f / 5)},
-        {{0, 0, -3.5f}, 0, 10 * (1 - 3.0f / 5)},
-        {{6.0f, 0, 0}, 0, 0},
+        {{2.5f, 0, 0}, 0, 10 * (1 - 2.0f / 5)},    {{4.5f, 0, 0}, 0, 10 * (1 - 4.0f / 5)},
+        {{0, 0, -3.5f}, 0, 10 * (1 - 3.0f / 5)},   {{6.0f, 0, 0}, 0, 0},
         {{2.5f, 0, 0}, 2.5f, 10 * (1 - 2.0f / 5)},
     };
     for (const Case& c : cases) {

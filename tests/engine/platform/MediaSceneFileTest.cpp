@@ -31,17 +31,17 @@ protected:
     }
 
     static json Scene(const json& gateFields) {
-        return {{"version", 2},
-                {"objects",
-                 {{{"id", "gate"},
-                   {"name", "Gate"},
-                   {"components",
-                    {{{"type", "Animator"}, {"fields", gateFields}},
-                     {{"type", "AudioSource"}, {"fields", {{"clip", "AmbientWind"}, {"loop", true}, {"volume", 0.5}}}},
-                     {{"type", "ShapeRenderer"}, {"fields", {{"shape", "Box"}, {"sharedMaterial", "TestStone"}}}}}},
-                   {"children", {{{"id", "door"}, {"name", "Door"}}}}},
-                  {{"id", "wall"},
-                   {"components", {{{"type", "ShapeRenderer"}, {"fields", {{"sharedMaterial", "TestStone"}}}}}}}}}};
+        return {
+            {"version", 2},
+            {"objects",
+             {{{"id", "gate"},
+               {"name", "Gate"},
+               {"components",
+                {{{"type", "Animator"}, {"fields", gateFields}},
+                 {{"type", "AudioSource"}, {"fields", {{"clip", "AmbientWind"}, {"loop", true}, {"volume", 0.5}}}},
+                 {{"type", "ShapeRenderer"}, {"fields", {{"shape", "Box"}, {"sharedMaterial", "TestStone"}}}}}},
+               {"children", {{{"id", "door"}, {"name", "Door"}}}}},
+              {{"id", "wall"}, {"components", {{{"type", "ShapeRenderer"}, {"fields", {{"sharedMaterial", "TestStone"}}}}}}}}}};
     }
     static json GateController() {
         return {{"parameters", {{{"name", "Open"}}}},

@@ -72,19 +72,17 @@ TEST(SystemUrlOpenerTest, TheAddressIsTheProgramsOneArgumentAndNoShellReadsIt) {
     const auto out = folder.path() / "argv.txt";
     const auto marker = folder.path() / "ran";
     // Stands in for xdg-open: writes how many arguments it got and each one on a line.
-    const auto script = folder.Write("fake-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + out.string() +
-                                                      ".tmp'\nmv '" + out.string() + ".tmp' '" + out.string() + "'\n");
+    const auto script = folder.Write("fake-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + out.string() + ".tmp'\nmv '" +
+                                                      out.string() + ".tmp' '" + out.string() + "'\n");
     chmod(script.c_str(), 0755);
 
-    const std::string url = "https://example.com/?q=$(touch%20" + marker.string() + ");`touch " + marker.string() +
-                            "`&x=1|y";
+    const std::string url = "https://example.com/?q=$(touch%20" + marker.string() + ");`touch " + marker.string() + "`&x=1|y";
     engine::SystemUrlOpener opener(script.string());
     EXPECT_EQ(opener.Arguments(url), (std::vector<std::string>{script.string(), url}));
     std::string error;
     ASSERT_TRUE(opener.Open(url, error)) << error;
 
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     std::stringstream text;
     text << in.rdbuf();

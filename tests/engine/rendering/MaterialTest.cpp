@@ -191,7 +191,8 @@ TEST(MaterialTest, SceneFilesSetShapeTintAndSharedMaterial) {
     EXPECT_EQ(testing_support::Check(*material, "Stone", &engine.media()), "");
     engine::Engine other;
     EXPECT_NE(testing_support::Check(*material, "Stone", &other.media()), "") << "engines share no materials";
-    EXPECT_NE(testing_support::Check(*material, "Marble", &engine.media()).find("unknown material \"Marble\""), std::string::npos);
+    EXPECT_NE(testing_support::Check(*material, "Marble", &engine.media()).find("unknown material \"Marble\""),
+              std::string::npos);
     EXPECT_NE(testing_support::Check(*shape, "Cone").find("one of: Box, Sphere, Capsule, Cylinder, Plane"), std::string::npos);
 
     ShapeRenderer& r = engine.CreateObject("Rock").Add<ShapeRenderer>();

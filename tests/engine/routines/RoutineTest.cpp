@@ -161,7 +161,8 @@ TEST_F(RoutineTest, StopAllRoutinesEndsEveryOne) {
 
 TEST_F(RoutineTest, CallAfterFiresOnceAfterScaledDelayAndCanBeCancelled) {
     int fired = 0;
-    runner.CallAfter(0.5f, [&] { ++fired; }, "boom");
+    runner.CallAfter(
+        0.5f, [&] { ++fired; }, "boom");
     EXPECT_TRUE(runner.HasPendingCall("boom"));
     Frames(24);
     EXPECT_EQ(fired, 0);
@@ -170,8 +171,10 @@ TEST_F(RoutineTest, CallAfterFiresOnceAfterScaledDelayAndCanBeCancelled) {
     Frames(50);
     EXPECT_EQ(fired, 1);
 
-    runner.CallAfter(0.5f, [&] { ++fired; }, "boom");
-    runner.CallAfter(0.5f, [&] { fired += 10; }, "other");
+    runner.CallAfter(
+        0.5f, [&] { ++fired; }, "boom");
+    runner.CallAfter(
+        0.5f, [&] { fired += 10; }, "other");
     runner.CancelCalls("boom");
     Frames(30);
     EXPECT_EQ(fired, 11);

@@ -66,8 +66,9 @@ TEST_F(SceneLoads, AnAsyncLoadOfABadFileFailsCleanly) {
     ASSERT_NE(op, nullptr);
     StepUntilDone(*op);
     EXPECT_TRUE(op->failed());
-    EXPECT_EQ(op->error(), "bad/templates/Bad.json: objects[0].components[0].fields.volume: SceneTestProbe has no "
-                           "field \"volume\"");
+    EXPECT_EQ(op->error(),
+              "bad/templates/Bad.json: objects[0].components[0].fields.volume: SceneTestProbe has no "
+              "field \"volume\"");
     ExpectStillInStart();
 }
 

@@ -136,8 +136,8 @@ TEST(SceneFile, EveryFieldKindReadsAndWritesBackUnchanged) {
     Journal().clear();
     all->onFire.Raise();
     all->onFire.Raise(true);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"B says hi", "B counts 3", "B flips off", "B ping", "B says hi",
-                                                   "B counts 3", "B flips on", "B ping"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"B says hi", "B counts 3", "B flips off", "B ping", "B says hi", "B counts 3",
+                                                   "B flips on", "B ping"}));
 }
 
 TEST(SceneFile, ObjectsKeepTheirPropertiesOrderAndDefaults) {
@@ -192,9 +192,8 @@ std::string NestedPath(int levels) {
 }
 
 std::string WithAllFields(const std::string& fields, const std::string& more = "") {
-    return R"({"version": 2, "objects": [{"id": "me", "components": [{"type": "SceneTestAllFields", "fields": )" +
-           fields + "}]}, {\"id\": \"a\"}, {\"id\": \"b\", \"components\": [{\"type\": \"SceneTestProbe\"}]}" + more +
-           "]}";
+    return R"({"version": 2, "objects": [{"id": "me", "components": [{"type": "SceneTestAllFields", "fields": )" + fields +
+           "}]}, {\"id\": \"a\"}, {\"id\": \"b\", \"components\": [{\"type\": \"SceneTestProbe\"}]}" + more + "]}";
 }
 
 class SceneFileErrors : public ::testing::TestWithParam<BadCase> {};
@@ -238,8 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kField + "size[1]: number -1e+39 is out of range"},
         BadCase{"a field written twice", WithAllFields(R"({"label": "big", "speed": 1, "label": "small"})"),
                 kField + "label: the key \"label\" is written twice"},
-        BadCase{"missing template field", WithAllFields(R"({"spawn": "Ghost"})"),
-                kField + "spawn: missing template \"Ghost\""},
+        BadCase{"missing template field", WithAllFields(R"({"spawn": "Ghost"})"), kField + "spawn: missing template \"Ghost\""},
         BadCase{"event to an unknown method",
                 WithAllFields(R"({"onFire": [{"target": "@b/SceneTestProbe", "method": "Shout"}]})"),
                 kField + "onFire[0]: SceneTestProbe has no method \"Shout\""},
@@ -308,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"an old type name", R"({"version": 1, "objects": [{"components": [{"type": "Mesh_Renderer"}]}]})",
                 "content/scenes/Level.json: objects[0].components[0].type: unknown component type \"Mesh_Renderer\" "
                 "(renamed: write \"ShapeRenderer\")"},
-        BadCase{"an old enum value", R"({"version": 2, "objects": [{"components": [{"type": "Canvas", "fields": {"space": "World_Space"}}]}]})",
+        BadCase{"an old enum value",
+                R"({"version": 2, "objects": [{"components": [{"type": "Canvas", "fields": {"space": "World_Space"}}]}]})",
                 "content/scenes/Level.json: objects[0].components[0].fields.space: expected one of: overlay, camera, "
                 "world, found the text \"World_Space\" (renamed: write \"world\")"},
         BadCase{"an old file with current keys", R"({"version": 1, "objects": [{}]})",
@@ -317,8 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a template with two roots", R"({"version": 2, "objects": [{}, {}]})",
                 "content/templates/Thing.json: objects: a template has exactly one root object, found 2", true},
         BadCase{"a template instancing itself", R"({"version": 2, "objects": [{"template": "Thing"}]})",
-                "content/templates/Thing.json: objects[0].template: template \"Thing\" includes itself: Thing -> Thing",
-                true}));
+                "content/templates/Thing.json: objects[0].template: template \"Thing\" includes itself: Thing -> Thing", true}));
 
 TEST(SceneFile, DeepestAllowedNestingLoads) {
     auto scene = ParseScene(Nested(63));

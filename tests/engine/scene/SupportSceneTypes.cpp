@@ -61,5 +61,6 @@ SC_REGISTER_COMPONENT(AllFields, "SceneTestAllFields") {
     SC_FIELD(spawn);
     SC_FIELD(clip);
     SC_FIELD(onFire);
-    r.Property<float>("fill", [](const AllFields& a) { return a.fill(); }, [](AllFields& a, float f) { a.SetFill(f); });
+    r.Property<float>(
+        "fill", [](const AllFields& a) { return a.fill(); }, [](AllFields& a, float f) { a.SetFill(f); });
 }

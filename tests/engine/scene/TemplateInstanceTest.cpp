@@ -39,7 +39,8 @@ protected:
 TEST_F(TemplateInstances, ReferencesInsideAnInstanceNameItsOwnObjects) {
     engine_.scenes().Load("Arena");
     engine_.Step(1.0f / 60);
-    ASSERT_EQ(engine_.scenes().activeSceneName(), "Arena") << (engine_.log().lines().empty() ? "" : engine_.log().lines().back().text);
+    ASSERT_EQ(engine_.scenes().activeSceneName(), "Arena")
+        << (engine_.log().lines().empty() ? "" : engine_.log().lines().back().text);
 
     SceneObject& t1 = Root("Turret A");
     SceneObject& t2 = Root("Turret");

@@ -63,8 +63,7 @@ std::int64_t QueryInt(const fs::path& file, const std::string& sql) {
     EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
     std::int64_t value = -1;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
         value = sqlite3_column_int64(statement, 0);
     }
     sqlite3_finalize(statement);
@@ -80,9 +79,7 @@ struct MemoryBackend {
 };
 
 struct SqliteBackend {
-    static std::unique_ptr<SettingsStore> Open(const fs::path& dir) {
-        return SqliteSettingsStore::Open(dir / "profile.db");
-    }
+    static std::unique_ptr<SettingsStore> Open(const fs::path& dir) { return SqliteSettingsStore::Open(dir / "profile.db"); }
     static constexpr bool kPersists = true;
 };
 
@@ -124,8 +121,8 @@ TYPED_TEST(SettingsStoreTest, AbsentKeyReadsAsFallback) {
 }
 
 TYPED_TEST(SettingsStoreTest, IntsRoundTripAcrossTheWholeRange) {
-    const std::vector<std::int32_t> values = {0, 1, -1, 1'000'000, std::numeric_limits<std::int32_t>::min(),
-                                              std::numeric_limits<std::int32_t>::max()};
+    const std::vector<std::int32_t> values = {
+        0, 1, -1, 1'000'000, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
     for (std::size_t i = 0; i < values.size(); ++i) {
         this->store().SetInt("int." + std::to_string(i), values[i]);
     }
@@ -283,8 +280,7 @@ TEST_F(SqliteStoreFileTest, SetIsInTheFileBeforeItReturns) {
 
 TEST_F(SqliteStoreFileTest, RefusesFilesThatAreNotSqlite) {
     const std::vector<std::string> contents = {
-        "hello, I am a save file from something else\n",
-        std::string(4096, '\xA5'),
+        "hello, I am a save file from something else\n", std::string(4096, '\xA5'),
         std::string("SQLite format 3") + std::string(200, '\0'),  // right magic, broken header
     };
     for (std::size_t i = 0; i < contents.size(); ++i) {
@@ -308,8 +304,7 @@ TEST_F(SqliteStoreFileTest, RefusesOtherProgramsDatabases) {
         {"only a view", "CREATE VIEW v AS SELECT 1", "belongs to something else"},
         {"another application id, no tables", "PRAGMA application_id = 1234", "0x000004D2"},
         {"foreign table in WAL mode", "PRAGMA journal_mode = WAL; CREATE TABLE foo(x)", "foo"},
-        {"our mark but no settings table", "PRAGMA application_id = 1396920390; CREATE TABLE foo(x)",
-         "no usable settings table"},
+        {"our mark but no settings table", "PRAGMA application_id = 1396920390; CREATE TABLE foo(x)", "no usable settings table"},
         {"a newer profile version",
          "PRAGMA application_id = 1396920390; PRAGMA user_version = 2;"
          "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)",
@@ -348,12 +343,9 @@ TEST_F(SqliteStoreFileTest, RefusesStoredValuesItCannotRepresent) {
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {"TooBig", "2147483648, NULL", "2147483648"},
-        {"TooSmall", "-2147483649, NULL", "-2147483649"},
-        {"Fraction", "1.5, NULL", "not an integer"},
-        {"Word", "'lots', NULL", "not an integer"},
-        {"Blob", "NULL, x'00FF'", "not text"},
-        {"Both", "1, 'one'", "both"},
+        {"TooBig", "2147483648, NULL", "2147483648"}, {"TooSmall", "-2147483649, NULL", "-2147483649"},
+        {"Fraction", "1.5, NULL", "not an integer"},  {"Word", "'lots', NULL", "not an integer"},
+        {"Blob", "NULL, x'00FF'", "not text"},        {"Both", "1, 'one'", "both"},
         {"Neither", "NULL, NULL", "no value"},
     };
     for (const Case& c : cases) {
@@ -425,8 +417,9 @@ TEST_F(SqliteStoreFileTest, ABatchIsSavedWholeOrNotAtAll) {
     auto store = SqliteSettingsStore::Open(Profile());
     store->SetInt("TotalCash", 100);
     store->SetInt("Locked", 0);
-    RunSql(Profile(), "CREATE TRIGGER no_update BEFORE UPDATE ON settings WHEN NEW.key = 'Locked'"
-                      " BEGIN SELECT RAISE(ABORT, 'locked by test'); END;");
+    RunSql(Profile(),
+           "CREATE TRIGGER no_update BEFORE UPDATE ON settings WHEN NEW.key = 'Locked'"
+           " BEGIN SELECT RAISE(ABORT, 'locked by test'); END;");
 
     // The cash write goes first and succeeds on its own; the refused flag takes it back.
     SettingsStore::Batch refused;

@@ -25,9 +25,7 @@ protected:
     const fs::path dir_ = folder_.path();
 };
 
-std::int32_t ValueFor(int round) {
-    return round * 7919 - 40'000;
-}
+std::int32_t ValueFor(int round) { return round * 7919 - 40'000; }
 
 // The child opens the store, makes one set, tells the parent it returned, and waits to be
 // killed. It never gets to close the store, so nothing but the set itself can save the value.

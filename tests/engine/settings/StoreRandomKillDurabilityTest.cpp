@@ -74,9 +74,7 @@ private:
     std::uint64_t state_;
 };
 
-std::string KeyName(int index) {
-    return "key." + std::to_string(index);
-}
+std::string KeyName(int index) { return "key." + std::to_string(index); }
 
 // Write number `serial` of a run, made again from the seed by the checker. Every value
 // carries its serial, so an old value can never pass for a newer one; keys change type now
@@ -140,7 +138,7 @@ bool Holds(const SettingsStore& store, const std::string& key, const Value& valu
 
 // Shared with the writer, and still readable after it is killed.
 struct Progress {
-    std::atomic<int> stage{0};  // 1 while the store opens, 2 once it writes
+    std::atomic<int> stage{0};                  // 1 while the store opens, 2 once it writes
     std::atomic<std::int64_t> acknowledged{0};  // serial of the last write whose call returned
     char error[512] = {};
 };
@@ -183,8 +181,7 @@ std::uint32_t CheckpointsInLog(const fs::path& file) {
     std::ifstream log(file.string() + "-wal", std::ios::binary);
     unsigned char header[16] = {};
     if (!log.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
-    return (std::uint32_t{header[12]} << 24) | (std::uint32_t{header[13]} << 16) | (std::uint32_t{header[14]} << 8) |
-           header[15];
+    return (std::uint32_t{header[12]} << 24) | (std::uint32_t{header[13]} << 16) | (std::uint32_t{header[14]} << 8) | header[15];
 }
 
 struct Figures {
@@ -299,10 +296,9 @@ TEST(StoreRandomKillDurabilityTest, KillsAtRandomMomentsLoseNoAcknowledgedWriteA
         "durability: seed %llu, kills %d, stores checked %d (%d files), corrupt stores %d, lost acknowledged "
         "writes %d, partial batches %d; acknowledged sets and batches %lld, kills while the store opened %d, kills with a "
         "batch under way %d, kills after the writer checkpointed its log %d; %.1f s\n",
-        static_cast<unsigned long long>(seed), figures.kills, figures.storesChecked, figures.storeFiles,
-        figures.corruptStores, figures.lostAcknowledgedWrites, figures.partialBatches,
-        static_cast<long long>(figures.acknowledgedWrites), figures.killsDuringOpen,
-        figures.killsWithBatchInFlight, figures.killsAfterCheckpoint, seconds);
+        static_cast<unsigned long long>(seed), figures.kills, figures.storesChecked, figures.storeFiles, figures.corruptStores,
+        figures.lostAcknowledgedWrites, figures.partialBatches, static_cast<long long>(figures.acknowledgedWrites),
+        figures.killsDuringOpen, figures.killsWithBatchInFlight, figures.killsAfterCheckpoint, seconds);
     EXPECT_EQ(figures.kills, kills);
     progress->~Progress();
     munmap(shared, sizeof(Progress));

@@ -123,15 +123,14 @@ TEST_P(AnimationEffects, SampleMidCycle) {
     EXPECT_NEAR(at.offset.y, c.expected.offset.y, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Effects, AnimationEffects,
-    ::testing::Values(EffectCase{"PulsePeaksHalfway", AnimationEffect::Pulse, 0.5f, {{0, 0}, 1.2f, 1}},
-                      EffectCase{"PulseBackAfterACycle", AnimationEffect::Pulse, 1.0f, {{0, 0}, 1.0f, 1}},
-                      EffectCase{"BlinkShownInFirstHalf", AnimationEffect::Blink, 0.25f, {{0, 0}, 1, 1}},
-                      EffectCase{"BlinkHiddenInSecondHalf", AnimationEffect::Blink, 0.75f, {{0, 0}, 1, 0}},
-                      EffectCase{"SlideEasesIn", AnimationEffect::Slide, 0.5f, {{-50, 0}, 1, 1}},
-                      EffectCase{"FadeHalfway", AnimationEffect::Fade, 0.5f, {{0, 0}, 1, 0.5f}},
-                      EffectCase{"NamedClipOnly", AnimationEffect::None, 0.5f, {{0, 0}, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Effects, AnimationEffects,
+                         ::testing::Values(EffectCase{"PulsePeaksHalfway", AnimationEffect::Pulse, 0.5f, {{0, 0}, 1.2f, 1}},
+                                           EffectCase{"PulseBackAfterACycle", AnimationEffect::Pulse, 1.0f, {{0, 0}, 1.0f, 1}},
+                                           EffectCase{"BlinkShownInFirstHalf", AnimationEffect::Blink, 0.25f, {{0, 0}, 1, 1}},
+                                           EffectCase{"BlinkHiddenInSecondHalf", AnimationEffect::Blink, 0.75f, {{0, 0}, 1, 0}},
+                                           EffectCase{"SlideEasesIn", AnimationEffect::Slide, 0.5f, {{-50, 0}, 1, 1}},
+                                           EffectCase{"FadeHalfway", AnimationEffect::Fade, 0.5f, {{0, 0}, 1, 0.5f}},
+                                           EffectCase{"NamedClipOnly", AnimationEffect::None, 0.5f, {{0, 0}, 1, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

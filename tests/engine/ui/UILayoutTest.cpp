@@ -10,8 +10,8 @@
 
 namespace {
 
-using engine::SceneObject;
 using engine::Rect;
+using engine::SceneObject;
 using engine::UiRect;
 
 struct LayoutCase {

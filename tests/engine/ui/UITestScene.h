@@ -19,9 +19,8 @@ class UIScene {
 public:
     engine::Engine engine;
 
-    engine::SceneObject& MakeCanvas(const std::string& name,
-                                   engine::CanvasSpace mode = engine::CanvasSpace::Overlay,
-                                   int order = 0) {
+    engine::SceneObject& MakeCanvas(const std::string& name, engine::CanvasSpace mode = engine::CanvasSpace::Overlay,
+                                    int order = 0) {
         engine::SceneObject& object = engine.CreateObject(name);
         auto& canvas = object.Add<engine::Canvas>();
         canvas.space = mode;
@@ -30,8 +29,7 @@ public:
     }
 
     // An element at (x, y) of size (w, h) inside its parent's rectangle.
-    engine::SceneObject& Element(const std::string& name, engine::SceneObject& parent, float x, float y, float w,
-                                float h) {
+    engine::SceneObject& Element(const std::string& name, engine::SceneObject& parent, float x, float y, float w, float h) {
         engine::SceneObject& object = engine.CreateObject(name, &parent);
         auto& rect = object.Add<engine::UiRect>();
         rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
@@ -41,8 +39,8 @@ public:
     }
 
     // A button with a backdrop image that counts its clicks.
-    engine::Button& MakeButton(const std::string& name, engine::SceneObject& parent, float x, float y, float w,
-                               float h, int* clicks = nullptr) {
+    engine::Button& MakeButton(const std::string& name, engine::SceneObject& parent, float x, float y, float w, float h,
+                               int* clicks = nullptr) {
         engine::SceneObject& object = Element(name, parent, x, y, w, h);
         object.Add<engine::Image>();
         auto& button = object.Add<engine::Button>();

@@ -43,9 +43,9 @@ TEST_F(AdsAssetsTest, TheShippedAssetsLoadWithWellFormedIds) {
     ASSERT_TRUE(ids) << error;
     EXPECT_EQ(AdsIDS::instance, ids);
     EXPECT_TRUE(ids->adsEnabled);
-    for (const std::string* unit : {&ids->appID, &ids->bannerID, &ids->bigBannerID, &ids->adeptiveBannerID, &ids->intertestialID,
-                                    &ids->staticIntertestialID, &ids->rewadedAdId, &ids->appOpenID,
-                                    &ids->rewardedInterstitialID}) {
+    for (const std::string* unit :
+         {&ids->appID, &ids->bannerID, &ids->bigBannerID, &ids->adeptiveBannerID, &ids->intertestialID,
+          &ids->staticIntertestialID, &ids->rewadedAdId, &ids->appOpenID, &ids->rewardedInterstitialID}) {
         EXPECT_FALSE(unit->empty());
     }
     EXPECT_FALSE(ids->SecondAdsID.empty());
@@ -103,17 +103,18 @@ TEST_P(BadAdIdsTest, IsRefusedWithAnErrorNamingTheProblem) {
     EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , BadAdIdsTest,
-    ::testing::Values(BadAssetCase{"Missing", nullptr, "Ad ids.json"},
-                      BadAssetCase{"NotJson", "{\"adsEnabled\": tru", "not valid JSON"},
-                      BadAssetCase{"NumberPastADouble", R"({"RewardedPlacementId": 1e400})", "Ad ids.json"},
-                      BadAssetCase{"NotAnObject", "[1, 2]", "expected an object"},
-                      BadAssetCase{"UnknownKey", R"({"adsEnabeld": true})", "Ad ids.json: adsEnabeld: unknown key \"adsEnabeld\""},
-                      BadAssetCase{"KeyTwice", R"({"TestAds": true, "TestAds": false})",
-                                   "Ad ids.json: TestAds: the key \"TestAds\" is written twice"},
-                      BadAssetCase{"WrongType", R"({"TestAds": "yes"})", "Ad ids.json: TestAds: expected true or false"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, BadAdIdsTest,
+                         ::testing::Values(BadAssetCase{"Missing", nullptr, "Ad ids.json"},
+                                           BadAssetCase{"NotJson", "{\"adsEnabled\": tru", "not valid JSON"},
+                                           BadAssetCase{"NumberPastADouble", R"({"RewardedPlacementId": 1e400})", "Ad ids.json"},
+                                           BadAssetCase{"NotAnObject", "[1, 2]", "expected an object"},
+                                           BadAssetCase{"UnknownKey", R"({"adsEnabeld": true})",
+                                                        "Ad ids.json: adsEnabeld: unknown key \"adsEnabeld\""},
+                                           BadAssetCase{"KeyTwice", R"({"TestAds": true, "TestAds": false})",
+                                                        "Ad ids.json: TestAds: the key \"TestAds\" is written twice"},
+                                           BadAssetCase{"WrongType", R"({"TestAds": "yes"})",
+                                                        "Ad ids.json: TestAds: expected true or false"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A bad id costs only the ads it names: the asset loads, that id is empty and the problem
 // names its field.
@@ -138,9 +139,9 @@ TEST_F(AdsAssetsTest, ABadIdIsEmptiedAndNamedWhileTheRestLoads) {
                               "at intertestialID: expected a non-empty ad id, found the text \"\"",
                               "at placementIdBanner: expected a non-empty ad id, found a list",
                               "at rewardedInterstitialID: expected a non-empty ad id, found none"}) {
-        EXPECT_TRUE(std::any_of(ids->badIds.begin(), ids->badIds.end(),
-                                [&](const std::string& line) { return line.find(named) != std::string::npos; }))
-            << named;
+        EXPECT_TRUE(std::any_of(ids->badIds.begin(), ids->badIds.end(), [&](const std::string& line) {
+            return line.find(named) != std::string::npos;
+        })) << named;
     }
 }
 

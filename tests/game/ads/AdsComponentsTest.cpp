@@ -26,8 +26,8 @@ using testing::AdsRig;
 
 std::shared_ptr<StoreLinks> Links() {
     auto links = std::make_shared<StoreLinks>();
-    links->promoGames = {"https://store.example.com/one", "https://store.example.com/two",
-                         "https://store.example.com/three", "https://store.example.com/four"};
+    links->promoGames = {"https://store.example.com/one", "https://store.example.com/two", "https://store.example.com/three",
+                         "https://store.example.com/four"};
     links->shareSubject = "Sector Clear";
     links->shareBody = "Play it: https://store.example.com/sectorclear";
     return links;
@@ -62,8 +62,8 @@ TEST_F(SecondNetworkScriptTest, TakesItsIdsFromTheAssetAndStartsTheNetwork) {
     SecondNetworkScript::OnDebugLog.Unsubscribe(listening);
     EXPECT_EQ(SecondNetworkScript::Instance.get(), &script);
     EXPECT_TRUE(rig.engine.log().Contains("Android supported by Advertisement"));
-    EXPECT_EQ(console, (std::vector<std::string>{"Init Success", "Load Success: Interstitial_Test",
-                                                 "Load Success: Rewarded_Test"}));
+    EXPECT_EQ(console,
+              (std::vector<std::string>{"Init Success", "Load Success: Interstitial_Test", "Load Success: Rewarded_Test"}));
 }
 
 TEST_F(SecondNetworkScriptTest, ACompletedRewardedVideoGrantsOnceAndLoadsAgain) {
@@ -77,8 +77,8 @@ TEST_F(SecondNetworkScriptTest, ACompletedRewardedVideoGrantsOnceAndLoadsAgain) 
     rig.Run(AdsRig::kSecondLoad + 0.2);
     EXPECT_TRUE(rig.services().localSecond().isReady("Rewarded_Test"));
 
-    for (auto [placement, state] : {std::pair{"Rewarded_Test", services::ShowResult::Skipped},
-                                    {"Interstitial_Test", services::ShowResult::Completed}}) {
+    for (auto [placement, state] :
+         {std::pair{"Rewarded_Test", services::ShowResult::Skipped}, {"Interstitial_Test", services::ShowResult::Completed}}) {
         script.ShowEnded(placement, state);
     }
     EXPECT_EQ(Coins(), RewardManager::kCoinsPerVideo) << "no grant for a skip or another placement";
@@ -278,8 +278,7 @@ TEST_F(ShopPanelTest, PromotionButtonsOpenTheirStorePages) {
     shop->OpenPromoGame3();
     shop->OpenPromoGame1();
     auto& opener = static_cast<engine::RecordingUrlOpener&>(rig.engine.System<engine::Platform>().urlOpener());
-    EXPECT_EQ(opener.opened(),
-              (std::vector<std::string>{"https://store.example.com/three", "https://store.example.com/one"}));
+    EXPECT_EQ(opener.opened(), (std::vector<std::string>{"https://store.example.com/three", "https://store.example.com/one"}));
 }
 
 // ---- reward forwarding and the medium rectangle ----

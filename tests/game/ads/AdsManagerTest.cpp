@@ -106,8 +106,7 @@ TEST_P(FirstRewardedTest, ShowsAfterTheOverlayFromTheNetworkThatHasAnAd) {
 
 INSTANTIATE_TEST_SUITE_P(, FirstRewardedTest,
                          ::testing::Values(FirstRewardedCase{"FreshPrimaryLoad", 1.0, "primary", 1, 0},
-                                           FirstRewardedCase{"PrimaryTooSlow", 8.0, "second", 0,
-                                                             RewardManager::kCoinsPerVideo}),
+                                           FirstRewardedCase{"PrimaryTooSlow", 8.0, "second", 0, RewardManager::kCoinsPerVideo}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsManagerTest, ARewardArrivesEvenWhenANewRequestReplacesTheShownAd) {
@@ -421,14 +420,13 @@ TEST_P(SecondCompletionTest, GrantsOnlyACompletedViewOfTheRewardedPlacement) {
     EXPECT_EQ(hook, 0) << "the hook is the primary network's alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , SecondCompletionTest,
-    ::testing::Values(CompletionCase{"Completed", "Rewarded_Test", services::ShowResult::Completed, true},
-                      CompletionCase{"Skipped", "Rewarded_Test", services::ShowResult::Skipped, false},
-                      CompletionCase{"Unknown", "Rewarded_Test", services::ShowResult::Failed, false},
-                      CompletionCase{"OtherPlacement", "Interstitial_Test", services::ShowResult::Completed,
-                                     false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, SecondCompletionTest,
+                         ::testing::Values(CompletionCase{"Completed", "Rewarded_Test", services::ShowResult::Completed, true},
+                                           CompletionCase{"Skipped", "Rewarded_Test", services::ShowResult::Skipped, false},
+                                           CompletionCase{"Unknown", "Rewarded_Test", services::ShowResult::Failed, false},
+                                           CompletionCase{"OtherPlacement", "Interstitial_Test", services::ShowResult::Completed,
+                                                          false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsManagerTest, ACompletedSecondVideoWithoutRewardManagerGrantsNothing) {
     AdsManager& ads = Ready();

@@ -54,8 +54,7 @@ public:
         primary.initSeconds = kInit;
         primary.loadSeconds = kLoad;
         primary.showSeconds = {kInterstitialShow, kRewardedShow, kRewardedShow, kAppOpenShow};
-        primary.testIds = {"rig/test/app", "rig/test/banner", "rig/test/interstitial", "rig/test/rewarded",
-                           "rig/test/app-open"};
+        primary.testIds = {"rig/test/app", "rig/test/banner", "rig/test/interstitial", "rig/test/rewarded", "rig/test/app-open"};
         auto& second = setup.config.second;
         second.initSeconds = kInit;
         second.loadSeconds = kSecondLoad;

@@ -129,8 +129,8 @@ TEST_F(BannerBgManagerTest, ASafeAreaChangeIsAppliedAndLogged) {
     screen().SetSafeArea({0, 40, 1280, 640});
     rig.Step();
     EXPECT_EQ(painter->LastSafeArea, (engine::Rect{0, 40, 1280, 640}));
-    EXPECT_TRUE(rig.engine.log().Contains(
-        "New safe area applied to Backdrops: x=0, y=40, w=1280, h=640 on full extents w=1280, h=720"));
+    EXPECT_TRUE(
+        rig.engine.log().Contains("New safe area applied to Backdrops: x=0, y=40, w=1280, h=640 on full extents w=1280, h=720"));
 
     // In the editor a simulated device stands in for the screen.
     rig.engine.System<engine::Platform>().SetPlatform(engine::PlatformKind::Workbench);

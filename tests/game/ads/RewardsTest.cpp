@@ -59,8 +59,7 @@ TEST_P(RewardManagerTest, TwoCompletionsGrantTheChosenKindTwice) {
 
 INSTANTIATE_TEST_SUITE_P(, RewardManagerTest,
                          ::testing::Values(GrantCase{"Coins", 0, 660, 0, "660"}, GrantCase{"Nothing", 1, 60, 0, "50"},
-                                           GrantCase{"UnlockLevel", 2, 60, 2, "50"},
-                                           GrantCase{"RefreshOnly", 3, 60, 0, "60"},
+                                           GrantCase{"UnlockLevel", 2, 60, 2, "50"}, GrantCase{"RefreshOnly", 3, 60, 0, "60"},
                                            GrantCase{"Unknown", 7, 60, 0, "50"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -100,8 +99,7 @@ TEST_F(ReviveOfferTest, CountsDownFromFourToZeroOneSecondEach) {
     offer->Activate(true);
     EXPECT_EQ(label->text, "Your Ad Begins In 4") << "at once";
     EXPECT_EQ(Labels(6), (std::vector<std::string>{"Your Ad Begins In 4", "Your Ad Begins In 3", "Your Ad Begins In 2",
-                                                   "Your Ad Begins In 1", "Your Ad Begins In 0",
-                                                   "Your Ad Begins In 0"}));
+                                                   "Your Ad Begins In 1", "Your Ad Begins In 0", "Your Ad Begins In 0"}));
 }
 
 TEST_F(ReviveOfferTest, ClosingStopsTheCountdownAndRestoresTheVolume) {

@@ -144,8 +144,7 @@ TEST_P(BomberReachTest, EachColliderWithinTheRadiusIsHitOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reach, BomberReachTest,
-                         ::testing::Values(ReachCase{5.39f, 1, 60}, ReachCase{5.41f, 1, 100},
-                                           ReachCase{2.0f, 2, 20}));
+                         ::testing::Values(ReachCase{5.39f, 1, 60}, ReachCase{5.41f, 1, 100}, ReachCase{2.0f, 2, 20}));
 
 class MineTest : public ::testing::Test {
 protected:

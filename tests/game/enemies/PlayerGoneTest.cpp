@@ -24,7 +24,7 @@ TEST_P(PlayerGoneTest, EnemiesAndPropsCarryOnWithoutThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PlayerGoneTest,
-                         testing::Values("DroneRange", "RobotRange", "BomberRange", "MineField", "InvisibleRange",
-                                         "TurretRange", "BarrierRange", "CoverRange", "BulletRange", "PropsRange"));
+                         testing::Values("DroneRange", "RobotRange", "BomberRange", "MineField", "InvisibleRange", "TurretRange",
+                                         "BarrierRange", "CoverRange", "BulletRange", "PropsRange"));
 
 }  // namespace

@@ -135,13 +135,12 @@ TEST_P(CoreBarTest, TheBarTurnsYellowAtThreeQuartersAndRedAtAQuarter) {
     EXPECT_EQ(bar.color, GetParam().color);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bar, CoreBarTest,
-    ::testing::Values(BarCase{72, game::CenteralizedEnemyController::kHealthy},   // 0.76
-                      BarCase{75, game::CenteralizedEnemyController::kHurt},      // 0.75
-                      BarCase{222, game::CenteralizedEnemyController::kHurt},     // 0.26
-                      BarCase{225, game::CenteralizedEnemyController::kCritical},  // 0.25
-                      BarCase{299, game::CenteralizedEnemyController::kCritical}));
+INSTANTIATE_TEST_SUITE_P(Bar, CoreBarTest,
+                         ::testing::Values(BarCase{72, game::CenteralizedEnemyController::kHealthy},    // 0.76
+                                           BarCase{75, game::CenteralizedEnemyController::kHurt},       // 0.75
+                                           BarCase{222, game::CenteralizedEnemyController::kHurt},      // 0.26
+                                           BarCase{225, game::CenteralizedEnemyController::kCritical},  // 0.25
+                                           BarCase{299, game::CenteralizedEnemyController::kCritical}));
 
 TEST_F(TurretTest, WithTwoCoresTheOneThatWritesLastEachFrameDecides) {
     engine::SceneObject* far = scene.engine.System<engine::ObjectPool>().Spawn("TurretCore", {0, 0, -60}, glm::quat(1, 0, 0, 0));

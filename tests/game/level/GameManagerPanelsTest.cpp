@@ -79,8 +79,7 @@ TEST_P(NextTest, StoresTheNextLevelAndReturnsToTheEpisodeList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextTest,
-                         ::testing::Values(NextCase{0, 1, 1},
-                                           NextCase{1, 2, 0}));  // the last level: the menu picks what is next
+                         ::testing::Values(NextCase{0, 1, 1}, NextCase{1, 2, 0}));  // the last level: the menu picks what is next
 
 TEST_F(PanelsTest, HomeAlwaysLeavesAndAsksForAnInterstitialOnlyWithTheRemoteSwitch) {
     manager->BtnAction("home");

@@ -151,8 +151,8 @@ TEST_P(BestStarsTest, TheStarKeyIsNeverLowered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, BestStarsTest,
-                         ::testing::Values(BestStarsCase{3, 100, 3}, BestStarsCase{2, 100, 2},
-                                           BestStarsCase{1, 300, 2}, BestStarsCase{0, 100, 1}));
+                         ::testing::Values(BestStarsCase{3, 100, 3}, BestStarsCase{2, 100, 2}, BestStarsCase{1, 300, 2},
+                                           BestStarsCase{0, 100, 1}));
 
 struct UnlockCase {
     int chapter, level;
@@ -173,12 +173,10 @@ TEST_P(UnlockTest, OnlyTheHighestPlayableLevelOpensTheNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
-                         ::testing::Values(UnlockCase{0, 2, 3, 4, 1}, UnlockCase{0, 1, 3, 3, 1},
-                                           UnlockCase{0, 0, 0, 2, 1},
+                         ::testing::Values(UnlockCase{0, 2, 3, 4, 1}, UnlockCase{0, 1, 3, 3, 1}, UnlockCase{0, 0, 0, 2, 1},
                                            UnlockCase{0, 4, 5, 6, 2},  // the fifth level stores the chapter value
                                            UnlockCase{0, 4, 8, 8, 2},  // on a replay too
-                                           UnlockCase{1, 4, 5, 6, 1},
-                                           UnlockCase{1, 7, 8, 9, 1}));  // no upper bound
+                                           UnlockCase{1, 4, 5, 6, 1}, UnlockCase{1, 7, 8, 9, 1}));  // no upper bound
 
 struct HintCase {
     int chapter, level;
@@ -199,16 +197,11 @@ TEST_P(FailureTest, TheBetterGunHintFollowsTheLevelAndTheGunsOwned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Guns, FailureTest,
-                         ::testing::Values(HintCase{0, 0, false, false, false, false},
-                                           HintCase{0, 1, false, false, false, false},
-                                           HintCase{0, 2, false, false, false, true},
-                                           HintCase{0, 6, true, false, false, false},
-                                           HintCase{1, 1, false, false, false, false},
-                                           HintCase{1, 3, false, false, false, true},
-                                           HintCase{1, 5, true, true, false, false},
-                                           HintCase{1, 7, false, false, false, true},
-                                           HintCase{1, 7, false, false, true, false},
-                                           HintCase{1, 7, false, true, false, false}));
+                         ::testing::Values(HintCase{0, 0, false, false, false, false}, HintCase{0, 1, false, false, false, false},
+                                           HintCase{0, 2, false, false, false, true}, HintCase{0, 6, true, false, false, false},
+                                           HintCase{1, 1, false, false, false, false}, HintCase{1, 3, false, false, false, true},
+                                           HintCase{1, 5, true, true, false, false}, HintCase{1, 7, false, false, false, true},
+                                           HintCase{1, 7, false, false, true, false}, HintCase{1, 7, false, true, false, false}));
 
 TEST_F(ResultsTest, FailureShowsItsBannerThenThePanelAndReports) {
     Open(0, 3);

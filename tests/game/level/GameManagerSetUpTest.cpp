@@ -60,7 +60,7 @@ TEST_F(LevelSetUpTest, FirstFrameResetsTheReviveOfferShowsTheObjectiveAndLogsThe
 
 TEST_F(LevelSetUpTest, TakesTheSelectedGunThreeQuartersOfASecondOfGameTimeIn) {
     setup.selectedGun = 2;
-    Load();  // the weapon routine starts as the scene is enabled, 1/60 s in
+    Load();          // the weapon routine starts as the scene is enabled, 1/60 s in
     StartPlaying();  // the objective freezes game time meanwhile
     StepUntilGameTime(0.74f);
     EXPECT_EQ(player().motor->weapon(), nullptr);
@@ -91,7 +91,7 @@ TEST_P(FirstLevelSuppliesTest, OnlyTheFirstLevelEverStoresTheStartingSupplies) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, FirstLevelSuppliesTest,
                          ::testing::Values(SupplyStart{false, 0, 0, 0, 3, 2, 2},
-                                           SupplyStart{true, 0, 5, 1, 0, 5, 1},    // a stored 0 counts as present
+                                           SupplyStart{true, 0, 5, 1, 0, 5, 1},  // a stored 0 counts as present
                                            SupplyStart{true, 7, 0, 0, 7, 0, 0}));
 
 struct EnvironmentCase {
@@ -114,10 +114,8 @@ TEST_P(EnvironmentTest, FirstChapterSwitchesToTheSecondEnvironmentFromLevelThree
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EnvironmentTest,
-                         ::testing::Values(EnvironmentCase{0, 0, true, false, true},
-                                           EnvironmentCase{0, 2, true, false, true},
-                                           EnvironmentCase{0, 3, false, true, false},
-                                           EnvironmentCase{0, 5, false, true, false},
+                         ::testing::Values(EnvironmentCase{0, 0, true, false, true}, EnvironmentCase{0, 2, true, false, true},
+                                           EnvironmentCase{0, 3, false, true, false}, EnvironmentCase{0, 5, false, true, false},
                                            // the second chapter leaves the scene as it is
                                            EnvironmentCase{1, 4, true, true, true}));
 

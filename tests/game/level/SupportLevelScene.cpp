@@ -71,9 +71,7 @@ void LevelScene::Step(int frames) {
     for (int i = 0; i < frames; ++i) engine.Step(kFrame);
 }
 
-void LevelScene::StepSeconds(float realSeconds) {
-    Step(static_cast<int>(std::ceil(realSeconds / kFrame - 1e-3f)));
-}
+void LevelScene::StepSeconds(float realSeconds) { Step(static_cast<int>(std::ceil(realSeconds / kFrame - 1e-3f))); }
 
 void LevelScene::StepUntilGameTime(float seconds) {
     for (int i = 0; i < 100000 && engine.time().gameTime() < seconds; ++i) Step();
@@ -288,21 +286,13 @@ engine::SceneObject& LevelScene::RoutePoint(int level, int point) const {
     return routes.at(static_cast<std::size_t>(level))->child(static_cast<std::size_t>(point));
 }
 
-kit::Gun* LevelScene::playerGun() const {
-    return manager->playerGun();
-}
+kit::Gun* LevelScene::playerGun() const { return manager->playerGun(); }
 
-engine::RecordingAudioBackend& LevelScene::audio() {
-    return *engine.System<engine::Audio>().recorder();
-}
+engine::RecordingAudioBackend& LevelScene::audio() { return *engine.System<engine::Audio>().recorder(); }
 
-std::size_t LevelScene::OneShots(const std::string& clip) {
-    return audio().Count(engine::AudioEventKind::PlayOnce, clip);
-}
+std::size_t LevelScene::OneShots(const std::string& clip) { return audio().Count(engine::AudioEventKind::PlayOnce, clip); }
 
-std::size_t LevelScene::Plays(const std::string& clip) {
-    return audio().Count(engine::AudioEventKind::Play, clip);
-}
+std::size_t LevelScene::Plays(const std::string& clip) { return audio().Count(engine::AudioEventKind::Play, clip); }
 
 const std::vector<services::AnalyticsEvent>& LevelScene::analytics() {
     return engine.System<services::Services>().localAnalytics().events();

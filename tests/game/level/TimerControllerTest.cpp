@@ -44,9 +44,9 @@ TEST_P(TimerFormatTest, ShowsWholeMinutesAndSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, TimerFormatTest,
-                         ::testing::Values(FormatCase{59.9f, "00:59"}, FormatCase{60.0f, "01:00"},
-                                           FormatCase{600.0f, "10:00"}, FormatCase{125.7f, "02:05"},
-                                           FormatCase{3599.5f, "59:59"}, FormatCase{6000.0f, "100:00"}));
+                         ::testing::Values(FormatCase{59.9f, "00:59"}, FormatCase{60.0f, "01:00"}, FormatCase{600.0f, "10:00"},
+                                           FormatCase{125.7f, "02:05"}, FormatCase{3599.5f, "59:59"},
+                                           FormatCase{6000.0f, "100:00"}));
 
 TEST(TimerFormat, NegativeValuesKeepTheirSignInFrontOfTwoDigits) {
     EXPECT_EQ(TimerController::Format(-0.4f / 60, -0.4f), "00:00");

@@ -163,8 +163,7 @@ TEST_F(SelectionTest, ALockedEpisodeDoesNotStart) {
 }
 
 TEST_F(SelectionTest, TheRemoteSwitchAddsAnInterstitialAfterTheHandOver) {
-    engine.System<services::Services>().remoteConfig().SetDefaults(
-        {{"Select_episode_inter_ad_active_fps_shooting_qx", true}});
+    engine.System<services::Services>().remoteConfig().SetDefaults({{"Select_episode_inter_ad_active_fps_shooting_qx", true}});
     profile.SetLevelsUnlocked(1, 4);
     OpenEpisodes(1);
     episodes->EpisodeSelect(3);

@@ -32,8 +32,7 @@ protected:
     // "owned" or "locked 500", from what the button area shows.
     static std::string Area(const LoadoutParts& p) {
         const bool owned = p.select->active();
-        const bool locked = p.lock->active() && p.buy->active() && p.priceFrame->active() &&
-                            (!p.reward || p.reward->active());
+        const bool locked = p.lock->active() && p.buy->active() && p.priceFrame->active() && (!p.reward || p.reward->active());
         if (owned && !p.lock->active() && !p.buy->active() && !p.priceFrame->active()) return "owned";
         if (locked && !owned) return "locked " + p.priceText->text;
         return "mixed";
@@ -125,8 +124,7 @@ TEST_P(GunBuyTest, BuysOnlyWhatTheCashStillCovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, GunBuyTest,
-                         ::testing::Values(BuyCase{"ExactlyThePrice", 500, 0, true, 0},
-                                           BuyCase{"OneShort", 499, 0, false, 499},
+                         ::testing::Values(BuyCase{"ExactlyThePrice", 500, 0, true, 0}, BuyCase{"OneShort", 499, 0, false, 499},
                                            BuyCase{"SpentMeanwhile", 600, 200, false, 400}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -74,13 +74,14 @@ TEST_P(DailyDueTest, OpensTheDailyRewardOnlyWhenDue) {
     EXPECT_TRUE(home->active()) << "the reward lies over the home panel";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , DailyDueTest,
-    ::testing::Values(DueCase{"FirstRun", false, 0min, true}, DueCase{"TwentyTwoFiftyNine", true, 22h + 59min, false},
-                      DueCase{"ExactlyTwentyThree", true, 23h, false}, DueCase{"TwentyThreeOne", true, 23h + 1min, true},
-                      DueCase{"AWeekAgo", true, 7 * 24h, true},
-                      DueCase{"ClockSetBack", true, -2 * 24h, false}),  // the claim lies in the future
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, DailyDueTest,
+                         ::testing::Values(DueCase{"FirstRun", false, 0min, true},
+                                           DueCase{"TwentyTwoFiftyNine", true, 22h + 59min, false},
+                                           DueCase{"ExactlyTwentyThree", true, 23h, false},
+                                           DueCase{"TwentyThreeOne", true, 23h + 1min, true},
+                                           DueCase{"AWeekAgo", true, 7 * 24h, true},
+                                           DueCase{"ClockSetBack", true, -2 * 24h, false}),  // the claim lies in the future
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, AnUnreadableClaimTimeCountsAsNeverClaimed) {
     for (const char* stored : {"yesterday", "9223372036854775807", "a number"}) {
@@ -140,8 +141,8 @@ TEST_F(MainMenuTest, LinksOpenTheirPagesAndLeaveThePanelsAlone) {
     menu->MainMenuBtnAction("Play");  // not a name: only the click
     auto* opener = dynamic_cast<engine::RecordingUrlOpener*>(&platform.urlOpener());
     ASSERT_NE(opener, nullptr);
-    EXPECT_EQ(opener->opened(), (std::vector<std::string>{"https://example.com/more", "https://example.com/rate",
-                                                          "https://example.com/privacy"}));
+    EXPECT_EQ(opener->opened(),
+              (std::vector<std::string>{"https://example.com/more", "https://example.com/rate", "https://example.com/privacy"}));
     EXPECT_TRUE(home->active());
     EXPECT_EQ(Clicks(), 4u);
 }

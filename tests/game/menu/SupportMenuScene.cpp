@@ -84,9 +84,7 @@ void MenuScene::Step(int frames) {
 
 void MenuScene::StepSeconds(float seconds) { Step(static_cast<int>(std::ceil(seconds / kFrame - 1e-3f))); }
 
-void MenuScene::ClaimedAgo(system_clock::duration ago) {
-    profile.SetsysString(game::claim_time::Encode(clock->UtcNow() - ago));
-}
+void MenuScene::ClaimedAgo(system_clock::duration ago) { profile.SetsysString(game::claim_time::Encode(clock->UtcNow() - ago)); }
 
 void MenuScene::StepUntilLoaded() {
     for (int i = 0; i < 2000; ++i) {

@@ -39,9 +39,7 @@ class RefusingStore final : public engine::SettingsStore {
 public:
     void Refuse(std::string key);
 
-    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override {
-        return values_.GetInt(key, fallback);
-    }
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override { return values_.GetInt(key, fallback); }
     void SetInt(std::string_view key, std::int32_t value) override;
     std::string GetString(std::string_view key, std::string_view fallback = {}) const override {
         return values_.GetString(key, fallback);

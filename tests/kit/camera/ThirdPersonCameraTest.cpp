@@ -53,9 +53,8 @@ TEST_F(ThirdPersonCameraTest, AutoFireNeedsTheSettingAndAnEnemyTag) {
         bool inSight;
     };
     const Case cases[] = {
-        {1, "Enemy", true, true},     {1, "Head", true, true},    {0, "Enemy", false, true},
-        {-1, "Head", false, true},    {2, "Enemy", false, true},  {1, "Untagged", false, false},
-        {1, "Player", false, false},
+        {1, "Enemy", true, true},  {1, "Head", true, true},       {0, "Enemy", false, true},   {-1, "Head", false, true},
+        {2, "Enemy", false, true}, {1, "Untagged", false, false}, {1, "Player", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("AutoShoot " + std::to_string(c.autoShoot) + " on " + c.tag);

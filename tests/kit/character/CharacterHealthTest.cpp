@@ -107,7 +107,7 @@ TEST_F(CharacterHealthTest, ADeadCharacterTakesNoMoreDamage) {
 
 TEST_F(CharacterHealthTest, ThrowingIgnoresHitsAndBlockingStopsOnlyMelee) {
     // Throwing: a grenade template is needed for a throw to start.
-    auto build = [](engine::Engine& e, engine::SceneObject* parent) -> auto& { return e.CreateObject("g", parent); };
+    auto build = [](engine::Engine & e, engine::SceneObject * parent) -> auto& { return e.CreateObject("g", parent); };
     engine.templates().Register("grenade", std::make_shared<engine::FunctionTemplate>(build));
     player.motor->grenadeTemplate = {"grenade"};
     player.motor->RequestGrenade();

@@ -37,16 +37,16 @@ protected:
             ++grenadeRequests;
             throwingWhenAsked = m.isThrowing();
         };
-        engine.templates().Register("corpse", Template([](engine::Engine& e, engine::SceneObject* parent) -> auto& {
-            return e.CreateObject("corpse", parent);
-        }));
-        engine.templates().Register("grenade", Template([](engine::Engine& e, engine::SceneObject* parent) -> auto& {
-            auto& g = e.CreateObject("grenade", parent);
-            g.Add<engine::SphereCollider>().radius = 0.1f;
-            g.Add<engine::PhysicsBody>();
-            g.Add<kit::Grenade>();
-            return g;
-        }));
+        engine.templates().Register("corpse", Template([](engine::Engine & e, engine::SceneObject * parent) -> auto& {
+                                        return e.CreateObject("corpse", parent);
+                                    }));
+        engine.templates().Register("grenade", Template([](engine::Engine & e, engine::SceneObject * parent) -> auto& {
+                                        auto& g = e.CreateObject("grenade", parent);
+                                        g.Add<engine::SphereCollider>().radius = 0.1f;
+                                        g.Add<engine::PhysicsBody>();
+                                        g.Add<kit::Grenade>();
+                                        return g;
+                                    }));
         Step();
     }
 

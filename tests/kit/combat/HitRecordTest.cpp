@@ -28,10 +28,10 @@ TEST(HitRecordTest, TypesKeepTheirNumbersAndMeleeIsFourToNine) {
         bool melee;
     };
     const Case cases[] = {
-        {HitType::Pistol, 0, false},      {HitType::Rifle, 1, false},       {HitType::Shotgun, 2, false},
-        {HitType::Sniper, 3, false},      {HitType::Fist, 4, true},         {HitType::Machete, 5, true},
-        {HitType::PistolMelee, 6, true},  {HitType::RifleMelee, 7, true},   {HitType::ShotgunMelee, 8, true},
-        {HitType::SniperMelee, 9, true},  {HitType::Explosion, 10, false},
+        {HitType::Pistol, 0, false},     {HitType::Rifle, 1, false},      {HitType::Shotgun, 2, false},
+        {HitType::Sniper, 3, false},     {HitType::Fist, 4, true},        {HitType::Machete, 5, true},
+        {HitType::PistolMelee, 6, true}, {HitType::RifleMelee, 7, true},  {HitType::ShotgunMelee, 8, true},
+        {HitType::SniperMelee, 9, true}, {HitType::Explosion, 10, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(c.type), c.number);

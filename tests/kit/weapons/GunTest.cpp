@@ -112,8 +112,7 @@ TEST_F(GunTest, ShotSoundsFollowTheSoundSetting) {
         recorder->Clear();
         Step(10);
         ASSERT_TRUE(player.motor->Fire());
-        EXPECT_EQ(recorder->Count(engine::AudioEventKind::PlayOnce, "RifleShot"), c.heard ? 1u : 0u)
-            << "Sound " << c.sound;
+        EXPECT_EQ(recorder->Count(engine::AudioEventKind::PlayOnce, "RifleShot"), c.heard ? 1u : 0u) << "Sound " << c.sound;
     }
 }
 

@@ -30,9 +30,9 @@ std::string ErrorOf(const std::string& text) {
 TEST(ServicesConfigTest, TheShippedFileLoadsAndRoundTrips) {
     const ServicesConfig config = ServicesConfig::Load(kContentFile);
     EXPECT_EQ(config.timing, ServiceTiming::Worker);
-    for (const std::string* id : {&config.primary.testIds.app, &config.primary.testIds.banner,
-                                  &config.primary.testIds.interstitial, &config.primary.testIds.rewarded,
-                                  &config.primary.testIds.appOpen}) {
+    for (const std::string* id :
+         {&config.primary.testIds.app, &config.primary.testIds.banner, &config.primary.testIds.interstitial,
+          &config.primary.testIds.rewarded, &config.primary.testIds.appOpen}) {
         EXPECT_FALSE(id->empty());
     }
     const json written = config.ToJson();
@@ -86,8 +86,7 @@ TEST(ServicesConfigTest, BadDocumentsAreRefusedNamingTheFileAndKey) {
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(c.document);
-        EXPECT_NE(error.find(std::string("test.json: ") + c.key), std::string::npos)
-            << c.document << " gave: " << error;
+        EXPECT_NE(error.find(std::string("test.json: ") + c.key), std::string::npos) << c.document << " gave: " << error;
     }
     EXPECT_EQ(ErrorOf(R"({"primary": {"loadSuccessRate": 0}})"), "");
 }
@@ -158,8 +157,7 @@ TEST(ServicesConfigTest, CommandLineOverridesApplyOneKeyAndRefuseBadOnes) {
         const char* fragment;
     };
     const Case bad[] = {
-        {"primary.loadSuccessRate=abc",
-         "--service primary.loadSuccessRate=abc: primary.loadSuccessRate: expected a number"},
+        {"primary.loadSuccessRate=abc", "--service primary.loadSuccessRate=abc: primary.loadSuccessRate: expected a number"},
         {"primary.loadSuccessRate=2", "primary.loadSuccessRate: expected a number from 0"},
         {"primary=1", "primary: unknown key \"primary\""},
         {"nosuch.key=1", "nosuch.key: unknown key"},

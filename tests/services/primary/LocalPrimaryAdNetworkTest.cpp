@@ -51,11 +51,9 @@ struct Loaded {
 void Record(FullScreenAd& ad, std::vector<std::string>& events) {
     ad.Shown.Subscribe([&] { events.push_back("opened"); });
     ad.Impression.Subscribe([&] { events.push_back("impression"); });
-    ad.Paid.Subscribe(
-        [&](const Revenue& v) { events.push_back("paid " + v.currency + " " + std::to_string(v.micros)); });
+    ad.Paid.Subscribe([&](const Revenue& v) { events.push_back("paid " + v.currency + " " + std::to_string(v.micros)); });
     ad.Clicked.Subscribe([&] { events.push_back("clicked"); });
-    ad.ShowFailed.Subscribe(
-        [&](const AdFailure& e) { events.push_back("failed " + std::string(ToString(e.reason))); });
+    ad.ShowFailed.Subscribe([&](const AdFailure& e) { events.push_back("failed " + std::string(ToString(e.reason))); });
     ad.Closed.Subscribe([&] { events.push_back("closed"); });
 }
 
@@ -382,11 +380,7 @@ TEST_F(PrimaryNetworkTest, BannerSizesFollowDensityAndOrientation) {
         {"standard at 160 dpi", {1280, 720, 160}, BannerSize::Standard(), 320, 50},
         {"adaptive landscape", {1280, 720, 320}, {BannerSize::Type::Adaptive, BannerSize::kFullWidth, 0}, 1280, 108},
         {"adaptive portrait", {720, 1280, 320}, {BannerSize::Type::Adaptive, BannerSize::kFullWidth, 0}, 720, 108},
-        {"adaptive wide portrait caps",
-         {2400, 3000, 160},
-         {BannerSize::Type::Adaptive, BannerSize::kFullWidth, 0},
-         2400,
-         90},
+        {"adaptive wide portrait caps", {2400, 3000, 160}, {BannerSize::Type::Adaptive, BannerSize::kFullWidth, 0}, 2400, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

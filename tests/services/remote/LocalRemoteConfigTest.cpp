@@ -107,7 +107,7 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheActiveValues) {
         bool online;
         double failureRate;
         const char* server;
-        const char* logged;  // fragment of the error line, or null
+        const char* logged;      // fragment of the error line, or null
         bool oversized = false;  // the server file grown past the content size cap
     };
     const Case cases[] = {
@@ -116,7 +116,8 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheActiveValues) {
         {"value of a wrong kind", true, 0, R"({"switch_on": [1]})", "switch_on"},
         {"not JSON", true, 0, "{switch_on: yes", "not valid JSON"},
         {"not an object", true, 0, "[true]", "expected an object of keys and values"},
-        {"key written twice", true, 0, R"({"switch_on": false, "switch_on": true})", "switch_on: the key \"switch_on\" is written twice"},
+        {"key written twice", true, 0, R"({"switch_on": false, "switch_on": true})",
+         "switch_on: the key \"switch_on\" is written twice"},
         {"too large", true, 0, R"({"switch_on": true})", "larger than 16 MiB", true},
     };
     for (const Case& c : cases) {

@@ -30,16 +30,11 @@ SecondNetworkSettings Settings() {
 
 // Every answer as one line, in order of arrival. An engine::Object, so the network can
 // tell when it has gone.
-class Listener final : public engine::Object,
-                       public SecondStartListener,
-                       public SecondLoadListener,
-                       public SecondShowListener {
+class Listener final : public engine::Object, public SecondStartListener, public SecondLoadListener, public SecondShowListener {
 public:
     explicit Listener(std::vector<std::string>& lines) : lines_(lines) {}
     void Started() override { lines_.push_back("init ok"); }
-    void StartFailed(StartError e, const std::string&) override {
-        lines_.push_back(fmt::format("init failed {}", ToString(e)));
-    }
+    void StartFailed(StartError e, const std::string&) override { lines_.push_back(fmt::format("init failed {}", ToString(e))); }
     void PlacementLoaded(const std::string& p) override { lines_.push_back("loaded " + p); }
     void PlacementLoadFailed(const std::string& p, PlacementLoadError e, const std::string&) override {
         lines_.push_back(fmt::format("load failed {} {}", p, ToString(e)));
@@ -247,11 +242,10 @@ TEST_F(SecondNetworkTest, FailureRatesStrikeTheirOwnStageAndKind) {
     const Case cases[] = {
         {"init", rates(1, 0, 0, 0), "load failed Rewarded_Android not started", "show failed Rewarded_Android not started",
          false},
-        {"load video", rates(0, 1, 0, 0), "load failed Rewarded_Android internal error",
-         "show failed Rewarded_Android not ready", true},
-        {"load banner", rates(0, 0, 1, 0), "loaded Rewarded_Android", nullptr, false},
-        {"show video", rates(0, 0, 0, 1), "loaded Rewarded_Android", "show failed Rewarded_Android internal error",
+        {"load video", rates(0, 1, 0, 0), "load failed Rewarded_Android internal error", "show failed Rewarded_Android not ready",
          true},
+        {"load banner", rates(0, 0, 1, 0), "loaded Rewarded_Android", nullptr, false},
+        {"show video", rates(0, 0, 0, 1), "loaded Rewarded_Android", "show failed Rewarded_Android internal error", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,8 +6,7 @@
 
 namespace services {
 
-LocalBanner::LocalBanner(std::shared_ptr<LocalPrimaryShared> shared, std::string id, BannerSize size,
-                                 BannerPlace position)
+LocalBanner::LocalBanner(std::shared_ptr<LocalPrimaryShared> shared, std::string id, BannerSize size, BannerPlace position)
     : shared_(std::move(shared)), id_(std::move(id)), size_(size), position_(position) {}
 
 LocalBanner::~LocalBanner() {
@@ -17,10 +16,10 @@ LocalBanner::~LocalBanner() {
 void LocalBanner::LoadAd(const LoadOptions&) {
     if (destroyed_) return;
     const std::uint64_t load = ++loads_;
-    shared_->context.After(shared_->settings.loadSeconds, [self = engine::Ref<LocalBanner>(this), load,
-                                                           error = shared_->DecideBannerLoad(id_, size_)] {
-        if (self) self->FinishLoad(load, error);
-    });
+    shared_->context.After(shared_->settings.loadSeconds,
+                           [self = engine::Ref<LocalBanner>(this), load, error = shared_->DecideBannerLoad(id_, size_)] {
+                               if (self) self->FinishLoad(load, error);
+                           });
 }
 
 void LocalBanner::FinishLoad(std::uint64_t load, const std::optional<AdFailure>& error) {

@@ -9,13 +9,9 @@
 
 namespace services {
 
-LocalFullScreenCore::LocalFullScreenCore(std::shared_ptr<LocalPrimaryShared> shared, FullScreenAd& owner,
-                                         AdKind format, std::string id, double showSeconds)
-    : shared_(std::move(shared)),
-      owner_(owner),
-      format_(format),
-      id_(std::move(id)),
-      showSeconds_(showSeconds) {}
+LocalFullScreenCore::LocalFullScreenCore(std::shared_ptr<LocalPrimaryShared> shared, FullScreenAd& owner, AdKind format,
+                                         std::string id, double showSeconds)
+    : shared_(std::move(shared)), owner_(owner), format_(format), id_(std::move(id)), showSeconds_(showSeconds) {}
 
 void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
     if (owner_.destroyed()) return;  // a destroyed ad has no one left to tell
@@ -72,10 +68,9 @@ void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
 }
 
 void LocalFullScreenCore::PostFailure(FailureReason code, std::string message) {
-    shared_->context.Report("ad show failed", {{"network", std::string("primary")},
-                                               {"format", std::string(ToString(format_))},
-                                               {"unit", id_},
-                                               {"reason", message}});
+    shared_->context.Report(
+        "ad show failed",
+        {{"network", std::string("primary")}, {"format", std::string(ToString(format_))}, {"unit", id_}, {"reason", message}});
     shared_->context.After(0, [ad = engine::Ref<FullScreenAd>(&owner_), error = AdFailure{code, std::move(message)}] {
         if (ad && !ad->destroyed()) ad->ShowFailed.Emit(error);
     });

@@ -14,8 +14,8 @@ namespace services {
 // then closes; a rewarded view grants first if it was watched to the end.
 class LocalFullScreenCore {
 public:
-    LocalFullScreenCore(std::shared_ptr<LocalPrimaryShared> shared, FullScreenAd& owner, AdKind format,
-                        std::string id, double showSeconds);
+    LocalFullScreenCore(std::shared_ptr<LocalPrimaryShared> shared, FullScreenAd& owner, AdKind format, std::string id,
+                        double showSeconds);
 
     const std::string& id() const { return id_; }
     bool CanShow() const { return !shown_ && !owner_.destroyed(); }

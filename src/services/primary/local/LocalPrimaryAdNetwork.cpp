@@ -22,54 +22,51 @@ constexpr int kMaxAdaptiveHeight = 90;
 
 }  // namespace
 
-LocalPrimaryAdNetwork::LocalPrimaryAdNetwork(LocalServiceContext context, PrimaryNetworkSettings settings,
-                                             std::uint64_t seed)
+LocalPrimaryAdNetwork::LocalPrimaryAdNetwork(LocalServiceContext context, PrimaryNetworkSettings settings, std::uint64_t seed)
     : shared_(std::make_shared<LocalPrimaryShared>(context, std::move(settings), seed)),
       appState_(std::make_shared<AppLifecycle>(context.mainThread)) {}
 
 void LocalPrimaryAdNetwork::Start(std::function<void(const StartResult&)> onComplete) {
     const bool ready = shared_->initialized;
     const bool fails = !ready && shared_->InjectedFailure(shared_->settings.failureRates.init);
-    shared_->context.After(ready ? 0 : shared_->settings.initSeconds, [shared = shared_, fails,
-                                                                        onComplete = std::move(onComplete)] {
-        if (fails) {
-            // Another start may have succeeded meanwhile; that one stands.
-            shared->startFailed = !shared->initialized;
-            if (onComplete) onComplete(StartResult{false, "Initialisation failed (primary.failureRates.init)."});
-            return;
-        }
-        shared->initialized = true;
-        shared->startFailed = false;
-        if (onComplete) onComplete(StartResult{true, "The local primary network is ready."});
-    });
+    shared_->context.After(ready ? 0 : shared_->settings.initSeconds,
+                           [shared = shared_, fails, onComplete = std::move(onComplete)] {
+                               if (fails) {
+                                   // Another start may have succeeded meanwhile; that one stands.
+                                   shared->startFailed = !shared->initialized;
+                                   if (onComplete)
+                                       onComplete(StartResult{false, "Initialisation failed (primary.failureRates.init)."});
+                                   return;
+                               }
+                               shared->initialized = true;
+                               shared->startFailed = false;
+                               if (onComplete) onComplete(StartResult{true, "The local primary network is ready."});
+                           });
 }
 
 template <typename Ad, typename Make>
 void LocalPrimaryAdNetwork::LoadFullScreen(const std::string& id, AdKind kind, LoadDone<Ad> onLoaded, Make make) {
-    shared_->context.Report("ad requested", {{"network", std::string("primary")}, {"format", std::string(ToString(kind))}, {"unit", id}});
-    shared_->context.After(shared_->settings.loadSeconds, [error = shared_->DecideLoad(id, kind),
-                                                           onLoaded = std::move(onLoaded), make = std::move(make)] {
-        if (!onLoaded) return;
-        if (error) {
-            onLoaded(nullptr, error);
-        } else {
-            onLoaded(make(), std::nullopt);
-        }
-    });
+    shared_->context.Report("ad requested",
+                            {{"network", std::string("primary")}, {"format", std::string(ToString(kind))}, {"unit", id}});
+    shared_->context.After(shared_->settings.loadSeconds,
+                           [error = shared_->DecideLoad(id, kind), onLoaded = std::move(onLoaded), make = std::move(make)] {
+                               if (!onLoaded) return;
+                               if (error) {
+                                   onLoaded(nullptr, error);
+                               } else {
+                                   onLoaded(make(), std::nullopt);
+                               }
+                           });
 }
 
-void LocalPrimaryAdNetwork::LoadInterstitial(const std::string& id, const LoadOptions&,
-                                             LoadDone<InterstitialAd> onLoaded) {
-    LoadFullScreen<InterstitialAd>(id, AdKind::Interstitial, std::move(onLoaded), [shared = shared_, id] {
-        return std::make_unique<LocalInterstitialAd>(shared, id);
-    });
+void LocalPrimaryAdNetwork::LoadInterstitial(const std::string& id, const LoadOptions&, LoadDone<InterstitialAd> onLoaded) {
+    LoadFullScreen<InterstitialAd>(id, AdKind::Interstitial, std::move(onLoaded),
+                                   [shared = shared_, id] { return std::make_unique<LocalInterstitialAd>(shared, id); });
 }
 
-void LocalPrimaryAdNetwork::LoadRewarded(const std::string& id, const LoadOptions&,
-                                         LoadDone<RewardedAd> onLoaded) {
-    LoadFullScreen<RewardedAd>(id, AdKind::Rewarded, std::move(onLoaded), [shared = shared_, id] {
-        return std::make_unique<LocalRewardedAd>(shared, id);
-    });
+void LocalPrimaryAdNetwork::LoadRewarded(const std::string& id, const LoadOptions&, LoadDone<RewardedAd> onLoaded) {
+    LoadFullScreen<RewardedAd>(id, AdKind::Rewarded, std::move(onLoaded),
+                               [shared = shared_, id] { return std::make_unique<LocalRewardedAd>(shared, id); });
 }
 
 void LocalPrimaryAdNetwork::LoadRewardedInterstitial(const std::string& id, const LoadOptions&,
@@ -86,8 +83,7 @@ void LocalPrimaryAdNetwork::LoadAppOpen(const std::string& id, ScreenOrientation
     });
 }
 
-std::unique_ptr<Banner> LocalPrimaryAdNetwork::CreateBanner(const std::string& id, BannerSize size,
-                                                                BannerPlace position) {
+std::unique_ptr<Banner> LocalPrimaryAdNetwork::CreateBanner(const std::string& id, BannerSize size, BannerPlace position) {
     return std::make_unique<LocalBanner>(shared_, id, Resolve(size), position);
 }
 

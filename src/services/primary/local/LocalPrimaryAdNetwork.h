@@ -24,10 +24,8 @@ public:
     // From now on, for scripted runs: requests fail at the given rates.
     void SetFailureRates(const FailureRates& rates) { shared_->settings.failureRates = rates; }
 
-    void LoadInterstitial(const std::string& id, const LoadOptions& request,
-                          LoadDone<InterstitialAd> onLoaded) override;
-    void LoadRewarded(const std::string& id, const LoadOptions& request,
-                      LoadDone<RewardedAd> onLoaded) override;
+    void LoadInterstitial(const std::string& id, const LoadOptions& request, LoadDone<InterstitialAd> onLoaded) override;
+    void LoadRewarded(const std::string& id, const LoadOptions& request, LoadDone<RewardedAd> onLoaded) override;
     void LoadRewardedInterstitial(const std::string& id, const LoadOptions& request,
                                   LoadDone<RewardedInterstitialAd> onLoaded) override;
     void LoadAppOpen(const std::string& id, ScreenOrientation orientation, const LoadOptions& request,

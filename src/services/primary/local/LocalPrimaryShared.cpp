@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-
 namespace services {
 
 std::optional<AdFailure> LocalPrimaryShared::DecideLoad(const std::string& id, AdKind kind) {

@@ -10,8 +10,7 @@
 
 namespace services {
 
-LocalSecondAdNetwork::LocalSecondAdNetwork(LocalServiceContext context, SecondNetworkSettings settings,
-                                           std::uint64_t seed)
+LocalSecondAdNetwork::LocalSecondAdNetwork(LocalServiceContext context, SecondNetworkSettings settings, std::uint64_t seed)
     : shared_(std::make_shared<Shared>(std::move(context), settings, seed)), banner_(shared_) {}
 
 bool LocalSecondAdNetwork::isReady(const std::string& placementId) const {
@@ -23,8 +22,7 @@ bool LocalSecondAdNetwork::isReady(const std::string& placementId) const {
 
 std::optional<std::pair<StartError, std::string>> LocalSecondAdNetwork::DecideStart(const std::string& gameId) {
     if (!shared_->settings.supported) {
-        return std::pair{StartError::Internal,
-                         std::string("The network is not supported on this platform.")};
+        return std::pair{StartError::Internal, std::string("The network is not supported on this platform.")};
     }
     if (gameId.empty()) return std::pair{StartError::BadArgument, std::string("No game id.")};
     if (!shared_->context.reachability->IsReachable()) {
@@ -36,15 +34,16 @@ std::optional<std::pair<StartError, std::string>> LocalSecondAdNetwork::DecideSt
     return std::nullopt;
 }
 
-void LocalSecondAdNetwork::Start(const std::string& gameId, bool testMode,
-                                      ListenerRef<SecondStartListener> listener) {
+void LocalSecondAdNetwork::Start(const std::string& gameId, bool testMode, ListenerRef<SecondStartListener> listener) {
     switch (shared_->init) {
         case Shared::Init::Ready:
             shared_->context.After(0, [listener] {
                 if (auto* l = listener.get()) l->Started();
             });
             return;
-        case Shared::Init::Starting: shared_->initListeners.push_back(listener); return;
+        case Shared::Init::Starting:
+            shared_->initListeners.push_back(listener);
+            return;
         case Shared::Init::NotStarted:
         case Shared::Init::Failed:  // a failed start may be tried again
             break;
@@ -52,14 +51,13 @@ void LocalSecondAdNetwork::Start(const std::string& gameId, bool testMode,
     shared_->init = Shared::Init::Starting;
     shared_->testMode = testMode;
     shared_->initListeners.push_back(listener);
-    shared_->context.After(shared_->settings.initSeconds,
-                           [weak = std::weak_ptr(shared_), failure = DecideStart(gameId)] {
-                               if (auto shared = weak.lock()) FinishStart(shared, failure);
-                           });
+    shared_->context.After(shared_->settings.initSeconds, [weak = std::weak_ptr(shared_), failure = DecideStart(gameId)] {
+        if (auto shared = weak.lock()) FinishStart(shared, failure);
+    });
 }
 
 void LocalSecondAdNetwork::FinishStart(const std::shared_ptr<Shared>& shared,
-                                            std::optional<std::pair<StartError, std::string>> failure) {
+                                       std::optional<std::pair<StartError, std::string>> failure) {
     shared->init = failure ? Shared::Init::Failed : Shared::Init::Ready;
     const auto listeners = std::exchange(shared->initListeners, {});
     for (const auto& listener : listeners) {
@@ -85,18 +83,24 @@ void LocalSecondAdNetwork::FinishStart(const std::shared_ptr<Shared>& shared,
 // ---- loading ----
 
 void LocalSecondAdNetwork::Load(const std::string& placementId, ListenerRef<SecondLoadListener> listener) {
-    shared_->context.Report("ad requested", {{"network", std::string("second")}, {"format", std::string(ToString(AdKind::Video))}, {"unit", placementId}});
+    shared_->context.Report(
+        "ad requested",
+        {{"network", std::string("second")}, {"format", std::string(ToString(AdKind::Video))}, {"unit", placementId}});
     if (placementId.empty()) {
         FailLoad(shared_, placementId, listener, PlacementLoadError::BadArgument, "The placement is empty.");
         return;
     }
     switch (shared_->init) {
-        case Shared::Init::Ready: StartLoad(shared_, placementId, listener); return;
+        case Shared::Init::Ready:
+            StartLoad(shared_, placementId, listener);
+            return;
         case Shared::Init::Failed:
             FailLoad(shared_, placementId, listener, PlacementLoadError::NotStarted, "The network failed to initialise.");
             return;
         case Shared::Init::NotStarted:
-        case Shared::Init::Starting: shared_->loadsBeforeInit.push_back({placementId, listener}); return;
+        case Shared::Init::Starting:
+            shared_->loadsBeforeInit.push_back({placementId, listener});
+            return;
     }
 }
 
@@ -189,8 +193,7 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
         AdScreenPresentation::ReportClosed(journal, item, state == ShowResult::Completed ? "completed" : "skipped");
         if (auto* l = listener.get()) l->ShowEnded(placementId, state);
     };
-    AdScreenPresentation::Present(shared_->context, std::move(item), shared_->settings.showSeconds,
-                                  std::move(reactions));
+    AdScreenPresentation::Present(shared_->context, std::move(item), shared_->settings.showSeconds, std::move(reactions));
 }
 
 void LocalSecondAdNetwork::FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener,

@@ -23,8 +23,7 @@ class LocalSecondAdNetwork final : public SecondAdNetwork {
 public:
     LocalSecondAdNetwork(LocalServiceContext context, SecondNetworkSettings settings, std::uint64_t seed);
 
-    void Start(const std::string& gameId, bool testMode,
-                    ListenerRef<SecondStartListener> listener) override;
+    void Start(const std::string& gameId, bool testMode, ListenerRef<SecondStartListener> listener) override;
     void Load(const std::string& placementId, ListenerRef<SecondLoadListener> listener) override;
     void Show(const std::string& placementId, ListenerRef<SecondShowListener> listener) override;
 
@@ -39,8 +38,7 @@ public:
 
 private:
     using Shared = LocalSecondShared;
-    static void FinishStart(const std::shared_ptr<Shared>& shared,
-                                 std::optional<std::pair<StartError, std::string>> failure);
+    static void FinishStart(const std::shared_ptr<Shared>& shared, std::optional<std::pair<StartError, std::string>> failure);
     static void StartLoad(const std::shared_ptr<Shared>& shared, const std::string& placementId,
                           ListenerRef<SecondLoadListener> listener);
     static void FinishLoad(const std::shared_ptr<Shared>& shared, const std::string& placementId,

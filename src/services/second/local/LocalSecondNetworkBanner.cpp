@@ -13,21 +13,27 @@ constexpr int kBannerHeightUnits = 50;
 
 BannerPlace ToAdPosition(SecondBannerPlace position) {
     switch (position) {
-        case SecondBannerPlace::TopLeft: return BannerPlace::TopLeft;
-        case SecondBannerPlace::TopCentre: return BannerPlace::Top;
-        case SecondBannerPlace::TopRight: return BannerPlace::TopRight;
-        case SecondBannerPlace::BottomLeft: return BannerPlace::BottomLeft;
-        case SecondBannerPlace::BottomCentre: return BannerPlace::Bottom;
-        case SecondBannerPlace::BottomRight: return BannerPlace::BottomRight;
-        case SecondBannerPlace::Centre: return BannerPlace::Centre;
+        case SecondBannerPlace::TopLeft:
+            return BannerPlace::TopLeft;
+        case SecondBannerPlace::TopCentre:
+            return BannerPlace::Top;
+        case SecondBannerPlace::TopRight:
+            return BannerPlace::TopRight;
+        case SecondBannerPlace::BottomLeft:
+            return BannerPlace::BottomLeft;
+        case SecondBannerPlace::BottomCentre:
+            return BannerPlace::Bottom;
+        case SecondBannerPlace::BottomRight:
+            return BannerPlace::BottomRight;
+        case SecondBannerPlace::Centre:
+            return BannerPlace::Centre;
     }
     return BannerPlace::Bottom;
 }
 
 }  // namespace
 
-LocalSecondNetworkBanner::LocalSecondNetworkBanner(std::shared_ptr<LocalSecondShared> shared)
-    : shared_(std::move(shared)) {}
+LocalSecondNetworkBanner::LocalSecondNetworkBanner(std::shared_ptr<LocalSecondShared> shared) : shared_(std::move(shared)) {}
 
 LocalSecondNetworkBanner::~LocalSecondNetworkBanner() {
     if (screenItem_ != 0) shared_->context.screen->Remove(screenItem_);

@@ -5,7 +5,7 @@
 namespace services {
 
 std::optional<std::pair<PlacementLoadError, std::string>> LocalSecondShared::DecideLoad(const std::string& placementId,
-                                                                                     AdKind kind) {
+                                                                                        AdKind kind) {
     if (!context.reachability->IsReachable()) {
         return std::pair{PlacementLoadError::Offline, std::string("The internet is not reachable.")};
     }
