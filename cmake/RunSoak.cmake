@@ -1,6 +1,7 @@
 # The soak: seeded autoplays of the whole game, each on a fresh profile, with the local ad
 # networks failing 30% of loads and shows and players skipping 30% of the ads they start,
-# every run's rules checked as it goes (--check). Any crash, hang or broken rule fails it.
+# on odd seeds the clock jumping a day and an hour after every level (the daily reward comes
+# due between levels), every run's rules checked as it goes (--check). Any crash, hang or broken rule fails it.
 #   cmake -DPROGRAM=... -DCONTENT_DIR=... -DWORK_DIR=... -DFIRST_SEED=1 -DRUNS=200 [-DCHAPTERS=1] -P RunSoak.cmake
 # CHAPTERS=1 plays chapter 1 only. Prints one line of figures at the end.
 cmake_minimum_required(VERSION 3.25)
@@ -61,9 +62,14 @@ foreach(_seed RANGE ${FIRST_SEED} ${_last})
   set(_kept OFF)
   file(REMOVE_RECURSE ${_dir})
   file(MAKE_DIRECTORY ${_dir}/data ${_dir}/cache)
-  soak_run(${_seed} chapter-1 --chapters 1)
+  math(EXPR _odd "${_seed} % 2")
+  set(_days "")
+  if(_odd)
+    set(_days --clock-jump 25)
+  endif()
+  soak_run(${_seed} chapter-1 --chapters 1 ${_days})
   if(NOT CHAPTERS EQUAL 1)
-    soak_run(${_seed} chapter-2 --chapter 2)
+    soak_run(${_seed} chapter-2 --chapter 2 ${_days})
   endif()
   if(NOT _kept)
     file(REMOVE_RECURSE ${_dir})  # keep only the runs worth a look

@@ -28,6 +28,7 @@
 #include "app/ValidateCommand.h"
 #include "app/map/MapCommand.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Journal.h"
 #include "engine/settings/FailSafeSettingsStore.h"
 #include "engine/settings/ObservedSettingsStore.h"
 #include "engine/settings/ProfilePath.h"
@@ -58,6 +59,7 @@ struct Options {
     int chapters = 2;  // the autoplay plays this many chapters
     double hangSeconds = 240;
     double holdFireSeconds = 0;
+    double clockJumpHours = 0;  // 0: the clock only moves with the game
     std::filesystem::path record;
     std::filesystem::path replay;
     int chapter = 0;  // 1-based on the command line; 0: not given
@@ -109,6 +111,15 @@ std::string CheckSpeed(const std::string& text) {
 
 // An empty folder or file name would quietly fall back to the real profile or content.
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : std::string(); }
+
+// Days pass between levels: the daily reward comes due and claim times age while the run
+// goes on, as for a player who puts the game down after each level.
+void JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, double hours) {
+    const auto by = std::chrono::seconds(static_cast<std::int64_t>(std::llround(hours * 3600)));
+    engine.System<engine::Journal>().Listen([&clock, by](const engine::JournalEntry& entry) {
+        if (entry.kind == "level complete" || entry.kind == "level fail") clock.Advance(by);
+    });
+}
 
 void PrintAutoplaySummary(const Autoplay& player, std::ostream& out) {
     out << fmt::format("autoplay: {} level{} won, {} lost, {}\n", player.levelsWon(), player.levelsWon() == 1 ? "" : "s",
@@ -267,6 +278,7 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     }
     engine::Engine engine(std::move(engineOptions));
     if (steppedClock) steppedClock->Follow([&engine] { return engine.time().realTime(); });
+    if (options.clockJumpHours > 0 && steppedClock) JumpTheClockAfterEachResult(engine, *steppedClock, options.clockJumpHours);
     profile.SetReporter([&engine](const std::string& problem) { engine.log().Error(problem); });
 
     GameSetupOptions setup;
@@ -359,6 +371,10 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--hold-fire", options.holdFireSeconds,
                    "Autoplay: for this many game seconds of every level only walk, so the enemies bring the player down")
         ->check(CheckSeconds);
+    auto* clockJump =
+        cli.add_option("--clock-jump", options.clockJumpHours,
+                       "Headless: after each level's result the run's clock moves on HOURS, as for a player coming back later")
+            ->check(CLI::Range(0.0, 24.0 * 366));
     auto* record =
         cli.add_option("--record", options.record, "Headless: write every input, by frame, to FILE")->check(CheckNotEmpty);
     auto* replay =
@@ -402,6 +418,8 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
 
     replay->excludes(autoplay)->excludes(scenarioOption);
     record->excludes(scenarioOption);
+    // A recording keeps no clock jumps, so its replay would see other dates.
+    clockJump->excludes(record)->excludes(replay);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -70,6 +70,8 @@ TEST_F(ProgramTest, BadCommandLinesAreRefusedBeforeAnythingRuns) {
         {"empty validate folder", {"validate", ""}, "CONTENT_DIR"},
         {"bad service setting", {"--profile", Profile(), "--service", "primary.loadSuccessRate=2"}, "primary.loadSuccessRate"},
         {"unknown service setting", {"--profile", Profile(), "--service", "primary.nosuch=1"}, "primary.nosuch"},
+        {"negative clock jump", {"--clock-jump", "-1"}, "--clock-jump"},
+        {"clock jump in a recording", {"--clock-jump", "25", "--record", "r.jsonl"}, "--clock-jump"},
     };
     for (const BadArgs& c : cases) {
         SCOPED_TRACE(c.name);
