@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <string>
 
@@ -228,17 +230,18 @@ TEST_F(AudioSourceTest, RefusedPlaysLeaveALogLineAndNoSound) {
 }
 
 TEST_F(AudioSourceTest, ABackEndOtherThanTheRecorderGetsTheEvents) {
+    // The count outlives this body: the fixture's engine still sends the source's removal.
     struct Counting : engine::AudioBackend {
-        int* count;
-        explicit Counting(int* c) : count(c) {}
+        std::shared_ptr<int> count;
+        explicit Counting(std::shared_ptr<int> c) : count(std::move(c)) {}
         void Execute(const engine::AudioEvent&) override { ++*count; }
     };
-    int count = 0;
-    engine.System<engine::Audio>().SetBackend(std::make_unique<Counting>(&count));
+    const auto count = std::make_shared<int>(0);
+    engine.System<engine::Audio>().SetBackend(std::make_unique<Counting>(count));
     EXPECT_EQ(engine.System<engine::Audio>().recorder(), nullptr);
     source->Play();
     source->Stop();
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(*count, 2);
 }
 
 }  // namespace
