@@ -47,16 +47,17 @@ private:
         std::uint32_t next = 0;        // the node after this value and everything inside it
         std::uint32_t size = 0;        // containers: elements; strings: bytes
         std::uint32_t textOffset = 0;  // strings
+        struct Resolved {
+            std::uint32_t node;
+            std::uint32_t component;
+        };
         Kind kind = Kind::Null;
         union {
             bool boolean;
             std::int64_t integer;
             std::uint64_t unsignedValue;
             double number = 0;
-            struct {
-                std::uint32_t node;
-                std::uint32_t component;
-            } resolved;  // strings that are references, once checked
+            Resolved resolved;  // strings that are references, once checked
         };
     };
 
