@@ -79,12 +79,9 @@ LevelMap::Marker EnemyMarker(const engine::SceneObject& object, glm::vec2 at) {
     return {at, 0.6f, behaviour, kOtherEnemy};
 }
 
-// Floors (whatever ends at ground height) are drawn darker than what stands on them, so walls and cover read at a glance.
-bool IsFloor(const engine::ColliderShape& shape) {
-    glm::vec3 min, max;
-    shape.Bounds(min, max);
-    return max.y < 0.3f;
-}
+// Floors (whatever ends at ground height) are drawn darker than what stands on them, so
+// walls and cover read at a glance.
+constexpr float kFloorTop = 0.3f;
 
 std::vector<glm::vec2> Footprint(const engine::ColliderShape& shape) {
     if (shape.kind == engine::ColliderShape::Kind::Box) {
@@ -186,7 +183,7 @@ void LevelMap::AddGeometry(const engine::SceneObject& object) {
         } else if (!collider->trigger && !HasBody(object)) {
             glm::vec3 min, max;
             shape.Bounds(min, max);
-            if (IsFloor(shape)) {
+            if (max.y < kFloorTop) {
                 floors_.push_back({Footprint(shape), kFloor});
             } else {
                 solids_.push_back({Footprint(shape), max.y <= kCoverHeight ? kLowCover : kSolid});

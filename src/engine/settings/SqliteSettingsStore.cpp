@@ -154,18 +154,27 @@ Contents Inspect(sqlite3* db, const std::filesystem::path& file) {
     return contents;
 }
 
-// The header and the schema read in one snapshot: read apart, another process creating the
-// same new profile in between shows a table without our mark, a "foreign" database.
-Contents InspectAtOnce(sqlite3* db, const std::filesystem::path& file) {
-    Exec(db, file, "BEGIN", "look inside the profile");
+// Runs `work` inside a transaction the caller began; if it throws, the transaction is
+// rolled back so the file is left as it was.
+template <typename Work>
+auto RolledBackIfItThrows(sqlite3* db, Work work) {
     try {
-        Contents contents = Inspect(db, file);
-        Exec(db, file, "COMMIT", "end the look inside the profile");
-        return contents;
+        return work();
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+// The header and the schema read in one snapshot: read apart, another process creating the
+// same new profile in between shows a table without our mark, a "foreign" database.
+Contents InspectAtOnce(sqlite3* db, const std::filesystem::path& file) {
+    Exec(db, file, "BEGIN", "look inside the profile");
+    return RolledBackIfItThrows(db, [&] {
+        Contents contents = Inspect(db, file);
+        Exec(db, file, "COMMIT", "end the look inside the profile");
+        return contents;
+    });
 }
 
 // The switch to WAL needs the file to itself and, unlike other statements, does not wait
@@ -247,23 +256,19 @@ Contents InitialiseIfBlank(sqlite3* db, const std::filesystem::path& file, Conte
         return contents;
     }
     Exec(db, file, "BEGIN IMMEDIATE", "lock the new profile");
-    try {
-        contents = Inspect(db, file);
-        if (contents.IsBlank()) {
-            Exec(db, file, kCreateSchema, "create the settings table");
-            const std::string marks = "PRAGMA application_id = " + std::to_string(SqliteSettingsStore::kApplicationId) +
-                                      "; PRAGMA user_version = " + std::to_string(SqliteSettingsStore::kSchemaVersion);
-            Exec(db, file, marks.c_str(), "mark the new profile");
-            Exec(db, file, "COMMIT", "save the new profile");
-            contents = Inspect(db, file);
-        } else {
+    return RolledBackIfItThrows(db, [&] {
+        Contents now = Inspect(db, file);
+        if (!now.IsBlank()) {
             Exec(db, file, "ROLLBACK", "release the profile lock");
+            return now;
         }
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    return contents;
+        Exec(db, file, kCreateSchema, "create the settings table");
+        const std::string marks = "PRAGMA application_id = " + std::to_string(SqliteSettingsStore::kApplicationId) +
+                                  "; PRAGMA user_version = " + std::to_string(SqliteSettingsStore::kSchemaVersion);
+        Exec(db, file, marks.c_str(), "mark the new profile");
+        Exec(db, file, "COMMIT", "save the new profile");
+        return Inspect(db, file);
+    });
 }
 
 // Values this build cannot represent are refused instead of clamped: a silently changed
