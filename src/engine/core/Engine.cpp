@@ -122,6 +122,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     SceneObject& object = *owned;
     if (parent) {
         object.parent_ = parent;
+        object.transform_.ParentChanged();
         object.live_ = parent->live_;
         parent->children_.push_back(std::move(owned));
     } else {

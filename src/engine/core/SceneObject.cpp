@@ -66,6 +66,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
         engine_.roots_.push_back(std::move(owned));
     }
     parent_ = newParent;
+    transform_.ParentChanged();
     if (keepWorldPose) transform_.SetPositionAndRotation(worldPosition, worldRotation);
     engine_.RefreshHierarchy(*this);
 }

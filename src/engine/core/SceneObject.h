@@ -142,4 +142,11 @@ T* Component::Get() const {
     return object_->Get<T>();
 }
 
+// Asked for many times a frame by every behaviour: kept inline.
+inline Transform& Component::transform() const { return object_->transform(); }
+inline Engine& Component::engine() const { return object_->engine(); }
+inline const std::string& Component::name() const { return object_->name(); }
+inline const std::string& Component::tag() const { return object_->tag(); }
+inline bool Component::HasTag(std::string_view tag) const { return object_->HasTag(tag); }
+
 }  // namespace engine

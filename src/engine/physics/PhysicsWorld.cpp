@@ -388,6 +388,7 @@ void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
     entry.builtScale = entry.collider->transform().worldScale();
     entry.syncedPosition = s.position;
     entry.syncedRotation = s.rotation;
+    entry.syncedMoves = entry.collider->transform().moves();
     entry.movedAt = stepCount_;
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(entry.shape.get());
@@ -515,6 +516,7 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
     }
     body.writtenPosition = position;
     body.writtenRotation = rotation;
+    body.writtenMoves = t.moves();
     body.dirty = false;
     ApplyFields(body);
 }
@@ -725,6 +727,7 @@ void PhysicsWorld::Teleport(BodyEntry& body) {
     world_->updateSingleAabb(&b);
     body.writtenPosition = position;
     body.writtenRotation = rotation;
+    body.writtenMoves = t.moves();
 }
 
 void PhysicsWorld::Flush() {
@@ -829,6 +832,9 @@ void PhysicsWorld::Step(float dt, glm::vec3 gravity) {
 void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
     Collider& c = *entry.collider;
     const Transform& t = c.transform();
+    // Most colliders stand still: nothing to compare until their object moves.
+    if (!force && t.moves() == entry.syncedMoves) return;
+    entry.syncedMoves = t.moves();
     const glm::vec3 scale = t.worldScale();
     if (glm::any(glm::greaterThan(glm::abs(scale - entry.builtScale), glm::vec3(1e-6f)))) {
         // A new size needs a new shape; pairs and registration stay as they are.
@@ -869,10 +875,13 @@ void PhysicsWorld::SyncBodiesIn() {
         if (!Ready(body) || body.projectile) continue;
         btRigidBody& b = *body.body;
         const Transform& t = body.rigidbody->transform();
+        const bool moved = t.moves() != body.writtenMoves;
+        body.writtenMoves = t.moves();
         const glm::vec3 position = t.position();
         const glm::quat rotation = t.rotation();
         if (body.kinematic) {
             body.velocityBeforeStep = glm::vec3(0);
+            if (!moved) continue;
             // One standing still has nothing new to tell Bullet, which then gives it no speed.
             if (SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) continue;
             body.writtenPosition = position;
@@ -887,7 +896,7 @@ void PhysicsWorld::SyncBodiesIn() {
             }
             continue;
         }
-        if (!SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) Teleport(body);
+        if (moved && !SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) Teleport(body);
         body.velocityBeforeStep = ToGlm(b.getLinearVelocity());
     }
 }
@@ -906,6 +915,7 @@ void PhysicsWorld::WriteBodiesBack() {
             body.writtenPosition = t.localPosition();
             body.writtenRotation = t.localRotation();
         }
+        body.writtenMoves = t.moves();
     }
 }
 

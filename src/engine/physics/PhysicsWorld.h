@@ -62,7 +62,8 @@ struct ColliderEntry {
     glm::vec3 builtScale{1};  // the scale its shape was made for
     glm::vec3 syncedPosition{0};
     glm::quat syncedRotation{1, 0, 0, 0};
-    glm::vec3 localPosition{0};  // as a part: pose relative to the body's object
+    std::uint32_t syncedMoves = 0;  // its transform's move count when last compared
+    glm::vec3 localPosition{0};     // as a part: pose relative to the body's object
     glm::quat localRotation{1, 0, 0, 0};
     btDbvtNode* sweepLeaf = nullptr;  // as a static solid: its place among the sweep targets
     std::uint64_t movedAt = 0;        // the step its own object was last placed or moved
@@ -90,6 +91,7 @@ struct BodyEntry {
     glm::quat offsetRotation{1, 0, 0, 0};
     glm::vec3 writtenPosition{0};  // the object pose last written from the body (kinematic: given to it)
     glm::quat writtenRotation{1, 0, 0, 0};
+    std::uint32_t writtenMoves = 0;  // its transform's move count when last compared with that pose
     glm::vec3 velocityBeforeStep{0};
     glm::vec3 savedVelocity{0};  // kept across a rebuild
     glm::vec3 savedAngularVelocity{0};
