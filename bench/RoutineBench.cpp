@@ -63,18 +63,15 @@ protected:
     }
 };
 
-// Destroying N objects whose behaviours each wait on a call and a routine, as a level's
-// teardown does: the cost per object should not grow with N.
+// Tearing down an engine with N objects whose behaviours each wait on a call and a
+// routine, as a level's end or a test's does: the cost per object should not grow with N.
 void BM_DestroyWaitingObjects(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<engine::Engine>();
         for (long i = 0; i < state.range(0); ++i) engine->CreateObject("waiting").Add<Waiting>();
         state.ResumeTiming();
-        engine->DestroySceneObjects();
-        state.PauseTiming();
         engine.reset();
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -318,7 +318,11 @@ void Engine::DestroyNow(SceneObject& object) {
     if (!alive) return;
     ReleaseObject(object);
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    // Objects mostly go first or last (a scene unloading, the engine shutting down from the
+    // back): looking from the back as well keeps those constant time.
+    auto it = !siblings.empty() && siblings.back().get() == &object
+                  ? siblings.end() - 1
+                  : std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != siblings.end()) {
         std::unique_ptr<SceneObject> owned = std::move(*it);
         siblings.erase(it);
