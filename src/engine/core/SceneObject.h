@@ -112,6 +112,11 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    // Room for this many children and components, for a builder that knows what is coming.
+    void Reserve(std::size_t children, std::size_t components) {
+        children_.reserve(children);
+        components_.reserve(components);
+    }
 
 private:
     friend class Engine;
