@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "engine/core/Engine.h"
 #include "engine/settings/FailSafeSettingsStore.h"
+#include "engine/settings/SqliteSettingsStore.h"
 #include "game/profile/PlayerProfile.h"
 #include "support/FaultyStore.h"
 #include "support/TempFolder.h"
@@ -140,6 +141,38 @@ TEST_F(ProgramTest, AHealthyRunExitsZero) {
     const Outcome run = Program(Headless({"--seconds", "0.2", "--seed", "18446744073709551615"}));
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("could not be saved"), std::string::npos);
+}
+
+// The bot on a profile whose chapters were won before the run: it reads them as won on
+// their episode lists and ends at once, instead of waiting in the menu until the hang
+// watch stops it.
+TEST_F(ProgramTest, TheBotEndsAtOnceWhenTheChaptersItPlaysAreWon) {
+    struct Case {
+        const char* name;
+        int chaptersWon;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {{"chapter 1 won, --chapters 1", 1, {"--chapters", "1"}}, {"both won, every chapter", 2, {}}};
+    const int episodes[2] = {5, 9};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Profile());
+        {
+            auto store = engine::SqliteSettingsStore::Open(Profile());
+            game::PlayerProfile profile(*store);
+            profile.SetPrivacyChecked(1);
+            profile.SetChapterUnlocked(2);
+            for (int chapter = 0; chapter < c.chaptersWon; ++chapter) {
+                profile.SetLevelsUnlocked(chapter, episodes[chapter] + 1);
+                for (int level = 0; level < episodes[chapter]; ++level) profile.SetStars(level, chapter, 2);
+            }
+        }
+        std::vector<std::string> args{"--autoplay", "--check", "--hang-seconds", "60"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = Program(Headless(args));
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("autoplay: 0 levels won, 0 lost, every episode won"), std::string::npos) << run.out;
+    }
 }
 
 // A profile whose writes fail (a full disk): the game keeps playing on what it has in memory
