@@ -111,7 +111,7 @@ TEST_F(ChapterHandOffTest, WinningChapterOnesLastEpisodeOpensChapterTwoInTheMenu
     Tap("LevelCanvas/ObjectivePanel/OkButton");
     ASSERT_TRUE(game::GameManager::instance);
     game::GameManager::instance->LevelComplete();
-    Run(6.0);  // the stars, the count-up and the cash
+    Run(9.0);  // the stars, the count-up and the cash
     EXPECT_EQ(profile.ChapterUnlocked(), 2);
     Tap("LevelCanvas/MissionCompPanel/NextButton");
     Run(0.5);

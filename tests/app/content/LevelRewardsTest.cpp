@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/GameSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UiInput.h"
+#include "game/level/GameManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "support/ScreenTaps.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
+
+// The shipped first chapter with the ads facade of a real start: its video offers are
+// tapped as a player taps them, the local primary network shows the video to its end, and
+// the level's grant arrives through the scene's own wiring.
+class LevelRewardsTest : public ::testing::Test {
+protected:
+    LevelRewardsTest() {
+        app::GameSetupOptions options;
+        options.contentDir = kContent;
+        options.headless = true;
+        options.serviceOverrides = {"primary.loadSuccessRate=1"};  // the video never falls back
+        EXPECT_EQ(app::SetUpGame(engine, options), "");
+        profile.SetPrivacyChecked(1);
+        profile.SetsysString(game::claim_time::Encode(engine.clock().UtcNow()));
+        engine.scenes().Load("StartUp");
+        Run(7.0);
+        EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
+        profile.SetChapter(0);
+        profile.SetLevelNo(0);
+        engine.scenes().Load("GameplayChapter01");
+        for (int i = 0; i < 600 && !Shown("LevelCanvas/ObjectivePanel/OkButton"); ++i) engine.Step(1.0f / 60);
+        Tap("LevelCanvas/ObjectivePanel/OkButton");
+        Run(1.0);
+    }
+    void Run(double seconds) { test_support::Frames(engine, seconds); }
+    void Tap(const std::string& path) {
+        const engine::TapResult result = test_support::TapWhenFree(engine, path);
+        ASSERT_EQ(result.outcome, engine::TapOutcome::Pressed) << path << ": " << result.Describe();
+    }
+    bool Shown(const std::string& path) { return engine.FindByPath(path) != nullptr; }
+    void SetCounts(int grenades, int refills, int kits) {
+        profile.SetGrenades(grenades);
+        profile.SetAmmoRefill(refills);
+        profile.SetHealthKits(kits);
+        game::GameManager::instance->UpdateAdons();
+    }
+
+    engine::Engine engine;
+    game::PlayerProfile profile{engine.settings()};
+};
+
+struct SupplyVideo {
+    const char* hudButton;  // shown while the supply is used up
+    const char* offer;
+    int counts[3];  // grenades, refills, kits after the grant
+};
+
+TEST_F(LevelRewardsTest, EachSupplyVideoGrantsItsSupply) {
+    const SupplyVideo videos[] = {
+        {"GrenadeRewarded", "GrenadeAddonPanel", {4, 2, 2}},
+        {"AmmoRefillRewarded", "AmmoAddonPanel", {3, 3, 2}},
+        {"HealthRewarded", "HealthAddonPanel", {3, 2, 3}},
+    };
+    for (const SupplyVideo& v : videos) {
+        SCOPED_TRACE(v.offer);
+        SetCounts(0, 0, 0);
+        Tap(std::string("LevelCanvas/HUD/") + v.hudButton);
+        Tap(std::string("LevelCanvas/") + v.offer + "/WatchButton");
+        Run(15.0);  // the overlay, then the video to its end
+        EXPECT_EQ(profile.Grenades(), v.counts[0]);
+        EXPECT_EQ(profile.AmmoRefill(), v.counts[1]);
+        EXPECT_EQ(profile.HealthKits(), v.counts[2]);
+        EXPECT_FALSE(game::GameManager::instance->rewardPending());
+        if (Shown(std::string("LevelCanvas/") + v.offer)) Tap(std::string("LevelCanvas/") + v.offer + "/CloseButton");
+    }
+}
+
+TEST_F(LevelRewardsTest, TheResultsVideoPaysFiveHundred) {
+    game::GameManager::instance->LevelComplete();
+    Run(9.0);  // the stars, the count-up and the level's cash
+    const int paid = profile.TotalCash();
+    ASSERT_TRUE(Shown("LevelCanvas/MissionCompPanel/DoubleRewardButton"));
+    Tap("LevelCanvas/MissionCompPanel/DoubleRewardButton");
+    Run(15.0);
+    EXPECT_EQ(profile.TotalCash(), paid + 500);
+    EXPECT_FALSE(Shown("LevelCanvas/MissionCompPanel/DoubleRewardButton"));
+}
+
+}  // namespace
