@@ -96,7 +96,7 @@ void LevelSupplies::OfferPanelAction(const std::string& name) {
     }
 }
 
-// A buy checks the balance without charging it.
+// A buy takes the price it shows, in one write with the supply it stores.
 void LevelSupplies::Buy(const Supply& supply) {
     if (profile().TotalCash() < kBuyPrice) return;
     // Ammunition needs a gun in hand and a kit a character to heal: without one the offer
@@ -110,14 +110,27 @@ void LevelSupplies::Buy(const Supply& supply) {
         return;
     }
     ShowOffer(supply, false);
+    if (RefusedAtFullHealth(supply)) return;
     level_.MessageShowWait(supply.addedMessage);
-    if (supply.effect) {
-        (this->*supply.effect)();
-    } else {
-        PlayerProfile p = profile();
-        (p.*supply.setCount)((p.*supply.count)() + 1);
-    }
+    PlayerProfile purchase = PlayerProfile::Together(level_.engine().settings());
+    const std::int32_t before = purchase.TotalCash();
+    purchase.AddCash(-kBuyPrice);
+    const std::int32_t after = purchase.TotalCash();
+    if (!supply.effect) (purchase.*supply.setCount)((purchase.*supply.count)() + 1);
+    purchase.Commit();
+    RecordPurchase(level_.engine(), std::int64_t{before} - after, supply.buy);
+    if (supply.effect) (this->*supply.effect)();
     Refresh();
+}
+
+// Healing a character already at a kit's health would spend the kit (or the cash) for
+// nothing: the HUD says so instead.
+bool LevelSupplies::RefusedAtFullHealth(const Supply& supply) {
+    if (supply.effect != &LevelSupplies::RestoreHealth) return false;
+    const kit::CharacterHealth* health = level_.playerHealth();
+    if (!health || health->health() < kRefilledHealth) return false;
+    level_.MessageShowWait(kHealthFullMessage);
+    return true;
 }
 
 void LevelSupplies::UseGrenade() { Use(Table()[0]); }
@@ -126,6 +139,7 @@ void LevelSupplies::UseHealthKit() { Use(Table()[2]); }
 
 void LevelSupplies::Use(const Supply& supply) {
     // A refill or kit is spent only where it can act; a grenade is spent on every request.
+    if (RefusedAtFullHealth(supply)) return;
     if (supply.effect && !(this->*supply.effect)()) return;
     PlayerProfile p = profile();
     (p.*supply.setCount)((p.*supply.count)() - 1);

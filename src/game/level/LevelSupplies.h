@@ -22,7 +22,8 @@ public:
     // What one ammunition refill and one health kit do.
     static constexpr int kAmmoPerRefill = 120;
     static constexpr float kRefilledHealth = 400;
-    static constexpr int kBuyPrice = 1000;  // the balance a buy needs (it is not charged)
+    static constexpr int kBuyPrice = 1000;  // what a buy on an offer panel costs
+    static constexpr const char* kHealthFullMessage = "Health Full";
     static constexpr int kDoubleRewardCash = 500;
 
     explicit LevelSupplies(GameManager& level) : level_(level) {}
@@ -52,6 +53,7 @@ private:
     void RefreshOne(const Supply& supply);
     void Use(const Supply& supply);
     void Buy(const Supply& supply);
+    bool RefusedAtFullHealth(const Supply& supply);
     void Grant(const Supply& supply);
     void ShowOffer(const Supply& supply, bool shown);
     PlayerProfile profile() const;

@@ -4,10 +4,14 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/InvariantChecks.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
+#include "kit/character/CharacterHealth.h"
+#include "kit/weapons/Gun.h"
 #include "support/ScreenTaps.h"
 
 namespace {
@@ -89,6 +93,38 @@ TEST_F(LevelRewardsTest, TheResultsVideoPaysFiveHundred) {
     Run(15.0);
     EXPECT_EQ(profile.TotalCash(), paid + 500);
     EXPECT_FALSE(Shown("LevelCanvas/MissionCompPanel/DoubleRewardButton"));
+}
+
+// The offer's "BUY" takes the price its panel shows, and the run's cash rule (--check)
+// sees the purchase.
+TEST_F(LevelRewardsTest, ABuyTakesThePriceShownAndTheCashRuleSeesIt) {
+    const SupplyVideo offers[] = {
+        {"GrenadeRewarded", "GrenadeAddonPanel", {1, 0, 0}},
+        {"AmmoRefillRewarded", "AmmoAddonPanel", {0, 0, 0}},
+        {"HealthRewarded", "HealthAddonPanel", {0, 0, 0}},
+    };
+    profile.SetTotalCash(5000);
+    app::InvariantChecks checks(engine);
+    for (const SupplyVideo& o : offers) {
+        SCOPED_TRACE(o.offer);
+        SetCounts(0, 0, 0);
+        game::GameManager::instance->playerHealth()->Deal(100);
+        const int reserve = game::GameManager::instance->playerGun()->reserve;
+        const int cash = profile.TotalCash();
+        Tap(std::string("LevelCanvas/HUD/") + o.hudButton);
+        const std::string price = engine.FindByPath(std::string("LevelCanvas/") + o.offer + "/Price")->Get<engine::Text>()->text;
+        Tap(std::string("LevelCanvas/") + o.offer + "/BuyButton");
+        EXPECT_EQ(profile.TotalCash(), cash - std::stoi(price)) << price;
+        EXPECT_EQ(profile.Grenades(), o.counts[0]);
+        EXPECT_FALSE(Shown(std::string("LevelCanvas/") + o.offer));
+        if (std::string(o.offer) == "AmmoAddonPanel") {
+            EXPECT_EQ(game::GameManager::instance->playerGun()->reserve, reserve + 120);
+        }
+        if (std::string(o.offer) == "HealthAddonPanel") {
+            EXPECT_FLOAT_EQ(game::GameManager::instance->playerHealth()->health(), 400);
+        }
+    }
+    EXPECT_TRUE(checks.Finish().empty()) << checks.Finish().front();
 }
 
 }  // namespace
