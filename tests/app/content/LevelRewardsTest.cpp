@@ -18,9 +18,9 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
 
-// The shipped first chapter with the ads facade of a real start: its video offers are
-// tapped as a player taps them, the local primary network shows the video to its end, and
-// the level's grant arrives through the scene's own wiring.
+// The shipped first chapter with the ads facade of a real start: its video offers, buys
+// and health kit are tapped as a player taps them, the local primary network shows a video
+// to its end, and the level's grant arrives through the scene's own wiring.
 class LevelRewardsTest : public ::testing::Test {
 protected:
     LevelRewardsTest() {
@@ -125,6 +125,14 @@ TEST_F(LevelRewardsTest, ABuyTakesThePriceShownAndTheCashRuleSeesIt) {
         }
     }
     EXPECT_TRUE(checks.Finish().empty()) << checks.Finish().front();
+}
+
+TEST_F(LevelRewardsTest, TheHealthKitIsRefusedAtFullHealth) {
+    SetCounts(3, 2, 2);
+    ASSERT_FLOAT_EQ(game::GameManager::instance->playerHealth()->health(), 400);
+    Tap("LevelCanvas/HUD/HealthKitBtn");
+    EXPECT_EQ(profile.HealthKits(), 2);
+    EXPECT_EQ(engine.FindByPath("LevelCanvas/HUD/MessageText")->Get<engine::Text>()->text, "Health Full");
 }
 
 }  // namespace
