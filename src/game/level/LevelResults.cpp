@@ -66,6 +66,8 @@ engine::Routine LevelResults::CompleteSequence() {
     std::int32_t total = 0;
     for (int i = 0; i < 3; ++i) {
         engine::Ref<engine::Text> text = At(level_.RewardTexts, i);
+        // A tick stands for a star earned, whatever the panel was built showing.
+        if (engine::Toggle* tick = At(level_.ObjectiveToggles, i)) tick->SetIsOn(earned[i]);
         if (!earned[i]) {
             if (text) {
                 text->color = engine::Color::Red();
@@ -73,11 +75,11 @@ engine::Routine LevelResults::CompleteSequence() {
             }
             continue;
         }
-        total += kStarRewards[i] * multiplier;
+        // Each row shows what it pays in this chapter, so the rows add up to the total.
+        const std::int32_t paid = kStarRewards[i] * multiplier;
+        total += paid;
         if (engine::SceneObject* star = At(level_.Stars, i)) star->Activate(true);
-        if (engine::Toggle* tick = At(level_.ObjectiveToggles, i)) tick->SetIsOn(true);
-        // The rows count up the base figure; the total shows what the chapter pays.
-        co_await CountUp(text, kStarRewards[i]);
+        co_await CountUp(text, paid);
     }
     co_await CountUp(level_.TotalReward, total);
     PayReward(total);

@@ -48,6 +48,7 @@ TEST_P(StarTest, GradesPaysByChapterAndShowsTheRows) {
     manager->LevelTimeForStar3.assign(8, c.timeLimit);
     player().health->SetHealth(c.health);
     profile.SetTotalCash(50);
+    for (engine::Toggle* tick : ticks) tick->isOn = true;  // a panel built ticked
     Complete();
 
     for (int i = 0; i < 3; ++i) {
@@ -66,9 +67,9 @@ TEST_P(StarTest, GradesPaysByChapterAndShowsTheRows) {
 
 INSTANTIATE_TEST_SUITE_P(Chapters, StarTest,
                          ::testing::Values(StarCase{0, 250, 60, 3, {"800", "100", "100"}, "1000", 1000},
-                                           StarCase{1, 150, 0, 1, {"800", "X", "X"}, "1600", 1600},
+                                           StarCase{1, 150, 0, 1, {"1600", "X", "X"}, "1600", 1600},
                                            StarCase{0, 200, 0, 2, {"800", "100", "X"}, "900", 900},
-                                           StarCase{1, 199.5f, 60, 2, {"800", "X", "100"}, "1800", 1800}));
+                                           StarCase{1, 199.5f, 60, 2, {"1600", "X", "200"}, "1800", 1800}));
 
 TEST_F(ResultsTest, RunsInItsOrderAndCreditsCashOnlyAfterTheCountUp) {
     Open(0, 2);

@@ -3,10 +3,14 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "app/GameSetup.h"
 #include "app/InvariantChecks.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
@@ -18,12 +22,12 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
 
-// The shipped first chapter with the ads facade of a real start: its video offers, buys
-// and health kit are tapped as a player taps them, the local primary network shows a video
-// to its end, and the level's grant arrives through the scene's own wiring.
-class LevelRewardsTest : public ::testing::Test {
+// The shipped level screen with the ads facade of a real start: its video offers, buys,
+// health kit and results are used as a player uses them, the local primary network shows a
+// video to its end, and the level's grant arrives through the scene's own wiring.
+class LevelScreenTest : public ::testing::Test {
 protected:
-    LevelRewardsTest() {
+    LevelScreenTest() {
         app::GameSetupOptions options;
         options.contentDir = kContent;
         options.headless = true;
@@ -34,9 +38,13 @@ protected:
         engine.scenes().Load("StartUp");
         Run(7.0);
         EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
-        profile.SetChapter(0);
-        profile.SetLevelNo(0);
-        engine.scenes().Load("GameplayChapter01");
+    }
+    // What the episode list leaves in the profile, then the chapter's scene, its objective
+    // read and OK pressed.
+    void OpenLevel(int chapter, int level) {
+        profile.SetChapter(chapter);
+        profile.SetLevelNo(level);
+        engine.scenes().Load(chapter == 0 ? "GameplayChapter01" : "GameplayChapter02");
         for (int i = 0; i < 600 && !Shown("LevelCanvas/ObjectivePanel/OkButton"); ++i) engine.Step(1.0f / 60);
         Tap("LevelCanvas/ObjectivePanel/OkButton");
         Run(1.0);
@@ -64,7 +72,8 @@ struct SupplyVideo {
     int counts[3];  // grenades, refills, kits after the grant
 };
 
-TEST_F(LevelRewardsTest, EachSupplyVideoGrantsItsSupply) {
+TEST_F(LevelScreenTest, EachSupplyVideoGrantsItsSupply) {
+    OpenLevel(0, 0);
     const SupplyVideo videos[] = {
         {"GrenadeRewarded", "GrenadeAddonPanel", {4, 2, 2}},
         {"AmmoRefillRewarded", "AmmoAddonPanel", {3, 3, 2}},
@@ -84,7 +93,8 @@ TEST_F(LevelRewardsTest, EachSupplyVideoGrantsItsSupply) {
     }
 }
 
-TEST_F(LevelRewardsTest, TheResultsVideoPaysFiveHundred) {
+TEST_F(LevelScreenTest, TheResultsVideoPaysFiveHundred) {
+    OpenLevel(0, 0);
     game::GameManager::instance->LevelComplete();
     Run(9.0);  // the stars, the count-up and the level's cash
     const int paid = profile.TotalCash();
@@ -97,7 +107,8 @@ TEST_F(LevelRewardsTest, TheResultsVideoPaysFiveHundred) {
 
 // The offer's "BUY" takes the price its panel shows, and the run's cash rule (--check)
 // sees the purchase.
-TEST_F(LevelRewardsTest, ABuyTakesThePriceShownAndTheCashRuleSeesIt) {
+TEST_F(LevelScreenTest, ABuyTakesThePriceShownAndTheCashRuleSeesIt) {
+    OpenLevel(0, 0);
     const SupplyVideo offers[] = {
         {"GrenadeRewarded", "GrenadeAddonPanel", {1, 0, 0}},
         {"AmmoRefillRewarded", "AmmoAddonPanel", {0, 0, 0}},
@@ -127,12 +138,30 @@ TEST_F(LevelRewardsTest, ABuyTakesThePriceShownAndTheCashRuleSeesIt) {
     EXPECT_TRUE(checks.Finish().empty()) << checks.Finish().front();
 }
 
-TEST_F(LevelRewardsTest, TheHealthKitIsRefusedAtFullHealth) {
+TEST_F(LevelScreenTest, TheHealthKitIsRefusedAtFullHealth) {
+    OpenLevel(0, 0);
     SetCounts(3, 2, 2);
     ASSERT_FLOAT_EQ(game::GameManager::instance->playerHealth()->health(), 400);
     Tap("LevelCanvas/HUD/HealthKitBtn");
     EXPECT_EQ(profile.HealthKits(), 2);
     EXPECT_EQ(engine.FindByPath("LevelCanvas/HUD/MessageText")->Get<engine::Text>()->text, "Health Full");
+}
+
+// The second chapter pays double: each row shows what it pays, and only the stars earned
+// are ticked (the health star is missed here).
+TEST_F(LevelScreenTest, TheResultsRowsShowWhatEachStarPaysAndTickOnlyTheStarsEarned) {
+    OpenLevel(1, 0);
+    game::GameManager::instance->playerHealth()->SetHealth(150);
+    game::GameManager::instance->LevelComplete();
+    Run(9.0);
+    const char* rows[3] = {"1600", "X", "200"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string row = fmt::format("LevelCanvas/MissionCompPanel/Objective{}", i + 1);
+        EXPECT_EQ(engine.FindByPath(row + "/Reward")->Get<engine::Text>()->text, rows[i]) << row;
+        EXPECT_EQ(engine.FindByPath(row)->Get<engine::Toggle>()->isOn, i != 1) << row;
+        EXPECT_EQ(engine.FindByPath(row + "/Mark")->Get<engine::Image>()->enabled(), i != 1) << row << ": the green mark";
+    }
+    EXPECT_EQ(engine.FindByPath("LevelCanvas/MissionCompPanel/TotalReward")->Get<engine::Text>()->text, "1800");
 }
 
 }  // namespace
