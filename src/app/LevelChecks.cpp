@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <map>
+#include <regex>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -10,6 +12,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/BarrierDamageController.h"
@@ -23,6 +27,8 @@
 #include "game/enemies/SuicideBomberAI.h"
 #include "game/level/CheckpointActionsController.h"
 #include "game/level/GameManager.h"
+#include "game/menu/ChapterSelectionController.h"
+#include "game/menu/EpisodeSelectionController.h"
 #include "game/props/GateController.h"
 #include "kit/character/CharacterHealth.h"
 
@@ -298,6 +304,84 @@ private:
     std::vector<std::string>& problems_;
 };
 
+// ---------------------------------------------------------------- the menu
+
+constexpr const char* kMenuScene = "MainMenu";
+
+// "GameplayChapter01" is chapter index 0; -1 for a name without a chapter number.
+int ChapterOf(const std::string& scene) {
+    const std::string number = scene.substr(std::string_view(kGameplayPrefix).size());
+    if (number.empty() || number.size() > 2 || !std::all_of(number.begin(), number.end(), ::isdigit)) return -1;
+    return std::stoi(number) - 1;
+}
+
+// The menu lists each chapter's levels: one episode button per level, the chapter panel's
+// episode count, and the chapter card's "N episodes" where a text on it says so.
+class MenuChecks {
+public:
+    MenuChecks(std::string file, std::vector<std::string>& problems) : file_(std::move(file)), problems_(problems) {}
+
+    void Check(const game::ChapterSelectionController& chapters, const game::EpisodeSelectionController& episodes, int chapter,
+               std::size_t levels) {
+        levels_ = levels;
+        chapter_ = chapter;
+        const auto index = static_cast<std::size_t>(chapter);
+        const std::size_t buttons = (chapter == 0 ? episodes.Episode01Btns : episodes.Episode02Btns).size();
+        if (buttons != levels) Problem(fmt::format("EpisodeSelectionController.Episode0{}Btns", chapter + 1), buttons);
+        const std::string total = fmt::format("ChapterSelectionController.ChapterTotalEpisodes[{}]", chapter);
+        if (index >= chapters.ChapterTotalEpisodes.size()) {
+            Problem(total, "none");
+        } else if (chapters.ChapterTotalEpisodes[index] != static_cast<std::int32_t>(levels)) {
+            Problem(total, chapters.ChapterTotalEpisodes[index]);
+        }
+        if (index < chapters.ChaptersBtn.size() && chapters.ChaptersBtn[index]) CheckCard(chapters.ChaptersBtn[index]->object());
+    }
+
+private:
+    void CheckCard(const engine::SceneObject& card) {
+        static const std::regex count(R"((\d+) episodes?\b)", std::regex::icase);
+        for (const engine::Text* text : card.GetAllInChildren<engine::Text>(true)) {
+            std::smatch said;
+            if (std::regex_search(text->text, said, count) && said[1].str() != std::to_string(levels_))
+                Problem(text->object().path(), "\"" + text->text + "\"");
+        }
+    }
+    template <typename Found>
+    void Problem(const std::string& place, const Found& found) {
+        problems_.push_back(
+            fmt::format("{}: {}: expected {} (the levels of chapter {}), found {}", file_, place, levels_, chapter_ + 1, found));
+    }
+
+    std::string file_;
+    std::vector<std::string>& problems_;
+    std::size_t levels_ = 0;
+    int chapter_ = 0;
+};
+
+void CheckMenuOf(const engine::ContentLibrary& library, const std::shared_ptr<engine::MediaCatalogs>& media,
+                 const std::filesystem::path& contentDir, const std::map<int, std::size_t>& levelsByChapter,
+                 std::vector<std::string>& problems) {
+    const std::vector<std::string> names = library.SceneNames();
+    if (std::find(names.begin(), names.end(), kMenuScene) == names.end()) return;
+    auto scene = library.Load(kMenuScene);
+    if (!scene) {
+        problems.push_back(scene.error->ToString());
+        return;
+    }
+    engine::EngineOptions options;
+    options.media = media;
+    engine::Engine engine(std::move(options));
+    library.Install(engine);
+    scene.value->Build(engine);
+    const auto* chapters = engine.FindFirst<game::ChapterSelectionController>(true);
+    const auto* episodes = engine.FindFirst<game::EpisodeSelectionController>(true);
+    if (!chapters || !episodes) return;
+    MenuChecks checks((contentDir / "scenes" / (std::string(kMenuScene) + ".json")).string(), problems);
+    for (const auto& [chapter, levels] : levelsByChapter) {
+        if (chapter <= 1) checks.Check(*chapters, *episodes, chapter, levels);  // the episode panel's two lists
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
@@ -310,6 +394,7 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
         return problems;
     }
     const engine::ContentLibrary library(contentDir, media);
+    std::map<int, std::size_t> levelsByChapter;  // chapter index: its scene's levels
     for (const std::string& name : library.SceneNames()) {
         if (name.rfind(kGameplayPrefix, 0) != 0) continue;
         auto scene = library.Load(name);
@@ -331,7 +416,10 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
             continue;
         }
         SceneChecks(file, problems).Check(*manager);
+        if (const int chapter = ChapterOf(name); chapter >= 0 && manager->Levels)
+            levelsByChapter[chapter] = manager->Levels->childCount();
     }
+    CheckMenuOf(library, media, contentDir, levelsByChapter, problems);
     return problems;
 }
 

@@ -103,6 +103,15 @@ const std::vector<Mutation>& Mutations() {
              [](json& o) { o["overrides"]["canvas/GameManager"]["ObjTexts"][0] = "Shoot the drones and reach the exit flag."; }),
          {"scenes/GameplayChapter01.json", "GameManager.ObjTexts[0]: expected a route whose end the player walks to",
           "where it says \"exit\""}},
+        {"menu counts an episode the chapter lacks",
+         EditFile("scenes/MainMenu.json",
+                  [](json& d) {
+                      json* panel = FindObject(d, "chapterPanel");
+                      ASSERT_NE(panel, nullptr);
+                      (*panel)["components"][1]["fields"]["ChapterTotalEpisodes"] = json::array({5, 10});
+                  }),
+         {"scenes/MainMenu.json",
+          "ChapterSelectionController.ChapterTotalEpisodes[1]: expected 9 (the levels of chapter 2), found 10"}},
         {"remote config value",
          EditFile("remote_config.json", [](json& d) { d["gameplay_banner_ad_active"] = json::array({1}); }),
          {"remote_config.json: gameplay_banner_ad_active: expected true, false, a number or text, found a list"}},
