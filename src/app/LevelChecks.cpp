@@ -358,23 +358,32 @@ private:
     int chapter_ = 0;
 };
 
+// An engine of its own with the scene built in it (nothing started), or none when the scene
+// does not read: then its error is a problem, never passed over in silence.
+std::unique_ptr<engine::Engine> Built(const engine::ContentLibrary& library, const std::shared_ptr<engine::MediaCatalogs>& media,
+                                      const std::string& name, std::vector<std::string>& problems) {
+    auto scene = library.Load(name);
+    if (!scene) {
+        problems.push_back(scene.error->ToString());
+        return nullptr;
+    }
+    engine::EngineOptions options;
+    options.media = media;
+    auto engine = std::make_unique<engine::Engine>(std::move(options));
+    library.Install(*engine);
+    scene.value->Build(*engine);
+    return engine;
+}
+
 void CheckMenuOf(const engine::ContentLibrary& library, const std::shared_ptr<engine::MediaCatalogs>& media,
                  const std::filesystem::path& contentDir, const std::map<int, std::size_t>& levelsByChapter,
                  std::vector<std::string>& problems) {
     const std::vector<std::string> names = library.SceneNames();
     if (std::find(names.begin(), names.end(), kMenuScene) == names.end()) return;
-    auto scene = library.Load(kMenuScene);
-    if (!scene) {
-        problems.push_back(scene.error->ToString());
-        return;
-    }
-    engine::EngineOptions options;
-    options.media = media;
-    engine::Engine engine(std::move(options));
-    library.Install(engine);
-    scene.value->Build(engine);
-    const auto* chapters = engine.FindFirst<game::ChapterSelectionController>(true);
-    const auto* episodes = engine.FindFirst<game::EpisodeSelectionController>(true);
+    const auto engine = Built(library, media, kMenuScene, problems);
+    if (!engine) return;
+    const auto* chapters = engine->FindFirst<game::ChapterSelectionController>(true);
+    const auto* episodes = engine->FindFirst<game::EpisodeSelectionController>(true);
     if (!chapters || !episodes) return;
     MenuChecks checks((contentDir / "scenes" / (std::string(kMenuScene) + ".json")).string(), problems);
     for (const auto& [chapter, levels] : levelsByChapter) {
@@ -397,19 +406,10 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
     std::map<int, std::size_t> levelsByChapter;  // chapter index: its scene's levels
     for (const std::string& name : library.SceneNames()) {
         if (name.rfind(kGameplayPrefix, 0) != 0) continue;
-        auto scene = library.Load(name);
-        if (!scene) {
-            // Never passed over in silence: a level that does not read is not a level that checks.
-            problems.push_back(scene.error->ToString());
-            continue;
-        }
-        engine::EngineOptions options;
-        options.media = media;
-        engine::Engine engine(std::move(options));
-        library.Install(engine);
-        scene.value->Build(engine);
+        const auto engine = Built(library, media, name, problems);
+        if (!engine) continue;
         const std::string file = (contentDir / "scenes" / (name + ".json")).string();
-        const auto* manager = engine.FindFirst<game::GameManager>(true);
+        const auto* manager = engine->FindFirst<game::GameManager>(true);
         if (!manager) {
             problems.push_back(
                 fmt::format("{}: objects: expected a level controller (the LevelCanvas template), found none", file));
