@@ -1,5 +1,6 @@
 #include "game/level/LevelResults.h"
 
+#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
@@ -54,6 +55,7 @@ engine::Routine LevelResults::CompleteSequence() {
     bool second = false;
     bool third = false;
     const int starCount = EarnedStars(second, third);
+    const float playTime = level_.playTime();  // what the third star was measured on
     const int multiplier = level_.profile().Chapter() + 1;
     SaveProgress(starCount);
     co_await engine::WaitSeconds(3.0f);
@@ -87,7 +89,8 @@ engine::Routine LevelResults::CompleteSequence() {
                                                      {{"chapter", std::int64_t{level_.profile().Chapter()}},
                                                       {"level", std::int64_t{GameManager::levelNo(level_.engine())}},
                                                       {"stars", std::int64_t{starCount}},
-                                                      {"cash", std::int64_t{total}}});
+                                                      {"cash", std::int64_t{total}},
+                                                      {"play time", std::round(double{playTime} * 10) / 10}});
     level_.LogAnalytics("level complete", "level no. ", GameManager::levelNo(level_.engine()));
 }
 

@@ -4,6 +4,7 @@
 
 #include "support/FaultyStore.h"
 
+#include "engine/core/Journal.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -107,6 +108,21 @@ TEST_F(ResultsTest, RunsInItsOrderAndCreditsCashOnlyAfterTheCountUp) {
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->parameter->name, "level no. ") << "the parameter name keeps its trailing space";
     EXPECT_EQ(event->numberValue(), 2);
+}
+
+// The third-star limits are measured from this figure (scripts/star-times): the play time
+// the star was graded on, which the completion reports.
+TEST_F(ResultsTest, TheCompletionReportsThePlayTimeTheTimeStarWasGradedOn) {
+    Open();
+    StepSeconds(2.0f);
+    double reported = -1;
+    engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
+        if (e.kind == "level complete") reported = std::get<double>(*e.Find("play time"));
+    });
+    const float before = manager->playTime();
+    manager->LevelComplete();
+    StepSeconds(9.0f);
+    EXPECT_NEAR(reported, before + 0.5, 0.1) << "graded 0.5 s into the completion";
 }
 
 // A run killed between the level's cash and its "completed" mark must neither keep the one
