@@ -1,5 +1,7 @@
 #include "game/level/LevelSupplies.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
@@ -56,9 +58,11 @@ const LevelSupplies::Supply* LevelSupplies::Find(const std::string& name, const 
 
 PlayerProfile LevelSupplies::profile() const { return PlayerProfile(level_.engine().settings()); }
 
-void LevelSupplies::GiveStartingCounts() {
+// Up to the starting counts, never down: supplies bought with cash or won before are the
+// player's to keep.
+void LevelSupplies::TopUpToStartingCounts() {
     PlayerProfile counts = PlayerProfile::Together(level_.engine().settings());
-    for (const Supply& supply : Table()) (counts.*supply.setCount)(supply.startingCount);
+    for (const Supply& supply : Table()) (counts.*supply.setCount)(std::max((counts.*supply.count)(), supply.startingCount));
     counts.Commit();
 }
 
@@ -147,7 +151,7 @@ void LevelSupplies::Use(const Supply& supply) {
 }
 
 void LevelSupplies::GrantReward(const std::string& option) {
-    GiveStartingCounts();
+    TopUpToStartingCounts();
     level_.SetAim(true);
     if (option == "2x") {
         const std::int32_t before = profile().TotalCash();

@@ -28,8 +28,9 @@ public:
 
     explicit LevelSupplies(GameManager& level) : level_(level) {}
 
-    // The counts the first level ever played starts with, and a rewarded video restores.
-    void GiveStartingCounts();
+    // The counts the first level ever played starts with; a rewarded video tops each
+    // supply up to its count, leaving more where the player has more.
+    void TopUpToStartingCounts();
     // Shows each supply's use button and count, or its watch-a-video button when used up.
     void Refresh();
     // "ammo", "health", "grenade", "ok", "ammoBuy", "healthBuy", "grenadeBuy".

@@ -165,7 +165,7 @@ struct GrantCase {
 
 class GrantTest : public SuppliesTest, public ::testing::WithParamInterface<GrantCase> {};
 
-TEST_P(GrantTest, AGrantResetsTheSuppliesThenAddsTheRequestedOne) {
+TEST_P(GrantTest, AGrantTopsTheSuppliesUpThenAddsTheRequestedOne) {
     const GrantCase& c = GetParam();
     SetCounts(c.start[0], c.start[1], c.start[2]);
     profile.SetTotalCash(100);
@@ -180,10 +180,11 @@ TEST_P(GrantTest, AGrantResetsTheSuppliesThenAddsTheRequestedOne) {
 
 INSTANTIATE_TEST_SUITE_P(Options, GrantTest,
                          ::testing::Values(GrantCase{"health", {0, 0, 0}, {3, 2, 3}, 0, "Health Added"},
-                                           GrantCase{"ammo", {5, 5, 5}, {3, 3, 2}, 0, "Ammo Added"},
+                                           GrantCase{"ammo", {5, 5, 5}, {5, 6, 5}, 0, "Ammo Added"},
+                                           GrantCase{"grenade", {9, 0, 1}, {10, 2, 2}, 0, "Grenade Added"},
                                            GrantCase{"grenade", {1, 1, 1}, {4, 2, 2}, 0, "Grenade Added"},
                                            GrantCase{"2x", {0, 0, 0}, {3, 2, 2}, 500, ""},
-                                           GrantCase{"bonus", {0, 9, 0}, {3, 2, 2}, 0, ""}));
+                                           GrantCase{"bonus", {0, 9, 0}, {3, 9, 2}, 0, ""}));
 
 TEST_F(SuppliesTest, ADoubleRewardGrantLeavesTheSupplyButtonsAsTheyWere) {
     SetCounts(0, 0, 0);
