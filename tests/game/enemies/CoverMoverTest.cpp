@@ -56,13 +56,17 @@ TEST_F(CoverMoverTest, WithOneCoverPointEveryChangeSendsItThere) {
     EXPECT_LT(glm::length(At() - glm::vec2(2, 12)), 0.15f);
 }
 
-// The kit's own zero-health rule counts it: once, however it is hit afterwards.
-TEST_F(CoverMoverTest, ItsDeathCountsOnceByTheKitsRule) {
+// The kit's own zero-health rule counts it: once, however it is hit afterwards, and with
+// no kill slow motion.
+TEST_F(CoverMoverTest, ItsDeathCountsOnceByTheKitsRuleWithNoSlowMotion) {
     scene.level().TotalEnemies = 5;
     Shoot(mover.object(), 100);
     Shoot(mover.object(), 100);
     scene.Step();
     EXPECT_EQ(scene.level().enemyCountSoFar(), 1);
+    EXPECT_EQ(scene.LiveCount("CoverSoldier"), 0);
+    EXPECT_EQ(scene.LiveCount("SoldierDeadbody"), 1);
+    EXPECT_EQ(scene.engine.time().scale(), 1.0f);
 }
 
 }  // namespace
