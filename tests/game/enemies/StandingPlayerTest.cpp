@@ -34,7 +34,7 @@ TEST_P(StandingPlayerTest, LosesHealthWithinAFewBursts) {
 
 // Drones fire every 2 to 4 s, a robot's stop fires after 2.5 s and lasts 5, turrets burst
 // every 3 to 5 s (the first 1 to 2 s after a release), the dissolving soldier every 2 to
-// 3 s while visible.
+// 3 s while visible, the cover soldier in bursts from its cover.
 INSTANTIATE_TEST_SUITE_P(EnemyKinds, StandingPlayerTest,
                          ::testing::Values(StandingCase{"DroneClosingIn", "DroneRange", {0, 0, 9}, 10},
                                            StandingCase{"DroneHoldingItsAttackDistance", "DroneRange", {0, 0, 14}, 10},
@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(EnemyKinds, StandingPlayerTest,
                                            StandingCase{"TurretsUnderTheirCore", "TurretRange", {0, 0, 16}, 12},
                                            StandingCase{"TurretOfItsOwn", "TurretRange", {8, 0, 0}, 15},
                                            StandingCase{"DissolvingSoldier", "InvisibleRange", {0, 0, 4}, 10},
+                                           StandingCase{"CoverSoldier", "CoverRange", {0, 0, 0}, 10},
                                            StandingCase{"RollingBomber", "BomberRange", {0, 0, 0}, 10}),
                          [](const ::testing::TestParamInfo<StandingCase>& info) { return std::string(info.param.name); });
 
