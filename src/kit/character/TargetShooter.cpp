@@ -1,5 +1,7 @@
 #include "kit/character/TargetShooter.h"
 
+#include <cmath>
+
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
