@@ -118,6 +118,7 @@ void Engine::RunStarts() {
 // ---- creation ----
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    HierarchyChanged();
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& object = *owned;
     if (parent) {
@@ -327,6 +328,7 @@ void Engine::DestroyNow(SceneObject& object) {
         std::unique_ptr<SceneObject> owned = std::move(*it);
         siblings.erase(it);
         owned.reset();  // handles to it and its components now test false
+        HierarchyChanged();
     }
 }
 
@@ -375,36 +377,40 @@ void Engine::NotifySceneLoaded() {
 // ---- queries ----
 
 namespace {
-template <typename Fn>
-bool VisitActive(const SceneObject& o, Fn& fn) {
-    if (!o.live()) return false;
-    if (fn(o)) return true;
-    for (const auto& child : o.children()) {
-        if (VisitActive(*child, fn)) return true;
-    }
-    return false;
+void CollectTagged(const SceneObject& o, std::string_view tag, std::vector<SceneObject*>& found) {
+    if (o.HasTag(tag)) found.push_back(const_cast<SceneObject*>(&o));
+    for (const auto& child : o.children()) CollectTagged(*child, tag, found);
 }
 }  // namespace
 
-SceneObject* Engine::FindByTag(std::string_view tag) const {
-    const SceneObject* found = nullptr;
-    auto match = [&](const SceneObject& o) {
-        if (o.HasTag(tag)) found = &o;
-        return found != nullptr;
-    };
-    for (const auto& root : roots_) {
-        if (VisitActive(*root, match)) break;
+const std::vector<SceneObject*>& Engine::Tagged(std::string_view tag) const {
+    auto it = std::find_if(tagged_.begin(), tagged_.end(), [&](const TaggedObjects& t) { return t.tag == tag; });
+    if (it == tagged_.end()) {
+        tagged_.push_back({std::string(tag), 0, {}});
+        it = tagged_.end() - 1;
     }
-    return const_cast<SceneObject*>(found);
+    if (it->version != hierarchyVersion_) {
+        it->version = hierarchyVersion_;
+        it->objects.clear();
+        for (const auto& root : roots_) CollectTagged(*root, tag, it->objects);
+    }
+    return it->objects;
+}
+
+// An object is live only when its parents are, so filtering the list gives what a walk of
+// the active tree would find, in the same order.
+SceneObject* Engine::FindByTag(std::string_view tag) const {
+    for (SceneObject* o : Tagged(tag)) {
+        if (o->live()) return o;
+    }
+    return nullptr;
 }
 
 std::vector<SceneObject*> Engine::FindAllByTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
-    auto match = [&](const SceneObject& o) {
-        if (o.HasTag(tag)) found.push_back(const_cast<SceneObject*>(&o));
-        return false;
-    };
-    for (const auto& root : roots_) VisitActive(*root, match);
+    for (SceneObject* o : Tagged(tag)) {
+        if (o->live()) found.push_back(o);
+    }
     return found;
 }
 

@@ -82,7 +82,8 @@ public:
     // Keeps a root object (and so its children) across scene loads.
     void KeepAcrossScenes(SceneObject& object);
 
-    // Active objects only, in scene order.
+    // Active objects only, in scene order. Each tag asked for keeps its list of objects until
+    // the tree or a tag changes, so asking every frame costs a look at each tagged object.
     SceneObject* FindByTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
     // An active object by path from a root, "Canvas/Panel/Button"; with `includeInactive`,
@@ -145,6 +146,16 @@ private:
         std::unique_ptr<EngineSystem> system;
     };
 
+    struct TaggedObjects {
+        std::string tag;
+        std::uint64_t version = 0;          // of the tree, when the list was made
+        std::vector<SceneObject*> objects;  // active or not, in scene order
+    };
+
+    // Objects came, went or moved in the tree, or a tag changed: the tag lists are stale.
+    void HierarchyChanged() { ++hierarchyVersion_; }
+    const std::vector<SceneObject*>& Tagged(std::string_view tag) const;
+
     // Lifecycle.
     void OnComponentAttached(Component& component);
     void Build(Component& component);
@@ -197,6 +208,8 @@ private:
     std::vector<Ref<Component>> markedComponents_;
     int constructionDepth_ = 0;
     bool shuttingDown_ = false;
+    std::uint64_t hierarchyVersion_ = 1;
+    mutable std::vector<TaggedObjects> tagged_;
 };
 
 }  // namespace engine

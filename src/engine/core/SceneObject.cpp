@@ -15,6 +15,12 @@ SceneObject::~SceneObject() {
     children_.clear();
 }
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    engine_.HierarchyChanged();
+}
+
 void SceneObject::Activate(bool active) {
     if (active_ == active) return;
     active_ = active;
@@ -67,6 +73,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     }
     parent_ = newParent;
     transform_.ParentChanged();
+    engine_.HierarchyChanged();
     if (keepWorldPose) transform_.SetPositionAndRotation(worldPosition, worldRotation);
     engine_.RefreshHierarchy(*this);
 }
@@ -86,6 +93,7 @@ void SceneObject::MoveToSiblingIndex(std::size_t index) {
     std::unique_ptr<SceneObject> owned = std::move(siblings[current]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    engine_.HierarchyChanged();
 }
 
 std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
