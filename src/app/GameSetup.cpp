@@ -35,7 +35,7 @@ std::string InstallServices(engine::Engine& engine, const GameSetupOptions& opti
 std::string SetUpGame(engine::Engine& engine, const GameSetupOptions& options) {
     if (std::string problem = engine.media().UseContent(options.contentDir); !problem.empty()) return problem;
     engine::ContentLibrary(options.contentDir, engine.sharedMedia()).Install(engine);
-    game::UseAdsContent(options.contentDir);
+    game::UseAdsContent(engine, options.contentDir);
     return InstallServices(engine, options);
 }
 

@@ -3,12 +3,30 @@
 #include "engine/platform/MediaCatalogs.h"
 
 #include <algorithm>
+#include <cassert>
+#include <thread>
 
 #include "engine/core/Behaviour.h"
 #include "engine/scene/Scenes.h"
 #include "engine/settings/MemorySettingsStore.h"
 
 namespace engine {
+
+namespace {
+
+// The engines alive on this thread, the current one last.
+thread_local std::vector<Engine*> threadEngines;
+
+}  // namespace
+
+Engine* Engine::Current() { return threadEngines.empty() ? nullptr : threadEngines.back(); }
+
+void Engine::MakeCurrent() {
+    if (!threadEngines.empty() && threadEngines.back() == this) return;
+    assert(std::this_thread::get_id() == thread_ && "an engine lives on the thread that made it");
+    std::erase(threadEngines, this);
+    threadEngines.push_back(this);
+}
 
 Engine::Engine(EngineOptions options)
     : random_(options.seed),
@@ -17,15 +35,20 @@ Engine::Engine(EngineOptions options)
       scheduler_(time_, log_),
       cacheFolder_(std::move(options.cacheFolder)),
       media_(options.media ? std::move(options.media) : std::make_shared<MediaCatalogs>()),
-      scenes_(std::make_unique<Scenes>(*this)) {}
+      scenes_(std::make_unique<Scenes>(*this)) {
+    MakeCurrent();
+}
 
 Engine::~Engine() {
+    // Its objects' last calls see this engine's names, whichever engine was current.
+    MakeCurrent();
     shuttingDown_ = true;
     // Objects first, while the systems they unregister from still exist.
     while (!roots_.empty()) DestroyNow(*roots_.back());
     scenes_.reset();
     ordered_.clear();
     systems_.clear();
+    std::erase(threadEngines, this);
 }
 
 // ---- the frame ----
@@ -74,6 +97,7 @@ void Engine::ForEachSystem(Fn&& fn) {
 }
 
 void Engine::Step(float unscaledDelta) {
+    MakeCurrent();
     SortSystems();
     time_.BeginFrame(unscaledDelta);
     scheduler_.BeginFrame();
@@ -118,6 +142,7 @@ void Engine::RunStarts() {
 // ---- creation ----
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    MakeCurrent();
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& object = *owned;
     if (parent) {
@@ -263,7 +288,10 @@ void Engine::Destroy(Component& component, float delay) {
     markedComponents_.emplace_back(component);
 }
 
-void Engine::DestroyAtOnce(SceneObject& object) { DestroyNow(object); }
+void Engine::DestroyAtOnce(SceneObject& object) {
+    MakeCurrent();
+    DestroyNow(object);
+}
 
 void Engine::DestroyMarked() {
     // OnRemove may mark more; they go in the same frame.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
 #include "engine/util/Clock.h"
 #include "game/ads/BannerPlaceNames.h"
@@ -41,7 +42,7 @@ public:
     static constexpr float kOverlayAfterSeconds = 0.05f;
     static constexpr double kAppOpenExpiryHours = 4.0;
 
-    static inline engine::Ref<AdsManager> Instance;
+    static constexpr engine::PerEngineRef<AdsManager> Instance{};
 
     // Set in the scene.
     engine::Ref<engine::SceneObject> AdsBreak;    // around an interstitial

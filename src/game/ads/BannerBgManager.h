@@ -37,8 +37,8 @@ public:
     static constexpr float kAdaptiveHeightUnits = 35;
     static constexpr float kNativeWidthUnits = 300, kNativeHeightUnits = 255;
 
-    // The device the editor stands in for.
-    static inline SimDevice Sim = SimDevice::None;
+    // The device the editor stands in for, one choice per engine.
+    static SimDevice& Sim(engine::Engine& engine);
 
     engine::Ref<SafeArea> ScreenSafeArea;
     engine::Rect SafeAreaRect;

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 #include "game/level/LevelResults.h"
@@ -44,7 +45,7 @@ public:
     static constexpr float kPauseFreezeDelay = 1.6f;
     static constexpr float kMessageSeconds = 5.0f;
 
-    static inline engine::Ref<GameManager> instance;
+    static constexpr engine::PerEngineRef<GameManager> instance{};
     // Carried across scene changes, one set per engine (CrossScene).
     static std::int32_t& levelNo(engine::Engine& engine) { return CrossScene::Of(engine).levelNo; }
     static bool& isAim(engine::Engine& engine) { return CrossScene::Of(engine).isAim; }
