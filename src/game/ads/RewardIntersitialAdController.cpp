@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/scene/ComponentRegistration.h"
+#include "game/JournalKinds.h"
 #include "game/ads/AdsIDS.h"
 #include "game/level/GameManager.h"
 #include "services/Services.h"
@@ -59,7 +60,7 @@ void RewardIntersitialAdController::ShowRewardedInterstitialAd() {
 void RewardIntersitialAdController::userEarnedRewardCallback(const services::Reward&) {
     GameManager* level = GameManager::instance.get();
     if (!level) return;
-    engine().System<engine::Journal>().Record("reward granted", {{"for", std::string("revive")}});
+    engine().System<engine::Journal>().Record(journal::kRewardGranted, [](engine::JournalEntry& e) { e.Add("for", "revive"); });
     level->Refil();
     if (level->RewardInterstitial) level->RewardInterstitial->Activate(false);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/scene/ComponentRegistration.h"
+#include "game/JournalKinds.h"
 #include "game/ads/AdsManager.h"
 
 namespace game {
@@ -27,7 +28,8 @@ void RewaredAdsEvents::UserEnared() {
 }
 
 void RewaredAdsEvents::OnRewardedAdsDisplayed() {
-    engine().System<engine::Journal>().Record("reward granted", {{"for", object().name()}});
+    engine().System<engine::Journal>().Record(journal::kRewardGranted,
+                                              [&](engine::JournalEntry& e) { e.Add("for", object().name()); });
     onRewardedAdsDisplayed.Raise();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/JournalKinds.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/LevelKitHooks.h"
 #include "game/level/ObjectivePanelController.h"
@@ -135,8 +136,9 @@ void GameManager::OnBegin() {
     if (profile().Chapter() == 1 && levelNo(engine()) == 8 && AlertEffectImage) AlertEffectImage->object().Activate(true);
     ShowObjective();
     engine().System<services::Services>().analytics().RecordLevelUp(levelNo(engine()));
-    engine().System<engine::Journal>().Record(
-        "level start", {{"chapter", std::int64_t{profile().Chapter()}}, {"level", std::int64_t{levelNo(engine())}}});
+    engine().System<engine::Journal>().Record(journal::kLevelStart, [&](engine::JournalEntry& e) {
+        e.Add("chapter", profile().Chapter()).Add("level", levelNo(engine()));
+    });
 }
 
 // Switches on the chosen level alone and puts the character at its start.
@@ -200,8 +202,8 @@ bool GameManager::QuotaReached() const { return TotalEnemies > 0 && enemyCount >
 
 void GameManager::CountDeadEnemies() {
     enemyCount += 1;
-    engine().System<engine::Journal>().Record("kill",
-                                              {{"count", std::int64_t{enemyCount}}, {"quota", std::int64_t{TotalEnemies}}});
+    engine().System<engine::Journal>().Record(
+        journal::kKill, [&](engine::JournalEntry& e) { e.Add("count", enemyCount).Add("quota", TotalEnemies); });
     if (QuotaReached()) QuotaMet();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/JournalKinds.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameManager.h"
 #include "game/profile/CashEvents.h"
@@ -81,11 +82,12 @@ engine::Routine LevelResults::CompleteSequence() {
     }
     co_await CountUp(level_.TotalReward, total);
     PayReward(total);
-    level_.engine().System<engine::Journal>().Record("level complete",
-                                                     {{"chapter", std::int64_t{level_.profile().Chapter()}},
-                                                      {"level", std::int64_t{GameManager::levelNo(level_.engine())}},
-                                                      {"stars", std::int64_t{starCount}},
-                                                      {"cash", std::int64_t{total}}});
+    level_.engine().System<engine::Journal>().Record(journal::kLevelComplete, [&](engine::JournalEntry& e) {
+        e.Add("chapter", level_.profile().Chapter())
+            .Add("level", GameManager::levelNo(level_.engine()))
+            .Add("stars", starCount)
+            .Add("cash", total);
+    });
     level_.LogAnalytics("level complete", "level no. ", GameManager::levelNo(level_.engine()));
 }
 
@@ -151,9 +153,9 @@ engine::Routine LevelResults::FailSequence() {
     level_.Show(level_.MissionFailStartTag, "MissionFailStartTag", false);
     level_.Show(level_.MissionFailPanel, "MissionFailPanel", true);
     AskForInterstitial();
-    level_.engine().System<engine::Journal>().Record(
-        "level fail",
-        {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo(level_.engine())}}});
+    level_.engine().System<engine::Journal>().Record(journal::kLevelFail, [&](engine::JournalEntry& e) {
+        e.Add("chapter", level_.profile().Chapter()).Add("level", GameManager::levelNo(level_.engine()));
+    });
     level_.LogAnalytics("level_failed", "level_no ", GameManager::levelNo(level_.engine()));
 }
 

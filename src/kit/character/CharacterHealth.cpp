@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistration.h"
+#include "kit/JournalKinds.h"
 #include "kit/KitAudio.h"
 #include "kit/KitHooks.h"
 #include "kit/camera/ThirdPersonCamera.h"
@@ -31,9 +32,9 @@ void CharacterHealth::Deal(float amount) {
     const float before = health_;
     health_ = std::clamp(health_ - amount * damageMultiplier, 0.0f, std::max(maxHealth, 0.0f));
     if (health_ < before) {
-        engine().System<engine::Journal>().Record("damage", {{"target", object().name()},
-                                                             {"amount", static_cast<double>(before - health_)},
-                                                             {"health", static_cast<double>(health_)}});
+        engine().System<engine::Journal>().Record(journal::kDamage, [&](engine::JournalEntry& e) {
+            e.Add("target", object().name()).Add("amount", before - health_).Add("health", health_);
+        });
     }
     NotifyIfChanged();
     if (health_ <= 0 && motor()) RunZeroHealthRule();

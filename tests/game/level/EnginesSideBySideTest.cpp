@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Journal.h"
+#include "game/JournalKinds.h"
 #include "game/level/GameManager.h"
 #include "game/level/SupportLevelScene.h"
 #include "kit/character/CharacterHealth.h"
@@ -48,8 +49,8 @@ struct Game {
             soldier.Add<kit::CharacterMotor>();
             marksman.targets.emplace_back(soldier.Add<kit::CharacterHealth>());
         }
-        level.engine.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
-            if (e.kind == "kill") ++killsRecorded;
+        listening = level.engine.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
+            if (e.kind == game::journal::kKill) ++killsRecorded;
         });
     }
     void Step() { level.Step(); }
@@ -57,6 +58,7 @@ struct Game {
 
     level_test::LevelScene level;
     int killsRecorded = 0;
+    engine::Subscription listening;
 };
 
 constexpr int kFrames = 120;
