@@ -7,12 +7,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/util/Clock.h"
 #include "game/ads/BannerPlaceNames.h"
 #include "game/ads/AdsIDS.h"
 #include "game/ads/SecondRewardedPlacement.h"
 #include "game/ads/ShownAds.h"
-#include "services/core/Signal.h"
 #include "services/primary/PrimaryAdNetwork.h"
 #include "services/second/SecondAdListeners.h"
 
@@ -75,7 +75,7 @@ public:
     std::unique_ptr<services::OpeningAd> ad;
 
     // Raised when the primary network grants a reward (never for the second network's).
-    services::Signal<> OnUserEarnedReward;
+    engine::Signal<> OnUserEarnedReward;
 
     // Interstitials.
     void ShowInterstialAds();
@@ -172,8 +172,7 @@ private:
     ShownAds shown_;
     const SecondRewardedPlacement secondRewarded_{_adUnitId, &SecondRewardedPlacement::GrantThroughRewardManager,
                                                   [this] { LoadSecondRewarded(); }};
-    std::weak_ptr<services::AppLifecycle> appState_;
-    services::Signal<services::AppState>::Subscription appStateSubscription_ = 0;
+    engine::Subscription appStateSubscription_;
 };
 
 }  // namespace game

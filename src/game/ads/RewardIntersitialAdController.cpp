@@ -40,10 +40,11 @@ void RewardIntersitialAdController::adLoadCallback(std::unique_ptr<services::Rew
                                                    const std::optional<services::AdFailure>& error) {
     if (error || !ad) return;  // the ad loaded before, if any, stays
     ad->ShowFailed.Subscribe(
-        [this](const services::AdFailure&) { log().Debug("Rewarded interstitial ad has failed to present."); });
-    ad->Shown.Subscribe([this] { log().Debug("Rewarded interstitial ad has presented."); });
-    ad->Closed.Subscribe([this] { log().Debug("Rewarded interstitial ad has dismissed presentation."); });
-    ad->Paid.Subscribe([this](const services::Revenue&) { log().Debug("Rewarded interstitial ad has received a paid event."); });
+        *this, [this](const services::AdFailure&) { log().Debug("Rewarded interstitial ad has failed to present."); });
+    ad->Shown.Subscribe(*this, [this] { log().Debug("Rewarded interstitial ad has presented."); });
+    ad->Closed.Subscribe(*this, [this] { log().Debug("Rewarded interstitial ad has dismissed presentation."); });
+    ad->Paid.Subscribe(*this,
+                       [this](const services::Revenue&) { log().Debug("Rewarded interstitial ad has received a paid event."); });
     rewardedInterstitialAd = std::move(ad);
 }
 

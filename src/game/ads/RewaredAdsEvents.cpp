@@ -16,15 +16,12 @@ void RewaredAdsEvents::OnActivate() {
 void RewaredAdsEvents::OnDeactivate() {
     // A subscription still waiting must not arrive once the object is off.
     CancelCalls("UserEnared");
-    if (AdsManager::Instance && subscription_ != 0) AdsManager::Instance->OnUserEarnedReward.Unsubscribe(subscription_);
-    subscription_ = 0;
+    subscription_.End();
 }
 
 void RewaredAdsEvents::UserEnared() {
-    if (!AdsManager::Instance || subscription_ != 0) return;
-    subscription_ = AdsManager::Instance->OnUserEarnedReward.Subscribe([self = engine::Ref<RewaredAdsEvents>(this)] {
-        if (self) self->OnRewardedAdsDisplayed();
-    });
+    if (!AdsManager::Instance || subscription_.active()) return;
+    subscription_ = AdsManager::Instance->OnUserEarnedReward.Subscribe([this] { OnRewardedAdsDisplayed(); });
 }
 
 void RewaredAdsEvents::OnRewardedAdsDisplayed() {

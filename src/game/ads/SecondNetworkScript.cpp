@@ -76,9 +76,9 @@ void SecondNetworkScript::ToggleBanner() {
 
 void SecondNetworkScript::OnGameIDFieldChanged(const std::string& text) { GAME_ID = text; }
 
-services::Signal<const std::string&>& SecondNetworkScript::OnDebugLog(engine::Engine& engine) {
+engine::Signal<const std::string&>& SecondNetworkScript::OnDebugLog(engine::Engine& engine) {
     struct Console {
-        services::Signal<const std::string&> lines;
+        engine::Signal<const std::string&> lines;
     };
     return engine.locals().Get<Console>().lines;
 }

@@ -5,9 +5,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "game/ads/AdsIDS.h"
 #include "game/ads/SecondRewardedPlacement.h"
-#include "services/core/Signal.h"
 #include "services/second/SecondAdListeners.h"
 
 namespace services {
@@ -27,7 +27,7 @@ public:
     static constexpr engine::PerEngineRef<SecondNetworkScript> Instance{};
     // Every diagnostic line of the engine's script, for an on-screen console; one can
     // listen before the script is there.
-    static services::Signal<const std::string&>& OnDebugLog(engine::Engine& engine);
+    static engine::Signal<const std::string&>& OnDebugLog(engine::Engine& engine);
 
     std::string GAME_ID;
     std::string BANNER_PLACEMENT = AdsIDS::kDefaultBannerPlacement;

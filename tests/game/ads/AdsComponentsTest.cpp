@@ -48,7 +48,7 @@ protected:
 
 TEST_F(SecondNetworkScriptTest, TakesItsIdsFromTheAssetAndStartsTheNetwork) {
     std::vector<std::string> console;
-    const auto listening =
+    engine::Subscription listening =
         SecondNetworkScript::OnDebugLog(rig.engine).Subscribe([&](const std::string& l) { console.push_back(l); });
     SecondNetworkScript& script = Make();
     EXPECT_TRUE(rig.engine.log().Contains("AdsIDS.instance cannot be found"));
@@ -60,7 +60,7 @@ TEST_F(SecondNetworkScriptTest, TakesItsIdsFromTheAssetAndStartsTheNetwork) {
     EXPECT_TRUE(script.object().persistent());
 
     rig.Run(2.0);
-    SecondNetworkScript::OnDebugLog(rig.engine).Unsubscribe(listening);
+    listening.End();
     EXPECT_EQ(SecondNetworkScript::Instance.get(), &script);
     EXPECT_TRUE(rig.engine.log().Contains("Android supported by Advertisement"));
     EXPECT_EQ(console, (std::vector<std::string>{"Init Success", "Load Success: second/interstitial/test",
