@@ -51,9 +51,7 @@ bool CharacterHealth::CanTakeDamage() const {
 void CharacterHealth::NotifyIfChanged() {
     if (health_ == lastNotified_) return;
     lastNotified_ = health_;
-    for (const Entry& e : LiveListeners()) {
-        if (e.listener.changed) e.listener.changed(health_);
-    }
+    healthChanged.Emit(health_);
 }
 
 void CharacterHealth::RunZeroHealthRule() {
@@ -86,29 +84,6 @@ void CharacterHealth::PlayHitReaction(const HitRecord& hit) {
     PlayEffect(*this, hitSound);
     if (auto* animator = Get<engine::Animator>(); animator && animator->HasParameter("Hit")) animator->SetTrigger("Hit");
     onHitReaction.Raise();
-}
-
-int CharacterHealth::AddListener(HealthListener listener, const engine::Object* owner) {
-    const int id = nextListenerId_++;
-    listeners_.push_back({id, std::move(listener), owner ? owner->lifeToken() : nullptr, owner != nullptr});
-    return id;
-}
-
-void CharacterHealth::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
-}
-
-void CharacterHealth::NotifyDied() {
-    for (const Entry& e : LiveListeners()) {
-        if (e.listener.died) e.listener.died();
-    }
-}
-
-// A copy, pruned of listeners whose owner has gone, so that a listener may add or remove
-// listeners while being told.
-std::vector<CharacterHealth::Entry> CharacterHealth::LiveListeners() {
-    std::erase_if(listeners_, [](const Entry& e) { return e.bounded && !(e.owner && e.owner->alive); });
-    return listeners_;
 }
 
 void CharacterHealth::OnTriggerEntered(engine::Collider& other) {

@@ -290,7 +290,7 @@ TEST(RewaredAdsEventsTest, ForwardsPrimaryRewardsWhileEnabledFromOneSecondOn) {
     engine::SceneObject& panel = rig.engine.CreateObject("Panel");
     auto& events = panel.Add<RewaredAdsEvents>();
     int grants = 0;
-    events.onRewardedAdsDisplayed.AddListener([&] { ++grants; });
+    events.onRewardedAdsDisplayed.AddListener(events, [&] { ++grants; });
 
     rig.Run(0.9);
     EXPECT_TRUE(ads.OnUserEarnedReward.empty()) << "not before 1 s";

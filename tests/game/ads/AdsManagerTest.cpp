@@ -297,7 +297,8 @@ TEST_F(AdsManagerTest, AFullScreenAdCoversTheGamesTapsAndSound) {
     rect.size = {200, 80};
     play.Add<engine::Image>();
     int clicks = 0;
-    play.Add<engine::Button>().onClick.AddListener([&] { ++clicks; });
+    auto& button = play.Add<engine::Button>();
+    button.onClick.AddListener(button, [&] { ++clicks; });
     auto& audio = rig.engine.System<engine::Audio>();
     audio.SetListenerVolume(0.7f);
     auto heard = [&] {
