@@ -1,5 +1,6 @@
 #include "game/level/LevelResults.h"
 
+#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
@@ -55,6 +56,7 @@ engine::Routine LevelResults::CompleteSequence() {
     bool second = false;
     bool third = false;
     const int starCount = EarnedStars(second, third);
+    const float playTime = level_.playTime();  // what the third star was measured on
     const int multiplier = level_.profile().Chapter() + 1;
     SaveProgress(starCount);
     co_await engine::WaitSeconds(3.0f);
@@ -67,6 +69,8 @@ engine::Routine LevelResults::CompleteSequence() {
     std::int32_t total = 0;
     for (int i = 0; i < 3; ++i) {
         engine::Ref<engine::Text> text = At(level_.RewardTexts, i);
+        // A tick stands for a star earned, whatever the panel was built showing.
+        if (engine::Toggle* tick = At(level_.ObjectiveToggles, i)) tick->SetIsOn(earned[i]);
         if (!earned[i]) {
             if (text) {
                 text->color = engine::Color::Red();
@@ -74,11 +78,11 @@ engine::Routine LevelResults::CompleteSequence() {
             }
             continue;
         }
-        total += kStarRewards[i] * multiplier;
+        // Each row shows what it pays in this chapter, so the rows add up to the total.
+        const std::int32_t paid = kStarRewards[i] * multiplier;
+        total += paid;
         if (engine::SceneObject* star = At(level_.Stars, i)) star->Activate(true);
-        if (engine::Toggle* tick = At(level_.ObjectiveToggles, i)) tick->SetIsOn(true);
-        // The rows count up the base figure; the total shows what the chapter pays.
-        co_await CountUp(text, kStarRewards[i]);
+        co_await CountUp(text, paid);
     }
     co_await CountUp(level_.TotalReward, total);
     PayReward(total);
@@ -86,7 +90,8 @@ engine::Routine LevelResults::CompleteSequence() {
         e.Add("chapter", level_.profile().Chapter())
             .Add("level", GameManager::levelNo(level_.engine()))
             .Add("stars", starCount)
-            .Add("cash", total);
+            .Add("cash", total)
+            .Add("play time", std::round(double{playTime} * 10) / 10);
     });
     level_.LogAnalytics("level complete", "level no. ", GameManager::levelNo(level_.engine()));
 }
