@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/core/Behaviour.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/settings/MemorySettingsStore.h"
 
 namespace engine {

@@ -20,7 +20,7 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Scheduler.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "engine/util/Clock.h"

@@ -8,7 +8,7 @@
 #include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/ContentParser.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/scene/TemplateSource.h"
 
 namespace engine {

@@ -22,7 +22,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "engine/settings/SqliteSettingsStore.h"
 #include "engine/scene/ContentLibrary.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioClipCatalog.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/scene/SceneLoad.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/settings/SettingsStoreError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 
 #include <algorithm>
 #include <chrono>
