@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/platform/MediaCatalogs.h"
-#include "engine/content/ContentObject.h"
+#include "engine/scene/ContentObject.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/rendering/Material.h"
 
-#include "engine/content/ContentObject.h"
+#include "engine/scene/ContentObject.h"
 #include "engine/platform/MediaCatalogs.h"
 
 namespace engine {
