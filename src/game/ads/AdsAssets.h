@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/platform/AssetFolder.h"
+#include "engine/scene/AssetFolder.h"
 #include "game/ads/AdsIDS.h"
 #include "game/ads/StoreLinks.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AssetFolder.h"
+#include "engine/scene/AssetFolder.h"
 
 namespace game {
 
