@@ -8,7 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Screen.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/Texture.h"
 #include "game/ads/BannerAdTypes.h"
 #include "game/ads/SafeAreaSimulation.h"
