@@ -4,7 +4,8 @@
 
 #include "app/LevelChecks.h"
 #include "app/MediaBindingChecks.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
+#include "engine/media/MediaContent.h"
 #include "engine/scene/ComponentReference.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ContentLibrary.h"
@@ -60,7 +61,7 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
     }
     // Clip, material and animator names in the files are checked against the media.
     auto media = std::make_shared<engine::MediaCatalogs>();
-    if (const std::string problem = media->UseContent(contentDir); !problem.empty()) {
+    if (const std::string problem = engine::UseMediaContent(*media, contentDir); !problem.empty()) {
         out << problem << '\n';
         return 1;
     }

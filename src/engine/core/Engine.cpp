@@ -1,6 +1,6 @@
 #include "engine/core/Engine.h"
 
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 
 #include <algorithm>
 #include <cassert>

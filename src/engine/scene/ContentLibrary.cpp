@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/ContentParser.h"
 #include "engine/core/Scenes.h"
