@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
-#include "services/analytics/Readiness.h"
+#include "services/core/Readiness.h"
 
 namespace game {
 
