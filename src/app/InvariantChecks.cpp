@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "game/JournalKinds.h"
 #include "game/profile/PlayerProfile.h"
-#include "services/JournalKinds.h"
+#include "services/core/JournalKinds.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "game/JournalKinds.h"
-#include "services/JournalKinds.h"
+#include "services/core/JournalKinds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/JournalKinds.h"
+#include "services/core/JournalKinds.h"
 #include "services/analytics/JsonlAnalytics.h"
 
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Ref.h"
-#include "services/JournalKinds.h"
+#include "services/core/JournalKinds.h"
 #include "services/core/AdScreenPresentation.h"
 
 namespace services {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "services/JournalKinds.h"
+#include "services/core/JournalKinds.h"
 #include "services/primary/local/LocalOpeningAd.h"
 #include "services/primary/local/LocalBanner.h"
 #include "services/primary/local/LocalInterstitialAd.h"

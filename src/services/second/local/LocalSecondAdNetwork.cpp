@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "services/JournalKinds.h"
+#include "services/core/JournalKinds.h"
 #include "services/core/AdScreenPresentation.h"
 
 namespace services {
