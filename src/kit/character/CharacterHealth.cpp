@@ -11,7 +11,6 @@
 #include "kit/JournalKinds.h"
 #include "kit/KitAudio.h"
 #include "kit/KitHooks.h"
-#include "kit/camera/ThirdPersonCamera.h"
 #include "kit/character/CharacterMotor.h"
 
 namespace kit {
@@ -101,7 +100,7 @@ void CharacterHealth::OnTriggerInside(engine::Collider& other) {
 bool CharacterHealth::IsPlayer() const { return HasTag(kPlayerTag); }
 
 void CharacterHealth::ShakePlayerCamera() {
-    if (CharacterMotor* m = motor()) ThirdPersonCamera::Shake(*m, kHazardShakeIntensity, kHazardShakeSeconds);
+    if (CharacterMotor* m = motor()) m->Jolt(kHazardShakeIntensity, kHazardShakeSeconds);
 }
 
 CharacterMotor* CharacterHealth::motor() const { return Get<CharacterMotor>(); }
