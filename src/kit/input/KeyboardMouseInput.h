@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "kit/input/InputSource.h"
+#include "kit/character/InputSource.h"
 
 namespace kit {
 
