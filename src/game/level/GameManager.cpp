@@ -24,7 +24,6 @@
 #include "game/ads/AdsManager.h"
 #include "game/level/LevelKitHooks.h"
 #include "game/level/ObjectivePanelController.h"
-#include "game/menu/MainMenuController.h"
 #include "kit/camera/ThirdPersonCamera.h"
 #include "kit/character/CharacterHealth.h"
 #include "kit/character/CharacterInput.h"
@@ -315,7 +314,7 @@ void GameManager::BtnAction(const std::string& name) {
         levelNo(engine()) += 1;
         profile().SetLevelNo(levelNo(engine()));
         if (Levels && static_cast<std::size_t>(levelNo(engine())) == Levels->childCount()) levelNo(engine()) = 0;
-        MainMenuController::fromGameplay(engine()) = true;
+        CrossScene::Of(engine()).fromGameplay = true;  // the menu opens on the episode list
         scenes().Load(kMainMenuScene);
     } else if (name == "rateus") {
         profile().SetRated(1);
