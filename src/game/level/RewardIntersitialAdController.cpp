@@ -1,4 +1,4 @@
-#include "game/ads/RewardIntersitialAdController.h"
+#include "game/level/RewardIntersitialAdController.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
