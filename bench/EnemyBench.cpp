@@ -18,7 +18,7 @@
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/DroneAI.h"
 #include "game/enemies/EnemyShots.h"
-#include "game/enemies/Facing.h"
+#include "game/props/Facing.h"
 #include "game/enemies/RangeDetectorController.h"
 #include "game/enemies/WaypointPatrol.h"
 #include "kit/character/CharacterHealth.h"
