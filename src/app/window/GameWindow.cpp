@@ -34,8 +34,6 @@ namespace desktop {
 
 namespace {
 constexpr float kAspect = 16.0f / 9.0f;
-
-bool Is(const SDL_Event& e, Uint8 button) { return e.button.button == button; }
 }  // namespace
 
 GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options) : engine_(engine) {
@@ -131,21 +129,25 @@ void GameWindow::HandleEvents() {
                 // A minimised window stands for the phone app going to the background.
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.System<engine::Platform>().SetInForeground(false);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.System<engine::Platform>().SetInForeground(true);
+                // Keys let go in another window never send their up here.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) player_->keyboardMouse().ReleaseAll();
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) HandleKey(e.key);
                 break;
+            case SDL_KEYUP:
+                player_->keyboardMouse().KeyUp(SDL_GetKeyName(e.key.keysym.sym));
+                break;
             case SDL_MOUSEMOTION:
-                if (captured_) mouseTravel_ += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+                if (captured_)
+                    player_->keyboardMouse().AddMouseTravel(
+                        {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (Is(e, SDL_BUTTON_LEFT) && !captured_ && !imguiTookIt)
-                    pressAt_ = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                HandleMouseButton(e.button, true, imguiTookIt);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (Is(e, SDL_BUTTON_LEFT) && pressAt_ && !captured_ && !imguiTookIt)
-                    HandleClick({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                if (Is(e, SDL_BUTTON_LEFT)) pressAt_.reset();
+                HandleMouseButton(e.button, false, imguiTookIt);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!player_->gamepad()) player_->SetGamepad(SDL_GameControllerOpen(e.cdevice.which));
@@ -155,16 +157,49 @@ void GameWindow::HandleEvents() {
                     pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
                     SDL_GameControllerClose(pad);
                     player_->SetGamepad(nullptr);
+                    player_->ReleasePad();
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause();
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP) UseHealthKit();
+            case SDL_CONTROLLERBUTTONUP:
+                HandlePadButton(e.cbutton);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                player_->PadAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
                 break;
             default:
                 break;
         }
     }
+}
+
+// While the game is played the mouse buttons fire and aim; otherwise a left click is a
+// tap on the screen.
+void GameWindow::HandleMouseButton(const SDL_MouseButtonEvent& button, bool down, bool imguiTookIt) {
+    const std::string_view name = button.button == SDL_BUTTON_LEFT    ? kit::KeyboardMouseInput::kMouseLeft
+                                  : button.button == SDL_BUTTON_RIGHT ? kit::KeyboardMouseInput::kMouseRight
+                                                                      : std::string_view();
+    if (!down && !name.empty()) player_->keyboardMouse().KeyUp(name);
+    if (captured_) {
+        if (down && !name.empty()) player_->keyboardMouse().KeyDown(name);
+        return;
+    }
+    if (button.button != SDL_BUTTON_LEFT) return;
+    const glm::vec2 at(static_cast<float>(button.x), static_cast<float>(button.y));
+    if (down) {
+        if (!imguiTookIt) pressAt_ = at;
+        return;
+    }
+    if (pressAt_ && !imguiTookIt) HandleClick(at);
+    pressAt_.reset();
+}
+
+void GameWindow::HandlePadButton(const SDL_ControllerButtonEvent& button) {
+    const bool down = button.type == SDL_CONTROLLERBUTTONDOWN;
+    player_->PadButton(PlayerInput::ButtonName(button.button), down);
+    if (!down) return;
+    if (button.button == SDL_CONTROLLER_BUTTON_START) TogglePause();
+    if (button.button == SDL_CONTROLLER_BUTTON_DPAD_UP) UseHealthKit();
 }
 
 void GameWindow::HandleKey(const SDL_KeyboardEvent& key) {
@@ -192,7 +227,7 @@ void GameWindow::HandleKey(const SDL_KeyboardEvent& key) {
             UseHealthKit();
             return;
         default:
-            keysPressed_.insert(SDL_GetKeyName(key.keysym.sym));
+            player_->keyboardMouse().KeyDown(SDL_GetKeyName(key.keysym.sym));
             return;
     }
 }
@@ -247,27 +282,14 @@ void GameWindow::UpdateCapture() {
     if (want == captured_) return;
     captured_ = want;
     SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
-    mouseTravel_ = glm::vec2(0);
     pressAt_.reset();
 }
 
+// Only a game being played hears the keys: what was held or pressed over a panel is let
+// go, so it does not act once play goes on.
 void GameWindow::FeedInput() {
-    kit::DeviceSnapshot snapshot;
-    if (captured_) {
-        int count = 0;
-        const Uint8* keys = SDL_GetKeyboardState(&count);
-        for (int sc = 0; sc < count; ++sc) {
-            if (keys[sc]) snapshot.keysDown.insert(SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc))));
-        }
-        snapshot.keysPressed = std::move(keysPressed_);
-        snapshot.mouseDelta = mouseTravel_;
-        const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-        snapshot.leftButton = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
-        snapshot.rightButton = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
-    }
-    keysPressed_.clear();
-    mouseTravel_ = glm::vec2(0);
-    player_->keyboardMouse().Feed(snapshot);
+    if (!captured_) player_->keyboardMouse().ReleaseAll();
+    player_->SetListening(captured_);
 }
 
 // ---- drawing ----

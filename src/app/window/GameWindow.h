@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -65,6 +64,8 @@ public:
 private:
     void HandleEvents();
     void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down, bool imguiTookIt);
+    void HandlePadButton(const SDL_ControllerButtonEvent& button);
     void HandleClick(glm::vec2 windowPoint);
     void TogglePause();
     void UseHealthKit();
@@ -101,8 +102,6 @@ private:
     bool captured_ = false;
     bool hooked_ = false;
     std::optional<glm::vec2> pressAt_;  // where the left button went down, for taps
-    glm::vec2 mouseTravel_{0};
-    std::unordered_set<std::string> keysPressed_;  // since the last frame, while playing
     std::optional<std::filesystem::path> screenshot_;
     std::string screenshotError_;
     std::uint64_t screenshotsTaken_ = 0;

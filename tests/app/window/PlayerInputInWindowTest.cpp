@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <SDL.h>
+
+#include "app/GameSetup.h"
+#include "app/window/GameWindow.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiRect.h"
+#include "game/level/GameManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "kit/weapons/Gun.h"
+
+// The player's keys, mouse and controller through the window's own SDL event loop: real
+// events pushed onto SDL's queue, read by GameWindow::RunFrame as a person's would be, in
+// level 1 of the first chapter with the objective closed.
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = fs::path(SC_SOURCE_DIR) / "content";
+
+class PlayerInputInWindowTest : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    std::unique_ptr<desktop::GameWindow> window;
+
+    void SetUp() override {
+        app::GameSetupOptions setup;
+        setup.contentDir = kContent;
+        ASSERT_EQ(app::SetUpGame(engine, setup), "");
+        game::PlayerProfile(engine.settings()).SetChapter(0);
+        desktop::WindowOptions options;
+        options.contentDir = kContent;
+        options.sound = false;
+        window = std::make_unique<desktop::GameWindow>(engine, options);
+        engine.scenes().Load("GameplayChapter01");
+        for (int i = 0; i < 600 && !Shown("LevelCanvas/ObjectivePanel/OkButton"); ++i) ASSERT_TRUE(window->RunFrame());
+        ASSERT_TRUE(Shown("LevelCanvas/ObjectivePanel/OkButton"));
+        ASSERT_TRUE(engine.System<engine::UiInput>().TapPath("LevelCanvas/ObjectivePanel/OkButton").acted());
+        Frames(10);
+        ASSERT_TRUE(window->mouseCaptured()) << "playing";
+        ASSERT_NE(gun(), nullptr);
+    }
+
+    bool Shown(const char* path) const {
+        const engine::SceneObject* object = engine.FindByPath(path);
+        return object && object->live();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(window->RunFrame());
+    }
+    kit::Gun* gun() const { return game::GameManager::instance->playerGun(); }
+    glm::vec3 playerAt() const { return game::GameManager::instance->currentPlayer->transform().position(); }
+
+    static Uint32 WindowId() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
+    static void Key(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        e.key.windowID = WindowId();
+        SDL_PushEvent(&e);
+    }
+    static void Mouse(Uint8 button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = button;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.windowID = WindowId();
+        SDL_PushEvent(&e);
+    }
+    static void Pad(SDL_GameControllerButton button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(button);
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    static void PadAxis(SDL_GameControllerAxis axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(axis);
+        e.caxis.value = value;
+        SDL_PushEvent(&e);
+    }
+    // Fires until the clip has room for a reload, and lets the gun cool down.
+    void EmptySomeRounds() {
+        for (int i = 0; i < 3; ++i) {
+            Mouse(SDL_BUTTON_LEFT, true);
+            Mouse(SDL_BUTTON_LEFT, false);
+            Frames(20);
+        }
+        ASSERT_LT(gun()->clip, gun()->clipSize);
+    }
+};
+
+// A click shorter than a frame used to be lost: the button was read once per frame.
+TEST_F(PlayerInputInWindowTest, ClicksWithinOneFrameEachFireOnce) {
+    const int before = gun()->clip;
+    for (int i = 0; i < 3; ++i) {
+        Mouse(SDL_BUTTON_LEFT, true);
+        Mouse(SDL_BUTTON_LEFT, false);
+        Frames(1);
+        EXPECT_EQ(gun()->clip, before - i - 1) << "click " << i + 1;
+        Frames(20);  // past the gun's rate of fire
+    }
+}
+
+TEST_F(PlayerInputInWindowTest, ATapOfTheReloadKeyWithinOneFrameReloads) {
+    EmptySomeRounds();
+    Key(SDLK_r, true);
+    Key(SDLK_r, false);
+    Frames(1);
+    EXPECT_TRUE(gun()->isReloading());
+}
+
+// Held keys come from the event loop's own record of downs and ups, not from SDL's
+// device state (which pushed events never reach).
+TEST_F(PlayerInputInWindowTest, AHeldKeyWalksUntilItGoesUp) {
+    const glm::vec3 start = playerAt();
+    Key(SDLK_w, true);
+    Frames(30);
+    const glm::vec3 walked = playerAt();
+    EXPECT_GT(glm::distance(start, walked), 0.5f) << "half a second of W";
+    Key(SDLK_w, false);
+    Frames(2);
+    const glm::vec3 stopped = playerAt();
+    Frames(20);
+    EXPECT_LT(glm::distance(stopped, playerAt()), 0.01f) << "W let go";
+}
+
+TEST_F(PlayerInputInWindowTest, ControllerTriggerAndButtonsWithinOneFrameActOnce) {
+    const int before = gun()->clip;
+    PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    Frames(1);
+    EXPECT_EQ(gun()->clip, before - 1) << "a trigger pulled and let go within one frame fires once";
+    Frames(20);
+    EXPECT_EQ(gun()->clip, before - 1);
+
+    Pad(SDL_CONTROLLER_BUTTON_X, true);
+    Pad(SDL_CONTROLLER_BUTTON_X, false);
+    Frames(1);
+    EXPECT_TRUE(gun()->isReloading()) << "X reloads";
+}
+
+TEST_F(PlayerInputInWindowTest, AHeldStickWalksUntilItComesBack) {
+    const glm::vec3 start = playerAt();
+    PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed forward once, then held
+    Frames(30);
+    EXPECT_GT(glm::distance(start, playerAt()), 0.5f);
+    PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    Frames(2);
+    const glm::vec3 stopped = playerAt();
+    Frames(20);
+    EXPECT_LT(glm::distance(stopped, playerAt()), 0.01f);
+}
+
+// Keys held over a panel do not act once the game goes on.
+TEST_F(PlayerInputInWindowTest, KeysHeldWhileNotPlayingAreLetGo) {
+    Key(SDLK_ESCAPE, true);
+    Key(SDLK_ESCAPE, false);
+    Frames(5);
+    ASSERT_TRUE(Shown("LevelCanvas/PausePanel"));
+    ASSERT_FALSE(window->mouseCaptured());
+    Key(SDLK_w, true);
+    Frames(5);
+    ASSERT_TRUE(engine.System<engine::UiInput>().TapPath("LevelCanvas/PausePanel/ResumeButton").acted());
+    Frames(5);
+    const glm::vec3 resumed = playerAt();
+    Frames(20);
+    EXPECT_LT(glm::distance(resumed, playerAt()), 0.01f) << "W went down over the pause panel";
+    Key(SDLK_w, false);
+}
+
+}  // namespace
