@@ -25,7 +25,8 @@
 #include "engine/rendering/Rendering.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
-#include "game/level/GameManager.h"
+#include "game/settings/ActionButton.h"
+#include "game/settings/PlayerSettings.h"
 #include "kit/KitHooks.h"
 #include "kit/character/CharacterInput.h"
 #include "services/Services.h"
@@ -37,7 +38,9 @@ constexpr float kAspect = 16.0f / 9.0f;
 }  // namespace
 
 GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options) : engine_(engine) {
-    window_ = std::make_unique<GlWindow>("Sector Clear", options.width, options.height, options.fullscreen);
+    // --fullscreen holds for this run; the setting is the player's choice from run to run.
+    fullScreenSetting_ = game::PlayerSettings::Of(engine_).values().fullScreen;
+    window_ = std::make_unique<GlWindow>("Sector Clear", options.width, options.height, options.fullscreen || fullScreenSetting_);
     imgui_ = std::make_unique<ImGuiLayer>(window_->sdl(), window_->context());
     sceneRenderer_ = std::make_unique<SceneRenderer>();
     textures_ = std::make_unique<TextureCache>();
@@ -90,6 +93,7 @@ bool GameWindow::RunFrame() {
     // A bot acts only on frames the game moves: a held game holds its taps too.
     if (step && beforeFrame_) beforeFrame_();
     HookPlayer();
+    ApplySettings();
     FeedInput();
     if (step) engine_.Step(*step);
     UpdateCapture();
@@ -180,6 +184,7 @@ void GameWindow::HandleMouseButton(const SDL_MouseButtonEvent& button, bool down
                                   : button.button == SDL_BUTTON_RIGHT ? kit::KeyboardMouseInput::kMouseRight
                                                                       : std::string_view();
     if (!down && !name.empty()) player_->keyboardMouse().KeyUp(name);
+    if (down) game::PlayerSettings::Of(engine_).SetDevice(game::PlayerSettings::Device::Keyboard);
     if (captured_) {
         if (down && !name.empty()) player_->keyboardMouse().KeyDown(name);
         return;
@@ -194,12 +199,20 @@ void GameWindow::HandleMouseButton(const SDL_MouseButtonEvent& button, bool down
     pressAt_.reset();
 }
 
+// The controller's layout is fixed: its buttons act as ControlActions() lists them.
 void GameWindow::HandlePadButton(const SDL_ControllerButtonEvent& button) {
     const bool down = button.type == SDL_CONTROLLERBUTTONDOWN;
-    player_->PadButton(PlayerInput::ButtonName(button.button), down);
+    const std::string_view name = PlayerInput::ButtonName(button.button);
+    player_->PadButton(name, down);
     if (!down) return;
-    if (button.button == SDL_CONTROLLER_BUTTON_START) TogglePause();
-    if (button.button == SDL_CONTROLLER_BUTTON_DPAD_UP) UseHealthKit();
+    game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+    settings.SetDevice(game::PlayerSettings::Device::Controller);
+    PressControlFor(game::ActionOnPadButton(name));
+}
+
+// An action that a control on the screen carries goes to that control, as a tap would.
+void GameWindow::PressControlFor(std::optional<game::ControlAction> action) {
+    if (action && game::InfoOf(*action).pressesControl) game::ActionButton::Press(engine_, *action);
 }
 
 void GameWindow::HandleKey(const SDL_KeyboardEvent& key) {
@@ -214,21 +227,60 @@ void GameWindow::HandleKey(const SDL_KeyboardEvent& key) {
             clock_.SetHeld(true);
             clock_.StepOnce();
             return;
-        case SDLK_F11:
-            window_->ToggleFullscreen();
+        case SDLK_F11: {
+            game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+            settings.SetFullScreen(!settings.values().fullScreen);
             return;
+        }
         case SDLK_F12:
             RequestScreenshot(NewScreenshotName());
             return;
-        case SDLK_ESCAPE:
-            TogglePause();
-            return;
-        case SDLK_h:
-            UseHealthKit();
-            return;
         default:
-            player_->keyboardMouse().KeyDown(SDL_GetKeyName(key.keysym.sym));
-            return;
+            break;
+    }
+    const std::string name = SDL_GetKeyName(key.keysym.sym);
+    game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+    if (settings.capturing()) {
+        settings.OfferKey(name);  // a key being chosen in the settings does nothing else
+        return;
+    }
+    settings.SetDevice(game::PlayerSettings::Device::Keyboard);
+    player_->keyboardMouse().KeyDown(name);
+    PressControlFor(settings.values().keys.ActionOn(name));
+}
+
+// The window's share of the settings: keys, mouse and controller, full screen.
+void GameWindow::ApplySettings() {
+    const game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+    if (settings.revision() == appliedSettings_) return;
+    appliedSettings_ = settings.revision();
+    const game::SettingsValues& values = settings.values();
+    using game::ControlAction;
+    kit::KeyboardMouseInput& keys = player_->keyboardMouse();
+    const auto keyOf = [&](ControlAction action) { return values.keys.KeyOf(action); };
+    keys.bindings.forward = keyOf(ControlAction::MoveForward);
+    keys.bindings.back = keyOf(ControlAction::MoveBack);
+    keys.bindings.left = keyOf(ControlAction::MoveLeft);
+    keys.bindings.right = keyOf(ControlAction::MoveRight);
+    keys.bindings.fire = keyOf(ControlAction::Fire);
+    keys.bindings.aim = keyOf(ControlAction::Aim);
+    keys.bindings.reload = keyOf(ControlAction::Reload);
+    keys.bindings.block = keyOf(ControlAction::Cover);
+    keys.bindings.grenade.clear();  // through the HUD's grenade button, which counts them
+    const float sensitivity = static_cast<float>(values.mouseSensitivity) / 100.0f;
+    keys.mouseSensitivity = kMouseDegreesPerPixel * sensitivity;
+    keys.invertY = values.invertLook;
+    const auto padOf = [](ControlAction action) { return std::string(game::InfoOf(action).padButton); };
+    player_->pad.fire = padOf(ControlAction::Fire);
+    player_->pad.aim = padOf(ControlAction::Aim);
+    player_->pad.reload = padOf(ControlAction::Reload);
+    player_->pad.block = padOf(ControlAction::Cover);
+    player_->pad.grenade.clear();
+    player_->stickLookScale = sensitivity;
+    player_->invertY = values.invertLook;
+    if (values.fullScreen != fullScreenSetting_) {
+        fullScreenSetting_ = values.fullScreen;
+        window_->SetFullscreen(values.fullScreen);
     }
 }
 
@@ -239,21 +291,6 @@ void GameWindow::HandleClick(glm::vec2 windowPoint) {
     const glm::vec2 canvas = box_.ToCanvas(windowPoint);
     if (ads_.Tap(engine_.System<services::Services>().adScreen(), canvas)) return;
     engine_.System<engine::UiInput>().QueueTap(canvas);
-}
-
-// Esc opens the level's pause panel, or closes it again, as its buttons do.
-void GameWindow::TogglePause() {
-    game::GameManager* level = game::GameManager::instance.get();
-    if (!level || !level->live() || level->resultsStarted()) return;
-    const bool open = level->PausePanel && level->PausePanel->live();
-    level->BtnAction(open ? "resume" : "pause");
-}
-
-// H presses the level's health-kit button, which is there only while kits are left.
-void GameWindow::UseHealthKit() {
-    game::GameManager* level = game::GameManager::instance.get();
-    if (!level || !level->live() || !level->HealthKitBtn || !level->HealthKitBtn->live()) return;
-    if (auto* button = level->HealthKitBtn->Get<engine::Button>()) button->Press();
 }
 
 // The player character takes its input from this window unless something else (a bot)

@@ -18,6 +18,7 @@
 #include "app/window/ViewFinder.h"
 #include "app/window/WindowOptions.h"
 #include "engine/debug/DebugLine.h"
+#include "game/settings/ControlAction.h"
 
 namespace engine {
 class Engine;
@@ -39,6 +40,8 @@ class UiPainter;
 // The engine is set up (content, services) by the caller, as for the headless runner.
 class GameWindow {
 public:
+    static constexpr float kMouseDegreesPerPixel = 0.15f;  // at the standard sensitivity
+
     GameWindow(engine::Engine& engine, const WindowOptions& options);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -67,8 +70,8 @@ private:
     void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down, bool imguiTookIt);
     void HandlePadButton(const SDL_ControllerButtonEvent& button);
     void HandleClick(glm::vec2 windowPoint);
-    void TogglePause();
-    void UseHealthKit();
+    void PressControlFor(std::optional<game::ControlAction> action);
+    void ApplySettings();
     void HookPlayer();
     bool Playing() const;
     void UpdateCapture();
@@ -101,6 +104,8 @@ private:
     bool pace_ = true;
     bool captured_ = false;
     bool hooked_ = false;
+    std::uint64_t appliedSettings_ = 0;  // the settings' revision last applied
+    bool fullScreenSetting_ = false;
     std::optional<glm::vec2> pressAt_;  // where the left button went down, for taps
     std::optional<std::filesystem::path> screenshot_;
     std::string screenshotError_;

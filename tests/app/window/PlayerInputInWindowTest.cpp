@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <SDL.h>
 
@@ -12,7 +14,10 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
 #include "game/level/GameManager.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/settings/PlayerSettings.h"
 #include "kit/weapons/Gun.h"
 
 // The player's keys, mouse and controller through the window's own SDL event loop: real
@@ -88,6 +93,19 @@ protected:
         e.caxis.axis = static_cast<Uint8>(axis);
         e.caxis.value = value;
         SDL_PushEvent(&e);
+    }
+    static void Tap(SDL_Keycode key) {
+        Key(key, true);
+        Key(key, false);
+    }
+    static void Tap(SDL_GameControllerButton button) {
+        Pad(button, true);
+        Pad(button, false);
+    }
+    game::PlayerProfile profile() { return game::PlayerProfile(engine.settings()); }
+    std::string HintOn(const std::string& path) {
+        const engine::SceneObject* hint = engine.FindByPath(path + "/KeyHint");
+        return hint ? hint->Get<engine::Text>()->text : "(no hint)";
     }
     // Fires until the clip has room for a reload, and lets the gun cool down.
     void EmptySomeRounds() {
@@ -177,6 +195,102 @@ TEST_F(PlayerInputInWindowTest, KeysHeldWhileNotPlayingAreLetGo) {
     Frames(20);
     EXPECT_LT(glm::distance(resumed, playerAt()), 0.01f) << "W went down over the pause panel";
     Key(SDLK_w, false);
+}
+
+// What a touch player has on the HUD, a keyboard and a controller player have too: each
+// key or button acts once, as a tap on the HUD button would.
+TEST_F(PlayerInputInWindowTest, EveryHudActionHasAKeyAndAControllerButton) {
+    const auto autoFire = [&] {
+        return engine.FindByPath("LevelCanvas/HUD/AutoShootToggle")->Get<engine::Toggle>()->isOn ? 1 : 0;
+    };
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        SDL_GameControllerButton pad;
+        std::function<int()> measure;
+        int change;      // per press
+        int settle = 2;  // frames until the next press may act (a grenade's throw)
+    };
+    const Case cases[] = {
+        {"ammunition refills", SDLK_t, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, [&] { return profile().AmmoRefill(); }, -1},
+        {"health kits", SDLK_h, SDL_CONTROLLER_BUTTON_DPAD_UP, [&] { return profile().HealthKits(); }, -1},
+        {"grenades", SDLK_g, SDL_CONTROLLER_BUTTON_Y, [&] { return profile().Grenades(); }, -1, 65},
+        {"auto fire", SDLK_f, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, autoFire, +1},
+    };
+    for (const Case& c : cases) {
+        const int before = c.measure();
+        Tap(c.key);
+        Frames(2);
+        EXPECT_EQ(c.measure(), before + c.change) << c.what << " by key";
+        Frames(c.settle);
+        Tap(c.pad);
+        Frames(2);
+        // A toggle goes back on its second press.
+        EXPECT_EQ(c.measure(), c.change > 0 ? before : before + 2 * c.change) << c.what << " by controller";
+        Frames(c.settle);
+    }
+    EXPECT_EQ(profile().AutoShoot(), 0) << "auto fire switched on and off again, and stored";
+    EXPECT_EQ(gun()->reserve, 96 + 2 * 120) << "both refills reached the gun";
+}
+
+TEST_F(PlayerInputInWindowTest, PauseAndTheOffersOfUsedUpSuppliesByKeyAndController) {
+    Tap(SDLK_ESCAPE);
+    Frames(2);
+    EXPECT_TRUE(Shown("LevelCanvas/PausePanel"));
+    Tap(SDLK_ESCAPE);
+    Frames(2);
+    EXPECT_FALSE(Shown("LevelCanvas/PausePanel")) << "Esc resumes too";
+    Tap(SDL_CONTROLLER_BUTTON_START);
+    Frames(2);
+    EXPECT_TRUE(Shown("LevelCanvas/PausePanel"));
+    Tap(SDL_CONTROLLER_BUTTON_START);
+    Frames(2);
+    EXPECT_FALSE(Shown("LevelCanvas/PausePanel"));
+
+    profile().SetAmmoRefill(0);
+    profile().SetTotalCash(1000);
+    game::GameManager::instance->UpdateAdons();
+    Frames(1);
+    ASSERT_TRUE(Shown("LevelCanvas/HUD/AmmoRefillRewarded"));
+    Tap(SDLK_t);
+    Frames(2);
+    ASSERT_TRUE(Shown("LevelCanvas/AmmoAddonPanel")) << "the refill key opens the offer once they are used up";
+    Tap(SDLK_ESCAPE);
+    Frames(2);
+    EXPECT_FALSE(Shown("LevelCanvas/AmmoAddonPanel")) << "Esc closes the offer";
+    EXPECT_FALSE(Shown("LevelCanvas/PausePanel")) << "and only the offer: the pause button is under it";
+    const int reserve = gun()->reserve;
+    Tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    Frames(2);
+    ASSERT_TRUE(Shown("LevelCanvas/AmmoAddonPanel"));
+    Tap(SDL_CONTROLLER_BUTTON_A);
+    Frames(2);
+    EXPECT_FALSE(Shown("LevelCanvas/AmmoAddonPanel")) << "A buys";
+    EXPECT_EQ(gun()->reserve, reserve + 120);
+}
+
+TEST_F(PlayerInputInWindowTest, HintsShowTheKeyOrTheControllersButtonAndFollowARebinding) {
+    const std::string refill = "LevelCanvas/HUD/AmmoRefillBtn";
+    EXPECT_EQ(HintOn(refill), "T");
+    EXPECT_EQ(HintOn("LevelCanvas/HUD/PauseButton"), "ESC");
+    Tap(SDL_CONTROLLER_BUTTON_B);
+    Frames(1);
+    EXPECT_EQ(HintOn(refill), "RB") << "a controller in use";
+    EXPECT_EQ(HintOn("LevelCanvas/HUD/PauseButton"), "START");
+    Tap(SDLK_w);
+    Frames(1);
+    EXPECT_EQ(HintOn(refill), "T") << "keys again";
+
+    ASSERT_EQ(game::PlayerSettings::Of(engine).Rebind(game::ControlAction::AmmoRefill, "E"), "");
+    Frames(1);
+    EXPECT_EQ(HintOn(refill), "E");
+    const int refills = profile().AmmoRefill();
+    Tap(SDLK_t);
+    Frames(2);
+    EXPECT_EQ(profile().AmmoRefill(), refills) << "T no longer refills";
+    Tap(SDLK_e);
+    Frames(2);
+    EXPECT_EQ(profile().AmmoRefill(), refills - 1);
 }
 
 }  // namespace
