@@ -46,6 +46,8 @@ GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options) : e
     textures_ = std::make_unique<TextureCache>();
     uiPainter_ = std::make_unique<UiPainter>(imgui_->fonts(), *textures_);
     player_ = std::make_shared<PlayerInput>();
+    game::PlayerSettings::Of(engine_).SetPicture(
+        {.drawn = true, .shadows = SceneRenderer::kFeatures.shadows, .particles = SceneRenderer::kFeatures.particles});
     debug_.visible = options.debugView;
     pace_ = options.paceFrames;
     beforeFrame_ = options.beforeFrame;
@@ -72,10 +74,16 @@ void GameWindow::InstallSound(const WindowOptions& options) {
     sound_ = backend.get();
     engine::Audio& audio = engine_.System<engine::Audio>();
     audio.SetBackend(std::move(backend));
-    // The listener volume may have been set before this back-end could hear it.
+    // The volumes may have been set before this back-end could hear them.
     engine::AudioEvent volume{engine::AudioEventKind::ListenerVolume};
-    volume.volume = audio.listenerVolume();
+    volume.volume = audio.heardVolume();
     sound_->Execute(volume);
+    for (const engine::AudioChannel channel : {engine::AudioChannel::Effects, engine::AudioChannel::Music}) {
+        engine::AudioEvent level{engine::AudioEventKind::ChannelVolume};
+        level.channel = channel;
+        level.volume = audio.channelVolume(channel);
+        sound_->Execute(level);
+    }
 }
 
 glm::ivec2 GameWindow::drawableSize() const { return window_->drawableSize(); }
@@ -278,6 +286,8 @@ void GameWindow::ApplySettings() {
     player_->pad.grenade.clear();
     player_->stickLookScale = sensitivity;
     player_->invertY = values.invertLook;
+    sceneRenderer_->settings.shadows = values.shadows;
+    sceneRenderer_->settings.effects = static_cast<RenderSettings::Quality>(values.effectsQuality);
     if (values.fullScreen != fullScreenSetting_) {
         fullScreenSetting_ = values.fullScreen;
         window_->SetFullscreen(values.fullScreen);

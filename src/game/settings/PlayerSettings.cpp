@@ -1,5 +1,6 @@
 #include "game/settings/PlayerSettings.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "game/profile/PlayerProfile.h"
 #include "kit/LiveSet.h"
@@ -127,12 +128,21 @@ void PlayerSettings::SetDevice(Device device) {
     Changed();
 }
 
+void PlayerSettings::SetPicture(Picture picture) {
+    picture_ = picture;
+    Changed();
+}
+
 std::string PlayerSettings::HintFor(ControlAction action) const {
     if (device_ == Device::Controller) return std::string(InfoOf(action).padButton);
     return KeyBindings::Label(values_.keys.KeyOf(action));
 }
 
-void PlayerSettings::ApplyAudio() {}
+void PlayerSettings::ApplyAudio() {
+    engine::Audio& audio = engine_.System<engine::Audio>();
+    audio.SetChannelVolume(engine::AudioChannel::Music, static_cast<float>(values_.musicVolume) / 100.0f);
+    audio.SetChannelVolume(engine::AudioChannel::Effects, static_cast<float>(values_.effectsVolume) / 100.0f);
+}
 
 // Cameras come with scenes and levels; whichever follows the player sees the setting.
 void PlayerSettings::OnAfterRoutines() {

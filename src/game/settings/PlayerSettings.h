@@ -59,6 +59,16 @@ public:
     // controller's button.
     std::string HintFor(ControlAction action) const;
 
+    // What the picture can show of the settings, told by the window; headless runs draw
+    // nothing at all.
+    struct Picture {
+        bool drawn = false;
+        bool shadows = false;
+        bool particles = false;
+    };
+    void SetPicture(Picture picture);
+    const Picture& picture() const { return picture_; }
+
     // First-time hints may be shown in this run (the bot turns them off unless asked).
     bool firstTimeHints = true;
 
@@ -76,6 +86,7 @@ private:
     std::optional<ControlAction> capturing_;
     std::string message_;
     Device device_ = Device::Keyboard;
+    Picture picture_;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/settings/PlayerSettings.h"
+#include "kit/camera/ThirdPersonCamera.h"
 #include "kit/weapons/Gun.h"
 
 // The player's keys, mouse and controller through the window's own SDL event loop: real
@@ -78,6 +80,14 @@ protected:
         e.button.button = button;
         e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.button.windowID = WindowId();
+        SDL_PushEvent(&e);
+    }
+    static void MouseMove(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = x;
+        e.motion.yrel = y;
+        e.motion.windowID = WindowId();
         SDL_PushEvent(&e);
     }
     static void Pad(SDL_GameControllerButton button, bool down) {
@@ -291,6 +301,37 @@ TEST_F(PlayerInputInWindowTest, HintsShowTheKeyOrTheControllersButtonAndFollowAR
     Tap(SDLK_e);
     Frames(2);
     EXPECT_EQ(profile().AmmoRefill(), refills - 1);
+}
+
+// The window's share of the settings, changed while the level runs: no restart.
+TEST_F(PlayerInputInWindowTest, MouseSensitivityInvertedLookAndFullScreenApplyAtOnce) {
+    const kit::ThirdPersonCamera& camera = *game::GameManager::instance->PlayerCamera;
+    const auto heading = [&] {
+        const glm::vec3 f = camera.viewRotation() * glm::vec3(0, 0, 1);
+        return glm::vec2(glm::degrees(std::atan2(f.x, f.z)), glm::degrees(std::asin(f.y)));
+    };
+    const auto turn = [&](int x, int y) {
+        const glm::vec2 before = heading();
+        MouseMove(x, y);
+        Frames(2);
+        return heading() - before;
+    };
+    const float standard = turn(40, 0).x;
+    EXPECT_NEAR(standard, 40 * desktop::GameWindow::kMouseDegreesPerPixel, 0.5f);
+    game::PlayerSettings& settings = game::PlayerSettings::Of(engine);
+    settings.SetMouseSensitivity(200);
+    EXPECT_NEAR(turn(40, 0).x, 2 * standard, 0.5f) << "twice as sensitive";
+    EXPECT_LT(turn(0, 20).y, 0) << "the mouse moved down looks down";
+    settings.SetInvertLook(true);
+    EXPECT_GT(turn(0, 20).y, 0) << "inverted";
+
+    settings.SetFullScreen(true);
+    Frames(2);
+    EXPECT_TRUE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Tap(SDLK_F11);
+    Frames(2);
+    EXPECT_FALSE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(profile().Setting(game::keys::FullScreen, -1), 0) << "F11 is the same setting";
 }
 
 }  // namespace
