@@ -55,6 +55,7 @@ struct Options {
     std::filesystem::path scenario;
     bool check = false;
     bool autoplay = false;
+    bool hints = false;  // the bot and headless runs show the first-time hints too
     bool commentary = false;
     int chapters = 2;  // the autoplay plays this many chapters
     double hangSeconds = 240;
@@ -286,6 +287,9 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     setup.dataDir = options.profile.empty() ? engine::DefaultDataDir() : options.profile.parent_path();
     setup.serviceOverrides = options.serviceOverrides;
     setup.headless = options.headless;
+    // Hints are for a person at the window; the bot and headless runs (and so their
+    // recordings and replays) skip them unless asked.
+    setup.firstTimeHints = options.hints || (windowed && !options.autoplay);
     if (std::string problem = SetUpGame(engine, setup); !problem.empty()) {
         err << "sectorclear: " << problem << "\n";
         return 1;
@@ -362,6 +366,9 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
                                ->check(CheckNotEmpty);
     auto* autoplay =
         cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
+    cli.add_flag("--hints", options.hints,
+                 "Show the first-time hints of a new profile's first level in a bot or headless run too (a replay needs it "
+                 "as its recording had it)");
     cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
     cli.add_option("--chapters", options.chapters, "Autoplay: the last chapter to play through (1 or 2; default 2)")
         ->check(CLI::Range(1, 2));

@@ -79,6 +79,7 @@ public:
     void SetChapterUnlocked(int count) { Set(keys::ChapterUnlocked, count); }
     int Stars(int level, int chapter) const { return GetInt(keys::Stars(level, chapter), 0); }
     void SetStars(int level, int chapter, int stars) { SetInt(keys::Stars(level, chapter), stars); }
+    bool HasFirstTime() const { return Has(keys::FirstTime); }
     void SetFirstTime(int value) { Set(keys::FirstTime, value); }
     int Revieve() const { return Get(keys::Revieve, 0); }
     void SetRevieve(int value) { Set(keys::Revieve, value); }

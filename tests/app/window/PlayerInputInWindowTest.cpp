@@ -334,4 +334,20 @@ TEST_F(PlayerInputInWindowTest, MouseSensitivityInvertedLookAndFullScreenApplyAt
     EXPECT_EQ(profile().Setting(game::keys::FullScreen, -1), 0) << "F11 is the same setting";
 }
 
+// The first level of a new profile teaches its controls: the first hint names the keys in
+// use, and Enter (Confirm) puts it away.
+TEST_F(PlayerInputInWindowTest, TheFirstHintNamesTheKeysAndEnterPutsItAway) {
+    const char* hint = "LevelCanvas/HUD/FirstTimeHints/Hint";
+    for (int i = 0; i < 240 && !Shown(hint); ++i) Frames(1);
+    ASSERT_TRUE(Shown(hint));
+    EXPECT_EQ(engine.FindByPath("LevelCanvas/HUD/FirstTimeHints/Hint/Text")->Get<engine::Text>()->text,
+              "Move with W A S D, look around with the mouse");
+    EXPECT_EQ(HintOn(hint), "ENTER");
+    window->RequestScreenshot(std::filesystem::path(SC_SHOTS_DIR) / "first-hint.png");
+    Frames(1);
+    Tap(SDLK_RETURN);
+    Frames(2);
+    EXPECT_FALSE(Shown(hint));
+}
+
 }  // namespace
