@@ -20,6 +20,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/settings/PlayerSettings.h"
 #include "kit/camera/ThirdPersonCamera.h"
+#include "kit/character/CharacterHealth.h"
 #include "kit/weapons/Gun.h"
 
 // The player's keys, mouse and controller through the window's own SDL event loop: real
@@ -220,19 +221,24 @@ TEST_F(PlayerInputInWindowTest, EveryHudActionHasAKeyAndAControllerButton) {
         std::function<int()> measure;
         int change;      // per press
         int settle = 2;  // frames until the next press may act (a grenade's throw)
+        std::function<void()> before = [] {};
     };
+    // A kit is refused at full health.
+    const auto hurt = [&] { game::GameManager::instance->playerHealth()->SetHealth(100); };
     const Case cases[] = {
         {"ammunition refills", SDLK_t, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, [&] { return profile().AmmoRefill(); }, -1},
-        {"health kits", SDLK_h, SDL_CONTROLLER_BUTTON_DPAD_UP, [&] { return profile().HealthKits(); }, -1},
+        {"health kits", SDLK_h, SDL_CONTROLLER_BUTTON_DPAD_UP, [&] { return profile().HealthKits(); }, -1, 2, hurt},
         {"grenades", SDLK_g, SDL_CONTROLLER_BUTTON_Y, [&] { return profile().Grenades(); }, -1, 65},
         {"auto fire", SDLK_f, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, autoFire, +1},
     };
     for (const Case& c : cases) {
         const int before = c.measure();
+        c.before();
         Tap(c.key);
         Frames(2);
         EXPECT_EQ(c.measure(), before + c.change) << c.what << " by key";
         Frames(c.settle);
+        c.before();
         Tap(c.pad);
         Frames(2);
         // A toggle goes back on its second press.

@@ -347,6 +347,17 @@ TEST_F(WindowScreenshotTest, TheMenusSettingsPanelShowsEveryRow) {
     const ScreenshotCheck check(picture);
     EXPECT_EQ(Lines(check.CheckScene(engine)), "");
     EXPECT_EQ(engine.FindByPath("MenuCanvas/SettingsPanel/Box/MusicVolumeRow/Value")->Get<engine::Text>()->text, "25 %");
+
+    // Esc is the menu's back too.
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.state = SDL_PRESSED;
+    esc.key.keysym.sym = SDLK_ESCAPE;
+    esc.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&esc);
+    RunFor(0.1);
+    EXPECT_FALSE(Shown(engine, "MenuCanvas/SettingsPanel"));
+    EXPECT_TRUE(Shown(engine, "MenuCanvas/MainMenuPanel"));
 }
 
 // Today's picture has no particles to thin out: the effects quality sets how much of the
