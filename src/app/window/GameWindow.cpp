@@ -178,6 +178,8 @@ void GameWindow::HandleEvents() {
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 player_->PadAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
+                if (PlayerInput::Axis(e.caxis.value) != 0)
+                    game::PlayerSettings::Of(engine_).SetDevice(game::PlayerSettings::Device::Controller);
                 break;
             default:
                 break;
@@ -283,7 +285,6 @@ void GameWindow::ApplySettings() {
     player_->pad.aim = padOf(ControlAction::Aim);
     player_->pad.reload = padOf(ControlAction::Reload);
     player_->pad.block = padOf(ControlAction::Cover);
-    player_->pad.grenade.clear();
     player_->stickLookScale = sensitivity;
     player_->invertY = values.invertLook;
     sceneRenderer_->settings.shadows = values.shadows;

@@ -8,8 +8,6 @@
 
 namespace desktop {
 
-PlayerInput::PlayerInput() { keyboardMouse_.bindings.block = "C"; }
-
 float PlayerInput::Axis(Sint16 raw) {
     const float v = std::max(static_cast<float>(raw) / 32767.0f, -1.0f);
     const float magnitude = std::abs(v);
@@ -91,7 +89,6 @@ void PlayerInput::AddGamepad(kit::InputState& state, float seconds) {
     state.aim = state.aim || Active(pad.aim);
     state.block = state.block || Active(pad.block);
     state.reload = state.reload || Pressed(pad.reload);
-    state.grenade = state.grenade || Pressed(pad.grenade);
 }
 
 }  // namespace desktop

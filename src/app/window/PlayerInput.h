@@ -15,7 +15,8 @@ namespace desktop {
 // controller (left stick moves, right stick looks, triggers aim and fire, and the buttons
 // the pad bindings name). Both are fed by the window's event loop, never polled, so a
 // press and release between two frames still counts and held keys are what the events
-// said last.
+// said last. The window sets the bindings from the player's settings; grenades, refills
+// and the other HUD actions go through their buttons on the screen instead.
 class PlayerInput : public kit::InputSource {
 public:
     static constexpr float kStickDeadZone = 0.2f;
@@ -29,13 +30,10 @@ public:
         std::string aim = "LT";
         std::string reload = "X";
         std::string block = "B";
-        std::string grenade = "Y";
     };
     PadBindings pad;
     float stickLookScale = 1.0f;  // times kStickLookSpeed
     bool invertY = false;
-
-    PlayerInput();
 
     kit::KeyboardMouseInput& keyboardMouse() { return keyboardMouse_; }
     void SetGamepad(SDL_GameController* pad) { pad_ = pad; }

@@ -48,23 +48,15 @@ void PlayerSettings::SetEffectsQuality(std::int32_t quality) {
     SetInt(SettingsValues::kEffectsQuality, quality, values_.effectsQuality);
 }
 
-void PlayerSettings::SetInvertLook(bool invert) {
-    std::int32_t stored = values_.invertLook ? 1 : 0;
-    SetInt(SettingsValues::kInvertLook, invert ? 1 : 0, stored);
-    values_.invertLook = stored == 1;
+void PlayerSettings::SetSwitch(const SettingsValues::Range& range, bool on, bool& field) {
+    std::int32_t stored = field ? 1 : 0;
+    SetInt(range, on ? 1 : 0, stored);
+    field = stored == 1;
 }
 
-void PlayerSettings::SetFullScreen(bool full) {
-    std::int32_t stored = values_.fullScreen ? 1 : 0;
-    SetInt(SettingsValues::kFullScreen, full ? 1 : 0, stored);
-    values_.fullScreen = stored == 1;
-}
-
-void PlayerSettings::SetShadows(bool shadows) {
-    std::int32_t stored = values_.shadows ? 1 : 0;
-    SetInt(SettingsValues::kShadows, shadows ? 1 : 0, stored);
-    values_.shadows = stored == 1;
-}
+void PlayerSettings::SetInvertLook(bool invert) { SetSwitch(SettingsValues::kInvertLook, invert, values_.invertLook); }
+void PlayerSettings::SetFullScreen(bool full) { SetSwitch(SettingsValues::kFullScreen, full, values_.fullScreen); }
+void PlayerSettings::SetShadows(bool shadows) { SetSwitch(SettingsValues::kShadows, shadows, values_.shadows); }
 
 std::string PlayerSettings::Rebind(ControlAction action, std::string_view key) {
     std::string refusal = values_.keys.Rebind(action, key);

@@ -76,6 +76,7 @@ public:
 
 private:
     void SetInt(const SettingsValues::Range& range, std::int32_t value, std::int32_t& field);
+    void SetSwitch(const SettingsValues::Range& range, bool on, bool& field);
     void Changed() { ++revision_; }
     void ApplyAudio();
     void StoreKeys();
