@@ -18,6 +18,8 @@ const std::array<ControlActionInfo, kControlActionCount>& ControlActions() {
         {A::AmmoRefill, "AMMO REFILL", "T", "RB", true, true},
         {A::HealthKit, "HEALTH KIT", "H", "D-PAD \u2191", true, true},
         {A::AutoFire, "AUTO FIRE", "F", "LB", true, true},
+        // In a panel nobody reloads: the reload button watches there.
+        {A::Watch, "WATCH A VIDEO", "V", "X", true, true},
         {A::Pause, "PAUSE / BACK", "Escape", "START", true, true},
         {A::Confirm, "CONFIRM", "Return", "A", false, true},
     }};
@@ -47,7 +49,7 @@ std::optional<ControlAction> ActionNamed(std::string_view name) {
 
 std::optional<ControlAction> ActionOnPadButton(std::string_view button) {
     for (const ControlActionInfo& info : ControlActions()) {
-        if (info.padButton == button) return info.action;
+        if (info.pressesControl && info.padButton == button) return info.action;
     }
     return std::nullopt;
 }

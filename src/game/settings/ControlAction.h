@@ -25,6 +25,7 @@ enum class ControlAction {
     AmmoRefill,
     HealthKit,
     AutoFire,
+    Watch,    // an offer's or a result's watch-a-video button
     Pause,    // also closes the panel in front (offers, settings) and resumes
     Confirm,  // the panel's main button: OK, buy, next, restart
 };
@@ -38,13 +39,14 @@ struct ControlActionInfo {
     bool pressesControl;          // acts through the control that carries it, not the character
 };
 
-inline constexpr std::size_t kControlActionCount = 14;
+inline constexpr std::size_t kControlActionCount = 15;
 const std::array<ControlActionInfo, kControlActionCount>& ControlActions();
 const ControlActionInfo& InfoOf(ControlAction action);
 // The name content and the profile use ("AmmoRefill").
 std::string_view NameOf(ControlAction action);
 std::optional<ControlAction> ActionNamed(std::string_view name);
-// The action a controller button does, for the buttons that do one.
+// The action a controller button does through the control that carries it, if any (its
+// moves for the character are the pad bindings').
 std::optional<ControlAction> ActionOnPadButton(std::string_view button);
 
 }  // namespace game
@@ -54,5 +56,5 @@ SC_ENUM_NAMES(game::ControlAction, {game::ControlAction::MoveForward, "MoveForwa
               {game::ControlAction::Fire, "Fire"}, {game::ControlAction::Aim, "Aim"}, {game::ControlAction::Reload, "Reload"},
               {game::ControlAction::Cover, "Cover"}, {game::ControlAction::Grenade, "Grenade"},
               {game::ControlAction::AmmoRefill, "AmmoRefill"}, {game::ControlAction::HealthKit, "HealthKit"},
-              {game::ControlAction::AutoFire, "AutoFire"}, {game::ControlAction::Pause, "Pause"},
-              {game::ControlAction::Confirm, "Confirm"});
+              {game::ControlAction::AutoFire, "AutoFire"}, {game::ControlAction::Watch, "Watch"},
+              {game::ControlAction::Pause, "Pause"}, {game::ControlAction::Confirm, "Confirm"});

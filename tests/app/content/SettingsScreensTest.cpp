@@ -107,10 +107,10 @@ TEST_F(SettingsScreensTest, ThePauseMenuOpensTheSettingsAndEachChangeIsStoredAnd
     settings.OfferKey("T");
     engine.Step(1.0f / 60);
     EXPECT_EQ(TextAt(box + "Message"), "T is already AMMO REFILL");
-    settings.OfferKey("V");
+    settings.OfferKey("K");
     engine.Step(1.0f / 60);
-    EXPECT_EQ(TextAt(box + "ReloadRow/Key/Value"), "V");
-    EXPECT_EQ(profile.KeyBinding("Reload", ""), "V");
+    EXPECT_EQ(TextAt(box + "ReloadRow/Key/Value"), "K");
+    EXPECT_EQ(profile.KeyBinding("Reload", ""), "K");
 
     Tap("LevelCanvas/SettingsOverlay/BackButton");
     EXPECT_FALSE(Shown("LevelCanvas/SettingsOverlay"));

@@ -279,6 +279,11 @@ TEST_F(PlayerInputInWindowTest, PauseAndTheOffersOfUsedUpSuppliesByKeyAndControl
     Tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
     Frames(2);
     ASSERT_TRUE(Shown("LevelCanvas/AmmoAddonPanel"));
+    Tap(SDLK_v);
+    Frames(2);
+    EXPECT_EQ(game::GameManager::instance->rewardOption(), "ammo") << "V asks for the offer's video";
+    Frames(1);
+    ASSERT_TRUE(Shown("LevelCanvas/AmmoAddonPanel"));
     Tap(SDL_CONTROLLER_BUTTON_A);
     Frames(2);
     EXPECT_FALSE(Shown("LevelCanvas/AmmoAddonPanel")) << "A buys";

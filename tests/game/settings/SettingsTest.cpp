@@ -155,15 +155,15 @@ TEST_F(PlayerSettingsTest, ChoosingAKey) {
     settings.OfferKey("G");
     EXPECT_EQ(settings.message(), "G is already GRENADE");
     EXPECT_EQ(settings.capturing(), ControlAction::Reload) << "refused: choose another";
-    settings.OfferKey("V");
+    settings.OfferKey("K");
     EXPECT_EQ(settings.capturing(), std::nullopt);
-    EXPECT_EQ(settings.values().keys.KeyOf(ControlAction::Reload), "V");
-    EXPECT_EQ(profile().KeyBinding("Reload", ""), "V");
+    EXPECT_EQ(settings.values().keys.KeyOf(ControlAction::Reload), "K");
+    EXPECT_EQ(profile().KeyBinding("Reload", ""), "K");
 
     settings.BeginKeyCapture(ControlAction::Reload);
     settings.OfferKey("Escape");
     EXPECT_EQ(settings.capturing(), std::nullopt) << "Esc gives up";
-    EXPECT_EQ(settings.values().keys.KeyOf(ControlAction::Reload), "V");
+    EXPECT_EQ(settings.values().keys.KeyOf(ControlAction::Reload), "K");
 
     settings.ResetKeys();
     EXPECT_EQ(settings.values().keys, KeyBindings());
