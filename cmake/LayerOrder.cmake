@@ -13,5 +13,5 @@ set(SC_FOLDERS_engine util time content settings routines core scene platform ph
                       debug media)
 set(SC_FOLDERS_kit . combat weapons character input camera audio hud)
 set(SC_FOLDERS_services core config analytics remote primary second .)
-set(SC_FOLDERS_game . profile ads startup menu level props enemies)
+set(SC_FOLDERS_game . profile settings ads startup menu level props enemies)
 # The programs (app) are the top and keep no order among their folders.

@@ -14,5 +14,6 @@ inline constexpr engine::JournalKind kLevelFail{"level fail"};          // "chap
 inline constexpr engine::JournalKind kCashCredit{"cash credit"};        // "amount", "reason"
 inline constexpr engine::JournalKind kPurchase{"purchase"};             // "price", "item"
 inline constexpr engine::JournalKind kRewardGranted{"reward granted"};  // "for"
+inline constexpr engine::JournalKind kHint{"hint"};                     // a first-time hint shown: "hint"
 
 }  // namespace game::journal
