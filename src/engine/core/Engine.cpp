@@ -14,18 +14,32 @@ namespace engine {
 
 namespace {
 
-// The engines alive on this thread, the current one last.
-thread_local std::vector<Engine*> threadEngines;
+// The current engine of this thread; the others alive here hang below it, each linked to
+// the one that was current before it. A plain pointer, so it is still there for an engine
+// that goes after the thread's own objects.
+thread_local Engine* currentEngine = nullptr;
 
 }  // namespace
 
-Engine* Engine::Current() { return threadEngines.empty() ? nullptr : threadEngines.back(); }
+Engine* Engine::Current() { return currentEngine; }
 
 void Engine::MakeCurrent() {
-    if (!threadEngines.empty() && threadEngines.back() == this) return;
+    if (currentEngine == this) return;
     assert(std::this_thread::get_id() == thread_ && "an engine lives on the thread that made it");
-    std::erase(threadEngines, this);
-    threadEngines.push_back(this);
+    LeaveThread();
+    below_ = currentEngine;
+    if (below_) below_->above_ = this;
+    currentEngine = this;
+}
+
+void Engine::LeaveThread() {
+    if (above_) {
+        above_->below_ = below_;
+    } else if (currentEngine == this) {
+        currentEngine = below_;
+    }
+    if (below_) below_->above_ = above_;
+    above_ = below_ = nullptr;
 }
 
 Engine::Engine(EngineOptions options)
@@ -48,7 +62,7 @@ Engine::~Engine() {
     scenes_.reset();
     ordered_.clear();
     systems_.clear();
-    std::erase(threadEngines, this);
+    LeaveThread();
 }
 
 // ---- the frame ----

@@ -179,6 +179,7 @@ private:
     void LeavePhase(Behaviour& behaviour, std::size_t phase);
     void CompactPhases();
     void SortSystems();
+    void LeaveThread();
     template <typename Fn>
     void ForEachSystem(Fn&& fn);
 
@@ -214,6 +215,9 @@ private:
     int constructionDepth_ = 0;
     bool shuttingDown_ = false;
     std::thread::id thread_ = std::this_thread::get_id();
+    // This thread's engines, the current one on top (Current).
+    Engine* above_ = nullptr;
+    Engine* below_ = nullptr;
 };
 
 }  // namespace engine
