@@ -210,15 +210,18 @@ void GameWindow::HandleClick(glm::vec2 windowPoint) {
 void GameWindow::TogglePause() {
     game::GameManager* level = game::GameManager::instance.get();
     if (!level || !level->live() || level->resultsStarted()) return;
-    const bool open = level->PausePanel && level->PausePanel->live();
+    const engine::Ref<engine::SceneObject>& pausePanel = level->panels().PausePanel;
+    const bool open = pausePanel && pausePanel->live();
     level->BtnAction(open ? "resume" : "pause");
 }
 
 // H presses the level's health-kit button, which is there only while kits are left.
 void GameWindow::UseHealthKit() {
     game::GameManager* level = game::GameManager::instance.get();
-    if (!level || !level->live() || !level->HealthKitBtn || !level->HealthKitBtn->live()) return;
-    if (auto* button = level->HealthKitBtn->Get<engine::Button>()) button->Press();
+    if (!level || !level->live()) return;
+    const engine::Ref<engine::SceneObject>& kitButton = level->supplies().healthKits.useButton;
+    if (!kitButton || !kitButton->live()) return;
+    if (auto* button = kitButton->Get<engine::Button>()) button->Press();
 }
 
 // The player character takes its input from this window unless something else (a bot)

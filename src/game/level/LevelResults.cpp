@@ -5,14 +5,13 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Toggle.h"
-#include "game/ads/AdsManager.h"
-#include "game/level/GameManager.h"
+#include "game/level/LevelContext.h"
 #include "game/profile/CashEvents.h"
 #include "kit/character/CharacterHealth.h"
 
@@ -32,26 +31,19 @@ T* At(const std::vector<engine::Ref<T>>& list, int index) {
 
 bool LevelResults::Begin(const char* what) {
     if (started_) {
-        level_.log().Warning(fmt::format("GameManager: {} ignored, the level already has its result", what));
+        level_.engine().log().Warning(fmt::format("GameManager: {} ignored, the level already has its result", what));
         return false;
     }
     started_ = true;
     return true;
 }
 
-void LevelResults::PlayResultMusic() {
-    engine::AudioSource* music = level_.Source(0);
-    if (!music || !level_.profile().MusicOn()) return;
-    music->clip = level_.MissionCompFailBGClip;
-    music->Play();
-}
-
 engine::Routine LevelResults::CompleteSequence() {
-    PlayResultMusic();
-    level_.PlayEffect(level_.MissionCompleteClip);
+    level_.PlayMusic(MissionCompFailBGClip);
+    level_.PlayEffect(MissionCompleteClip);
     co_await engine::WaitSeconds(0.5f);
 
-    level_.Show(level_.MissionCompleteStartTag, "MissionCompleteStartTag", true);
+    level_.Show(MissionCompleteStartTag, "MissionCompleteStartTag", true);
     bool second = false;
     bool third = false;
     const int starCount = EarnedStars(second, third);
@@ -60,16 +52,16 @@ engine::Routine LevelResults::CompleteSequence() {
     SaveProgress(starCount);
     co_await engine::WaitSeconds(3.0f);
 
-    level_.Show(level_.MissionCompleteStartTag, "MissionCompleteStartTag", false);
-    level_.Show(level_.MissionCompPanel, "MissionCompPanel", true);
-    AskForInterstitial();
+    level_.Show(MissionCompleteStartTag, "MissionCompleteStartTag", false);
+    level_.Show(MissionCompPanel, "MissionCompPanel", true);
+    level_.AskForInterstitial();
 
     const bool earned[3] = {true, second, third};
     std::int32_t total = 0;
     for (int i = 0; i < 3; ++i) {
-        engine::Ref<engine::Text> text = At(level_.RewardTexts, i);
+        engine::Ref<engine::Text> text = At(RewardTexts, i);
         // A tick stands for a star earned, whatever the panel was built showing.
-        if (engine::Toggle* tick = At(level_.ObjectiveToggles, i)) tick->SetIsOn(earned[i]);
+        if (engine::Toggle* tick = At(ObjectiveToggles, i)) tick->SetIsOn(earned[i]);
         if (!earned[i]) {
             if (text) {
                 text->color = engine::Color::Red();
@@ -80,28 +72,27 @@ engine::Routine LevelResults::CompleteSequence() {
         // Each row shows what it pays in this chapter, so the rows add up to the total.
         const std::int32_t paid = kStarRewards[i] * multiplier;
         total += paid;
-        if (engine::SceneObject* star = At(level_.Stars, i)) star->Activate(true);
+        if (engine::SceneObject* star = At(Stars, i)) star->Activate(true);
         co_await CountUp(text, paid);
     }
-    co_await CountUp(level_.TotalReward, total);
+    co_await CountUp(TotalReward, total);
     PayReward(total);
-    level_.engine().System<engine::Journal>().Record("level complete",
-                                                     {{"chapter", std::int64_t{level_.profile().Chapter()}},
-                                                      {"level", std::int64_t{GameManager::levelNo(level_.engine())}},
-                                                      {"stars", std::int64_t{starCount}},
-                                                      {"cash", std::int64_t{total}},
-                                                      {"play time", std::round(double{playTime} * 10) / 10}});
-    level_.LogAnalytics("level complete", "level no. ", GameManager::levelNo(level_.engine()));
+    level_.engine().System<engine::Journal>().Record("level complete", {{"chapter", std::int64_t{level_.profile().Chapter()}},
+                                                                        {"level", std::int64_t{level_.levelNo()}},
+                                                                        {"stars", std::int64_t{starCount}},
+                                                                        {"cash", std::int64_t{total}},
+                                                                        {"play time", std::round(double{playTime} * 10) / 10}});
+    level_.LogAnalytics("level complete", "level no. ", level_.levelNo());
 }
 
 int LevelResults::EarnedStars(bool& second, bool& third) const {
     const kit::CharacterHealth* health = level_.playerHealth();
     second = health && health->health() >= kSecondStarHealth;
-    const int levelNo = GameManager::levelNo(level_.engine());
-    if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < level_.LevelTimeForStar3.size()) {
-        third = level_.playTime() <= static_cast<float>(level_.LevelTimeForStar3[static_cast<std::size_t>(levelNo)]);
+    const int levelNo = level_.levelNo();
+    if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < LevelTimeForStar3.size()) {
+        third = level_.playTime() <= static_cast<float>(LevelTimeForStar3[static_cast<std::size_t>(levelNo)]);
     } else {
-        level_.log().Error(fmt::format("GameManager: no LevelTimeForStar3 for level {}; no time star", levelNo));
+        level_.engine().log().Error(fmt::format("GameManager: no LevelTimeForStar3 for level {}; no time star", levelNo));
         third = false;
     }
     return 1 + (second ? 1 : 0) + (third ? 1 : 0);
@@ -111,7 +102,7 @@ int LevelResults::EarnedStars(bool& second, bool& third) const {
 void LevelResults::SaveProgress(int starCount) {
     PlayerProfile p = PlayerProfile::Together(level_.engine().settings());
     const int chapter = p.Chapter();
-    const int levelNo = GameManager::levelNo(level_.engine());
+    const int levelNo = level_.levelNo();
     // Only the highest playable level opens the next one.
     if (levelNo + 1 == p.LevelsUnlocked(chapter)) p.SetLevelsUnlocked(chapter, levelNo + 2);
     if (levelNo == 4 && chapter == 0) p.SetChapterUnlocked(2);
@@ -148,25 +139,24 @@ engine::Routine LevelResults::CountUp(engine::Ref<engine::Text> text, std::int32
 }
 
 engine::Routine LevelResults::FailSequence() {
-    PlayResultMusic();
-    if (ShowsGunWarning()) level_.Show(level_.GunWarningTextObj, "GunWarningTextObj", true);
+    level_.PlayMusic(MissionCompFailBGClip);
+    if (ShowsGunWarning()) level_.Show(GunWarningTextObj, "GunWarningTextObj", true);
     co_await engine::WaitSeconds(0.5f);
-    level_.Show(level_.MissionFailStartTag, "MissionFailStartTag", true);
+    level_.Show(MissionFailStartTag, "MissionFailStartTag", true);
     co_await engine::WaitSeconds(2.0f);
-    level_.Show(level_.MissionFailStartTag, "MissionFailStartTag", false);
-    level_.Show(level_.MissionFailPanel, "MissionFailPanel", true);
-    AskForInterstitial();
+    level_.Show(MissionFailStartTag, "MissionFailStartTag", false);
+    level_.Show(MissionFailPanel, "MissionFailPanel", true);
+    level_.AskForInterstitial();
     level_.engine().System<engine::Journal>().Record(
-        "level fail",
-        {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo(level_.engine())}}});
-    level_.LogAnalytics("level_failed", "level_no ", GameManager::levelNo(level_.engine()));
+        "level fail", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{level_.levelNo()}}});
+    level_.LogAnalytics("level_failed", "level_no ", level_.levelNo());
 }
 
 // The hint to buy a better gun, from the third level on, while the guns that would
 // help are not owned.
 bool LevelResults::ShowsGunWarning() const {
     const PlayerProfile p = level_.profile();
-    const int levelNo = GameManager::levelNo(level_.engine());
+    const int levelNo = level_.levelNo();
     switch (p.Chapter()) {
         case 0:
             return levelNo >= 2 && !p.IsGunOwned(1);
@@ -178,12 +168,19 @@ bool LevelResults::ShowsGunWarning() const {
     }
 }
 
-void LevelResults::AskForInterstitial() {
-    if (AdsManager* ads = AdsManager::Instance.get()) {
-        ads->ShowInterstialAds();
-    } else {
-        level_.log().Warning("GameManager: no ads facade in this run; no interstitial");
-    }
+void LevelResults::RegisterFields(engine::PartFields<LevelResults>& r) {
+    SC_FIELD(MissionCompPanel);
+    SC_FIELD(MissionFailPanel);
+    SC_FIELD(MissionCompleteStartTag);
+    SC_FIELD(MissionFailStartTag);
+    SC_FIELD(LevelTimeForStar3);
+    SC_FIELD(Stars);
+    SC_FIELD(ObjectiveToggles);
+    SC_FIELD(RewardTexts);
+    SC_FIELD(TotalReward);
+    SC_FIELD(MissionCompleteClip);
+    SC_FIELD(MissionCompFailBGClip);
+    SC_FIELD(GunWarningTextObj);
 }
 
 }  // namespace game
