@@ -40,9 +40,7 @@ FieldInfo MakeField(std::string name, Get get, GetConst getConst) {
 // its own, which names them in the part's own source file, under the component's type. The
 // part knows nothing of the component; the component's registration says where it sits:
 //   void LevelResults::RegisterFields(engine::PartFields<LevelResults>& r) { SC_FIELD(Stars); }
-//   SC_REGISTER_COMPONENT(game::GameManager, "GameManager") {
-//       r.Part(&game::LevelResults::RegisterFields, [](auto& level) -> auto& { return level.results(); });
-//   }
+//   SC_REGISTER_COMPONENT(game::GameManager, "GameManager") { SC_PART(game::LevelResults, results); }
 template <typename P>
 class PartFields {
 public:
@@ -228,7 +226,13 @@ using RegisteredType = typename std::remove_reference_t<R>::Type;
     static void SC_REG_CONCAT(sc_register_, __LINE__)([[maybe_unused]] ::engine::Registration<Type> & r)
 
 // Inside a registration block (or a part's, for SC_FIELD): a field or bindable method under
-// its own name, and a base class's block taken whole. `SC_FIELD(speed).Unit("m/s")` says what a number measures.
+// its own name, and a base class's block taken whole. `SC_FIELD(speed).Unit("m/s")` says
+// what a number measures.
 #define SC_FIELD(member) r.Field(#member, &::engine::RegisteredType<decltype(r)>::member)
 #define SC_METHOD(member) r.Method(#member, &::engine::RegisteredType<decltype(r)>::member)
 #define SC_INHERIT(Base) r.Inherit<Base>()
+// A part's fields (see PartFields), from its static RegisterFields; `accessor` is the
+// component's method that returns the part: SC_PART(game::LevelResults, results).
+// clang-format off
+#define SC_PART(PartType, accessor) r.Part(&PartType::RegisterFields, [](auto& c) -> auto& { return c.accessor(); })
+// clang-format on

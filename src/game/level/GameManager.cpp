@@ -1,7 +1,7 @@
 // The level controller, in sections:
-//   set-up              level, character, environment, music, objective
-//   route and kills     quotas, the route's points, the kill slow-motion
-//   the parts' handlers results, panels and supplies, handed to their parts
+//   set-up              level, character, environment, music, objective; each frame
+//   handlers            the kill slow-motion, results, buttons and the revive offer's
+//                       decline; the one-line handlers that only hand over are in the header
 //   the level's context what the parts ask of the level: audio, the character, the freeze
 #include "game/level/GameManager.h"
 
@@ -12,6 +12,7 @@
 #include "engine/core/Journal.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Image.h"
+#include "game/level/KillSlowMotion.h"
 #include "game/level/LevelKitHooks.h"
 #include "game/level/ObjectivePanelController.h"
 #include "kit/camera/ThirdPersonCamera.h"
@@ -29,9 +30,6 @@ namespace game {
 namespace {
 
 constexpr const char* kTimechange = "timechange";
-constexpr float kSlowMotionScale = 0.3f;
-constexpr float kSlowMotionHoldSeconds = 1.0f;
-constexpr float kSlowMotionRampStart = 0.2f;
 
 template <typename T>
 T* At(const std::vector<engine::Ref<T>>& list, int index) {
@@ -165,93 +163,14 @@ void GameManager::OnFrame() {
     engine::SceneObject* start = StartPoint();
     if (PlayerCamera && start) PlayerCamera->transform().SetRotation(start->transform().rotation());
     gameplayTime += time().delta();
-    // A quota that a checkpoint set below the kills already counted is met at once.
-    if (QuotaReached()) QuotaMet();
+    route_.MeetPassedQuota();  // one a checkpoint set below the kills already counted
 }
 
 engine::SceneObject* GameManager::StartPoint() const { return ChildAt(PlayerPosition, levelNo(engine())); }
 
-// ---------------------------------------------------------------- route and kills
+// ---------------------------------------------------------------- handlers
 
-engine::SceneObject* GameManager::Route() const { return At(LevelWayoints, levelNo(engine())); }
-
-std::optional<int> GameManager::RoutePointCount() const {
-    engine::SceneObject* route = Route();
-    if (!route) return std::nullopt;
-    return static_cast<int>(route->childCount());
-}
-
-// Met when the kills reach the quota; kills past it (enemies outside the checkpoint's
-// group) must not leave the route stuck, so reaching or passing both count.
-bool GameManager::QuotaReached() const { return TotalEnemies > 0 && enemyCount >= TotalEnemies; }
-
-void GameManager::CountDeadEnemies() {
-    enemyCount += 1;
-    engine().System<engine::Journal>().Record("kill",
-                                              {{"count", std::int64_t{enemyCount}}, {"quota", std::int64_t{TotalEnemies}}});
-    if (QuotaReached()) QuotaMet();
-}
-
-void GameManager::QuotaMet() {
-    enemyCount = 0;
-    const std::optional<int> points = RoutePointCount();
-    if (!points) {
-        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo(engine())));
-        return;
-    }
-    if (*points == waypointsPointer + 2) {
-        LevelComplete();
-        return;
-    }
-    UpdateWaypoints();
-    PlayEffect(SectorClear);
-}
-
-void GameManager::UpdateWaypoints() {
-    const std::optional<int> points = RoutePointCount();
-    if (!points) {
-        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo(engine())));
-        return;
-    }
-    waypointsPointer += 1;
-    if (waypointsPointer == *points) {
-        LevelComplete();
-        return;
-    }
-    if (waypointsPointer > *points) {
-        log().Warning("GameManager: the route of level " + std::to_string(levelNo(engine())) + " has already ended");
-        return;
-    }
-    Route()->child(static_cast<std::size_t>(waypointsPointer)).Activate(true);
-}
-
-bool GameManager::checkLastPoint() const {
-    const std::optional<int> points = RoutePointCount();
-    return points && *points == waypointsPointer + 1;
-}
-
-void GameManager::PlayInPositionClip() {
-    if (!checkLastPoint()) PlayEffect(inPositionClip);
-}
-
-void GameManager::EnemyKillEffect() { StartRoutine(KillSlowMotion()); }
-
-// Drops to slow motion for a real second, then eases back to full speed. A freeze
-// (pause, objective) that comes meanwhile wins: the ramp leaves the scale at 0.
-engine::Routine GameManager::KillSlowMotion() {
-    if (time().scale() == 0) co_return;
-    time().SetScale(kSlowMotionScale);
-    co_await engine::WaitRealSeconds(kSlowMotionHoldSeconds);
-    for (float s = kSlowMotionRampStart; s < 1.0f; s += 2 * time().delta()) {
-        if (time().scale() == 0) co_return;
-        time().SetScale(s);
-        co_await engine::NextFrame();
-    }
-    if (time().scale() == 0) co_return;
-    time().SetScale(1.0f);
-}
-
-// ---------------------------------------------------------------- the parts' handlers
+void GameManager::EnemyKillEffect() { StartRoutine(KillSlowMotion::Run(time())); }
 
 void GameManager::LevelComplete() {
     if (!results_.Begin("LevelComplete")) return;
@@ -270,24 +189,12 @@ void GameManager::BtnAction(const std::string& name) {
     panels_.ButtonAction(name);
 }
 
-void GameManager::ClickEffect() { panels_.PlayClick(); }
 void GameManager::timechange() { time().SetScale(0); }
-void GameManager::ShootToggle(bool toggle) { panels_.StoreAutoShoot(toggle); }
-void GameManager::ChechShootToggle() { panels_.ShowAutoShoot(); }
-void GameManager::MessageShowWait(const std::string& msg) { StartRoutine(panels_.MessageSequence(msg)); }
 
 void GameManager::AddonPanelBtnActions(const std::string& name) {
     ClickEffect();
     supplies_.OfferPanelAction(name);
 }
-
-void GameManager::UpdateAdons() { supplies_.Refresh(); }
-void GameManager::Grenade() { supplies_.Use(supplies_.grenades); }
-void GameManager::ReFillHealth() { supplies_.Use(supplies_.healthKits); }
-void GameManager::ReFillAmmo() { supplies_.Use(supplies_.ammoRefills); }
-void GameManager::ShowRewarded(const std::string& temp) { supplies_.RequestVideo(temp); }
-void GameManager::onRewardedVideoCompleted(const std::string& name) { supplies_.VideoCompleted(name); }
-void GameManager::Refil() { supplies_.Revive(); }
 
 void GameManager::Nothanks() {
     Show(RewardInterstitial, "RewardInterstitial", false);
@@ -308,6 +215,8 @@ kit::Gun* GameManager::playerGun() const {
     auto* motor = currentPlayer->Get<kit::CharacterMotor>();
     return motor ? motor->rightHandGun() : nullptr;
 }
+
+engine::SceneObject* GameManager::routePoints() const { return At(LevelWayoints, levelNo(engine())); }
 
 std::size_t GameManager::levelCount() const { return Levels ? Levels->childCount() : 0; }
 
@@ -348,19 +257,15 @@ SC_REGISTER_COMPONENT(game::GameManager, "GameManager") {
     SC_FIELD(RainEffect);
     SC_FIELD(AlertEffectImage);
     SC_FIELD(LevelWayoints);
-    SC_FIELD(SectorClear);
-    SC_FIELD(inPositionClip);
     SC_FIELD(ObjTexts);
     SC_FIELD(RewardInterstitial);
     SC_FIELD(currentPlayer);
     SC_FIELD(TotalEnemies);
     // The parts' fields, under the level's names.
-    r.Part(
-        &game::LevelResults::RegisterFields, [](auto& level) -> auto& { return level.results(); });
-    r.Part(
-        &game::LevelPanels::RegisterFields, [](auto& level) -> auto& { return level.panels(); });
-    r.Part(
-        &game::LevelSupplies::RegisterFields, [](auto& level) -> auto& { return level.supplies(); });
+    SC_PART(game::LevelRoute, route);
+    SC_PART(game::LevelResults, results);
+    SC_PART(game::LevelPanels, panels);
+    SC_PART(game::LevelSupplies, supplies);
 
     SC_METHOD(CountDeadEnemies);
     SC_METHOD(EnemyKillEffect);

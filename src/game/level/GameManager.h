@@ -12,6 +12,7 @@
 #include "game/level/LevelContext.h"
 #include "game/level/LevelPanels.h"
 #include "game/level/LevelResults.h"
+#include "game/level/LevelRoute.h"
 #include "game/level/LevelSupplies.h"
 #include "game/profile/CrossScene.h"
 #include "game/profile/PlayerProfile.h"
@@ -61,51 +62,54 @@ public:
     engine::Ref<engine::SceneObject> RainEffect;
     engine::Ref<engine::Image> AlertEffectImage;
     std::vector<engine::Ref<engine::SceneObject>> LevelWayoints;  // one per level: its route points
-    engine::AudioClip SectorClear;
-    engine::AudioClip inPositionClip;
     std::vector<std::string> ObjTexts;
     engine::Ref<engine::SceneObject> RewardInterstitial;
     engine::Ref<engine::SceneObject> currentPlayer;
     // The current kill quota, written by checkpoints; 0 while none is set.
     std::int32_t TotalEnemies = 0;
 
-    // ---- route and kills ----
-    void CountDeadEnemies();
+    // ---- bound handlers and what other behaviours call, each handed to its part ----
+    // Route and kills (LevelRoute).
+    void CountDeadEnemies() { route_.CountKill(); }
     void EnemyKillEffect();
-    void UpdateWaypoints();
-    void PlayInPositionClip();
-    bool checkLastPoint() const;
+    void UpdateWaypoints() { route_.Advance(); }
+    void PlayInPositionClip() { route_.PlayInPosition(); }
+    bool checkLastPoint() const { return route_.AtLastPoint(); }
 
-    // ---- results ----
-    void LevelComplete();
+    // Results (LevelResults).
+    void LevelComplete() override;
     void LevelFail();
 
-    // ---- panels, supplies and rewards ----
+    // Panels (LevelPanels).
     void BtnAction(const std::string& name);
-    void AddonPanelBtnActions(const std::string& name);
-    void ReFillHealth();
-    void ReFillAmmo();
-    void Grenade();
-    void Refil();
-    void Nothanks();
-    void ShowRewarded(const std::string& temp);
-    void onRewardedVideoCompleted(const std::string& name);
-    void ShootToggle(bool toggle);
-    void ChechShootToggle();
-    void UpdateAdons();
-    void MessageShowWait(const std::string& msg) override;
+    void ClickEffect() { panels_.PlayClick(); }
     void timechange();
-    void ClickEffect();
+    void ShootToggle(bool toggle) { panels_.StoreAutoShoot(toggle); }
+    void ChechShootToggle() { panels_.ShowAutoShoot(); }
+    void MessageShowWait(const std::string& msg) override { StartRoutine(panels_.MessageSequence(msg)); }
+
+    // Supplies, rewarded videos and the revive offer (LevelSupplies).
+    void AddonPanelBtnActions(const std::string& name);
+    void UpdateAdons() { supplies_.Refresh(); }
+    void Grenade() { supplies_.Use(supplies_.grenades); }
+    void ReFillAmmo() { supplies_.Use(supplies_.ammoRefills); }
+    void ReFillHealth() { supplies_.Use(supplies_.healthKits); }
+    void ShowRewarded(const std::string& temp) { supplies_.RequestVideo(temp); }
+    void onRewardedVideoCompleted(const std::string& name) { supplies_.VideoCompleted(name); }
+    void Refil() { supplies_.Revive(); }
+    void Nothanks();
 
     // ---- the parts, and what tests and tools read ----
+    LevelRoute& route() { return route_; }
+    const LevelRoute& route() const { return route_; }
     LevelResults& results() { return results_; }
     const LevelResults& results() const { return results_; }
     LevelPanels& panels() { return panels_; }
     const LevelPanels& panels() const { return panels_; }
     LevelSupplies& supplies() { return supplies_; }
     const LevelSupplies& supplies() const { return supplies_; }
-    std::int32_t enemyCountSoFar() const { return enemyCount; }
-    std::int32_t routePointer() const { return waypointsPointer; }
+    std::int32_t enemyCountSoFar() const { return route_.kills(); }
+    std::int32_t routePointer() const { return route_.point(); }
     bool resultsStarted() const { return results_.started(); }
     engine::Engine& engine() const override { return Behaviour::engine(); }
     float playTime() const override { return gameplayTime; }
@@ -126,17 +130,12 @@ private:
     void ShowObjective();
     engine::Routine TakeSelectedWeapon(engine::Ref<engine::SceneObject> player);
 
-    // Route.
-    engine::SceneObject* Route() const;
-    std::optional<int> RoutePointCount() const;
-    bool QuotaReached() const;
-    void QuotaMet();
     engine::SceneObject* StartPoint() const;
-
-    engine::Routine KillSlowMotion();
     engine::AudioSource* Source(std::size_t index) const;
 
     // What the parts ask of the level (LevelContext).
+    engine::SceneObject* routePoints() const override;
+    std::int32_t quota() const override { return TotalEnemies; }
     std::size_t levelCount() const override;
     void SetAim(bool aim) override { isAim(engine()) = aim; }
     void PlayMusic(const engine::AudioClip& clip) override;
@@ -144,10 +143,9 @@ private:
     void FreezeAfter(float seconds) override;
     void CancelFreeze() override;
 
-    std::int32_t enemyCount = 0;
     float gameplayTime = 0;
     std::vector<engine::Ref<engine::AudioSource>> thisSources;
-    std::int32_t waypointsPointer = 0;
+    LevelRoute route_{*this};
     LevelResults results_{*this};
     LevelPanels panels_{*this};
     LevelSupplies supplies_{*this};

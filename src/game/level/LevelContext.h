@@ -20,22 +20,27 @@ class Gun;
 
 namespace game {
 
-// What the parts of a level (its results, panels and supplies) may ask of the level they
-// belong to: the engine it runs in, how far the play has come, the playing character, the
-// aim flag, the level's sounds, its message line and the pause freeze. GameManager is the
-// level; its parts know it only through this.
+// What the parts of a level (its route, results, panels and supplies) may ask of the level
+// they belong to: the engine it runs in, how far the play has come, the playing character,
+// the completion, the aim flag, the level's sounds, its message line and the pause freeze.
+// GameManager is the level; its parts know it only through this.
 class LevelContext {
 public:
     virtual engine::Engine& engine() const = 0;
 
     // Seconds of scaled game time since the level started.
     virtual float playTime() const = 0;
+    // The route of the level being played (its children are the route points, in order)
+    // and the kill quota the last checkpoint set (0 while none is set).
+    virtual engine::SceneObject* routePoints() const = 0;
+    virtual std::int32_t quota() const = 0;
     // How many levels the scene holds; 0 when it holds none.
     virtual std::size_t levelCount() const = 0;
     // The playing character's health and the gun in its right hand; null without them.
     virtual kit::CharacterHealth* playerHealth() const = 0;
     virtual kit::Gun* playerGun() const = 0;
 
+    virtual void LevelComplete() = 0;
     // GameManager.isAim: the aim marker is drawn only while it is set.
     virtual void SetAim(bool aim) = 0;
     // On the level's music source when "Music" is on; once on its effects source when

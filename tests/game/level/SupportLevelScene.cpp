@@ -105,8 +105,8 @@ void LevelScene::BuildController() {
     managerObject->Add<engine::AudioSource>().playOnBegin = false;
     manager = &managerObject->Add<game::GameManager>();
     manager->panels().Click = engine::AudioClip("Click");
-    manager->SectorClear = engine::AudioClip("SectorClear");
-    manager->inPositionClip = engine::AudioClip("InPosition");
+    manager->route().SectorClear = engine::AudioClip("SectorClear");
+    manager->route().inPositionClip = engine::AudioClip("InPosition");
     manager->results().MissionCompleteClip = engine::AudioClip("MissionComplete");
     manager->results().MissionCompFailBGClip = engine::AudioClip("ResultsMusic");
     for (int t : setup.timeForStar3) manager->results().LevelTimeForStar3.push_back(t);
