@@ -7,9 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
-#include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Toggle.h"
 #include "game/level/LevelContext.h"
 #include "game/profile/CashEvents.h"
@@ -41,61 +41,66 @@ bool LevelResults::Begin(const char* what) {
 engine::Routine LevelResults::CompleteSequence() {
     level_.PlayMusic(MissionCompFailBGClip);
     level_.PlayEffect(MissionCompleteClip);
-    co_await engine::WaitSeconds(0.5f);
+    co_await engine::WaitSeconds(kBannerDelay);
 
     level_.Show(MissionCompleteStartTag, "MissionCompleteStartTag", true);
-    bool second = false;
-    bool third = false;
-    const int starCount = EarnedStars(second, third);
-    const float playTime = level_.playTime();  // what the third star was measured on
-    const int multiplier = level_.profile().Chapter() + 1;
-    SaveProgress(starCount);
-    co_await engine::WaitSeconds(3.0f);
+    const Grade grade = GradeLevel();
+    SaveProgress(grade.stars());
+    co_await engine::WaitSeconds(kCompleteBannerSeconds);
 
     level_.Show(MissionCompleteStartTag, "MissionCompleteStartTag", false);
     level_.Show(MissionCompPanel, "MissionCompPanel", true);
     level_.AskForInterstitial();
-
-    const bool earned[3] = {true, second, third};
-    std::int32_t total = 0;
-    for (int i = 0; i < 3; ++i) {
-        engine::Ref<engine::Text> text = At(RewardTexts, i);
-        // A tick stands for a star earned, whatever the panel was built showing.
-        if (engine::Toggle* tick = At(ObjectiveToggles, i)) tick->SetIsOn(earned[i]);
-        if (!earned[i]) {
-            if (text) {
-                text->color = engine::Color::Red();
-                text->SetText(kNotEarned);
-            }
-            continue;
-        }
-        // Each row shows what it pays in this chapter, so the rows add up to the total.
-        const std::int32_t paid = kStarRewards[i] * multiplier;
-        total += paid;
-        if (engine::SceneObject* star = At(Stars, i)) star->Activate(true);
-        co_await CountUp(text, paid);
-    }
+    for (int row = 0; row < 3; ++row) co_await ShowStarRow(grade, row);
+    const std::int32_t total = grade.total();
     co_await CountUp(TotalReward, total);
     PayReward(total);
-    level_.engine().System<engine::Journal>().Record("level complete", {{"chapter", std::int64_t{level_.profile().Chapter()}},
-                                                                        {"level", std::int64_t{level_.levelNo()}},
-                                                                        {"stars", std::int64_t{starCount}},
-                                                                        {"cash", std::int64_t{total}},
-                                                                        {"play time", std::round(double{playTime} * 10) / 10}});
+    level_.engine().System<engine::Journal>().Record("level complete",
+                                                     {{"chapter", std::int64_t{level_.profile().Chapter()}},
+                                                      {"level", std::int64_t{level_.levelNo()}},
+                                                      {"stars", std::int64_t{grade.stars()}},
+                                                      {"cash", std::int64_t{total}},
+                                                      {"play time", std::round(double{grade.playTime} * 10) / 10}});
     level_.LogAnalytics("level complete", "level no. ", level_.levelNo());
 }
 
-int LevelResults::EarnedStars(bool& second, bool& third) const {
+int LevelResults::Grade::stars() const { return (earned[0] ? 1 : 0) + (earned[1] ? 1 : 0) + (earned[2] ? 1 : 0); }
+
+// Each row pays in this chapter, so the rows add up to the total.
+std::int32_t LevelResults::Grade::Paid(int row) const { return earned[row] ? kStarRewards[row] * multiplier : 0; }
+
+std::int32_t LevelResults::Grade::total() const { return Paid(0) + Paid(1) + Paid(2); }
+
+// The first star for completing, the second for health left, the third for time.
+LevelResults::Grade LevelResults::GradeLevel() const {
+    Grade grade;
+    grade.playTime = level_.playTime();
+    grade.multiplier = level_.profile().Chapter() + 1;
     const kit::CharacterHealth* health = level_.playerHealth();
-    second = health && health->health() >= kSecondStarHealth;
+    grade.earned[1] = health && health->health() >= kSecondStarHealth;
     const int levelNo = level_.levelNo();
     if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < LevelTimeForStar3.size()) {
-        third = level_.playTime() <= static_cast<float>(LevelTimeForStar3[static_cast<std::size_t>(levelNo)]);
+        grade.earned[2] = grade.playTime <= static_cast<float>(LevelTimeForStar3[static_cast<std::size_t>(levelNo)]);
     } else {
         level_.engine().log().Error(fmt::format("GameManager: no LevelTimeForStar3 for level {}; no time star", levelNo));
-        third = false;
     }
-    return 1 + (second ? 1 : 0) + (third ? 1 : 0);
+    return grade;
+}
+
+// An earned star lights up and counts its cash up; one not earned shows a red X at once.
+engine::Routine LevelResults::ShowStarRow(const Grade& grade, int row) {
+    engine::Ref<engine::Text> text = At(RewardTexts, row);
+    // A tick stands for a star earned, whatever the panel was built showing.
+    if (engine::Toggle* tick = At(ObjectiveToggles, row)) tick->SetIsOn(grade.earned[row]);
+    if (!grade.earned[row]) {
+        if (text) {
+            text->color = engine::Color::Red();
+            text->SetText(kNotEarned);
+        }
+        co_return;
+    }
+    if (engine::SceneObject* star = At(Stars, row)) star->Activate(true);
+    co_await CountUp(text, grade.Paid(row));
 }
 
 // The next episode's unlock and the best stars land together.
@@ -141,9 +146,9 @@ engine::Routine LevelResults::CountUp(engine::Ref<engine::Text> text, std::int32
 engine::Routine LevelResults::FailSequence() {
     level_.PlayMusic(MissionCompFailBGClip);
     if (ShowsGunWarning()) level_.Show(GunWarningTextObj, "GunWarningTextObj", true);
-    co_await engine::WaitSeconds(0.5f);
+    co_await engine::WaitSeconds(kBannerDelay);
     level_.Show(MissionFailStartTag, "MissionFailStartTag", true);
-    co_await engine::WaitSeconds(2.0f);
+    co_await engine::WaitSeconds(kFailBannerSeconds);
     level_.Show(MissionFailStartTag, "MissionFailStartTag", false);
     level_.Show(MissionFailPanel, "MissionFailPanel", true);
     level_.AskForInterstitial();

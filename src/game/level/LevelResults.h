@@ -28,6 +28,10 @@ public:
     // Cash per star, before the chapter multiplier.
     static constexpr std::int32_t kStarRewards[3] = {800, 100, 100};
     static constexpr float kSecondStarHealth = 200;
+    // Seconds of game time before the banner, and the banners' own.
+    static constexpr float kBannerDelay = 0.5f;
+    static constexpr float kCompleteBannerSeconds = 3.0f;
+    static constexpr float kFailBannerSeconds = 2.0f;
 
     // ---- scene fields ----
     engine::Ref<engine::SceneObject> MissionCompPanel;
@@ -54,7 +58,18 @@ public:
     engine::Routine FailSequence();
 
 private:
-    int EarnedStars(bool& second, bool& third) const;
+    // How the level was graded, once, as the completion banner shows.
+    struct Grade {
+        bool earned[3] = {true, false, false};  // the first star is for completing
+        int multiplier = 1;                     // the second chapter pays double
+        float playTime = 0;                     // what the time star was measured on
+        int stars() const;
+        std::int32_t Paid(int row) const;
+        std::int32_t total() const;
+    };
+
+    Grade GradeLevel() const;
+    engine::Routine ShowStarRow(const Grade& grade, int row);
     void SaveProgress(int starCount);
     void PayReward(std::int32_t total);
     engine::Routine CountUp(engine::Ref<engine::Text> text, std::int32_t amount);
