@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,19 +14,15 @@
 #include "game/level/LevelRoute.h"
 #include "game/level/LevelSupplies.h"
 #include "game/profile/CrossScene.h"
-#include "game/profile/PlayerProfile.h"
 
 namespace engine {
 class AudioSource;
 class Image;
-class Text;
-class Toggle;
 }  // namespace engine
 
 namespace kit {
 class AmmoDisplay;
 class CharacterHealth;
-class CharacterMotor;
 class Gun;
 class HealthBar;
 class ThirdPersonCamera;
@@ -36,12 +31,13 @@ class ThirdPersonCamera;
 namespace game {
 
 // Runs one level of the chapter that its gameplay scene holds: sets the level and the
-// selected character up, counts kills against the checkpoints' quotas, walks the route and
-// plays the kill slow-motion. It is the hub of the level: the scene sees its fields and
-// bound handlers, under its name, and the handlers hand the results (LevelResults), the
-// panels (LevelPanels) and the supplies with their rewarded grants (LevelSupplies) to its
-// parts, which own their own fields and know the level only as a LevelContext. The scene's
-// other behaviours reach it through `instance`.
+// selected character up, measures the play time and plays the kill slow-motion. It is the
+// hub of the level: the scene binds its fields and handlers under its name, and the
+// handlers hand the work to its parts, the route and kills (LevelRoute), the results
+// (LevelResults), the panels (LevelPanels) and the supplies with their rewarded grants
+// (LevelSupplies). The parts own their fields (registered under GameManager's names) and
+// know the level only as a LevelContext. The scene's other behaviours reach it through
+// `instance`.
 class GameManager : public engine::Behaviour, private LevelContext {
 public:
     static constexpr float kWeaponDelay = 0.75f;

@@ -8,7 +8,7 @@
 #include "game/profile/PlayerProfile.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class Engine;
 class SceneObject;
 }  // namespace engine
