@@ -11,10 +11,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/media/MediaContent.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/BarrierDamageController.h"
 #include "game/enemies/BigRobotAI.h"
@@ -408,7 +409,7 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
     // Clip, material and controller names in the scenes are checked against this folder's
     // own media, which every engine that builds a level here shares.
     auto media = std::make_shared<engine::MediaCatalogs>();
-    if (std::string problem = media->UseContent(contentDir); !problem.empty()) {
+    if (std::string problem = engine::UseMediaContent(*media, contentDir); !problem.empty()) {
         problems.push_back(std::move(problem));
         return problems;
     }

@@ -17,6 +17,7 @@
 #include "app/GameSetup.h"
 #include "app/Commentary.h"
 #include "app/HeadlessRunner.h"
+#include "app/JournalKinds.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/HangWatch.h"
 #include "app/InputRecording.h"
@@ -35,6 +36,7 @@
 #include "engine/settings/ProfilePath.h"
 #include "engine/settings/SettingsStoreError.h"
 #include "engine/settings/SqliteSettingsStore.h"
+#include "game/JournalKinds.h"
 #include "game/profile/PlayerProfile.h"
 #include "services/config/ServicesConfig.h"
 #include "services/config/ServicesConfigError.h"
@@ -116,10 +118,10 @@ std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must
 
 // Days pass between levels: the daily reward comes due and claim times age while the run
 // goes on, as for a player who puts the game down after each level.
-void JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, double hours) {
+engine::Subscription JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, double hours) {
     const auto by = std::chrono::seconds(static_cast<std::int64_t>(std::llround(hours * 3600)));
-    engine.System<engine::Journal>().Listen([&clock, by](const engine::JournalEntry& entry) {
-        if (entry.kind == "level complete" || entry.kind == "level fail") clock.Advance(by);
+    return engine.System<engine::Journal>().Listen([&clock, by](const engine::JournalEntry& entry) {
+        if (entry.kind == game::journal::kLevelComplete || entry.kind == game::journal::kLevelFail) clock.Advance(by);
     });
 }
 
@@ -280,7 +282,9 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     }
     engine::Engine engine(std::move(engineOptions));
     if (steppedClock) steppedClock->Follow([&engine] { return engine.time().realTime(); });
-    if (options.clockJumpHours > 0 && steppedClock) JumpTheClockAfterEachResult(engine, *steppedClock, options.clockJumpHours);
+    engine::Subscription clockJumps;
+    if (options.clockJumpHours > 0 && steppedClock)
+        clockJumps = JumpTheClockAfterEachResult(engine, *steppedClock, options.clockJumpHours);
     profile.SetReporter([&engine](const std::string& problem) { engine.log().Error(problem); });
 
     GameSetupOptions setup;
@@ -303,9 +307,10 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
             if (const auto* number = std::get_if<std::int32_t>(&v)) return std::int64_t{*number};
             return std::get<std::string>(v);
         };
-        engine::JournalEntry entry{"profile", {{"key", key}, {"value", field(value)}}};
-        if (before) entry.fields.emplace_back("before", field(*before));
-        journal.Record(std::move(entry));
+        engine::JournalEntry entry(journal::kProfile);
+        entry.Add("key", key).Add("value", field(value));
+        if (before) entry.Add("before", field(*before));
+        journal.Record(entry);
     });
     std::optional<Transcript> transcript;
     if (transcriptFile.is_open()) transcript.emplace(engine, transcriptFile);

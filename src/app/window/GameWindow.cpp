@@ -17,7 +17,8 @@
 #include "app/window/TextureCache.h"
 #include "app/window/UiPainter.h"
 #include "engine/audio/Audio.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/audio/AudioClipCatalog.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
@@ -70,7 +71,7 @@ void GameWindow::InstallSound(const WindowOptions& options) {
     SoundRecipes recipes;
     const std::filesystem::path file = options.contentDir / "audio" / SoundRecipes::kFileName;
     if (std::string problem = recipes.LoadFile(file); !problem.empty()) engine_.log().Error("sound: " + problem);
-    auto backend = std::make_unique<SdlAudioBackend>(engine_.media().clips(), recipes, engine_.log());
+    auto backend = std::make_unique<SdlAudioBackend>(engine_.media().Get<engine::AudioClipCatalog>(), recipes, engine_.log());
     sound_ = backend.get();
     engine::Audio& audio = engine_.System<engine::Audio>();
     audio.SetBackend(std::move(backend));

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "ScreenshotCheck.h"
+#include "game/JournalKinds.h"
 #include "support/TempFolder.h"
 #include "app/GameSetup.h"
 #include "app/bot/Autoplay.h"
@@ -22,7 +23,7 @@
 #include "game/settings/PlayerSettings.h"
 #include "engine/settings/SqliteSettingsStore.h"
 #include "engine/scene/ContentLibrary.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
@@ -229,8 +230,8 @@ private:
 
 TEST_F(AutoplayScreenshotTest, TheMenuALevelInCombatAndItsResultsShowWhatTheSceneHolds) {
     int levelsStarted = 0;
-    const std::size_t listener = engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
-        if (e.kind == "level start") ++levelsStarted;
+    const engine::Subscription listener = engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
+        if (e.kind == game::journal::kLevelStart) ++levelsStarted;
     });
     StartAutoplay();
 
@@ -294,7 +295,6 @@ TEST_F(AutoplayScreenshotTest, TheMenuALevelInCombatAndItsResultsShowWhatTheScen
     }
     botHeld = false;
     EXPECT_TRUE(PlayUntil([&] { return levelsStarted == 2; }, 60)) << "next: the second level";
-    engine.System<engine::Journal>().StopListening(listener);
 }
 
 // A person at the window: clicks (SDL mouse events through the window's own event loop)

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/audio/AudioClipCatalog.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/audio/GlobalVolume.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -22,7 +23,7 @@ using Kind = engine::AudioEventKind;
 class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() {
-        auto& clips = engine.media().clips();
+        auto& clips = engine.media().Get<engine::AudioClipCatalog>();
         clips.Add("Music", 2.0f);
         clips.Add("Click", 0.1f);
         object = &engine.CreateObject("Speaker");

@@ -18,7 +18,7 @@
 #include "engine/navigation/NavMeshCacheKey.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/navigation/SupportNavigationScene.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "support/TempFolder.h"
 
 namespace {
