@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "engine/core/Engine.h"
 #include "engine/settings/FailSafeSettingsStore.h"
+#include "engine/settings/SqliteSettingsStore.h"
 #include "game/profile/PlayerProfile.h"
 #include "support/FaultyStore.h"
 #include "support/TempFolder.h"
@@ -134,6 +135,20 @@ TEST_F(ProgramTest, TheMapCommandRefusesAChapterPastAnInt) {
         {"map", "GameplayChapter99999999999", "--content", kContent.string(), "-o", (folder.path() / "map.png").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no scene named \"GameplayChapter99999999999\""), std::string::npos) << run.err;
+}
+
+// Two copies on one profile would each write their own cash over the other's.
+TEST_F(ProgramTest, ASecondCopyOnAProfileInUseIsRefused) {
+    auto held = engine::SqliteSettingsStore::Open(Profile());
+    held->SetInt(game::keys::TotalCash, 500);
+    held->SetInt(game::keys::PrivacyChecked, 1);
+    const Outcome run = Program(Headless({"--seconds", "8"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("is in use by another copy of the game"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Profile()), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << "nothing ran";
+    held.reset();
+    EXPECT_EQ(engine::SqliteSettingsStore::Open(Profile())->Entries().size(), 2u) << "the profile is as it was";
 }
 
 TEST_F(ProgramTest, AHealthyRunExitsZero) {

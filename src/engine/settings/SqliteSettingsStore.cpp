@@ -14,8 +14,8 @@
 namespace engine {
 namespace {
 
-// Long enough to ride out a backup tool or a second copy of the game reading the file,
-// short enough that a stuck lock shows up as an error instead of a frozen game.
+// Long enough to ride out a backup tool or the sqlite3 shell reading the file (a second copy
+// of the game never gets this far: ProfileLock), short enough that a stuck lock shows up as an error instead of a frozen game.
 constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kCreateSchema =
@@ -178,8 +178,8 @@ Contents InspectAtOnce(sqlite3* db, const std::filesystem::path& file) {
 }
 
 // The switch to WAL needs the file to itself and, unlike other statements, does not wait
-// for a busy file on its own: another copy of the game opening the profile at the same
-// moment would make it fail. Try again for as long as any other statement would wait.
+// for a busy file on its own: another program opening the profile at the same moment would
+// make it fail. Try again for as long as any other statement would wait.
 void SwitchToWal(sqlite3* db, const std::filesystem::path& file) {
     constexpr int kRetryMs = 5;
     for (int waited = 0;; waited += kRetryMs) {
@@ -339,6 +339,9 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
         }
     }
 
+    // Before SQLite touches the file: a second copy of the game must not even create its log.
+    ProfileLock lock = ProfileLock::Take(file);
+
     sqlite3* raw = nullptr;
     const int openRc =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
@@ -374,13 +377,14 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
     Statement upsertInt = prepare(kUpsertInt);
     Statement upsertText = prepare(kUpsertText);
 
-    return std::unique_ptr<SqliteSettingsStore>(
-        new SqliteSettingsStore(file, std::move(db), std::move(upsertInt), std::move(upsertText), std::move(values)));
+    return std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(
+        file, std::move(lock), std::move(db), std::move(upsertInt), std::move(upsertText), std::move(values)));
 }
 
-SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, Database db, Statement upsertInt, Statement upsertText,
-                                         MemorySettingsStore values)
+SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, ProfileLock lock, Database db, Statement upsertInt,
+                                         Statement upsertText, MemorySettingsStore values)
     : file_(std::move(file)),
+      lock_(std::move(lock)),
       db_(std::move(db)),
       upsertInt_(std::move(upsertInt)),
       upsertText_(std::move(upsertText)),

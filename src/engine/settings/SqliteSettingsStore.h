@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/ProfileLock.h"
 #include "engine/settings/SettingsStore.h"
 
 struct sqlite3;
@@ -19,7 +20,8 @@ namespace engine {
 //
 // Every set is written through in autocommit before it returns, so a crash or a kill right
 // after it keeps the value. Reads come from an in-memory copy loaded at open, which makes a
-// Get a hash lookup. The store assumes it is the only writer of its file while open.
+// Get a hash lookup. A store is the only writer of its file: it holds the profile's lock
+// (ProfileLock) from open to close, and a second open anywhere meanwhile is refused.
 //
 // Not thread-safe: use one store from one thread at a time.
 class SqliteSettingsStore final : public SettingsStore {
@@ -28,8 +30,9 @@ public:
     static constexpr std::int32_t kSchemaVersion = 1;
 
     // Opens the profile at `file`, creating it (and its folder) when missing. Throws
-    // SettingsStoreError when the file cannot be opened or created, is not a SQLite
-    // database, is some other program's database, or holds a value this game cannot read.
+    // SettingsStoreError when the file is in use by another store (in this process or
+    // another), cannot be opened or created, is not a SQLite database, is some other
+    // program's database, or holds a value this game cannot read.
     // A file that is refused is left exactly as it was.
     static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& file);
 
@@ -63,15 +66,17 @@ private:
     using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    SqliteSettingsStore(std::filesystem::path file, Database db, Statement upsertInt, Statement upsertText,
+    SqliteSettingsStore(std::filesystem::path file, ProfileLock lock, Database db, Statement upsertInt, Statement upsertText,
                         MemorySettingsStore values);
 
     void Execute(sqlite3_stmt* statement, std::string_view key);
     void Stage(const Batch::Write& write);
 
     // Declared before the statements: members are destroyed in reverse order, and every
-    // statement must be finalized before the connection closes.
+    // statement must be finalized before the connection closes, the connection before the
+    // lock goes.
     std::filesystem::path file_;
+    ProfileLock lock_;
     Database db_;
     Statement upsertInt_;
     Statement upsertText_;
