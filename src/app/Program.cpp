@@ -121,6 +121,20 @@ void JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, do
     });
 }
 
+// Writes refused during play (a full disk) stay in memory; at exit they get one more try,
+// and the player hears whether they are saved in the end.
+void SaveWhatIsPending(engine::FailSafeSettingsStore& profile, std::ostream& err) {
+    if (profile.failedWrites() == 0) return;
+    if (profile.WritePending()) {
+        err << fmt::format("sectorclear: the profile refused {} write{} during play ({}); all of it is saved now\n",
+                           profile.failedWrites(), profile.failedWrites() == 1 ? "" : "s", profile.firstProblem());
+        return;
+    }
+    const std::size_t lost = profile.unsavedValues();
+    err << fmt::format("sectorclear: progress could not be saved ({} value{} kept only in memory {} lost): {}\n", lost,
+                       lost == 1 ? "" : "s", lost == 1 ? "is" : "are", profile.lastProblem());
+}
+
 void PrintAutoplaySummary(const Autoplay& player, std::ostream& out) {
     out << fmt::format("autoplay: {} level{} won, {} lost, {}\n", player.levelsWon(), player.levelsWon() == 1 ? "" : "s",
                        player.levelsLost(), player.finished() ? "every episode won" : "stopped before the end");
@@ -243,6 +257,9 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         err << "sectorclear: " << e.what() << "\n";
         return 1;
     }
+    if (!durable->openProblem().empty())
+        err << "sectorclear: " << durable->openProblem()
+            << "; playing on: progress is kept in memory and saved once the disk has room\n";
     // Before the game writes anything: the recording and its replay look at the same moment.
     start.profile = ProfileFingerprint(durable->Entries());
     if (replay) {
@@ -337,10 +354,7 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         for (const std::string& problem : checks->Finish()) err << "sectorclear: broken rule: " << problem << "\n";
         if (!checks->problems().empty() && status == 0) status = 1;
     }
-    if (profile.unsaved()) {
-        err << fmt::format("sectorclear: progress could not be saved ({} write{} refused): {}\n", profile.failedWrites(),
-                           profile.failedWrites() == 1 ? "" : "s", profile.firstProblem());
-    }
+    SaveWhatIsPending(profile, err);
     return status;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/settings/SqliteSettingsStore.h"
 #include "game/profile/PlayerProfile.h"
 #include "support/FaultyStore.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -149,6 +150,26 @@ TEST_F(ProgramTest, ASecondCopyOnAProfileInUseIsRefused) {
     EXPECT_EQ(run.out, "") << "nothing ran";
     held.reset();
     EXPECT_EQ(engine::SqliteSettingsStore::Open(Profile())->Entries().size(), 2u) << "the profile is as it was";
+}
+
+// A start on a full disk plays on what the profile holds, and says at exit what is lost.
+TEST_F(ProgramTest, AStartOnAFullDiskPlaysOnInMemory) {
+    testing_support::SmallDisk disk;
+    {
+        auto store = engine::SqliteSettingsStore::Open(Profile());
+        store->SetInt(game::keys::TotalCash, 500);
+        store->SetInt(game::keys::PrivacyChecked, 1);
+    }
+    disk.Fill();
+    const std::string scenario = (folder.path() / "spend.scenario").string();
+    std::ofstream(scenario)
+        << "expect profile TotalCash 500\nset profile TotalCash 650\nframes 2\nexpect profile TotalCash 650\n";
+    const Outcome run = Program(Headless({"--scenario", scenario}));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("the disk is full; playing on"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("progress could not be saved"), std::string::npos) << run.err;
+    disk.MakeRoom(1 << 20);
+    EXPECT_EQ(engine::SqliteSettingsStore::Open(Profile())->GetInt(game::keys::TotalCash), 500);
 }
 
 TEST_F(ProgramTest, AHealthyRunExitsZero) {

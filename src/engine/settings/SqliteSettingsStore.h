@@ -33,7 +33,8 @@ public:
     // SettingsStoreError when the file is in use by another store (in this process or
     // another), cannot be opened or created, is not a SQLite database, is some other
     // program's database, or holds a value this game cannot read.
-    // A file that is refused is left exactly as it was.
+    // A file that is refused is left exactly as it was. On a full disk a profile that can
+    // still be read opens (see openProblem); its writes fail until there is room.
     static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& file);
 
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
@@ -45,7 +46,8 @@ public:
     bool HasKey(std::string_view key) const override;
 
     // Throw SettingsStoreError when SQLite refuses the write; the value read back is then
-    // still the one from before the call.
+    // still the one from before the call. A write refused for want of space first folds
+    // the log back into the file and cuts it short, then goes once more.
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetString(std::string_view key, std::string_view value) override;
     // One transaction: a refused write rolls back the others, and the values read back are
@@ -53,6 +55,8 @@ public:
     void Commit(const Batch& batch) override;
 
     const std::filesystem::path& File() const { return file_; }
+    // Why the disk was full at open, so that the profile was only read; empty otherwise.
+    const std::string& openProblem() const { return openProblem_; }
     // Every key the profile holds with its value, sorted by key.
     std::vector<Batch::Write> Entries() const { return values_.Entries(); }
 
@@ -66,11 +70,22 @@ private:
     using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    SqliteSettingsStore(std::filesystem::path file, ProfileLock lock, Database db, Statement upsertInt, Statement upsertText,
-                        MemorySettingsStore values);
+    struct Connection {
+        Database db;
+        Statement upsertInt;
+        Statement upsertText;
+        MemorySettingsStore values;
+    };
+    // Opens, checks and reads the file. `fileAlone`: SQLite's exclusive locking mode, which
+    // keeps the log's index in memory instead of in a file beside the profile.
+    static Connection Connect(const std::filesystem::path& file, bool fileAlone);
+    SqliteSettingsStore(std::filesystem::path file, ProfileLock lock, Connection connection);
 
     void Execute(sqlite3_stmt* statement, std::string_view key);
     void Stage(const Batch::Write& write);
+    template <typename Write>
+    void WithRoom(const Write& write);
+    void Checkpoint();
 
     // Declared before the statements: members are destroyed in reverse order, and every
     // statement must be finalized before the connection closes, the connection before the
@@ -81,6 +96,7 @@ private:
     Statement upsertInt_;
     Statement upsertText_;
     MemorySettingsStore values_;
+    std::string openProblem_;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/settings/ProfilePath.h"
 #include "engine/settings/SettingsStoreError.h"
 #include "engine/settings/SqliteSettingsStore.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -428,6 +429,73 @@ TEST_F(SqliteStoreFileTest, FailedWriteThrowsAndKeepsTheOldValue) {
     store->SetInt("Coins", 9);
     store.reset();
     EXPECT_EQ(SqliteSettingsStore::Open(Profile())->GetInt("Coins"), 9);
+}
+
+// --- A full disk ---------------------------------------------------------------------------
+
+class FullDiskTest : public SqliteStoreFileTest {
+protected:
+    testing_support::SmallDisk disk_;
+};
+
+// The log is most of what the profile takes beyond its pages: on a full disk it goes back
+// into the file and is cut short, which makes room for the write.
+TEST_F(FullDiskTest, AWriteRefusedForWantOfSpaceFoldsTheLogBackAndGoesAgain) {
+    auto store = SqliteSettingsStore::Open(Profile());
+    for (int i = 0; i < 40; ++i) store->SetInt("TotalCash", i);  // 40 frames in the log
+    ASSERT_GT(fs::file_size(Profile().string() + "-wal"), 100'000u);
+    disk_.Fill();
+    EXPECT_NO_THROW(store->SetInt("TotalCash", 900));
+    SettingsStore::Batch result;
+    result.SetInt("TotalCash", 1400).SetInt("LevelNo0Chapter0Stars", 3);
+    EXPECT_NO_THROW(store->Commit(result));
+    store.reset();
+    auto reopened = SqliteSettingsStore::Open(Profile());
+    EXPECT_EQ(reopened->GetInt("TotalCash"), 1400);
+    EXPECT_EQ(reopened->GetInt("LevelNo0Chapter0Stars"), 3);
+}
+
+TEST_F(FullDiskTest, TheLogIsEmptyAfterEachBatch) {
+    auto store = SqliteSettingsStore::Open(Profile());
+    for (int level = 0; level < 5; ++level) {
+        store->SetInt("Revieve", 0);
+        SettingsStore::Batch result;
+        result.SetInt("TotalCash", 100 * level).SetInt("LevelsUnlocked0", level + 2);
+        store->Commit(result);
+        EXPECT_EQ(fs::file_size(Profile().string() + "-wal"), 0u) << "level " << level;
+    }
+}
+
+// With no room for the log's index beside it the profile is still read, so the game can
+// play on it; writes fail for want of space until there is room, then land.
+TEST_F(FullDiskTest, AProfileOnAFullDiskOpensToBeRead) {
+    SqliteSettingsStore::Open(Profile())->SetInt("TotalCash", 500);
+    ASSERT_FALSE(fs::exists(Profile().string() + "-shm")) << "a closed profile leaves no index";
+    disk_.Fill();
+    auto store = SqliteSettingsStore::Open(Profile());
+    EXPECT_NE(store->openProblem().find("the disk is full"), std::string::npos) << store->openProblem();
+    EXPECT_EQ(store->GetInt("TotalCash"), 500);
+    try {
+        store->SetInt("TotalCash", 600);
+        ADD_FAILURE() << "a write landed on a full disk";
+    } catch (const SettingsStoreError& error) {
+        EXPECT_TRUE(error.diskFull()) << error.what();
+    }
+    EXPECT_EQ(store->GetInt("TotalCash"), 500);
+    disk_.MakeRoom(1 << 20);
+    store->SetInt("TotalCash", 700);
+    store.reset();
+    EXPECT_EQ(SqliteSettingsStore::Open(Profile())->GetInt("TotalCash"), 700);
+}
+
+TEST_F(FullDiskTest, ANewProfileOnAFullDiskIsRefusedAsFull) {
+    disk_.Fill();
+    try {
+        SqliteSettingsStore::Open(Profile());
+        ADD_FAILURE() << "a new profile opened on a full disk";
+    } catch (const SettingsStoreError& error) {
+        EXPECT_TRUE(error.diskFull()) << error.what();
+    }
 }
 
 TEST_F(SqliteStoreFileTest, ABatchIsSavedWholeOrNotAtAll) {
