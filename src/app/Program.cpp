@@ -112,6 +112,94 @@ std::string CheckSpeed(const std::string& text) {
 // An empty folder or file name would quietly fall back to the real profile or content.
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : std::string(); }
 
+// ---- Outputs of a run: never over what the game keeps or reads ----
+
+struct NamedPath {
+    std::string what;  // "--transcript", "the profile store"
+    std::filesystem::path path;
+};
+
+// Whether two paths name one file or folder: the same place once links and "..", ".",
+// relative parts are resolved, or, when both exist, the same file on disk (a hard link).
+bool SamePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec)) return true;
+    const auto resolved = [](const std::filesystem::path& p) {
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::weakly_canonical(p, error);
+        return error ? std::filesystem::absolute(p, error).lexically_normal() : full;
+    };
+    return resolved(a) == resolved(b);
+}
+
+bool WithinFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    for (std::filesystem::path up = path; !up.empty(); up = up.parent_path()) {
+        if (SamePlace(up, folder)) return true;
+        if (up == up.parent_path()) break;
+    }
+    return false;
+}
+
+// The files that go with a profile: its log and index, its lock and the analytics log
+// beside it.
+std::vector<NamedPath> ProfileFiles(const std::filesystem::path& profile) {
+    const std::string file = profile.string();
+    return {{"the profile store", profile},
+            {"the profile store's log", file + "-wal"},
+            {"the profile store's index", file + "-shm"},
+            {"the profile store's journal", file + "-journal"},
+            {"the profile store's lock", file + ".lock"},
+            {"the analytics log", profile.parent_path() / "events.jsonl"}};
+}
+
+// Why one of `outputs` must not be written: it would truncate the profile (or a file that
+// goes with it), land in the content folder, or overwrite an input or another output of
+// the same run. Checked before anything is opened for writing; empty when all is well.
+std::string CheckOutputs(const std::vector<NamedPath>& outputs, const std::filesystem::path& profile,
+                         const std::filesystem::path& contentDir, const std::vector<NamedPath>& inputs) {
+    std::vector<NamedPath> kept = inputs;
+    if (!profile.empty()) {
+        for (NamedPath& file : ProfileFiles(profile)) kept.push_back(std::move(file));
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const NamedPath& out = outputs[i];
+        if (out.path.empty()) continue;
+        const auto refuse = [&](const NamedPath& other) {
+            return fmt::format("{} {} names {} ({}); choose another file", out.what, out.path.string(), other.what,
+                               other.path.string());
+        };
+        for (const NamedPath& other : kept) {
+            if (SamePlace(out.path, other.path)) return refuse(other);
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!outputs[j].path.empty() && SamePlace(out.path, outputs[j].path)) return refuse(outputs[j]);
+        }
+        if (WithinFolder(out.path, contentDir))
+            return fmt::format("{} {} lies in the content folder ({}); choose a file outside it", out.what, out.path.string(),
+                               contentDir.string());
+    }
+    return {};
+}
+
+std::string CheckRunOutputs(const Options& options) {
+    const std::filesystem::path profile = options.profile.empty() ? engine::DefaultProfilePath() : options.profile;
+    const std::filesystem::path content = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    return CheckOutputs(
+        {{"--transcript", options.transcript}, {"--record", options.record}, {"--screenshot", options.window.screenshot}},
+        profile, content, {{"--scenario", options.scenario}, {"--replay", options.replay}});
+}
+
+// The pictures of `map` land neither in the content nor on the player's profile.
+std::string CheckMapOutputs(const MapOptions& map) {
+    std::filesystem::path profile;
+    try {
+        profile = engine::DefaultProfilePath();
+    } catch (const engine::SettingsStoreError&) {
+        // no home folder, so no profile there to keep
+    }
+    return CheckOutputs({{"-o", map.output}, {"--all", map.allFolder}}, profile, map.contentDir, {});
+}
+
 // Days pass between levels: the daily reward comes due and claim times age while the run
 // goes on, as for a player who puts the game down after each level.
 void JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, double hours) {
@@ -444,6 +532,10 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, out);
     if (*mapCommand) {
         if (map.contentDir.empty()) map.contentDir = DefaultContentDir();
+        if (std::string problem = CheckMapOutputs(map); !problem.empty()) {
+            err << "sectorclear: " << problem << "\n";
+            return 2;
+        }
         return RunMap(map, out, err);
     }
     if (speed != "max") options.run.speed = std::stod(speed);
@@ -462,6 +554,10 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         }
     }
     try {
+        if (std::string problem = CheckRunOutputs(options); !problem.empty()) {
+            err << "sectorclear: " << problem << "\n";
+            return 2;
+        }
         return RunGame(options, window, out, err);
     } catch (const engine::SettingsStoreError& e) {
         // Writes are guarded; this is a read or an open failing mid-run.

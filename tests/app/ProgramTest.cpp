@@ -138,6 +138,50 @@ TEST_F(ProgramTest, TheMapCommandRefusesAChapterPastAnInt) {
     EXPECT_NE(run.err.find("no scene named \"GameplayChapter99999999999\""), std::string::npos) << run.err;
 }
 
+// An output naming the profile used to truncate it (the run exited 0 and the next start
+// refused the file); the check comes before anything is opened for writing.
+TEST_F(ProgramTest, OutputsThatWouldOverwriteWhatTheGameKeepsAreRefused) {
+    testing_support::TempFolder content;
+    std::filesystem::copy(kContent, content.path(), std::filesystem::copy_options::recursive);
+    {
+        auto store = engine::SqliteSettingsStore::Open(Profile());
+        store->SetInt(game::keys::TotalCash, 500);
+    }
+    const std::string scenario = (folder.path() / "run.scenario").string();
+    std::ofstream(scenario) << "frames 2\n";
+    std::filesystem::create_directories(folder.path() / "sub");
+    std::filesystem::create_symlink(Profile(), folder.path() / "link.db");
+    const std::string dir = folder.path().string();
+    const BadArgs cases[] = {
+        {"the profile as a transcript", {"--transcript", Profile()}, "names the profile store"},
+        {"the profile by another way", {"--record", dir + "/sub/../profile.db"}, "names the profile store"},
+        {"the profile through a link", {"--transcript", dir + "/link.db"}, "names the profile store"},
+        {"the profile's log", {"--transcript", Profile() + "-wal"}, "names the profile store's log"},
+        {"the profile's index", {"--record", Profile() + "-shm"}, "names the profile store's index"},
+        {"the content folder", {"--transcript", content.path().string()}, "lies in the content folder"},
+        {"a scene file", {"--record", (content.path() / "scenes" / "StartUp.json").string()}, "lies in the content folder"},
+        {"the scenario it runs", {"--scenario", scenario, "--transcript", scenario}, "names --scenario"},
+        {"one file for two outputs", {"--transcript", dir + "/out.jsonl", "--record", dir + "/out.jsonl"}, "names --transcript"},
+    };
+    for (const BadArgs& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--headless", "--profile", Profile(), "--content", content.path().string(),
+                                      "--frames",   "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = Program(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+    }
+    const Outcome map = Program({"map", "GameplayChapter01", "--content", content.path().string(), "-o",
+                                 (content.path() / "scenes" / "GameplayChapter01.json").string()});
+    EXPECT_EQ(map.status, 2);
+    EXPECT_NE(map.err.find("lies in the content folder"), std::string::npos) << map.err;
+    EXPECT_EQ(engine::SqliteSettingsStore::Open(Profile())->GetInt(game::keys::TotalCash), 500);
+    std::ifstream script(scenario);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(script), {}), "frames 2\n");
+    EXPECT_EQ(Program({"validate", content.path().string()}).status, 0) << "the content is as it was";
+}
+
 // Two copies on one profile would each write their own cash over the other's.
 TEST_F(ProgramTest, ASecondCopyOnAProfileInUseIsRefused) {
     auto held = engine::SqliteSettingsStore::Open(Profile());

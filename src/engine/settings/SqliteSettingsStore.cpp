@@ -398,6 +398,10 @@ SqliteSettingsStore::Connection SqliteSettingsStore::Connect(const std::filesyst
     // A small log: folded back into the file every 64 sets (and after every batch, see
     // Commit) and cut back to 256 KiB when it starts over, so that it never fills a small disk.
     Exec(db.get(), file, "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 262144", "limit its log");
+    // A read through the log now makes its index beside a new profile too, so that a disk
+    // with no room for it is found here (and the profile held alone) rather than at the
+    // first write.
+    Exec(db.get(), file, "SELECT count(*) FROM settings", "read it through its log");
 
     const auto prepare = [&](const char* sql) {
         sqlite3_stmt* statement = nullptr;
