@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "app/RunSignals.h"
 #include "engine/core/Journal.h"
 
 namespace app {
@@ -72,6 +73,7 @@ void HeadlessRunner::Finish() {
 }
 
 bool HeadlessRunner::Done() const {
+    if (RunSignals::Requested() != 0) return true;  // asked to stop: ends as a finished run does
     if (options_.frames && framesRun_ >= *options_.frames) return true;
     if (options_.finished && (options_.finished() || framesRun_ >= kMaxPlayerFrames)) return true;
     // A player runs until it is done; a watched run for a few seconds.

@@ -3,8 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include "app/InputReplay.h"
 #include "app/InvariantChecks.h"
 #include "app/ProfileFingerprint.h"
+#include "app/RunSignals.h"
 #include "app/Scenario.h"
 #include "app/SteppedClock.h"
 #include "app/Transcript.h"
@@ -209,6 +213,35 @@ void JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, do
     });
 }
 
+// The transcript's last lines go out; a transcript that could not be written whole fails
+// the run.
+int FinishTranscript(Transcript& transcript, std::ofstream& file, const std::filesystem::path& path, int status,
+                     std::ostream& err) {
+    std::string problem = transcript.Finish();
+    // Closed here, while a broken pipe is still only an error: the stream's destructor would
+    // try its buffer once more.
+    errno = 0;
+    file.close();
+    if (problem.empty() && file.fail())
+        problem = fmt::format("cannot be written: {}", errno != 0 ? std::strerror(errno) : "closing it failed");
+    if (problem.empty()) return status;
+    err << "sectorclear: the transcript " << path.string() << " " << problem << "\n";
+    return status == 0 ? 1 : status;
+}
+
+// A run asked to stop (Ctrl-C, a kill) ended after a whole frame, its outputs finished:
+// the exit status says so, as a shell expects (128 + the signal).
+int StoppedBySignal(engine::Engine& engine, int status, std::ostream& err) {
+    const int signal = RunSignals::Requested();
+    if (signal == 0) return status;
+    err << fmt::format("sectorclear: stopped by {} at frame {}; the transcript, the recording and the profile are complete\n",
+                       signal == SIGINT    ? "SIGINT"
+                       : signal == SIGTERM ? "SIGTERM"
+                                           : "a signal",
+                       engine.time().frame());
+    return 128 + signal;
+}
+
 // Writes refused during play (a full disk) stay in memory; at exit they get one more try,
 // and the player hears whether they are saved in the end.
 void SaveWhatIsPending(engine::FailSafeSettingsStore& profile, std::ostream& err) {
@@ -291,7 +324,12 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
     };
     HeadlessRunner runner(engine, out);
     int status = runner.Run(run);
-    if (recording) recording->End(runner.framesRun());
+    if (recording) {
+        if (const std::string problem = recording->End(runner.framesRun()); !problem.empty()) {
+            err << "sectorclear: the recording " << options.record.string() << " " << problem << "\n";
+            if (status == 0) status = 1;
+        }
+    }
     if (player) {
         PrintAutoplaySummary(*player, out);
         if (const std::string why = hang->Hung(); !why.empty()) {
@@ -420,6 +458,8 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         run.scene = ChapterScene(options.chapter);
     }
     int status = 0;
+    std::optional<RunSignals> signals;
+    if (!windowed) signals.emplace();
     if (windowed) {
         WindowRequest request = options.window;
         request.scene = run.scene;
@@ -442,7 +482,9 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         for (const std::string& problem : checks->Finish()) err << "sectorclear: broken rule: " << problem << "\n";
         if (!checks->problems().empty() && status == 0) status = 1;
     }
+    if (transcript) status = FinishTranscript(*transcript, transcriptFile, options.transcript, status, err);
     SaveWhatIsPending(profile, err);
+    if (signals) status = StoppedBySignal(engine, status, err);
     return status;
 }
 

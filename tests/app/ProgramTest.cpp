@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -180,6 +181,29 @@ TEST_F(ProgramTest, OutputsThatWouldOverwriteWhatTheGameKeepsAreRefused) {
     std::ifstream script(scenario);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(script), {}), "frames 2\n");
     EXPECT_EQ(Program({"validate", content.path().string()}).status, 0) << "the content is as it was";
+}
+
+// A transcript or recording that cannot be written whole (a full disk, a reader that quit)
+// used to end the run with status 0 and a cut file.
+TEST_F(ProgramTest, OutputsThatCannotBeWrittenFailTheRun) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);  // nobody reads
+    const std::string closedPipe = "/proc/self/fd/" + std::to_string(ends[1]);
+    const BadArgs cases[] = {
+        {"a transcript on a full disk", {"--transcript", "/dev/full"}, "the transcript /dev/full cannot be written: No space"},
+        {"a recording on a full disk", {"--record", "/dev/full"}, "the recording /dev/full cannot be written: No space"},
+        {"a transcript read by nobody", {"--transcript", closedPipe}, "cannot be written: Broken pipe"},
+    };
+    for (const BadArgs& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> more{"--seconds", "1"};
+        more.insert(more.end(), c.args.begin(), c.args.end());
+        const Outcome run = Program(Headless(more));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+    }
+    close(ends[1]);
 }
 
 // Two copies on one profile would each write their own cash over the other's.
