@@ -25,6 +25,7 @@
 #include "app/InputReplay.h"
 #include "app/InvariantChecks.h"
 #include "app/ProfileFingerprint.h"
+#include "app/ProfileValueTypes.h"
 #include "app/RunSignals.h"
 #include "app/Scenario.h"
 #include "app/SteppedClock.h"
@@ -213,6 +214,15 @@ void JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, do
     });
 }
 
+// Before the game reads anything, so that no value of the wrong type is read as its
+// default and then written over.
+void PutValueTypesRight(engine::SettingsStore& profile, const ProfileValueTypes& types, const std::filesystem::path& file,
+                        std::ostream& err) {
+    if (types.repairs.empty()) return;
+    profile.Commit(types.repairs);
+    for (const std::string& note : types.notes) err << "sectorclear: profile store '" << file.string() << "': " << note << "\n";
+}
+
 // The transcript's last lines go out; a transcript that could not be written whole fails
 // the run.
 int FinishTranscript(Transcript& transcript, std::ofstream& file, const std::filesystem::path& path, int status,
@@ -383,6 +393,11 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         err << "sectorclear: " << e.what() << "\n";
         return 1;
     }
+    const ProfileValueTypes types = ProfileValueTypes::Check(durable->Entries());
+    if (!types.refusal.empty()) {
+        err << "sectorclear: profile store '" << file.string() << "': " << types.refusal << "; it was left untouched\n";
+        return 1;
+    }
     if (!durable->openProblem().empty())
         err << "sectorclear: " << durable->openProblem()
             << "; playing on: progress is kept in memory and saved once the disk has room\n";
@@ -406,6 +421,7 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     }
     auto guard = std::make_unique<engine::FailSafeSettingsStore>(std::move(durable));
     engine::FailSafeSettingsStore& profile = *guard;
+    PutValueTypesRight(profile, types, file, err);
     auto observed = std::make_unique<engine::ObservedSettingsStore>(std::move(guard));
     engine::ObservedSettingsStore& writes = *observed;
     engine::EngineOptions engineOptions;

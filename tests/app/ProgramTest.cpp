@@ -206,6 +206,39 @@ TEST_F(ProgramTest, OutputsThatCannotBeWrittenFailTheRun) {
     close(ends[1]);
 }
 
+// A number key holding text used to read as its default, and the next write replaced it:
+// text that is a whole number goes back as the number, the rest refuses the profile.
+TEST_F(ProgramTest, ValuesOfTheWrongTypeArePutRightOrTheProfileIsRefused) {
+    {
+        auto store = engine::SqliteSettingsStore::Open(Profile());
+        store->SetString(game::keys::TotalCash, "1500");
+        store->SetString(game::keys::Stars(3, 1), "2");
+        store->SetInt(game::keys::sysString, 638000000);
+        store->SetString("Nickname", "Ace");  // not the game's: left as it is
+        store->SetInt(game::keys::PrivacyChecked, 1);
+    }
+    const std::string scenario = (folder.path() / "cash.scenario").string();
+    std::ofstream(scenario) << "frames 2\nexpect profile TotalCash 1500\nexpect profile LevelNo3Chapter1Stars 2\n";
+    const Outcome run = Program(Headless({"--scenario", scenario}));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("\"TotalCash\" held the text \"1500\"; it is stored as the number 1500 again"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("\"sysString\" held the number 638000000"), std::string::npos) << run.err;
+    auto store = engine::SqliteSettingsStore::Open(Profile());
+    EXPECT_EQ(store->GetInt(game::keys::TotalCash, -1), 1500);
+    EXPECT_EQ(store->GetInt(game::keys::Stars(3, 1), -1), 2);
+    EXPECT_EQ(store->GetString(game::keys::sysString), "638000000");
+    EXPECT_EQ(store->GetString("Nickname"), "Ace");
+
+    store->SetString(game::keys::GunUnlocked(2), "yes");
+    store.reset();
+    const Outcome refused = Program(Headless({"--seconds", "1"}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("\"GunUnlocked2\" holds the text \"yes\" where the game keeps a number"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(engine::SqliteSettingsStore::Open(Profile())->GetString(game::keys::GunUnlocked(2)), "yes");
+}
+
 // Two copies on one profile would each write their own cash over the other's.
 TEST_F(ProgramTest, ASecondCopyOnAProfileInUseIsRefused) {
     auto held = engine::SqliteSettingsStore::Open(Profile());

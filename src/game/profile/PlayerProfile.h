@@ -42,6 +42,10 @@ std::string LevelsUnlocked(int chapter);    // "LevelsUnlocked" + chapter
 std::string Stars(int level, int chapter);  // "LevelNo" + level + "Chapter" + chapter + "Stars"
 std::string GunUnlocked(int gun);           // "GunUnlocked" + gun
 std::string PlayerUnlocked(int character);  // "PlayerUnlocked" + character
+
+// Whether the game keeps a number under `key`: every key above but "sysString", built keys
+// included. False for keys that are not the game's.
+bool HoldsNumber(std::string_view key);
 }  // namespace keys
 
 // Named reads and writes of the profile keys over the engine's settings store.
