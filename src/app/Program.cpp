@@ -210,7 +210,8 @@ std::string CheckMapOutputs(const MapOptions& map) {
 void JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, double hours) {
     const auto by = std::chrono::seconds(static_cast<std::int64_t>(std::llround(hours * 3600)));
     engine.System<engine::Journal>().Listen([&clock, by](const engine::JournalEntry& entry) {
-        if (entry.kind == "level complete" || entry.kind == "level fail") clock.Advance(by);
+        // Past 2200 the clock stands: no date after it is one the game keeps.
+        if (entry.kind == "level complete" || entry.kind == "level fail") (void)clock.Advance(by);
     });
 }
 
