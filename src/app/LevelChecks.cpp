@@ -124,6 +124,22 @@ private:
 
 }  // namespace
 
+std::optional<std::size_t> LevelCount(const std::filesystem::path& contentDir, const std::string& scene) {
+    auto media = std::make_shared<engine::MediaCatalogs>();
+    if (!media->UseContent(contentDir).empty()) return std::nullopt;
+    const engine::ContentLibrary library(contentDir, media);
+    auto parsed = library.Load(scene);
+    if (!parsed) return std::nullopt;
+    engine::EngineOptions options;
+    options.media = media;
+    engine::Engine engine(std::move(options));
+    library.Install(engine);
+    parsed.value->Build(engine);
+    const auto* manager = engine.FindFirst<game::GameManager>(true);
+    if (!manager || !manager->Levels) return std::nullopt;
+    return manager->Levels->childCount();
+}
+
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
     std::vector<std::string> problems;
     // Clip, material and controller names in the scenes are checked against this folder's

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 #include "app/InputRecording.h"
 #include "app/InputReplay.h"
 #include "app/InvariantChecks.h"
+#include "app/LevelChecks.h"
 #include "app/ProfileFingerprint.h"
 #include "app/ProfileValueTypes.h"
 #include "app/RunSignals.h"
@@ -93,6 +96,18 @@ std::string CheckSeconds(const std::string& text) {
     return {};
 }
 
+// A number from `min` to `max` in `unit`; NaN and the infinities too are refused (a plain
+// range lets NaN by, as it compares false with both ends).
+std::function<std::string(const std::string&)> NumberFrom(double min, double max, std::string unit) {
+    return [min, max, unit = std::move(unit)](const std::string& text) -> std::string {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value >= min && value <= max)
+            return {};
+        return fmt::format("must be a number from {} to {} {}, got \"{}\"", min, max, unit, text);
+    };
+}
+
 // Digits only: a sign or an exponent would wrap or round the seed silently.
 std::string CheckSeed(const std::string& text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
@@ -108,10 +123,25 @@ std::string CheckSeed(const std::string& text) {
 // The gameplay scene of a chapter, as the menu names it.
 std::string ChapterScene(int chapter) { return fmt::format("GameplayChapter{:02}", chapter); }
 
+// Slower than a hundredth of real time a run never ends; faster than ten thousand times it
+// is as fast as the machine goes anyway.
+constexpr double kSlowestSpeed = 0.01, kFastestSpeed = 10000;
+
 std::string CheckSpeed(const std::string& text) {
     if (text == "max") return {};
-    const std::string problem = CheckSeconds(text);
-    return problem.empty() ? problem : "must be a factor of real time (such as 10) or \"max\", got " + text;
+    const std::string problem = NumberFrom(kSlowestSpeed, kFastestSpeed, "times real time")(text);
+    return problem.empty() ? problem
+                           : fmt::format("must be a factor of real time from {} to {} (such as 10) or \"max\", got {}",
+                                         kSlowestSpeed, kFastestSpeed, text);
+}
+
+// --level names a level the chapter has: past its last one the game would start a level
+// that is not there.
+std::string CheckLevelInChapter(const std::filesystem::path& contentDir, int chapter, int level) {
+    if (chapter <= 0 || level <= 0) return {};
+    const std::optional<std::size_t> levels = LevelCount(contentDir, ChapterScene(chapter));
+    if (!levels || static_cast<std::size_t>(level) <= *levels) return {};  // a scene that does not read says so itself
+    return fmt::format("--level {}: chapter {} has {} level{}", level, chapter, *levels, *levels == 1 ? "" : "s");
 }
 
 // An empty folder or file name would quietly fall back to the real profile or content.
@@ -528,14 +558,14 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         ->check(CLI::Range(1, 2));
     cli.add_option("--hang-seconds", options.hangSeconds,
                    "Autoplay: end with status 3 after this many game seconds without progress (default 240)")
-        ->check(CheckSeconds);
+        ->check(NumberFrom(1, kMaxSeconds, "seconds"));
     cli.add_option("--hold-fire", options.holdFireSeconds,
                    "Autoplay: for this many game seconds of every level only walk, so the enemies bring the player down")
-        ->check(CheckSeconds);
+        ->check(NumberFrom(0, 24 * 3600, "seconds"));
     auto* clockJump =
         cli.add_option("--clock-jump", options.clockJumpHours,
                        "Headless: after each level's result the run's clock moves on HOURS, as for a player coming back later")
-            ->check(CLI::Range(0.0, 24.0 * 366));
+            ->check(NumberFrom(0, 24 * 366, "hours"));
     auto* record =
         cli.add_option("--record", options.record, "Headless: write every input, by frame, to FILE")->check(CheckNotEmpty);
     auto* replay =
@@ -554,7 +584,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--screenshot", options.window.screenshot, "Window: save a PNG of the window to FILE, then quit")
         ->check(CheckNotEmpty);
     cli.add_option("--after", options.window.screenshotAfter, "Window: seconds to play before --screenshot")
-        ->check(CLI::Range(0.0, 3600.0));
+        ->check(NumberFrom(0, 3600, "seconds"));
     cli.add_flag("--fullscreen", options.window.fullscreen, "Window: start full screen (F11 switches)");
     cli.add_flag("--debug-view", options.window.debugView, "Window: start with the debug view open (F1)");
     cli.add_option("--content", options.contentDir, "The content folder (default: the project's content/)")->check(CheckNotEmpty);
@@ -598,6 +628,12 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return RunMap(map, out, err);
     }
     if (speed != "max") options.run.speed = std::stod(speed);
+    if (const std::string problem = CheckLevelInChapter(options.contentDir.empty() ? DefaultContentDir() : options.contentDir,
+                                                        options.chapter, options.level);
+        !problem.empty()) {
+        err << "sectorclear: " << problem << "\n";
+        return 2;
+    }
     if (options.autoplay && options.chapter > options.chapters) {
         err << fmt::format("sectorclear: --chapter {} starts past --chapters {}: the bot would have nothing to play\n",
                            options.chapter, options.chapters);

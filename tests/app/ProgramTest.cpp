@@ -75,6 +75,12 @@ TEST_F(ProgramTest, BadCommandLinesAreRefusedBeforeAnythingRuns) {
         {"unknown service setting", {"--profile", Profile(), "--service", "primary.nosuch=1"}, "primary.nosuch"},
         {"negative clock jump", {"--clock-jump", "-1"}, "--clock-jump"},
         {"clock jump in a recording", {"--clock-jump", "25", "--record", "r.jsonl"}, "--clock-jump"},
+        // A plain range lets NaN by; a speed near 0 overflowed the pacing.
+        {"nan clock jump", {"--clock-jump", "nan"}, "--clock-jump: must be a number from 0 to 8784 hours"},
+        {"nan screenshot delay", {"--after", "nan"}, "--after: must be a number from 0 to 3600 seconds"},
+        {"a speed near nothing", {"--speed", "1e-300"}, "--speed: must be a factor of real time from 0.01 to 10000"},
+        {"a hang watch of no time", {"--hang-seconds", "1e-300"}, "--hang-seconds: must be a number from 1 to 604800"},
+        {"a level past the chapter's", {"--chapter", "1", "--level", "50"}, "--level 50: chapter 1 has 5 levels"},
     };
     for (const BadArgs& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +280,7 @@ TEST_F(ProgramTest, AStartOnAFullDiskPlaysOnInMemory) {
 }
 
 TEST_F(ProgramTest, AHealthyRunExitsZero) {
-    const Outcome run = Program(Headless({"--seconds", "0.2", "--seed", "18446744073709551615"}));
+    const Outcome run = Program(Headless({"--seconds", "0.2", "--seed", "18446744073709551615", "--hold-fire", "0"}));
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("could not be saved"), std::string::npos);
 }
