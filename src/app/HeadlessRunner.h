@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/GameSetup.h"
+
 namespace engine {
 class Engine;
 }
@@ -14,7 +16,7 @@ class Engine;
 namespace app {
 
 struct HeadlessOptions {
-    std::string scene = "StartUp";
+    std::string scene = kStartScene;
     std::optional<double> seconds;  // game time to run; with no limit at all, 5 s
     std::optional<std::int64_t> frames;
     float frameSeconds = 1.0f / 60.0f;  // real time per frame
