@@ -395,9 +395,10 @@ SqliteSettingsStore::Connection SqliteSettingsStore::Connect(const std::filesyst
     // rollback journal, which gives the same guarantee at a higher cost per set.
     SwitchToWal(db.get(), file);
     Exec(db.get(), file, "PRAGMA synchronous = NORMAL", "set the sync mode");
-    // A small log: folded back into the file every 64 sets (and after every batch, see
-    // Commit) and cut back to 256 KiB when it starts over, so that it never fills a small disk.
-    Exec(db.get(), file, "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 262144", "limit its log");
+    // A small log: folded back into the file after every batch (see Commit) and at the
+    // latest every 256 sets (1 MiB; more often costs a set more than it saves), then cut
+    // back to 256 KiB when it starts over, so that it never takes much of a small disk.
+    Exec(db.get(), file, "PRAGMA wal_autocheckpoint = 256; PRAGMA journal_size_limit = 262144", "limit its log");
     // A read through the log now makes its index beside a new profile too, so that a disk
     // with no room for it is found here (and the profile held alone) rather than at the
     // first write.
