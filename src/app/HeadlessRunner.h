@@ -46,6 +46,9 @@ public:
     // One frame, paced to the options' speed.
     void Frame();
     std::int64_t framesRun() const { return framesRun_; }
+    // Asked to stop (RunSignals), or the output can no longer be written (its reader quit):
+    // a run ends at the next frame as a finished one does.
+    bool Stopped() const;
     // Prints the summary line.
     void Finish();
 

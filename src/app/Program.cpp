@@ -532,6 +532,10 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     if (transcript) status = FinishTranscript(*transcript, transcriptFile, options.transcript, status, err);
     SaveWhatIsPending(profile, err);
     if (signals) status = StoppedBySignal(engine, status, err);
+    if (!windowed && !out) {
+        err << "sectorclear: the run's output could not be written (its reader quit?), so the run stopped there\n";
+        if (status == 0) status = 1;
+    }
     return status;
 }
 

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
-#include "app/RunSignals.h"
 #include "app/ScenarioHands.h"
 #include "app/bot/PlayerSeat.h"
 #include "app/SteppedClock.h"
@@ -227,7 +226,7 @@ private:
 };
 
 void RunFrames(HeadlessRunner& runner, std::int64_t frames) {
-    for (std::int64_t i = 0; i < frames && RunSignals::Requested() == 0; ++i) runner.Frame();
+    for (std::int64_t i = 0; i < frames && !runner.Stopped(); ++i) runner.Frame();
 }
 
 std::int64_t FramesFor(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 60.0)); }
@@ -281,7 +280,7 @@ int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const Headless
     if (const int status = runner.Start(start); status != 0) return status;
     int failures = 0;
     for (const ScenarioStep& step : scenario.steps) {
-        if (RunSignals::Requested() != 0) break;
+        if (runner.Stopped()) break;
         const auto fail = [&](const std::string& why) {
             out << fmt::format("{}:{}: {}: {}\n", scenario.file, step.line, step.text, why);
             ++failures;
