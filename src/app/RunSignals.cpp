@@ -38,6 +38,7 @@ RunSignals::~RunSignals() {
     sigaction(SIGINT, &interrupt_, nullptr);
     sigaction(SIGTERM, &terminate_, nullptr);
     sigaction(SIGPIPE, &brokenPipe_, nullptr);
+    requested = 0;  // a later run (a test's) starts unasked
 }
 
 int RunSignals::Requested() { return requested.load(); }

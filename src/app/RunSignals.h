@@ -17,7 +17,7 @@ public:
     RunSignals(const RunSignals&) = delete;
     RunSignals& operator=(const RunSignals&) = delete;
 
-    // The signal that asked the run to stop, or 0.
+    // The signal that asked the run to stop while a RunSignals lives, or 0.
     static int Requested();
 
 private:

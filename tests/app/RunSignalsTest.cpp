@@ -44,6 +44,7 @@ TEST(RunSignalsTest, AStopSignalEndsTheRunAfterItsFrameWithTheTranscriptWhole) {
             EXPECT_EQ(runner.Run(run), 0);
             EXPECT_EQ(app::RunSignals::Requested(), signal);
         }
+        EXPECT_EQ(app::RunSignals::Requested(), 0) << "the next run is not stopped by this one's signal";
         EXPECT_EQ(runner.framesRun(), 91) << "the frame under way ran to its end";
         EXPECT_EQ(transcript.Finish(), "");
         out.close();
