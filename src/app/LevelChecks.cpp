@@ -4,7 +4,7 @@
 #include <cctype>
 #include <limits>
 #include <map>
-#include <regex>
+#include <optional>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -339,12 +339,21 @@ public:
 
 private:
     void CheckCard(const engine::SceneObject& card) {
-        static const std::regex count(R"((\d+) episodes?\b)", std::regex::icase);
         for (const engine::Text* text : card.GetAllInChildren<engine::Text>(true)) {
-            std::smatch said;
-            if (std::regex_search(text->text, said, count) && said[1].str() != std::to_string(levels_))
-                Problem(text->object().path(), "\"" + text->text + "\"");
+            const std::optional<std::string> said = EpisodeCountIn(text->text);
+            if (said && *said != std::to_string(levels_)) Problem(text->object().path(), "\"" + text->text + "\"");
         }
+    }
+    // The number before "episode(s)" in a card's text, in any case ("9 EPISODES").
+    static std::optional<std::string> EpisodeCountIn(const std::string& text) {
+        std::string lower(text);
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (std::size_t at = lower.find(" episode"); at != std::string::npos; at = lower.find(" episode", at + 1)) {
+            std::size_t digits = at;
+            while (digits > 0 && std::isdigit(static_cast<unsigned char>(lower[digits - 1]))) --digits;
+            if (digits < at) return lower.substr(digits, at - digits);
+        }
+        return std::nullopt;
     }
     template <typename Found>
     void Problem(const std::string& place, const Found& found) {

@@ -40,7 +40,7 @@ ProfileValueTypes ProfileValueTypes::Check(const std::vector<engine::SettingsSto
             } else if (result.refusal.empty()) {
                 result.refusal = fmt::format("\"{}\" holds the text \"{}\" where the game keeps a number", key, Shown(*text));
             }
-        } else if (!text && key == game::keys::sysString) {
+        } else if (!text && game::keys::HoldsText(key)) {
             const std::int32_t number = std::get<std::int32_t>(value);
             result.repairs.SetString(key, std::to_string(number));
             result.notes.push_back(fmt::format("\"{}\" held the number {}; it is stored as text again", key, number));

@@ -18,6 +18,7 @@ std::string Stars(int level, int chapter) {
 }
 std::string GunUnlocked(int gun) { return "GunUnlocked" + std::to_string(gun); }
 std::string PlayerUnlocked(int character) { return "PlayerUnlocked" + std::to_string(character); }
+std::string KeyBinding(std::string_view action) { return "Key" + std::string(action); }
 
 namespace {
 
@@ -48,12 +49,18 @@ bool BuiltStars(std::string_view key) {
 
 bool HoldsNumber(std::string_view key) {
     static constexpr std::string_view kNumbers[] = {
-        Chapter, LevelNo,      ChapterUnlocked, FirstTime,   Revieve,        TotalCash,      firsttime,
-        coins,   unlock_level, Grenades,        AmmoRefill,  HealthKits,     SelectedPlayer, SelectedGun,
-        Sound,   Music,        AutoShoot,       ClaimedDays, PrivacyChecked, SplashScreeen,  Rated};
+        Chapter,      LevelNo,       ChapterUnlocked, FirstTime,     Revieve,        TotalCash,        firsttime,  coins,
+        unlock_level, Grenades,      AmmoRefill,      HealthKits,    SelectedPlayer, SelectedGun,      Sound,      Music,
+        AutoShoot,    ClaimedDays,   PrivacyChecked,  SplashScreeen, Rated,          MouseSensitivity, InvertLook, FieldOfView,
+        MusicVolume,  EffectsVolume, FullScreen,      Shadows,       EffectsQuality, HintsSeen};
     if (std::find(std::begin(kNumbers), std::end(kNumbers), key) != std::end(kNumbers)) return true;
     return Built(key, "LevelsUnlocked", "") || Built(key, "GunUnlocked", "") || Built(key, "PlayerUnlocked", "") ||
            BuiltStars(key);
+}
+
+bool HoldsText(std::string_view key) {
+    constexpr std::string_view kBinding = "Key";
+    return key == sysString || (key.size() > kBinding.size() && key.substr(0, kBinding.size()) == kBinding);
 }
 }  // namespace keys
 
