@@ -199,7 +199,8 @@ public:
         if (levels == 0) Problem(manager.Levels->path(), "at least one level", "no children");
         CountMatches("GameManager.LevelWayoints", manager.LevelWayoints.size(), levels);
         CountMatches("GameManager.ObjTexts", manager.ObjTexts.size(), levels);
-        CountMatches("GameManager.LevelTimeForStar3", manager.LevelTimeForStar3.size(), levels);
+        const std::vector<std::int32_t>& timeForStar3 = manager.results().LevelTimeForStar3;
+        CountMatches("GameManager.LevelTimeForStar3", timeForStar3.size(), levels);
         if (!manager.PlayerPosition) {
             Problem("LevelCanvas/GameManager.PlayerPosition", "the object holding the start points", "none");
         } else {
@@ -210,9 +211,9 @@ public:
             if (root.name() != fmt::format("Level{}", level + 1))
                 Problem(root.path(), fmt::format("level {} named \"Level{}\" (levels in order)", level + 1, level + 1),
                         root.name());
-            if (level < manager.LevelTimeForStar3.size() && manager.LevelTimeForStar3[level] <= 0)
+            if (level < timeForStar3.size() && timeForStar3[level] <= 0)
                 Problem(fmt::format("GameManager.LevelTimeForStar3[{}]", level), "a time above 0 seconds",
-                        std::to_string(manager.LevelTimeForStar3[level]));
+                        std::to_string(timeForStar3[level]));
             if (level < manager.LevelWayoints.size()) CheckRoute(level, manager.LevelWayoints[level].get());
             if (level < manager.ObjTexts.size() && level < manager.LevelWayoints.size()) CheckObjective(manager, level, root);
         }

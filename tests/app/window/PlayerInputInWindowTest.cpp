@@ -281,7 +281,7 @@ TEST_F(PlayerInputInWindowTest, PauseAndTheOffersOfUsedUpSuppliesByKeyAndControl
     ASSERT_TRUE(Shown("LevelCanvas/AmmoAddonPanel"));
     Tap(SDLK_v);
     Frames(2);
-    EXPECT_EQ(game::GameManager::instance->rewardOption(), "ammo") << "V asks for the offer's video";
+    EXPECT_EQ(game::GameManager::instance->supplies().option(), "ammo") << "V asks for the offer's video";
     Frames(1);
     ASSERT_TRUE(Shown("LevelCanvas/AmmoAddonPanel"));
     Tap(SDL_CONTROLLER_BUTTON_A);
