@@ -118,7 +118,8 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
     for (const engine::LoadError& error : errors) out << error.ToString() << '\n';
     std::size_t problems = errors.size();
     std::vector<std::string> more = CheckNamedScenes(contentDir, library);
-    for (std::string& problem : CheckSoundRecipes(contentDir, media->Get<engine::AudioClipCatalog>())) more.push_back(std::move(problem));
+    for (std::string& problem : CheckSoundRecipes(contentDir, media->Get<engine::AudioClipCatalog>()))
+        more.push_back(std::move(problem));
     for (const std::string& problem : more) out << problem << '\n';
     problems += more.size();
     for (const auto& check : {CheckServiceFiles, CheckAdsFiles}) {
