@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/util/Random.h"
-#include "kit/input/InputSource.h"
+#include "kit/character/InputSource.h"
 
 namespace engine {
 class Engine;
