@@ -18,6 +18,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/HangWatch.h"
+#include "app/bot/PilotSkill.h"
 #include "app/InputRecording.h"
 #include "app/InputReplay.h"
 #include "app/InvariantChecks.h"
@@ -56,7 +57,8 @@ struct Options {
     bool check = false;
     bool autoplay = false;
     bool commentary = false;
-    int chapters = 2;  // the autoplay plays this many chapters
+    std::string skill = "expert";  // the autoplay's hands and habits
+    int chapters = 2;              // the autoplay plays this many chapters
     double hangSeconds = 240;
     double holdFireSeconds = 0;
     double clockJumpHours = 0;  // 0: the clock only moves with the game
@@ -100,6 +102,10 @@ std::string CheckSeed(const std::string& text) {
     return {};
 }
 
+std::string CheckSkill(const std::string& text) {
+    return PilotSkill::Named(text) ? std::string() : "must be novice, average or expert, got \"" + text + "\"";
+}
+
 // The gameplay scene of a chapter, as the menu names it.
 std::string ChapterScene(int chapter) { return fmt::format("GameplayChapter{:02}", chapter); }
 
@@ -139,7 +145,10 @@ int RunWindow(const Options& options, WindowRequest request, const WindowLaunche
         commentary.emplace(engine, out);
         request.printLog = false;
     }
-    if (options.autoplay) player.emplace(engine, options.seed, options.chapters);
+    if (options.autoplay) {
+        player.emplace(engine, options.seed, options.chapters);
+        player->UseSkill(*PilotSkill::Named(options.skill));
+    }
     if (player || commentary) {
         request.beforeFrame = [&] {
             if (player) player->BeforeFrame();
@@ -173,6 +182,7 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
     }
     if (options.autoplay) {
         player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
+        player->UseSkill(*PilotSkill::Named(options.skill));
         player->HoldFireAtLevelStart(options.holdFireSeconds);
         if (recording) player->RecordInto(*recording);
         hang.emplace(engine, options.hangSeconds);
@@ -363,6 +373,8 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     auto* autoplay =
         cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
     cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
+    cli.add_option("--skill", options.skill, "Autoplay: how well the bot plays: novice, average or expert (default)")
+        ->check(CheckSkill);
     cli.add_option("--chapters", options.chapters, "Autoplay: the last chapter to play through (1 or 2; default 2)")
         ->check(CLI::Range(1, 2));
     cli.add_option("--hang-seconds", options.hangSeconds,

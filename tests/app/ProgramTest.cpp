@@ -72,6 +72,7 @@ TEST_F(ProgramTest, BadCommandLinesAreRefusedBeforeAnythingRuns) {
         {"unknown service setting", {"--profile", Profile(), "--service", "primary.nosuch=1"}, "primary.nosuch"},
         {"negative clock jump", {"--clock-jump", "-1"}, "--clock-jump"},
         {"clock jump in a recording", {"--clock-jump", "25", "--record", "r.jsonl"}, "--clock-jump"},
+        {"unknown skill", {"--autoplay", "--skill", "master"}, "--skill"},
     };
     for (const BadArgs& c : cases) {
         SCOPED_TRACE(c.name);
