@@ -156,7 +156,7 @@ float AudioSource::time() const {
 }
 
 void AudioSource::OnActivate() {
-    if (playOnAwake && clip) Play();
+    if (playOnBegin && clip) Play();
 }
 
 void AudioSource::OnDeactivate() { Silence(); }
@@ -178,7 +178,7 @@ void AudioSource::Silence() {
 
 SC_REGISTER_COMPONENT(AudioSource, "AudioSource") {
     SC_FIELD(clip);
-    SC_FIELD(playOnAwake);
+    SC_FIELD(playOnBegin);
     r.Property<float>(
          "volume", [](const AudioSource& s) { return s.volume(); }, [](AudioSource& s, float v) { s.SetVolume(v); })
         .Unit("0..1");

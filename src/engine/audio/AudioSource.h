@@ -13,11 +13,11 @@ class Audio;
 // Plays a clip on its object. Playing time is real time, so music and effects go on
 // while the game's time is frozen; a clip that does not loop stops being played once its
 // length (from the clip catalog) has passed. Disabling the source or its object silences
-// it; enabling it plays the clip again when `playOnAwake` is set.
+// it; enabling it plays the clip again when `playOnBegin` is set.
 class AudioSource : public Component {
 public:
     AudioClip clip;
-    bool playOnAwake = true;
+    bool playOnBegin = true;
 
     // 0..1; a change is heard at once, also by sounds already playing.
     float volume() const { return volume_; }
