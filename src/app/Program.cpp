@@ -16,6 +16,8 @@
 #include "app/GameSetup.h"
 #include "app/Commentary.h"
 #include "app/HeadlessRunner.h"
+#include "app/balance/BalanceCommand.h"
+#include "app/balance/LevelAttempt.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/HangWatch.h"
 #include "app/bot/PilotSkill.h"
@@ -57,8 +59,9 @@ struct Options {
     bool check = false;
     bool autoplay = false;
     bool commentary = false;
-    std::string skill = "expert";  // the autoplay's hands and habits
-    int chapters = 2;              // the autoplay plays this many chapters
+    std::string skill = "expert";   // the autoplay's hands and habits
+    std::filesystem::path attempt;  // a balance attempt: its result goes here
+    int chapters = 2;               // the autoplay plays this many chapters
     double hangSeconds = 240;
     double holdFireSeconds = 0;
     double clockJumpHours = 0;  // 0: the clock only moves with the game
@@ -160,6 +163,15 @@ int RunWindow(const Options& options, WindowRequest request, const WindowLaunche
     return status;
 }
 
+AttemptResult AttemptFor(const Options& options) {
+    AttemptResult start;
+    start.chapter = options.chapter;
+    start.level = std::max(1, options.level);
+    start.skill = options.skill;
+    start.seed = static_cast<int>(options.seed);
+    return start;
+}
+
 // A headless run without a script: watched, played by the bot, or replayed; recorded
 // if asked.
 int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStart& start, InputReplay* replay,
@@ -188,6 +200,11 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
         hang.emplace(engine, options.hangSeconds);
         run.finished = [&] { return player->finished() || !hang->Hung().empty(); };
     }
+    std::optional<LevelAttempt> attempt;
+    if (!options.attempt.empty()) {
+        attempt.emplace(engine, AttemptFor(options));
+        run.finished = [&] { return attempt->finished() || player->finished() || !hang->Hung().empty(); };
+    }
     if (replay) {
         replay->Attach(engine);
         run.frames = replay->frames();
@@ -196,10 +213,17 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
         if (player) player->BeforeFrame();
         if (replay) replay->BeforeFrame();
         if (commentary) commentary->AfterFrame();
+        if (attempt) attempt->AfterFrame();
     };
     HeadlessRunner runner(engine, out);
     int status = runner.Run(run);
     if (recording) recording->End(runner.framesRun());
+    if (attempt) {
+        if (const std::string problem = attempt->Write(options.attempt); !problem.empty()) {
+            err << "sectorclear: " << problem << "\n";
+            status = 1;
+        }
+    }
     if (player) {
         PrintAutoplaySummary(*player, out);
         if (const std::string why = hang->Hung(); !why.empty()) {
@@ -412,6 +436,15 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--service", options.serviceOverrides,
                    "Override a service setting, e.g. primary.loadSuccessRate=0.5 (repeatable)");
 
+    // One attempt of `balance`, which runs each one as a program of its own.
+    cli.add_option("--attempt", options.attempt,
+                   "Autoplay: end at the level's first result and write how it went to FILE (what balance runs)")
+        ->check(CheckNotEmpty)
+        ->needs(autoplay)
+        ->needs(chapter);
+    BalanceOptions balance;
+    CLI::App* balanceCommand = AddBalanceCommand(cli, balance);
+
     MapOptions map;
     CLI::App* mapCommand = cli.add_subcommand("map", "Write top-down pictures of a gameplay scene's levels");
     mapCommand->add_option("SCENE", map.scene, "The gameplay scene, e.g. GameplayChapter01")->required()->check(CheckNotEmpty);
@@ -440,6 +473,10 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     if (*validate && types) return PrintComponentReference(out);
     if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, out);
+    if (*balanceCommand) {
+        if (balance.contentDir.empty()) balance.contentDir = DefaultContentDir();
+        return RunBalance(balance, out, err);
+    }
     if (*mapCommand) {
         if (map.contentDir.empty()) map.contentDir = DefaultContentDir();
         return RunMap(map, out, err);
