@@ -11,7 +11,8 @@ namespace app {
 
 namespace {
 constexpr float kFlickSpread = 0.04f;     // extra degrees of landing error per degree flicked
-constexpr float kWobblePerSecond = 1.6f;  // radians: how fast the error drifts around the target
+constexpr float kWobblePerSecond = 0.9f;  // how fast the error wanders, in shares of its reach
+constexpr float kWobbleReturn = 1.2f;     // per second: how fast it is drawn back to the target
 
 float Wrap180(float degrees) {
     degrees = std::fmod(degrees + 180.0f, 360.0f);
@@ -56,12 +57,20 @@ glm::vec2 AimHand::TurnToward(glm::vec3 eye, glm::vec3 forward, glm::vec3 point,
         target_ = target;
         takenAt_ = now;
         sweep_ = offTarget_;
-        wobble_ = random_.Range(0.0f, glm::two_pi<float>());
+        const float angle = random_.Range(0.0f, glm::two_pi<float>());
+        wobble_ = glm::vec2(std::cos(angle), std::sin(angle));  // a flick lands off to one side
     }
-    wobble_ += random_.Range(-kWobblePerSecond, kWobblePerSecond) * seconds * 2.0f;
-    const float off = error(now);
-    want += glm::vec2(std::cos(wobble_), std::sin(wobble_)) * off;
+    Tremble(seconds);
+    want += wobble_ * error(now);
     return Turn(have, want, seconds);
+}
+
+// The hand's error wanders about the target within its reach, now on it, now off: a random
+// walk inside the unit disc, drawn back toward the middle.
+void AimHand::Tremble(float seconds) {
+    const glm::vec2 kick(random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f));
+    wobble_ += kick * kWobblePerSecond * std::sqrt(seconds) - wobble_ * std::min(1.0f, kWobbleReturn * seconds);
+    if (const float length = glm::length(wobble_); length > 1.0f) wobble_ /= length;
 }
 
 glm::vec2 AimHand::TurnTo(glm::vec3 forward, glm::vec2 angles, float seconds) {

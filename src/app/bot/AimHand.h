@@ -37,13 +37,14 @@ public:
 
 private:
     glm::vec2 Turn(glm::vec2 have, glm::vec2 want, float seconds) const;
+    void Tremble(float seconds);
 
     const PilotSkill& skill_;
     engine::Random& random_;
     const void* target_ = nullptr;
     double takenAt_ = 0;
-    float sweep_ = 0;   // degrees the hand had to travel to the target: a long flick lands wider
-    float wobble_ = 0;  // direction of the error around the target, radians
+    float sweep_ = 0;      // degrees the hand had to travel to the target: a long flick lands wider
+    glm::vec2 wobble_{0};  // where the error sits now, inside the unit disc
     float offTarget_ = 180;
 };
 

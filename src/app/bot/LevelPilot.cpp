@@ -37,6 +37,13 @@ constexpr float kLevelPitch = -4.0f;         // looking around: just under the h
 constexpr double kSearchGiveUpSeconds = 12.0;
 constexpr float kEyeHeight = 1.4f;
 constexpr float kMineClearance = 2.4f;  // passing a noticed mine this far off its trigger
+constexpr float kBarrierRange = 25.0f;
+constexpr float kCloseIn = 8.0f;
+constexpr float kSearchedRadius = 8.0f;  // a spot this near one searched is not searched again
+constexpr int kSearchTries = 16;
+constexpr float kTrailStep = 4.0f;
+constexpr float kNewPlace = 20.0f;         // moved further than this in a frame: put somewhere else
+constexpr std::size_t kTrailLength = 300;  // an enemy that will not go down is walked up to this close
 }  // namespace
 
 LevelPilot::LevelPilot(engine::Engine& engine, std::uint64_t seed, PilotSkill skill)
@@ -121,6 +128,7 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
     if (!view_.Look(motor)) return state;
     See(now);
     ReadHud(now);
+    Remember(motor.transform().position());
     if (holdingFire()) {
         HoldFire(motor, state, now, dt);
         return state;
@@ -171,10 +179,13 @@ void LevelPilot::Engage(kit::CharacterMotor& motor, const Sighting& target, kit:
     // Stand and shoot: the route waits for the quota anyway. A target that will not go
     // down (out of reach, or not part of the quota) is shot at on the move.
     if (now - engagedSince_ <= skill_.standAndShootSeconds) return;
-    const glm::vec3 goal = view_.RouteMarker().value_or(target.object->transform().position());
-    if (!WaitAtHazard(motor.transform().position(), goal, now)) {
-        state.move = Unstick(motor, MoveToward(motor, NextCorner(motor.transform().position(), goal).value_or(goal)), now);
-    }
+    // On toward the marker, shooting; with none, closer to the target, not into it.
+    const glm::vec3 feet = motor.transform().position();
+    const std::optional<glm::vec3> marker = view_.RouteMarker();
+    if (!marker && glm::distance(feet, target.object->transform().position()) < kCloseIn) return;
+    const glm::vec3 goal = marker.value_or(target.object->transform().position());
+    if (!WaitAtHazard(feet, goal, now))
+        state.move = Unstick(motor, MoveToward(motor, NextCorner(feet, goal).value_or(goal)), now);
 }
 
 // A noticed mine near the way is shot from where the pilot stands (a shot-down mine goes
@@ -190,10 +201,25 @@ bool LevelPilot::ClearMine(kit::InputState& state, double now, float dt) {
         if (now - mineSince_ > kMineGiveUpSeconds) continue;
         state.look = hand_.TurnToward(view_.eye(), view_.forward(), mine.point, mine.object, now, dt);
         state.aim = true;
-        state.fire = view_.CrosshairOnEnemy() && hand_.offTarget() < 3.0f;
+        state.fire = view_.CrosshairOn(*mine.object);
         return true;
     }
     return false;
+}
+
+// No way on to the marker and a barrier in sight: it stands in the way, and goes down to
+// gunfire.
+bool LevelPilot::BreakBarrier(kit::CharacterMotor& motor, glm::vec3 goal, kit::InputState& state, double now, float dt) {
+    auto* navigation = engine_.FindSystem<engine::NavMesh>();
+    std::vector<glm::vec3> corners;
+    if (!navigation || navigation->FindPath(motor.transform().position(), goal, kOffMesh, corners)) return false;
+    const std::vector<PlayerView::Seen> barriers = view_.Barriers(kBarrierRange);
+    if (barriers.empty()) return false;
+    const PlayerView::Seen& barrier = barriers.front();
+    state.look = hand_.TurnToward(view_.eye(), view_.forward(), barrier.point, barrier.object, now, dt);
+    state.aim = true;
+    state.fire = view_.CrosshairOn(*barrier.object) || hand_.offTarget() <= skill_.fireCone;
+    return true;
 }
 
 // Nothing to shoot: reloads in the lull when the clip runs low (as a careful player does;
@@ -215,12 +241,15 @@ void LevelPilot::Roam(kit::CharacterMotor& motor, kit::InputState& state, double
             waitingAt_.reset();
             scanned_ = 0;
             searchPoint_.reset();
+            if (BreakBarrier(motor, *marker, state, now, dt)) return;
             WalkLooking(motor, *marker, state, now, dt);
             return;
         }
     }
     if (!waitingAt_) {
         waitingAt_ = feet;
+        searches_ = 0;
+        searched_ = {feet};
         scanned_ = 0;
         scanDirection_ = random_.Chance(0.5) ? 1.0f : -1.0f;
     }
@@ -248,6 +277,7 @@ void LevelPilot::Search(kit::CharacterMotor& motor, kit::InputState& state, doub
             last ? std::optional<glm::vec3>(last->object->transform().position()) : SearchPoint(waitingAt_.value_or(feet), feet);
         if (last && glm::distance(*searchPoint_, feet) < 3.0f) searchPoint_ = SearchPoint(waitingAt_.value_or(feet), feet);
         searchSince_ = now;
+        ++searches_;
         if (!searchPoint_) {
             state.look = LookAround(now, dt);
             return;
@@ -256,6 +286,7 @@ void LevelPilot::Search(kit::CharacterMotor& motor, kit::InputState& state, doub
     glm::vec3 flat = *searchPoint_ - feet;
     flat.y = 0;
     if (glm::length(flat) <= kArrived * 2) {
+        searched_.push_back(*searchPoint_);
         searchPoint_.reset();
         scanned_ = 0;
         return;
@@ -269,18 +300,41 @@ glm::vec2 LevelPilot::LookAround(double, float dt) {
 }
 
 // A spot on the walkable area some way from `around` that can be walked to.
+// A spot on the walkable area some way from `around` that can be walked to, as far as may
+// be from where the pilot has already been: the enemies are ahead, not on the way it came.
 std::optional<glm::vec3> LevelPilot::SearchPoint(glm::vec3 around, glm::vec3 from) {
     auto* navigation = engine_.FindSystem<engine::NavMesh>();
     if (!navigation) return std::nullopt;
+    const auto nearest = [](const std::vector<glm::vec3>& points, glm::vec3 spot) {
+        float best = 1e9f;
+        for (glm::vec3 p : points) best = std::min(best, glm::distance(p, spot));
+        return best;
+    };
     std::vector<glm::vec3> corners;
-    for (int attempt = 0; attempt < 12; ++attempt) {
+    std::optional<glm::vec3> best;
+    float bestNovelty = -1;
+    for (int attempt = 0; attempt < kSearchTries; ++attempt) {
         const float angle = random_.Range(0.0f, glm::two_pi<float>());
-        const float radius = random_.Range(6.0f, 22.0f);
+        // Nothing found nearby: further afield each time.
+        const float wider = std::min(8.0f * static_cast<float>(searches_), 24.0f);
+        const float radius = random_.Range(6.0f + wider, 22.0f + wider);
         glm::vec3 spot;
         if (!navigation->NearestPoint(around + glm::vec3(std::cos(angle), 0, std::sin(angle)) * radius, kOffMesh, spot)) continue;
-        if (navigation->FindPath(from, spot, kOffMesh, corners)) return spot;
+        if (nearest(searched_, spot) < kSearchedRadius) continue;
+        const float novelty = nearest(trail_, spot);
+        if (novelty <= bestNovelty || !navigation->FindPath(from, spot, kOffMesh, corners)) continue;
+        best = spot;
+        bestNovelty = novelty;
     }
-    return std::nullopt;
+    return best;
+}
+
+// Where the pilot has walked, a point every few metres: what it has seen already.
+void LevelPilot::Remember(glm::vec3 feet) {
+    if (!trail_.empty() && glm::distance(trail_.back(), feet) > kNewPlace) trail_.clear();  // a new level, or a restart
+    if (!trail_.empty() && glm::distance(trail_.back(), feet) < kTrailStep) return;
+    trail_.push_back(feet);
+    if (trail_.size() > kTrailLength) trail_.erase(trail_.begin());
 }
 
 void LevelPilot::HoldFire(kit::CharacterMotor& motor, kit::InputState& state, double now, float dt) {

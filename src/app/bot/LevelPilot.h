@@ -79,6 +79,7 @@ private:
     // ---- acting ----
     void Engage(kit::CharacterMotor& motor, const Sighting& target, kit::InputState& state, double now, float dt);
     bool ClearMine(kit::InputState& state, double now, float dt);
+    bool BreakBarrier(kit::CharacterMotor& motor, glm::vec3 goal, kit::InputState& state, double now, float dt);
     void Roam(kit::CharacterMotor& motor, kit::InputState& state, double now, float dt);
     void Search(kit::CharacterMotor& motor, kit::InputState& state, double now, float dt);
     void HoldFire(kit::CharacterMotor& motor, kit::InputState& state, double now, float dt);
@@ -95,6 +96,7 @@ private:
     bool WaitAtHazard(glm::vec3 from, glm::vec3 to, double now);
     std::optional<glm::vec3> CoverFrom(kit::CharacterMotor& motor, glm::vec3 enemy) const;
     std::optional<glm::vec3> SearchPoint(glm::vec3 around, glm::vec3 from);
+    void Remember(glm::vec3 feet);
     glm::vec2 Unstick(kit::CharacterMotor& motor, glm::vec2 move, double now);
     glm::vec2 LookAround(double now, float dt);
 
@@ -129,6 +131,9 @@ private:
     float scanned_ = 0;                   // degrees looked around there since nothing was in sight
     float scanDirection_ = 1;
     std::optional<glm::vec3> searchPoint_;
+    int searches_ = 0;                 // spots searched since the marker went
+    std::vector<glm::vec3> searched_;  // ... and where
+    std::vector<glm::vec3> trail_;     // where it has walked in this level
     double searchSince_ = 0;
     double nextGlance_ = 0;
     double glanceUntil_ = 0;

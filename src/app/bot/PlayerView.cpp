@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/enemies/BarrierDamageController.h"
 #include "game/enemies/LazerHandler.h"
 #include "game/enemies/MinesController.h"
 #include "kit/LiveSet.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr const char* kHud = "LevelCanvas/HUD/";
 constexpr float kScreenMargin = 8.0f;  // canvas pixels: a thing half off the edge still counts
+constexpr float kCrosshairReach = 100.0f;
 
 bool IsMine(const engine::SceneObject& object) { return object.Get<game::MinesController>() != nullptr; }
 
@@ -108,10 +110,13 @@ std::vector<PlayerView::Seen> PlayerView::Tagged(float range, bool mines) const 
     for (const char* tag : {"Enemy", "Head"}) {
         for (engine::SceneObject* candidate : engine_.FindAllByTag(tag)) {
             if (IsMine(*candidate) != mines) continue;
-            const glm::vec3 at = mines ? candidate->transform().position() + glm::vec3(0, 0.1f, 0) : MiddleOf(*candidate);
-            const float distance = glm::distance(feet, at);
-            if (distance > range || !InSight(at, candidate)) continue;
-            seen.push_back({candidate, at, distance});
+            const std::optional<glm::vec3> at =
+                mines ? SeenPoint({candidate->transform().position() + glm::vec3(0, 0.1f, 0)}, *candidate)
+                      : SeenPoint(PartsOf(*candidate), *candidate);
+            if (!at) continue;
+            const float distance = glm::distance(feet, *at);
+            if (distance > range) continue;
+            seen.push_back({candidate, *at, distance});
         }
     }
     NearestFirst(seen);
@@ -119,6 +124,44 @@ std::vector<PlayerView::Seen> PlayerView::Tagged(float range, bool mines) const 
 }
 
 std::vector<PlayerView::Seen> PlayerView::Enemies(float range) const { return Tagged(range, false); }
+
+// The middle of a body, and its upper part: a soldier crouched behind sandbags shows only
+// his head and shoulders.
+std::vector<glm::vec3> PlayerView::PartsOf(const engine::SceneObject& object) {
+    const glm::vec3 middle = MiddleOf(object);
+    const auto* collider = object.Get<engine::Collider>();
+    if (!collider || !collider->live() || collider->trigger) return {middle};
+    glm::vec3 low, high;
+    collider->WorldShape().Bounds(low, high);
+    return {middle, middle + glm::vec3(0, (high.y - middle.y) * 0.7f, 0)};
+}
+
+std::optional<glm::vec3> PlayerView::SeenPoint(const std::vector<glm::vec3>& points, const engine::SceneObject& thing) const {
+    for (glm::vec3 point : points) {
+        if (InSight(point, &thing)) return point;
+    }
+    return std::nullopt;
+}
+
+std::vector<PlayerView::Seen> PlayerView::Barriers(float range) const {
+    std::vector<Seen> seen;
+    if (!motor_) return seen;
+    const glm::vec3 feet = motor_->transform().position();
+    std::vector<game::BarrierDamageController*> barriers;
+    for (const auto& root : engine_.roots()) {
+        for (game::BarrierDamageController* b : root->GetAllInChildren<game::BarrierDamageController>()) barriers.push_back(b);
+    }
+    for (const game::BarrierDamageController* barrier : barriers) {
+        const engine::SceneObject& object = barrier->object();
+        const auto* collider = object.Get<engine::Collider>();
+        if (!collider || !collider->live()) continue;  // broken: nothing left in the way
+        const std::optional<glm::vec3> at = SeenPoint({collider->WorldShape().position}, object);
+        if (!at || glm::distance(feet, *at) > range) continue;
+        seen.push_back({const_cast<engine::SceneObject*>(&object), *at, glm::distance(feet, *at)});
+    }
+    NearestFirst(seen);
+    return seen;
+}
 
 std::vector<PlayerView::Seen> PlayerView::Mines(float range) const { return Tagged(range, true); }
 
@@ -194,5 +237,13 @@ int PlayerView::Supplies(const std::string& button) const {
 }
 
 bool PlayerView::CrosshairOnEnemy() const { return camera_ && camera_->enemyInSight(); }
+
+bool PlayerView::CrosshairOn(const engine::SceneObject& thing) const {
+    if (!motor_) return false;
+    const kit::AimRay ray = motor_->aimRay();
+    engine::RayHit hit;
+    return engine_.System<engine::Physics>().Raycast(ray.origin, ray.direction, kCrosshairReach, hit, false, &motor_->object()) &&
+           SameThing(hit.object(), &thing);
+}
 
 }  // namespace app

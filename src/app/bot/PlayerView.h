@@ -52,6 +52,8 @@ public:
     // Laser beams that are on and gas clouds, each named by what it belongs to (a grid's
     // root, a cloud's own object): seeing one beam of a grid is seeing the grid.
     std::vector<Seen> Hazards(float range) const;
+    // Barriers still standing.
+    std::vector<Seen> Barriers(float range) const;
 
     // Where the HUD's route marker points, while it shows one.
     std::optional<glm::vec3> RouteMarker() const;
@@ -65,6 +67,8 @@ public:
     int Supplies(const std::string& button) const;
     // The aim marker shows red: an enemy is under the crosshair.
     bool CrosshairOnEnemy() const;
+    // The crosshair rests on `thing` (a barrier, a mine): what lies under it on screen.
+    bool CrosshairOn(const engine::SceneObject& thing) const;
 
     // On screen and nothing solid between the camera and `point`, or only `thing` itself.
     bool InSight(glm::vec3 point, const engine::SceneObject* thing) const;
@@ -75,6 +79,8 @@ public:
 private:
     bool OnScreen(glm::vec3 point) const;
     std::vector<Seen> Tagged(float range, bool mines) const;
+    static std::vector<glm::vec3> PartsOf(const engine::SceneObject& object);
+    std::optional<glm::vec3> SeenPoint(const std::vector<glm::vec3>& points, const engine::SceneObject& thing) const;
     engine::Text* HudText(const std::string& path) const;
     kit::NavigationMarkerDisplay* MarkerDisplay() const;
 

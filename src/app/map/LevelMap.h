@@ -48,8 +48,10 @@ public:
 
 private:
     void AddGeometry(const engine::SceneObject& object);
+    void AddRaisedGround(engine::Engine& engine, glm::vec3 start);
 
     std::vector<Outline> floors_;
+    std::vector<Outline> raised_;  // walkable ground above the floor: platforms, stairs, ramps
     std::vector<Outline> solids_;
     std::vector<Outline> hazards_;
     std::vector<glm::vec2> route_;

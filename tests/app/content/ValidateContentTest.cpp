@@ -75,7 +75,7 @@ const std::vector<Mutation>& Mutations() {
         {"missing route end",
          EditChapter1("l1route", [](json& o) { o["children"].erase(o["children"].size() - 1); }),
          {"scenes/GameplayChapter01.json",
-          "Route/Point2: expected the route end: a last point without a checkpoint, found a checkpoint"}},
+          "Route/Point3: expected the route end: a last point without a checkpoint, found a checkpoint"}},
         {"unknown template",
          EditChapter1("l1g1e1", [](json& o) { o["template"] = "NoSuchDrone"; }),
          {"scenes/GameplayChapter01.json", "NoSuchDrone"}},
