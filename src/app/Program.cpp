@@ -149,7 +149,7 @@ int RunWindow(const Options& options, WindowRequest request, const WindowLaunche
         request.printLog = false;
     }
     if (options.autoplay) {
-        player.emplace(engine, options.seed, options.chapters);
+        player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
         player->UseSkill(*PilotSkill::Named(options.skill));
     }
     if (player || commentary) {
