@@ -30,6 +30,7 @@
 #include "app/Transcript.h"
 #include "app/ValidateCommand.h"
 #include "app/map/MapCommand.h"
+#include "app/watch/ContentWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/settings/FailSafeSettingsStore.h"
@@ -61,6 +62,7 @@ struct Options {
     bool commentary = false;
     std::string skill = "expert";   // the autoplay's hands and habits
     std::filesystem::path attempt;  // a balance attempt: its result goes here
+    bool watch = false;             // reload the level when the content changes
     int chapters = 2;               // the autoplay plays this many chapters
     double hangSeconds = 240;
     double holdFireSeconds = 0;
@@ -138,6 +140,10 @@ void PrintAutoplaySummary(const Autoplay& player, std::ostream& out) {
                            player.revivesDeclined());
 }
 
+std::filesystem::path WatchedFolder(const Options& options) {
+    return options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+}
+
 // The window, played by the person at it or watched while the bot plays (with its
 // commentary in place of the debug log if asked).
 int RunWindow(const Options& options, WindowRequest request, const WindowLauncher& window, engine::Engine& engine,
@@ -152,8 +158,11 @@ int RunWindow(const Options& options, WindowRequest request, const WindowLaunche
         player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
         player->UseSkill(*PilotSkill::Named(options.skill));
     }
-    if (player || commentary) {
+    std::optional<ContentWatch> watch;
+    if (options.watch) watch.emplace(engine, WatchedFolder(options));
+    if (player || commentary || watch) {
         request.beforeFrame = [&] {
+            if (watch) watch->BeforeFrame();
             if (player) player->BeforeFrame();
             if (commentary) commentary->AfterFrame();
         };
@@ -209,7 +218,10 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
         replay->Attach(engine);
         run.frames = replay->frames();
     }
+    std::optional<ContentWatch> watch;
+    if (options.watch) watch.emplace(engine, WatchedFolder(options));
     run.beforeFrame = [&] {
+        if (watch) watch->BeforeFrame();
         if (player) player->BeforeFrame();
         if (replay) replay->BeforeFrame();
         if (commentary) commentary->AfterFrame();
@@ -396,6 +408,9 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
                                ->check(CheckNotEmpty);
     auto* autoplay =
         cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
+    cli.add_flag("--watch", options.watch,
+                 "Reload the scene in place whenever a content file changes; a change that does not validate is shown "
+                 "and the last good version plays on");
     cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
     cli.add_option("--skill", options.skill, "Autoplay: how well the bot plays: novice, average or expert (default)")
         ->check(CheckSkill);

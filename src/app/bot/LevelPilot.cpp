@@ -9,6 +9,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/enemies/CenteralizedEnemyController.h"
 #include "kit/character/CharacterMotor.h"
 
 namespace app {
@@ -98,10 +99,15 @@ void LevelPilot::ReadHud(double now) {
     wantsAmmo_ = rounds_ && rounds_->clip <= 0 && rounds_->reserve <= 0;  // the HUD reads "0/0"
 }
 
-// The enemy in view that the pilot has had time to react to: the one it is on already,
-// else the nearest.
+// The enemy in view that the pilot has had time to react to: a turret core first, if its
+// habits say so (its turrets go down with it, as the objective tells), else the one it is
+// on already, else the nearest.
 const LevelPilot::Sighting* LevelPilot::Target(double now) const {
     const Sighting* best = nullptr;
+    for (const Sighting& s : sightings_) {
+        if (!s.inView || now - s.firstSeen < skill_.reactionSeconds) continue;
+        if (skill_.coresFirst && s.object->Get<game::CenteralizedEnemyController>()) return &s;
+    }
     for (const Sighting& s : sightings_) {
         if (!s.inView || now - s.firstSeen < skill_.reactionSeconds) continue;
         if (s.object.get() == engaged_) return &s;
@@ -137,7 +143,6 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
         Engage(motor, *target, state, now, dt);
         return state;
     }
-    engaged_ = nullptr;
     if (ClearMine(state, now, dt)) return state;
     MaybeReload(state);
     Roam(motor, state, now, dt);
@@ -145,6 +150,7 @@ kit::InputState LevelPilot::Read(kit::CharacterMotor& motor) {
 }
 
 void LevelPilot::Engage(kit::CharacterMotor& motor, const Sighting& target, kit::InputState& state, double now, float dt) {
+    // The same enemy back in view after a moment behind something is the same fight.
     if (target.object.get() != engaged_) {
         engaged_ = target.object.get();
         engagedSince_ = now;

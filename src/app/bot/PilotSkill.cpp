@@ -21,6 +21,7 @@ PilotSkill PilotSkill::Novice() {
     s.hideBelow = 0.0f;
     s.grenadeGroup = 0;
     s.shootsMines = false;
+    s.coresFirst = false;  // shoots whatever is nearest
     s.standAndShootSeconds = 12;
     return s;
 }

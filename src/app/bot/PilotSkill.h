@@ -35,6 +35,7 @@ struct PilotSkill {
     float hideBelow = 150.0f;         // HUD health under which it steps out of sight under fire; 0: never
     int grenadeGroup = 3;             // enemies close together that it throws a grenade into; 0: never
     bool shootsMines = true;          // shoots a noticed mine on its way rather than walking around it
+    bool coresFirst = true;           // shoots a turret core before its turrets
     double standAndShootSeconds = 6;  // on one target before it moves on shooting
 
     static PilotSkill Novice();
