@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "app/JournalKinds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 
@@ -23,8 +24,8 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, std::ostream& out) : engi
         if (options_.printLog)
             out_ << fmt::format("[{:>6} {:8.3f}s] {}: {}\n", engine_.time().frame(), engine_.time().realTime(),
                                 engine::ToString(line.level), line.text);
-        engine_.System<engine::Journal>().Record("log",
-                                                 {{"level", std::string(engine::ToString(line.level))}, {"text", line.text}});
+        engine_.System<engine::Journal>().Record(
+            journal::kLog, [&](engine::JournalEntry& e) { e.Add("level", engine::ToString(line.level)).Add("text", line.text); });
     });
 }
 

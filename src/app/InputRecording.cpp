@@ -4,7 +4,7 @@
 
 #include "app/InputFormat.h"
 #include "engine/core/Engine.h"
-#include "kit/input/InputSource.h"
+#include "kit/character/InputSource.h"
 
 #ifndef SC_GAME_VERSION
 #define SC_GAME_VERSION "unknown"

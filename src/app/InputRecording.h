@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "kit/input/InputState.h"
+#include "kit/character/InputState.h"
 
 namespace engine {
 class Engine;

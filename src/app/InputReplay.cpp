@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UiInput.h"
 #include "kit/character/CharacterInput.h"
-#include "kit/input/InputSource.h"
+#include "kit/character/InputSource.h"
 
 namespace app {
 

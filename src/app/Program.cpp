@@ -11,6 +11,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameSetup.h"
@@ -18,6 +19,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/balance/BalanceCommand.h"
 #include "app/balance/LevelAttempt.h"
+#include "app/JournalKinds.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/HangWatch.h"
 #include "app/bot/PilotSkill.h"
@@ -38,6 +40,7 @@
 #include "engine/settings/ProfilePath.h"
 #include "engine/settings/SettingsStoreError.h"
 #include "engine/settings/SqliteSettingsStore.h"
+#include "game/JournalKinds.h"
 #include "game/profile/PlayerProfile.h"
 #include "services/config/ServicesConfig.h"
 #include "services/config/ServicesConfigError.h"
@@ -59,6 +62,7 @@ struct Options {
     std::filesystem::path scenario;
     bool check = false;
     bool autoplay = false;
+    bool hints = false;  // the bot and headless runs show the first-time hints too
     bool commentary = false;
     std::string skill = "expert";   // the autoplay's hands and habits
     std::filesystem::path attempt;  // a balance attempt: its result goes here
@@ -125,10 +129,10 @@ std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must
 
 // Days pass between levels: the daily reward comes due and claim times age while the run
 // goes on, as for a player who puts the game down after each level.
-void JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, double hours) {
+engine::Subscription JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, double hours) {
     const auto by = std::chrono::seconds(static_cast<std::int64_t>(std::llround(hours * 3600)));
-    engine.System<engine::Journal>().Listen([&clock, by](const engine::JournalEntry& entry) {
-        if (entry.kind == "level complete" || entry.kind == "level fail") clock.Advance(by);
+    return engine.System<engine::Journal>().Listen([&clock, by](const engine::JournalEntry& entry) {
+        if (entry.kind == game::journal::kLevelComplete || entry.kind == game::journal::kLevelFail) clock.Advance(by);
     });
 }
 
@@ -324,7 +328,9 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     }
     engine::Engine engine(std::move(engineOptions));
     if (steppedClock) steppedClock->Follow([&engine] { return engine.time().realTime(); });
-    if (options.clockJumpHours > 0 && steppedClock) JumpTheClockAfterEachResult(engine, *steppedClock, options.clockJumpHours);
+    engine::Subscription clockJumps;
+    if (options.clockJumpHours > 0 && steppedClock)
+        clockJumps = JumpTheClockAfterEachResult(engine, *steppedClock, options.clockJumpHours);
     profile.SetReporter([&engine](const std::string& problem) { engine.log().Error(problem); });
 
     GameSetupOptions setup;
@@ -332,6 +338,9 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     setup.dataDir = options.profile.empty() ? engine::DefaultDataDir() : options.profile.parent_path();
     setup.serviceOverrides = options.serviceOverrides;
     setup.headless = options.headless;
+    // Hints are for a person at the window; the bot and headless runs (and so their
+    // recordings and replays) skip them unless asked.
+    setup.firstTimeHints = options.hints || (windowed && !options.autoplay);
     if (std::string problem = SetUpGame(engine, setup); !problem.empty()) {
         err << "sectorclear: " << problem << "\n";
         return 1;
@@ -344,9 +353,10 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
             if (const auto* number = std::get_if<std::int32_t>(&v)) return std::int64_t{*number};
             return std::get<std::string>(v);
         };
-        engine::JournalEntry entry{"profile", {{"key", key}, {"value", field(value)}}};
-        if (before) entry.fields.emplace_back("before", field(*before));
-        journal.Record(std::move(entry));
+        engine::JournalEntry entry(journal::kProfile);
+        entry.Add("key", key).Add("value", field(value));
+        if (before) entry.Add("before", field(*before));
+        journal.Record(entry);
     });
     std::optional<Transcript> transcript;
     if (transcriptFile.is_open()) transcript.emplace(engine, transcriptFile);
@@ -390,6 +400,57 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     return status;
 }
 
+// ---- --version and --help ----
+
+std::string VersionText() {
+    return fmt::format("sectorclear {}\ncontent: {}", SC_GAME_VERSION, std::filesystem::absolute(DefaultContentDir()).string());
+}
+
+// Every option in a group of what it is for; ones a later change adds without a group
+// show under "Other".
+void GroupOptions(CLI::App& cli) {
+    const std::pair<const char*, std::vector<const char*>> groups[] = {
+        {"Playing", {"--profile", "--chapter", "--level", "--scene", "--content", "--seed", "--service", "--hints", "--watch"}},
+        {"Window", {"--fullscreen", "--debug-view", "--screenshot", "--after"}},
+        {"Headless runs",
+         {"--headless", "--seconds", "--frames", "--speed", "--scenario", "--record", "--replay", "--clock-jump", "--check",
+          "--transcript"}},
+        {"The bot", {"--autoplay", "--skill", "--chapters", "--hang-seconds", "--hold-fire", "--commentary", "--attempt"}},
+    };
+    for (CLI::Option* option : cli.get_options()) {
+        if (option != cli.get_help_ptr() && option->get_name() != "--version") option->group("Other");
+    }
+    for (const auto& [group, names] : groups) {
+        for (const char* name : names) {
+            if (CLI::Option* option = cli.get_option_no_throw(name)) option->group(group);
+        }
+    }
+}
+
+const char* HelpExamples() {
+    return R"(Examples:
+  sectorclear                                   play in a window (the menu, after the start-up screen)
+  sectorclear --chapter 1 --level 3             straight into level 3 of chapter 1
+  sectorclear --fullscreen                      play full screen (F11 switches)
+  sectorclear --headless --autoplay --seconds 600 --transcript run.jsonl
+                                                the bot plays ten minutes without a window
+  sectorclear --headless --scenario tests/scenarios/first-run.scenario
+                                                run a scenario script; exit 0 when it held
+  sectorclear --screenshot shot.png --after 2   save a picture of the window after 2 s, then quit
+  sectorclear validate                          check every content file
+  sectorclear map GameplayChapter01 --all maps  draw every level of chapter 1 into maps/
+  sectorclear balance --levels 2 --seeds 5      how chapter 2 plays for a novice, an average player, an expert
+
+Keys, controller and settings: see the README, or the SETTINGS screen in the game.)";
+}
+
+void AddHelpAndVersion(CLI::App& cli) {
+    cli.set_version_flag(
+        "--version", [] { return VersionText(); }, "Print the version and the content folder in use, then exit");
+    GroupOptions(cli);
+    cli.footer(HelpExamples());
+}
+
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err, WindowLauncher window) {
@@ -411,6 +472,9 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_flag("--watch", options.watch,
                  "Reload the scene in place whenever a content file changes; a change that does not validate is shown "
                  "and the last good version plays on");
+    cli.add_flag("--hints", options.hints,
+                 "Show the first-time hints of a new profile's first level in a bot or headless run too (a replay needs it "
+                 "as its recording had it)");
     cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
     cli.add_option("--skill", options.skill, "Autoplay: how well the bot plays: novice, average or expert (default)")
         ->check(CheckSkill);
@@ -476,6 +540,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     bool types = false;
     validate->add_flag("--types", types, "Print the Markdown reference of every component type instead");
 
+    AddHelpAndVersion(cli);
     replay->excludes(autoplay)->excludes(scenarioOption);
     record->excludes(scenarioOption);
     // A recording keeps no clock jumps, so its replay would see other dates.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
+#include "app/JournalKinds.h"
 #include "app/ScenarioHands.h"
 #include "app/bot/PlayerSeat.h"
 #include "app/SteppedClock.h"
@@ -189,16 +190,14 @@ namespace {
 // What a scenario can ask about: the events and log lines of the run so far.
 class Witness {
 public:
-    explicit Witness(engine::Engine& engine) : engine_(engine) {
-        listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
-            if (e.kind == "log") {
-                logLines_.push_back(e.Text("text"));
-            } else {
-                kinds_.push_back(e.kind);
-            }
-        });
-    }
-    ~Witness() { engine_.System<engine::Journal>().StopListening(listener_); }
+    explicit Witness(engine::Engine& engine)
+        : listener_(engine.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
+              if (e.kind == journal::kLog) {
+                  logLines_.push_back(e.Text("text"));
+              } else {
+                  kinds_.emplace_back(e.kind.name());
+              }
+          })) {}
 
     bool Logged(const std::string& fragment) const {
         for (const std::string& line : logLines_) {
@@ -214,10 +213,9 @@ public:
     }
 
 private:
-    engine::Engine& engine_;
-    std::size_t listener_ = 0;
     std::vector<std::string> logLines_;
     std::vector<std::string> kinds_;
+    engine::Subscription listener_;  // last: it hears into the lists above
 };
 
 void RunFrames(HeadlessRunner& runner, std::int64_t frames) {

@@ -12,15 +12,13 @@ Transcript::Transcript(engine::Engine& engine, std::ostream& out) : engine_(engi
     listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) { Write(e); });
 }
 
-Transcript::~Transcript() {
-    if (auto* journal = engine_.FindSystem<engine::Journal>()) journal->StopListening(listener_);
-}
+Transcript::~Transcript() = default;
 
 void Transcript::Write(const engine::JournalEntry& entry) {
     nlohmann::ordered_json line;
     line["frame"] = engine_.time().frame();
     line["time"] = std::round(engine_.time().gameTime() * 1000.0) / 1000.0;
-    line["event"] = entry.kind;
+    line["event"] = entry.kind.name();
     for (const auto& field : entry.fields) {
         std::visit([&](const auto& v) { line[field.first] = v; }, field.second);
     }

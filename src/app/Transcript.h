@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "engine/core/Journal.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 class Engine;
@@ -29,7 +30,7 @@ private:
 
     engine::Engine& engine_;
     std::ostream& out_;
-    std::size_t listener_ = 0;
+    engine::Subscription listener_;
     std::size_t lines_ = 0;
 };
 

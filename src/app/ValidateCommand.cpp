@@ -4,13 +4,12 @@
 
 #include "app/LevelChecks.h"
 #include "app/MediaBindingChecks.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
+#include "engine/media/MediaContent.h"
 #include "engine/scene/ComponentReference.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ContentLibrary.h"
-#include "game/ads/AdsContent.h"
-#include "game/ads/AdsIDS.h"
-#include "game/ads/StoreLinks.h"
+#include "game/ads/AdsAssets.h"
 #include "services/Services.h"
 #include "services/config/ServicesConfigError.h"
 #include "services/remote/LocalRemoteConfig.h"
@@ -36,18 +35,19 @@ std::vector<std::string> CheckServiceFiles(const fs::path& contentDir) {
 
 std::vector<std::string> CheckAdsFiles(const fs::path& contentDir) {
     std::vector<std::string> problems;
-    // Forgets whatever an earlier folder left read, so these are this folder's files.
-    game::UseAdsContent(contentDir);
+    // Resources of their own, read from this folder alone, as a game's would be.
+    game::AdsAssets assets;
+    assets.UseContent(contentDir);
     std::string error;
-    if (const auto ids = game::AdsIDS::Load(game::AdsIDS::kResourceName, error); !ids) {
+    if (const auto ids = assets.ids.Find(game::AdsIDS::kResourceName, error); !ids) {
         problems.push_back(error);
     } else {
         // The game runs with such an id left empty (only its ads are off); the file is still wrong.
-        const fs::path file = game::AdsIDS::Resources().directory() / (std::string(game::AdsIDS::kResourceName) + ".json");
+        const fs::path file = assets.ids.directory() / (std::string(game::AdsIDS::kResourceName) + ".json");
         for (const std::string& bad : ids->badIds) problems.push_back(file.string() + ": " + bad);
     }
     error.clear();
-    if (!game::StoreLinks::Get(error)) problems.push_back(error);
+    if (!assets.links.Find(game::StoreLinks::kResourceName, error)) problems.push_back(error);
     return problems;
 }
 
@@ -61,7 +61,7 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
     }
     // Clip, material and animator names in the files are checked against the media.
     auto media = std::make_shared<engine::MediaCatalogs>();
-    if (const std::string problem = media->UseContent(contentDir); !problem.empty()) {
+    if (const std::string problem = engine::UseMediaContent(*media, contentDir); !problem.empty()) {
         out << problem << '\n';
         return 1;
     }
@@ -103,9 +103,15 @@ int PrintComponentReference(std::ostream& out) {
 fs::path DefaultContentDir() {
     std::error_code ec;
     auto isContent = [&](const fs::path& dir) { return fs::is_directory(dir / "scenes", ec); };
-    if (isContent("content")) return "content";
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
+    // An installed program's own content comes first: a content/ in the folder it was
+    // started from is no business of an installed game.
+    if (!exe.empty()) {
+        const fs::path installed = (exe.parent_path() / SC_CONTENT_FROM_PROGRAM).lexically_normal();
+        if (isContent(installed)) return installed;
+    }
+    if (isContent("content")) return "content";
+    if (!exe.empty()) {
         for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
             if (isContent(dir / "content")) return dir / "content";
             if (dir == dir.root_path()) break;

@@ -11,7 +11,9 @@
 #include "app/bot/HangWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "engine/core/JournalKinds.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/JournalKinds.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -173,8 +175,8 @@ TEST(HangWatchTest, AGameWithoutProgressIsTakenForHungAndProgressResetsIt) {
     engine::Journal& journal = engine.System<engine::Journal>();
     app::HangWatch watch(engine, 10);
     for (int i = 0; i < 9 * 60; ++i) engine.Step(1.0f / 60);
-    journal.Record("panel", {{"name", std::string("PausePanel")}});  // not progress
-    journal.Record("kill", {{"count", std::int64_t{1}}});
+    journal.Record(engine::journal::kPanelShown, [](engine::JournalEntry& e) { e.Add("path", "PausePanel"); });  // not progress
+    journal.Record(game::journal::kKill, [](engine::JournalEntry& e) { e.Add("count", 1); });
     for (int i = 0; i < 9 * 60; ++i) engine.Step(1.0f / 60);
     EXPECT_EQ(watch.Hung(), "");
     for (int i = 0; i < 2 * 60; ++i) engine.Step(1.0f / 60);

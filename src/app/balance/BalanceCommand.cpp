@@ -19,7 +19,8 @@
 #include "app/balance/BalanceTable.h"
 #include "app/bot/PilotSkill.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
+#include "engine/media/MediaContent.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/level/GameManager.h"
 
@@ -43,7 +44,7 @@ std::optional<int> Whole(std::string_view text) {
 // How many levels each chapter's scene holds, as its level controller lists them.
 std::vector<int> LevelsPerChapter(const std::filesystem::path& contentDir, std::string& problem) {
     auto media = std::make_shared<engine::MediaCatalogs>();
-    if (problem = media->UseContent(contentDir); !problem.empty()) return {};
+    if (problem = engine::UseMediaContent(*media, contentDir); !problem.empty()) return {};
     const engine::ContentLibrary library(contentDir, media);
     std::vector<int> counts;
     for (int chapter = 1; chapter <= kChapters; ++chapter) {

@@ -5,7 +5,9 @@
 
 #include "app/bot/PlayerSeat.h"
 #include "engine/core/Engine.h"
+#include "game/JournalKinds.h"
 #include "game/level/GameManager.h"
+#include "kit/JournalKinds.h"
 #include "kit/character/CharacterInput.h"
 
 namespace app {
@@ -14,24 +16,22 @@ LevelAttempt::LevelAttempt(engine::Engine& engine, AttemptResult start) : engine
     listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) { Hear(e); });
 }
 
-LevelAttempt::~LevelAttempt() {
-    if (auto* journal = engine_.FindSystem<engine::Journal>()) journal->StopListening(listener_);
-}
+LevelAttempt::~LevelAttempt() = default;
 
 void LevelAttempt::Hear(const engine::JournalEntry& e) {
     if (result_.finished) return;
-    if (e.kind == "damage" && !player_.empty() && e.Text("target") == player_) {
+    if (e.kind == kit::journal::kDamage && !player_.empty() && e.Text("target") == player_) {
         const auto* amount = e.Find("amount");
         const auto* health = e.Find("health");
         if (amount && std::holds_alternative<double>(*amount)) result_.damage += std::get<double>(*amount);
         if (health && std::holds_alternative<double>(*health) && std::get<double>(*health) <= 0) ++result_.deaths;
-    } else if (e.kind == "reward granted" && e.Text("for") == "revive") {
+    } else if (e.kind == game::journal::kRewardGranted && e.Text("for") == "revive") {
         ++result_.revives;
-    } else if (e.kind == "level complete") {
+    } else if (e.kind == game::journal::kLevelComplete) {
         result_.finished = true;
         result_.won = true;
         result_.stars = static_cast<int>(e.Int("stars"));
-    } else if (e.kind == "level fail") {
+    } else if (e.kind == game::journal::kLevelFail) {
         result_.finished = true;
     }
 }
@@ -43,8 +43,8 @@ void LevelAttempt::AfterFrame() {
     const game::GameManager* manager = game::GameManager::instance.get();
     if (!manager || timed_) return;
     const int level = game::GameManager::levelNo(engine_);
-    if (level >= 0 && static_cast<std::size_t>(level) < manager->LevelTimeForStar3.size())
-        result_.starLimit = manager->LevelTimeForStar3[static_cast<std::size_t>(level)];
+    if (level >= 0 && static_cast<std::size_t>(level) < manager->results().LevelTimeForStar3.size())
+        result_.starLimit = manager->results().LevelTimeForStar3[static_cast<std::size_t>(level)];
     result_.seconds = manager->playTime();
     // The clock runs on under the results; the time that counts is the one they began at.
     timed_ = manager->resultsStarted();

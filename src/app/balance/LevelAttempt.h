@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <string>
 
 #include "app/balance/AttemptResult.h"
 #include "engine/core/Journal.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 class Engine;
@@ -36,7 +36,7 @@ private:
 
     engine::Engine& engine_;
     AttemptResult result_;
-    std::size_t listener_ = 0;
+    engine::Subscription listener_;
     std::string player_;  // the playing character's name, as its damage is recorded
     bool timed_ = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
+#include "game/JournalKinds.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "kit/character/CharacterInput.h"
@@ -49,14 +50,14 @@ Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed, int firstChapter,
       pilot_(std::make_shared<LevelPilot>(engine, seed ^ 0x9E3779B97F4A7C15ull)),
       hands_(pilot_) {
     listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
-        if (e.kind == "level start") {
+        if (e.kind == game::journal::kLevelStart) {
             levelOpen_ = true;
             if (holdFireSeconds_ > 0) pilot_->HoldFireUntil(engine_.time().gameTime() + holdFireSeconds_);
         }
-        if (e.kind == "checkpoint") pilot_->CheckpointReached();
-        if (e.kind == "level complete") ++levelsWon_;
-        if (e.kind == "level fail") ++levelsLost_;
-        if (e.kind == "level complete" || e.kind == "level fail") levelOpen_ = false;
+        if (e.kind == game::journal::kCheckpoint) pilot_->CheckpointReached();
+        if (e.kind == game::journal::kLevelComplete) ++levelsWon_;
+        if (e.kind == game::journal::kLevelFail) ++levelsLost_;
+        if (e.kind == game::journal::kLevelComplete || e.kind == game::journal::kLevelFail) levelOpen_ = false;
     });
 }
 
@@ -70,9 +71,7 @@ void Autoplay::RecordInto(InputRecording& recording) {
     hands_ = recording.Recorded(pilot_);
 }
 
-Autoplay::~Autoplay() {
-    if (auto* journal = engine_.FindSystem<engine::Journal>()) journal->StopListening(listener_);
-}
+Autoplay::~Autoplay() = default;
 
 bool Autoplay::Shown(const std::string& path) const {
     const engine::SceneObject* object = engine_.FindByPath(path);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Subscription.h"
 #include "engine/util/Random.h"
 
 namespace engine {
@@ -93,7 +94,7 @@ private:
     int revivesWatched_ = 0;
     int revivesDeclined_ = 0;
     double holdFireSeconds_ = 0;
-    std::size_t listener_ = 0;
+    engine::Subscription listener_;
 };
 
 }  // namespace app

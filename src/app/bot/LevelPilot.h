@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Random.h"
-#include "kit/input/InputSource.h"
+#include "kit/character/InputSource.h"
 
 namespace engine {
 class Engine;

@@ -16,7 +16,8 @@
 #include "app/bot/PlayerSeat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
+#include "engine/media/MediaContent.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -155,7 +156,7 @@ std::optional<ContentWatch::Place> ContentWatch::PlayerPlace() const {
 // has placed it.
 void ContentWatch::Reload() {
     returnTo_ = PlayerPlace();
-    if (const std::string problem = engine_.sharedMedia()->UseContent(contentDir_); !problem.empty())
+    if (const std::string problem = engine::UseMediaContent(*engine_.sharedMedia(), contentDir_); !problem.empty())
         engine_.log().Error("content: " + problem);
     engine::ContentLibrary(contentDir_, engine_.sharedMedia()).Install(engine_);
     const std::string scene = engine_.scenes().activeSceneName();

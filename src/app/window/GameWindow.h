@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -19,6 +18,7 @@
 #include "app/window/ViewFinder.h"
 #include "app/window/WindowOptions.h"
 #include "engine/debug/DebugLine.h"
+#include "game/settings/ControlAction.h"
 
 namespace engine {
 class Engine;
@@ -40,6 +40,8 @@ class UiPainter;
 // The engine is set up (content, services) by the caller, as for the headless runner.
 class GameWindow {
 public:
+    static constexpr float kMouseDegreesPerPixel = 0.15f;  // at the standard sensitivity
+
     GameWindow(engine::Engine& engine, const WindowOptions& options);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -65,9 +67,11 @@ public:
 private:
     void HandleEvents();
     void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down, bool imguiTookIt);
+    void HandlePadButton(const SDL_ControllerButtonEvent& button);
     void HandleClick(glm::vec2 windowPoint);
-    void TogglePause();
-    void UseHealthKit();
+    void PressControlFor(std::optional<game::ControlAction> action);
+    void ApplySettings();
     void HookPlayer();
     bool Playing() const;
     void UpdateCapture();
@@ -100,9 +104,9 @@ private:
     bool pace_ = true;
     bool captured_ = false;
     bool hooked_ = false;
+    std::uint64_t appliedSettings_ = 0;  // the settings' revision last applied
+    bool fullScreenSetting_ = false;
     std::optional<glm::vec2> pressAt_;  // where the left button went down, for taps
-    glm::vec2 mouseTravel_{0};
-    std::unordered_set<std::string> keysPressed_;  // since the last frame, while playing
     std::optional<std::filesystem::path> screenshot_;
     std::string screenshotError_;
     std::uint64_t screenshotsTaken_ = 0;

@@ -27,11 +27,16 @@ void Mixer::Apply(const engine::AudioEvent& e) {
         listener_ = e.volume;
         return;
     }
+    if (e.kind == Kind::ChannelVolume) {
+        channels_[static_cast<std::size_t>(e.channel)] = e.volume;
+        return;
+    }
     if (e.kind == Kind::Release) {
         sources_.erase(e.source);
         return;
     }
     Source& s = sources_[e.source];
+    s.channel = e.channel;
     switch (e.kind) {
         case Kind::Play:
             s.main = Voice{ClipNamed(e.clip)};
@@ -68,6 +73,7 @@ void Mixer::Apply(const engine::AudioEvent& e) {
             s.loop = e.loop;
             break;
         case Kind::ListenerVolume:
+        case Kind::ChannelVolume:
         case Kind::Release:
             break;
     }
@@ -84,15 +90,16 @@ void Mixer::Mix(float* out, std::size_t frames) {
     std::lock_guard lock(mutex_);
     for (auto& [id, s] : sources_) {
         if (s.paused) continue;
+        const float volume = s.volume * channels_[static_cast<std::size_t>(s.channel)];
         for (std::size_t f = 0; f < frames && s.main; ++f) {
-            const float v = s.main->clip->At(s.main->position) * s.volume;
+            const float v = s.main->clip->At(s.main->position) * volume;
             out[2 * f] += v;
             out[2 * f + 1] += v;
             if (!Advance(*s.main, s.loop)) s.main.reset();
         }
         for (Voice& shot : s.oneShots) {
             for (std::size_t f = 0; f < frames && shot.clip; ++f) {
-                const float v = shot.clip->At(shot.position) * s.volume * shot.scale;
+                const float v = shot.clip->At(shot.position) * volume * shot.scale;
                 out[2 * f] += v;
                 out[2 * f + 1] += v;
                 if (!Advance(shot, false)) shot.clip.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,7 +16,8 @@
 namespace desktop {
 
 // Plays the engine's audio events: for every source its clip (looping or not) and its
-// one-shots, each at the source's volume, all under the listener volume. Events come in
+// one-shots, each at the source's volume times its channel's (music or effects), all
+// under the listener volume. Events come in
 // on the frame loop and samples go out on the sound device's thread; one lock keeps the
 // two apart, held only for the few microseconds either side needs.
 class Mixer {
@@ -41,6 +43,7 @@ private:
         std::optional<Voice> main;
         std::vector<Voice> oneShots;
         float volume = 1;
+        engine::AudioChannel channel = engine::AudioChannel::Effects;
         bool loop = false;
         bool paused = false;
     };
@@ -52,6 +55,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const SoundClip>> clips_;
     std::map<std::uint64_t, Source> sources_;
     float listener_ = 1;
+    std::array<float, engine::kAudioChannelCount> channels_{1, 1};
 };
 
 }  // namespace desktop

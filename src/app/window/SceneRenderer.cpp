@@ -197,7 +197,8 @@ void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, float as
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     lineScratch_.clear();
-    if (drawGrid) AddGrid(view.position, lineScratch_);
+    if (drawGrid && settings.effects != RenderSettings::Quality::Low)
+        AddGrid(view.position, settings.effects == RenderSettings::Quality::High ? 1 : 5, lineScratch_);
     DrawLines(lineScratch_, viewProjection, view.position, lighting.fogDensity, fog);
 
     shapes_->Use();
@@ -234,11 +235,13 @@ void SceneRenderer::DrawLines(const std::vector<LineVertex>& vertices, const glm
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
-void SceneRenderer::AddGrid(glm::vec3 camera, std::vector<LineVertex>& out) const {
-    // Whole metres round the point under the camera, so the lines stay put as it moves.
-    const float cx = std::floor(camera.x), cz = std::floor(camera.z);
+void SceneRenderer::AddGrid(glm::vec3 camera, int spacing, std::vector<LineVertex>& out) const {
+    // Whole multiples of the spacing round the point under the camera, so the lines stay
+    // put as it moves.
+    const float step = static_cast<float>(spacing);
+    const float cx = std::floor(camera.x / step) * step, cz = std::floor(camera.z / step) * step;
     const float reach = static_cast<float>(kGridHalfLines);
-    for (int i = -kGridHalfLines; i <= kGridHalfLines; ++i) {
+    for (int i = -kGridHalfLines; i <= kGridHalfLines; i += spacing) {
         const float x = cx + static_cast<float>(i), z = cz + static_cast<float>(i);
         const glm::vec4 colorX = static_cast<int>(x) % 5 == 0 ? kGridMajorColor : kGridColor;
         const glm::vec4 colorZ = static_cast<int>(z) % 5 == 0 ? kGridMajorColor : kGridColor;

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "app/window/GlProgram.h"
+#include "app/window/RenderSettings.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ShapeMeshes.h"
 #include "app/window/ViewFinder.h"
@@ -28,6 +29,10 @@ public:
     };
     Lighting lighting;
     bool drawGrid = true;
+    RenderSettings settings;
+    // What of `settings` this renderer draws: no shadows or particles yet, so only the
+    // effects quality's grid detail shows.
+    static constexpr RenderFeatures kFeatures{};
 
     SceneRenderer();
     ~SceneRenderer();
@@ -51,7 +56,8 @@ private:
     void DrawInstances(ShapeMesh& mesh, const std::vector<ShapeInstance>& instances);
     void DrawLines(const std::vector<LineVertex>& vertices, const glm::mat4& viewProjection, glm::vec3 camera, float fogDensity,
                    glm::vec3 fogColor);
-    void AddGrid(glm::vec3 camera, std::vector<LineVertex>& out) const;
+    // Lines every `spacing` metres.
+    void AddGrid(glm::vec3 camera, int spacing, std::vector<LineVertex>& out) const;
 
     std::unique_ptr<GlProgram> shapes_;
     std::unique_ptr<GlProgram> lines_;

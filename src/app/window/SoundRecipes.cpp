@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/content/ContentObject.h"
+#include "engine/scene/ContentObject.h"
 #include "engine/content/JsonPath.h"
 
 namespace desktop {

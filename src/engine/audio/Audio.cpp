@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioClipCatalog.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ float ClampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(
 
 Audio::Audio(Engine& engine) : engine_(engine), backend_(std::make_unique<RecordingAudioBackend>()) {}
 
-AudioClipCatalog& Audio::clips() { return engine_.media().clips(); }
+AudioClipCatalog& Audio::clips() { return engine_.media().Get<AudioClipCatalog>(); }
 
 Audio::~Audio() = default;
 
@@ -29,6 +30,17 @@ void Audio::SetListenerVolume(float volume) {
     const float before = heardVolume();
     listenerVolume_ = volume;
     SendHeardVolume(before);
+}
+
+void Audio::SetChannelVolume(AudioChannel channel, float volume) {
+    volume = ClampVolume(volume);
+    float& current = channels_[static_cast<std::size_t>(channel)];
+    if (volume == current) return;
+    current = volume;
+    AudioEvent event{AudioEventKind::ChannelVolume};
+    event.channel = channel;
+    event.volume = volume;
+    Send(std::move(event));
 }
 
 void Audio::SetMuted(bool muted) {

@@ -33,7 +33,14 @@ AudioEvent AudioSource::MakeEvent(AudioEventKind kind) const {
     event.clipLength = length_;
     event.volume = HeardVolume();
     event.loop = loop_;
+    event.channel = channel_;
     return event;
+}
+
+void AudioSource::SetChannel(AudioChannel channel) {
+    if (channel == channel_) return;
+    channel_ = channel;
+    if (Sounding()) audio().Send(MakeEvent(AudioEventKind::SetVolume));
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -186,6 +193,8 @@ SC_REGISTER_COMPONENT(AudioSource, "AudioSource") {
         "loop", [](const AudioSource& s) { return s.loop(); }, [](AudioSource& s, bool v) { s.SetLoop(v); });
     r.Property<bool>(
         "mute", [](const AudioSource& s) { return s.mute(); }, [](AudioSource& s, bool v) { s.SetMute(v); });
+    r.Property<AudioChannel>(
+        "channel", [](const AudioSource& s) { return s.channel(); }, [](AudioSource& s, AudioChannel c) { s.SetChannel(c); });
     SC_METHOD(Play);
     SC_METHOD(Stop);
     SC_METHOD(Pause);

@@ -6,7 +6,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "kit/KitAudio.h"
-#include "kit/character/CharacterMotor.h"
 #include "kit/combat/HitReceiver.h"
 
 namespace kit {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/scene/SceneEvent.h"
+#include "kit/combat/AimRay.h"
 #include "kit/combat/HitRecord.h"
 
 namespace engine {
@@ -12,8 +13,6 @@ class SceneObject;
 }
 
 namespace kit {
-
-struct AimRay;
 
 // A hitscan gun on a weapon's right-hand item: every round goes straight along the aim
 // ray, and what it strikes hears "OnHit". Rounds come from the clip; a reload refills the

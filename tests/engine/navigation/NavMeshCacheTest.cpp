@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@
 #include "engine/navigation/NavMeshCacheKey.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/navigation/SupportNavigationScene.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/JournalKinds.h"
 #include "game/level/GameManager.h"
 #include "game/level/SupportLevelScene.h"
 #include "kit/character/CharacterHealth.h"
@@ -46,7 +47,7 @@ class StarTest : public ResultsTest, public ::testing::WithParamInterface<StarCa
 TEST_P(StarTest, GradesPaysByChapterAndShowsTheRows) {
     const StarCase& c = GetParam();
     Open(c.chapter);
-    manager->LevelTimeForStar3.assign(8, c.timeLimit);
+    manager->results().LevelTimeForStar3.assign(8, c.timeLimit);
     player().health->SetHealth(c.health);
     profile.SetTotalCash(50);
     for (engine::Toggle* tick : ticks) tick->isOn = true;  // a panel built ticked
@@ -116,8 +117,8 @@ TEST_F(ResultsTest, TheCompletionReportsThePlayTimeTheTimeStarWasGradedOn) {
     Open();
     StepSeconds(2.0f);
     double reported = -1;
-    engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
-        if (e.kind == "level complete") reported = std::get<double>(*e.Find("play time"));
+    const engine::Subscription listening = engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
+        if (e.kind == game::journal::kLevelComplete) reported = std::get<double>(*e.Find("play time"));
     });
     const float before = manager->playTime();
     manager->LevelComplete();
@@ -161,7 +162,7 @@ class BestStarsTest : public ResultsTest, public ::testing::WithParamInterface<B
 TEST_P(BestStarsTest, TheStarKeyIsNeverLowered) {
     Open();
     profile.SetStars(0, 0, GetParam().stored);
-    manager->LevelTimeForStar3.assign(8, 0);  // no time star
+    manager->results().LevelTimeForStar3.assign(8, 0);  // no time star
     player().health->SetHealth(GetParam().health);
     Complete();
     EXPECT_EQ(profile.Stars(0, 0), GetParam().expected);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/SupportKitScene.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 #include "kit/character/CharacterMotor.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClipCatalog.h"
@@ -96,7 +96,7 @@ TEST_F(GunTest, RoundsPassThroughTheShootersOwnBody) {
 }
 
 TEST_F(GunTest, ShotSoundsFollowTheSoundSetting) {
-    gun->engine().media().clips().Add("RifleShot", 0.2f);
+    gun->engine().media().Get<engine::AudioClipCatalog>().Add("RifleShot", 0.2f);
     auto& source = gun->object().Add<engine::AudioSource>();
     source.playOnBegin = false;
     gun->fireSound = engine::AudioClip("RifleShot");

@@ -1,4 +1,4 @@
-#include "engine/content/ContentObject.h"
+#include "engine/scene/ContentObject.h"
 
 #include <algorithm>
 

@@ -1,9 +1,10 @@
-#include "game/ads/RewardIntersitialAdController.h"
+#include "game/level/RewardIntersitialAdController.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/scene/ComponentRegistration.h"
+#include "game/JournalKinds.h"
 #include "game/ads/AdsIDS.h"
 #include "game/level/GameManager.h"
 #include "services/Services.h"
@@ -39,10 +40,11 @@ void RewardIntersitialAdController::adLoadCallback(std::unique_ptr<services::Rew
                                                    const std::optional<services::AdFailure>& error) {
     if (error || !ad) return;  // the ad loaded before, if any, stays
     ad->ShowFailed.Subscribe(
-        [this](const services::AdFailure&) { log().Debug("Rewarded interstitial ad has failed to present."); });
-    ad->Shown.Subscribe([this] { log().Debug("Rewarded interstitial ad has presented."); });
-    ad->Closed.Subscribe([this] { log().Debug("Rewarded interstitial ad has dismissed presentation."); });
-    ad->Paid.Subscribe([this](const services::Revenue&) { log().Debug("Rewarded interstitial ad has received a paid event."); });
+        *this, [this](const services::AdFailure&) { log().Debug("Rewarded interstitial ad has failed to present."); });
+    ad->Shown.Subscribe(*this, [this] { log().Debug("Rewarded interstitial ad has presented."); });
+    ad->Closed.Subscribe(*this, [this] { log().Debug("Rewarded interstitial ad has dismissed presentation."); });
+    ad->Paid.Subscribe(*this,
+                       [this](const services::Revenue&) { log().Debug("Rewarded interstitial ad has received a paid event."); });
     rewardedInterstitialAd = std::move(ad);
 }
 
@@ -59,7 +61,7 @@ void RewardIntersitialAdController::ShowRewardedInterstitialAd() {
 void RewardIntersitialAdController::userEarnedRewardCallback(const services::Reward&) {
     GameManager* level = GameManager::instance.get();
     if (!level) return;
-    engine().System<engine::Journal>().Record("reward granted", {{"for", std::string("revive")}});
+    engine().System<engine::Journal>().Record(journal::kRewardGranted, [](engine::JournalEntry& e) { e.Add("for", "revive"); });
     level->Refil();
     if (level->RewardInterstitial) level->RewardInterstitial->Activate(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/input/InputState.h"
+#include "kit/character/InputState.h"
 
 namespace kit {
 

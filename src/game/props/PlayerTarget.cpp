@@ -1,4 +1,4 @@
-#include "game/enemies/PlayerTarget.h"
+#include "game/props/PlayerTarget.h"
 
 #include "engine/core/Engine.h"
 

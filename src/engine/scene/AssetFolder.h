@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/content/ContentObject.h"
+#include "engine/scene/ContentObject.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/FieldTraits.h"
 

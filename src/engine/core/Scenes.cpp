@@ -1,10 +1,11 @@
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "engine/core/JournalKinds.h"
 
 namespace engine {
 
@@ -125,7 +126,7 @@ void Scenes::Activate(const std::string& name, const Builder& build) {
     }
     engine_.NotifySceneLoaded();
     engine_.log().Debug("scene \"" + name + "\" loaded");
-    engine_.System<Journal>().Record("scene", {{"name", name}});
+    engine_.System<Journal>().Record(journal::kScene, [&](JournalEntry& e) { e.Add("name", name); });
 }
 
 }  // namespace engine

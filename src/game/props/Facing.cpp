@@ -1,4 +1,4 @@
-#include "game/enemies/Facing.h"
+#include "game/props/Facing.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/SceneLoad.h"
+#include "engine/core/SceneLoad.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "services/analytics/Readiness.h"
+#include "services/core/Readiness.h"
 
 #include <array>
 #include <utility>
