@@ -65,8 +65,29 @@ struct Mutation {
     std::vector<std::string> expected;  // what the report must say: file, JSON path, expectation
 };
 
+// Sets one field of a component of a menu scene object.
+std::function<void(const fs::path&)> EditMenu(std::string id, std::string type, std::function<void(json&)> edit) {
+    return [id = std::move(id), type = std::move(type), edit = std::move(edit)](const fs::path& content) {
+        const fs::path file = content / "scenes" / "MainMenu.json";
+        json scene = ReadJson(file);
+        json* object = FindObject(scene, id);
+        ASSERT_NE(object, nullptr) << id;
+        for (json& component : (*object)["components"]) {
+            if (component["type"] == type) edit(component["fields"]);
+        }
+        WriteJson(file, scene);
+    };
+}
+
 const std::vector<Mutation>& Mutations() {
     static const std::vector<Mutation> table = {
+        {"a gun's stat bar that is not its real value",
+         EditMenu("gunsPanel", "GunSelectionController", [](json& f) { f["Damage"][2] = 30; }),
+         {"scenes/MainMenu.json", "GunSelectionController.Damage[2]: expected 66 (SHOTGUN's 264 damage a second), found 30"}},
+        {"a character made tougher without the shop saying so",
+         EditChapter1("ranger", [](json& o) { o["overrides"]["player/CharacterHealth"]["damageMultiplier"] = 0.7; }),
+         {"scenes/MainMenu.json",
+          "PlayerSelectionController.Damage[1]: expected 100 (RANGER takes 0.7 of the damage), found 50"}},
         {"wrong quota",
          EditChapter1("l1check1", [](json& o) { o["components"][1]["fields"]["EnemyCountToKill"] = 3; }),
          {"scenes/GameplayChapter01.json",
