@@ -6,6 +6,7 @@
 
 #include "app/JournalKinds.h"
 #include "engine/core/Engine.h"
+#include "app/RunSignals.h"
 #include "engine/core/Journal.h"
 
 namespace app {
@@ -72,7 +73,10 @@ void HeadlessRunner::Finish() {
                         engine_.time().realTime(), engine_.time().gameTime());
 }
 
+bool HeadlessRunner::Stopped() const { return RunSignals::Requested() != 0 || !out_; }
+
 bool HeadlessRunner::Done() const {
+    if (Stopped()) return true;
     if (options_.frames && framesRun_ >= *options_.frames) return true;
     if (options_.finished && (options_.finished() || framesRun_ >= kMaxPlayerFrames)) return true;
     // A player runs until it is done; a watched run for a few seconds.

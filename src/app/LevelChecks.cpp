@@ -393,6 +393,18 @@ void CheckMenuOf(const engine::ContentLibrary& library, const std::shared_ptr<en
 
 }  // namespace
 
+std::optional<std::size_t> LevelCount(const std::filesystem::path& contentDir, const std::string& scene) {
+    auto media = std::make_shared<engine::MediaCatalogs>();
+    if (!engine::UseMediaContent(*media, contentDir).empty()) return std::nullopt;
+    const engine::ContentLibrary library(contentDir, media);
+    std::vector<std::string> unread;
+    const auto engine = Built(library, media, scene, unread);
+    if (!engine) return std::nullopt;
+    const auto* manager = engine->FindFirst<game::GameManager>(true);
+    if (!manager || !manager->Levels) return std::nullopt;
+    return manager->Levels->childCount();
+}
+
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
     std::vector<std::string> problems;
     // Clip, material and controller names in the scenes are checked against this folder's

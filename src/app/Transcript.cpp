@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 
@@ -15,6 +19,7 @@ Transcript::Transcript(engine::Engine& engine, std::ostream& out) : engine_(engi
 Transcript::~Transcript() = default;
 
 void Transcript::Write(const engine::JournalEntry& entry) {
+    if (!problem_.empty()) return;
     nlohmann::ordered_json line;
     line["frame"] = engine_.time().frame();
     line["time"] = std::round(engine_.time().gameTime() * 1000.0) / 1000.0;
@@ -24,8 +29,24 @@ void Transcript::Write(const engine::JournalEntry& entry) {
     }
     // Log lines and names can carry whatever bytes a command line or file held; a byte that
     // is no UTF-8 is written as U+FFFD rather than ending the run.
+    errno = 0;
     out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    ++lines_;
+    Check();
+    if (problem_.empty()) ++lines_;
+}
+
+// The stream fails in the write that fails, so errno still says why.
+void Transcript::Check() {
+    if (out_ || !problem_.empty()) return;
+    const int error = errno;
+    problem_ = fmt::format("cannot be written: {}; it is cut short", error != 0 ? std::strerror(error) : "the write failed");
+}
+
+std::string Transcript::Finish() {
+    errno = 0;
+    out_.flush();
+    Check();
+    return problem_;
 }
 
 }  // namespace app

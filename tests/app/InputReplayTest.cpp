@@ -46,6 +46,15 @@ TEST(InputReplayTest, ABrokenRecordingIsRefusedByLine) {
          "in.jsonl:2: a player input's \"look\" is not two numbers"},
         {"after the end", StartLine() + "{\"end\": 5}\n{\"frame\": 6, \"tap\": [1, 2]}\n", "in.jsonl:3: a line after the end"},
         {"unknown line", StartLine() + "{\"frame\": 6, \"shake\": true}\n", "in.jsonl:2: neither a tap"},
+        // A 10 MB line was read whole into memory; a clock far on overflowed the run's clock.
+        {"a line past the cap", StartLine() + "{\"frame\": 3, \"tap\": [1, 2" + std::string(10'000'000, ' ') + "]}\n",
+         "in.jsonl:2: longer than 65536 bytes; not a line of a recording"},
+        {"a clock far on",
+         "{\"recording\": \"sectorclear inputs\", \"format\": 2, \"version\": \"0.1.0\", \"seed\": 7, \"scene\": \"StartUp\", "
+         "\"chapter\": 0, \"level\": 0, \"clock\": 9223372036854775807, \"utcOffset\": 0}\n",
+         "in.jsonl:1: its first line holds a clock before 1970 or from 2200 on"},
+        {"a frame past any run", StartLine() + "{\"frame\": 18446744073709551615, \"tap\": [1, 2]}\n",
+         "in.jsonl:2: no \"frame\" number from 0 to 1099511627776"},
         {"no profile",
          "{\"recording\": \"sectorclear inputs\", \"format\": 2, \"version\": \"0.1.0\", \"seed\": 7, "
          "\"scene\": \"StartUp\", \"chapter\": 0, \"level\": 0, \"clock\": 0, \"utcOffset\": 0}\n",

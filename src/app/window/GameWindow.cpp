@@ -13,7 +13,7 @@
 #include "app/window/SceneRenderer.h"
 #include "app/window/Screenshot.h"
 #include "app/window/SdlAudioBackend.h"
-#include "app/window/SoundRecipes.h"
+#include "engine/audio/SoundRecipes.h"
 #include "app/window/TextureCache.h"
 #include "app/window/UiPainter.h"
 #include "engine/audio/Audio.h"
@@ -68,8 +68,8 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::InstallSound(const WindowOptions& options) {
-    SoundRecipes recipes;
-    const std::filesystem::path file = options.contentDir / "audio" / SoundRecipes::kFileName;
+    engine::SoundRecipes recipes;
+    const std::filesystem::path file = options.contentDir / "audio" / engine::SoundRecipes::kFileName;
     if (std::string problem = recipes.LoadFile(file); !problem.empty()) engine_.log().Error("sound: " + problem);
     auto backend = std::make_unique<SdlAudioBackend>(engine_.media().Get<engine::AudioClipCatalog>(), recipes, engine_.log());
     sound_ = backend.get();

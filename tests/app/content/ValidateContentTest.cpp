@@ -156,6 +156,19 @@ const std::vector<Mutation>& Mutations() {
         {"store link scheme",
          EditFile("ads/Store links.json", [](json& d) { d["rate"] = "ftp://store.example.com/rate"; }),
          {"ads/Store links.json", "rate: only http and https addresses are opened"}},
+        // Passed before: a game with nowhere to start, and sounds only the window reads.
+        {"no start scene",
+         [](const fs::path& content) { fs::remove(content / "scenes" / "StartUp.json"); },
+         {"content/scenes/StartUp.json: missing: the game starts in this scene"}},
+        {"a broken sound recipe",
+         EditFile("audio/sounds.json", [](json& d) { d["sounds"]["Click"]["layers"][0]["wave"] = "buzz"; }),
+         {"content/audio/sounds.json: sounds.Click.layers[0].wave: expected sine, square, triangle, saw or noise"}},
+        {"a clip without its recipe",
+         EditFile("audio/sounds.json", [](json& d) { d["sounds"].erase("Click"); }),
+         {"content/audio/sounds.json: sounds: no recipe for the clip \"Click\""}},
+        {"a recipe for no clip",
+         EditFile("audio/sounds.json", [](json& d) { d["sounds"]["Clik"] = d["sounds"]["Click"]; }),
+         {"content/audio/sounds.json: sounds.Clik: a recipe for no clip of audio/clips.json"}},
     };
     return table;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -439,6 +441,23 @@ TEST(WindowProgramTest, TakesAScreenshotFromTheCommandLine) {
     const engine::SceneObject* cash = engine.FindByPath("MenuCanvas/UpperBar/CashPill/Cash");
     ASSERT_NE(cash, nullptr);
     EXPECT_GT(check.CountNear(engine::UiRect::WorldRectOf(*cash), cash->Get<engine::Text>()->color), 12);
+}
+
+// A window opened on a profile another copy of the game holds ends at once, before any
+// window shows, with status 1 and the reason.
+TEST(WindowProgramTest, ASecondWindowOnAProfileInUseIsRefused) {
+    testing_support::TempFolder folder;
+    const fs::path shot = folder.path() / "second.png", log = folder.path() / "log.txt";
+    auto held = engine::SqliteSettingsStore::Open(folder.path() / "profile.db");
+    const std::string command = std::string(SC_PROGRAM) + " --profile " + (folder.path() / "profile.db").string() +
+                                " --screenshot " + shot.string() + " --after 0.5 > " + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+    EXPECT_FALSE(fs::exists(shot));
+    std::ifstream printed(log);
+    const std::string text((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("is in use by another copy of the game"), std::string::npos) << text;
 }
 
 // `--autoplay` in the window: the bot answers the start-up scene's consent through the

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace desktop {
+namespace engine {
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
@@ -68,4 +68,4 @@ private:
     std::map<std::string, SoundRecipe, std::less<>> recipes_;
 };
 
-}  // namespace desktop
+}  // namespace engine

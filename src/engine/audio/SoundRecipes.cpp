@@ -1,4 +1,4 @@
-#include "app/window/SoundRecipes.h"
+#include "engine/audio/SoundRecipes.h"
 
 #include <cmath>
 #include <sstream>
@@ -9,12 +9,9 @@
 #include "engine/scene/ContentObject.h"
 #include "engine/content/JsonPath.h"
 
-namespace desktop {
+namespace engine {
 
 namespace {
-
-using engine::ContentObject;
-using engine::ContentValue;
 
 // A number of the object's key within [min, max], or `fallback` when it is left out.
 float Number(const ContentObject& object, std::string_view key, float fallback, float min, float max) {
@@ -29,7 +26,7 @@ float Number(const ContentObject& object, std::string_view key, float fallback, 
 std::pair<float, float> Pair(const ContentObject& object, std::string_view key, std::string_view what) {
     const ContentValue value = object.Require(key);
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-        object.Fail(key, engine::fields::Expected(what, value));
+        object.Fail(key, fields::Expected(what, value));
     return {static_cast<float>(value[0].number()), static_cast<float>(value[1].number())};
 }
 
@@ -41,7 +38,7 @@ Wave WaveOf(const ContentObject& object, Wave fallback) {
     for (const auto& [name, wave] : kWaves) {
         if (value->is_string() && value->str() == name) return wave;
     }
-    object.Fail("wave", engine::fields::Expected("sine, square, triangle, saw or noise", *value));
+    object.Fail("wave", fields::Expected("sine, square, triangle, saw or noise", *value));
 }
 
 SoundLayer ReadLayer(const ContentValue& value, const std::string& path) {
@@ -77,10 +74,10 @@ std::vector<std::string> SplitSteps(const std::string& notes, const std::string&
     std::istringstream in(notes);
     for (std::string step; in >> step;) {
         if (step != "-" && step != "." && !SoundRecipes::NoteFrequency(step))
-            engine::FailContent(path, "\"" + step + "\" is not a note (such as C4, F#3, Bb2), a hold \"-\" or a rest \".\"");
+            FailContent(path, "\"" + step + "\" is not a note (such as C4, F#3, Bb2), a hold \"-\" or a rest \".\"");
         steps.push_back(step);
     }
-    if (steps.empty()) engine::FailContent(path, "a voice needs at least one note");
+    if (steps.empty()) FailContent(path, "a voice needs at least one note");
     return steps;
 }
 
@@ -102,10 +99,9 @@ SoundRecipe ReadRecipe(const ContentValue& value, const std::string& path) {
     SoundRecipe recipe;
     if (const auto layers = j.Find("layers")) {
         const std::string at = j.PathOf("layers");
-        engine::RequireList(*layers, at, "a list of layers");
+        RequireList(*layers, at, "a list of layers");
         std::size_t i = 0;
-        for (const ContentValue layer : layers->elements())
-            recipe.layers.push_back(ReadLayer(layer, engine::content::JsonPath(at, i++)));
+        for (const ContentValue layer : layers->elements()) recipe.layers.push_back(ReadLayer(layer, content::JsonPath(at, i++)));
     }
     if (j.Find("bpm") || j.Find("voices")) {
         if (!j.Find("bpm")) j.Fail("bpm", "a tune needs its tempo");
@@ -114,9 +110,9 @@ SoundRecipe ReadRecipe(const ContentValue& value, const std::string& path) {
         if (!voices || !voices->is_array() || voices->size() == 0) j.Fail("voices", "a tune needs a list of voices");
         std::size_t i = 0;
         for (const ContentValue voice : voices->elements())
-            recipe.voices.push_back(ReadVoice(voice, engine::content::JsonPath(j.PathOf("voices"), i++)));
+            recipe.voices.push_back(ReadVoice(voice, content::JsonPath(j.PathOf("voices"), i++)));
     }
-    if (recipe.layers.empty() && !recipe.music()) engine::FailContent(path, "a recipe needs layers or a tune");
+    if (recipe.layers.empty() && !recipe.music()) FailContent(path, "a recipe needs layers or a tune");
     return recipe;
 }
 
@@ -132,7 +128,7 @@ std::map<std::string, SoundRecipe, std::less<>> ReadRecipes(const ContentValue& 
 
 std::string SoundRecipes::LoadFile(const std::filesystem::path& file) {
     std::map<std::string, SoundRecipe, std::less<>> recipes;
-    if (auto error = engine::ReadContentFile(file, file.string(), [&](const ContentValue& top) { recipes = ReadRecipes(top); }))
+    if (auto error = ReadContentFile(file, file.string(), [&](const ContentValue& top) { recipes = ReadRecipes(top); }))
         return error->ToString();
     recipes_ = std::move(recipes);
     return {};
@@ -140,7 +136,7 @@ std::string SoundRecipes::LoadFile(const std::filesystem::path& file) {
 
 std::string SoundRecipes::Load(std::string_view text, const std::string& source) {
     std::map<std::string, SoundRecipe, std::less<>> recipes;
-    if (auto error = engine::ReadContentText(text, source, [&](const ContentValue& top) { recipes = ReadRecipes(top); }))
+    if (auto error = ReadContentText(text, source, [&](const ContentValue& top) { recipes = ReadRecipes(top); }))
         return error->ToString();
     recipes_ = std::move(recipes);
     return {};
@@ -184,4 +180,4 @@ std::optional<float> SoundRecipes::NoteFrequency(std::string_view note) {
     return 440.0f * std::pow(2.0f, static_cast<float>(fromA4) / 12.0f);
 }
 
-}  // namespace desktop
+}  // namespace engine
