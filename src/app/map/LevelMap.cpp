@@ -311,7 +311,7 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
     if (hazardCount(kGas) > 0) entry(kGas, "gas");
     entry(kSolid, "walls");
     entry(kLowCover, "cover (under 2 m)");
-    if (!raised_.empty()) entry(kRaisedHigh, "walkable above the floor (deeper: higher)");
+    if (!raised_.empty()) entry(kRaisedHigh, "raised ground (darker: higher)");
     if (!props_.empty()) entry(kProp, fmt::format("props: {}", props_.size()));
     entry(kStart, "player start");
 

@@ -45,6 +45,8 @@ public:
     const std::vector<Marker>& enemies() const { return enemies_; }
     const std::vector<glm::vec2>& route() const { return route_; }
     const std::vector<glm::vec2>& checkpoints() const { return checkpoints_; }
+    // Walkable ground above the floor that the player can walk to from the start.
+    const std::vector<Outline>& raised() const { return raised_; }
 
 private:
     void AddGeometry(const engine::SceneObject& object);
