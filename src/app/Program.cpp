@@ -22,9 +22,12 @@
 #include "app/GameSetup.h"
 #include "app/Commentary.h"
 #include "app/HeadlessRunner.h"
+#include "app/balance/BalanceCommand.h"
+#include "app/balance/LevelAttempt.h"
 #include "app/JournalKinds.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/HangWatch.h"
+#include "app/bot/PilotSkill.h"
 #include "app/InputRecording.h"
 #include "app/InputReplay.h"
 #include "app/InvariantChecks.h"
@@ -37,6 +40,7 @@
 #include "app/Transcript.h"
 #include "app/ValidateCommand.h"
 #include "app/map/MapCommand.h"
+#include "app/watch/ContentWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/settings/FailSafeSettingsStore.h"
@@ -68,7 +72,10 @@ struct Options {
     bool autoplay = false;
     bool hints = false;  // the bot and headless runs show the first-time hints too
     bool commentary = false;
-    int chapters = 2;  // the autoplay plays this many chapters
+    std::string skill = "expert";   // the autoplay's hands and habits
+    std::filesystem::path attempt;  // a balance attempt: its result goes here
+    bool watch = false;             // reload the level when the content changes
+    int chapters = 2;               // the autoplay plays this many chapters
     double hangSeconds = 240;
     double holdFireSeconds = 0;
     double clockJumpHours = 0;  // 0: the clock only moves with the game
@@ -122,6 +129,10 @@ std::string CheckSeed(const std::string& text) {
         return "is out of range (at most 18446744073709551615), got " + text;
     }
     return {};
+}
+
+std::string CheckSkill(const std::string& text) {
+    return PilotSkill::Named(text) ? std::string() : "must be novice, average or expert, got \"" + text + "\"";
 }
 
 // The gameplay scene of a chapter, as the menu names it.
@@ -309,6 +320,10 @@ void PrintAutoplaySummary(const Autoplay& player, std::ostream& out) {
                            player.revivesDeclined());
 }
 
+std::filesystem::path WatchedFolder(const Options& options) {
+    return options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+}
+
 // The window, played by the person at it or watched while the bot plays (with its
 // commentary in place of the debug log if asked).
 int RunWindow(const Options& options, WindowRequest request, const WindowLauncher& window, engine::Engine& engine,
@@ -319,9 +334,15 @@ int RunWindow(const Options& options, WindowRequest request, const WindowLaunche
         commentary.emplace(engine, out);
         request.printLog = false;
     }
-    if (options.autoplay) player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
-    if (player || commentary) {
+    if (options.autoplay) {
+        player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
+        player->UseSkill(*PilotSkill::Named(options.skill));
+    }
+    std::optional<ContentWatch> watch;
+    if (options.watch) watch.emplace(engine, WatchedFolder(options));
+    if (player || commentary || watch) {
         request.beforeFrame = [&] {
+            if (watch) watch->BeforeFrame();
             if (player) player->BeforeFrame();
             if (commentary) commentary->AfterFrame();
         };
@@ -329,6 +350,15 @@ int RunWindow(const Options& options, WindowRequest request, const WindowLaunche
     const int status = window(engine, request, out);
     if (player) PrintAutoplaySummary(*player, out);
     return status;
+}
+
+AttemptResult AttemptFor(const Options& options) {
+    AttemptResult start;
+    start.chapter = options.chapter;
+    start.level = std::max(1, options.level);
+    start.skill = options.skill;
+    start.seed = static_cast<int>(options.seed);
+    return start;
 }
 
 // A headless run without a script: watched, played by the bot, or replayed; recorded
@@ -353,19 +383,29 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
     }
     if (options.autoplay) {
         player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
+        player->UseSkill(*PilotSkill::Named(options.skill));
         player->HoldFireAtLevelStart(options.holdFireSeconds);
         if (recording) player->RecordInto(*recording);
         hang.emplace(engine, options.hangSeconds);
         run.finished = [&] { return player->finished() || !hang->Hung().empty(); };
     }
+    std::optional<LevelAttempt> attempt;
+    if (!options.attempt.empty()) {
+        attempt.emplace(engine, AttemptFor(options));
+        run.finished = [&] { return attempt->finished() || player->finished() || !hang->Hung().empty(); };
+    }
     if (replay) {
         replay->Attach(engine);
         run.frames = replay->frames();
     }
+    std::optional<ContentWatch> watch;
+    if (options.watch) watch.emplace(engine, WatchedFolder(options));
     run.beforeFrame = [&] {
+        if (watch) watch->BeforeFrame();
         if (player) player->BeforeFrame();
         if (replay) replay->BeforeFrame();
         if (commentary) commentary->AfterFrame();
+        if (attempt) attempt->AfterFrame();
     };
     HeadlessRunner runner(engine, out);
     int status = runner.Run(run);
@@ -373,6 +413,12 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
         if (const std::string problem = recording->End(runner.framesRun()); !problem.empty()) {
             err << "sectorclear: the recording " << options.record.string() << " " << problem << "\n";
             if (status == 0) status = 1;
+        }
+    }
+    if (attempt) {
+        if (const std::string problem = attempt->Write(options.attempt); !problem.empty()) {
+            err << "sectorclear: " << problem << "\n";
+            status = 1;
         }
     }
     if (player) {
@@ -559,12 +605,12 @@ std::string VersionText() {
 // show under "Other".
 void GroupOptions(CLI::App& cli) {
     const std::pair<const char*, std::vector<const char*>> groups[] = {
-        {"Playing", {"--profile", "--chapter", "--level", "--scene", "--content", "--seed", "--service", "--hints"}},
+        {"Playing", {"--profile", "--chapter", "--level", "--scene", "--content", "--seed", "--service", "--hints", "--watch"}},
         {"Window", {"--fullscreen", "--debug-view", "--screenshot", "--after"}},
         {"Headless runs",
          {"--headless", "--seconds", "--frames", "--speed", "--scenario", "--record", "--replay", "--clock-jump", "--check",
           "--transcript"}},
-        {"The bot", {"--autoplay", "--chapters", "--hang-seconds", "--hold-fire", "--commentary"}},
+        {"The bot", {"--autoplay", "--skill", "--chapters", "--hang-seconds", "--hold-fire", "--commentary", "--attempt"}},
     };
     for (CLI::Option* option : cli.get_options()) {
         if (option != cli.get_help_ptr() && option->get_name() != "--version") option->group("Other");
@@ -588,6 +634,7 @@ const char* HelpExamples() {
   sectorclear --screenshot shot.png --after 2   save a picture of the window after 2 s, then quit
   sectorclear validate                          check every content file
   sectorclear map GameplayChapter01 --all maps  draw every level of chapter 1 into maps/
+  sectorclear balance --levels 2 --seeds 5      how chapter 2 plays for a novice, an average player, an expert
 
 Keys, controller and settings: see the README, or the SETTINGS screen in the game.)";
 }
@@ -617,10 +664,15 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
                                ->check(CheckNotEmpty);
     auto* autoplay =
         cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
+    cli.add_flag("--watch", options.watch,
+                 "Reload the scene in place whenever a content file changes; a change that does not validate is shown "
+                 "and the last good version plays on");
     cli.add_flag("--hints", options.hints,
                  "Show the first-time hints of a new profile's first level in a bot or headless run too (a replay needs it "
                  "as its recording had it)");
     cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
+    cli.add_option("--skill", options.skill, "Autoplay: how well the bot plays: novice, average or expert (default)")
+        ->check(CheckSkill);
     cli.add_option("--chapters", options.chapters, "Autoplay: the last chapter to play through (1 or 2; default 2)")
         ->check(CLI::Range(1, 2));
     cli.add_option("--hang-seconds", options.hangSeconds,
@@ -658,6 +710,15 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--service", options.serviceOverrides,
                    "Override a service setting, e.g. primary.loadSuccessRate=0.5 (repeatable)");
 
+    // One attempt of `balance`, which runs each one as a program of its own.
+    cli.add_option("--attempt", options.attempt,
+                   "Autoplay: end at the level's first result and write how it went to FILE (what balance runs)")
+        ->check(CheckNotEmpty)
+        ->needs(autoplay)
+        ->needs(chapter);
+    BalanceOptions balance;
+    CLI::App* balanceCommand = AddBalanceCommand(cli, balance);
+
     MapOptions map;
     CLI::App* mapCommand = cli.add_subcommand("map", "Write top-down pictures of a gameplay scene's levels");
     mapCommand->add_option("SCENE", map.scene, "The gameplay scene, e.g. GameplayChapter01")->required()->check(CheckNotEmpty);
@@ -687,6 +748,10 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     if (*validate && types) return PrintComponentReference(out);
     if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, out);
+    if (*balanceCommand) {
+        if (balance.contentDir.empty()) balance.contentDir = DefaultContentDir();
+        return RunBalance(balance, out, err);
+    }
     if (*mapCommand) {
         if (map.contentDir.empty()) map.contentDir = DefaultContentDir();
         if (std::string problem = CheckMapOutputs(map); !problem.empty()) {
