@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
