@@ -54,7 +54,7 @@ void BM_BuildDrawData(benchmark::State& state) {
     e.Step(1.0f / 60);
     desktop::ShapeBatch batch;
     for (auto _ : state) {
-        batch.Build(e.System<engine::Rendering>());
+        batch.Build(e.System<engine::Rendering>(), desktop::ViewPose{}, 0);
         benchmark::DoNotOptimize(desktop::ViewFinder::Find(e));
         benchmark::ClobberMemory();
     }

@@ -47,6 +47,7 @@ GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options) : e
     player_ = std::make_shared<PlayerInput>();
     debug_.visible = options.debugView;
     pace_ = options.paceFrames;
+    graphics_ = options.graphics;
     beforeFrame_ = options.beforeFrame;
     engine_.System<engine::Platform>().SetUrlOpener(std::make_unique<engine::SystemUrlOpener>());
     float dpi = 0;
@@ -288,11 +289,11 @@ void GameWindow::Draw() {
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    batch_.Build(engine_.System<engine::Rendering>());
     const ViewPose view = ViewFinder::Find(engine_);
+    batch_.Build(engine_.System<engine::Rendering>(), view, engine_.time().realTime());
     debugLines_.clear();
     debug_.CollectLines(engine_, debugLines_);
-    sceneRenderer_->Draw(batch_, view, kAspect, debugLines_);
+    sceneRenderer_->Draw(batch_, view, graphics_, {x, y, w, h}, debugLines_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.x, drawable.y);
 

@@ -14,6 +14,7 @@
 #include "app/window/AdScreenPainter.h"
 #include "app/window/DebugView.h"
 #include "app/window/FrameClock.h"
+#include "app/window/GraphicsSettings.h"
 #include "app/window/Letterbox.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ViewFinder.h"
@@ -58,6 +59,8 @@ public:
     bool mouseCaptured() const { return captured_; }
     FrameClock& clock() { return clock_; }
     DebugView& debugView() { return debug_; }
+    // What is drawn on a slow machine: a settings panel may change it between frames.
+    GraphicsSettings& graphics() { return graphics_; }
     const ShapeBatch& shapes() const { return batch_; }
     // The sound back-end, or null when the window runs without sound.
     SdlAudioBackend* sound() const { return sound_; }
@@ -93,6 +96,7 @@ private:
     ShapeBatch batch_;
     engine::DebugLines debugLines_;
     Letterbox box_;
+    GraphicsSettings graphics_;
     SdlAudioBackend* sound_ = nullptr;  // owned by the engine's audio system
     std::function<void()> beforeFrame_;
     std::uint64_t lastFrame_ = 0;

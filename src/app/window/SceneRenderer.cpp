@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
+
+#include "app/window/ShadowMap.h"
+#include "app/window/SkyBackdrop.h"
 
 namespace desktop {
 
@@ -14,8 +18,10 @@ layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uLightMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vShadow;
 flat out vec4 vColor;
 flat out vec4 vEmission;
 void main() {
@@ -25,6 +31,8 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vWorld = world.xyz;
+    // Looked up a little off the surface, so a face never shadows itself.
+    vShadow = uLightMatrix * vec4(world.xyz + normalize(vNormal) * 0.04, 1.0);
     vColor = aColor;
     vEmission = aEmission;
     gl_Position = uViewProjection * world;
@@ -34,6 +42,7 @@ void main() {
 const char* const kShapeFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vShadow;
 flat in vec4 vColor;
 flat in vec4 vEmission;
 uniform vec3 uTowardSun;
@@ -42,17 +51,59 @@ uniform vec3 uAmbient;
 uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uGlow;
+uniform float uShadowsOn;
+uniform sampler2DShadow uShadowMap;
+uniform int uLightCount;
+uniform vec4 uLightPlace[8];  // position, range
+uniform vec3 uLightColor[8];
 out vec4 fragColor;
+
+float Sunlit(float facing) {
+    if (uShadowsOn < 0.5 || facing <= 0.0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.z >= 1.0) return 1.0;
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    if (edge.x < 0.0 || edge.y < 0.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.6) * texel, p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(0.6, -0.6) * texel, p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(-0.6, 0.6) * texel, p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.6) * texel, p.z));
+    // Shadows fade out toward the edge of the sun's picture instead of stopping at a line.
+    return mix(1.0, lit * 0.25, smoothstep(0.0, 0.06, min(edge.x, edge.y)));
+}
+
 void main() {
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uTowardSun), 0.0);
+    float facing = dot(n, uTowardSun);
     float sky = 0.75 + 0.25 * n.y;  // faces turned up catch more of the sky
-    vec3 lit = vColor.rgb * (uAmbient * sky + uSunColor * sun);
-    vec3 color = mix(vColor.rgb, lit, vEmission.a) + vEmission.rgb;
-    float d = length(vWorld - uCamera) * uFogDensity;
-    float fog = 1.0 - exp(-d * d);
+    vec3 light = uAmbient * sky + uSunColor * max(facing, 0.0) * Sunlit(facing);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPlace[i].xyz - vWorld;
+        float d = length(toLight);
+        float reach = clamp(1.0 - d / uLightPlace[i].w, 0.0, 1.0);
+        float wrap = 0.35 + 0.65 * max(dot(n, toLight / max(d, 1e-4)), 0.0);
+        light += uLightColor[i] * reach * reach * wrap;
+    }
+    vec3 lit = vColor.rgb * light;
+    vec3 color = mix(vColor.rgb, lit, vEmission.a) + vEmission.rgb * uGlow;
+    float f = length(vWorld - uCamera) * uFogDensity;
+    float fog = 1.0 - exp(-f * f);
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }
+)";
+
+// The sun's view of what casts: depth only.
+const char* const kCasterVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uLightMatrix;
+void main() { gl_Position = uLightMatrix * aModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kCasterFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kLineVertex = R"(#version 330 core
@@ -86,14 +137,16 @@ constexpr int kGridHalfLines = 40;  // metres each way from the camera
 const glm::vec4 kGridColor{0.15f, 0.17f, 0.2f, 0.35f};
 const glm::vec4 kGridMajorColor{0.1f, 0.12f, 0.15f, 0.6f};
 
-glm::vec3 Rgb(engine::Color c) { return {c.r, c.g, c.b}; }
 glm::vec4 Rgba(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
 SceneRenderer::SceneRenderer()
     : shapes_(std::make_unique<GlProgram>(kShapeVertex, kShapeFragment)),
-      lines_(std::make_unique<GlProgram>(kLineVertex, kLineFragment)) {
+      shadowCasters_(std::make_unique<GlProgram>(kCasterVertex, kCasterFragment)),
+      lines_(std::make_unique<GlProgram>(kLineVertex, kLineFragment)),
+      shadowMap_(std::make_unique<ShadowMap>()),
+      sky_(std::make_unique<SkyBackdrop>()) {
     for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
         CreateShapeMesh(meshes_[static_cast<std::size_t>(s)], ShapeMeshes::Build(static_cast<engine::PrimitiveShape>(s)));
     glGenVertexArrays(1, &lineVao_);
@@ -159,51 +212,62 @@ void SceneRenderer::CreateShapeMesh(ShapeMesh& mesh, const MeshData& data) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawInstances(ShapeMesh& mesh, const std::vector<ShapeInstance>& instances) {
+void SceneRenderer::Upload(ShapeMesh& mesh, const std::vector<ShapeInstance>& instances) {
     if (instances.empty()) return;
-    glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    // A fresh store each frame, so the driver never waits for the last frame's draw.
+    // A fresh store each time, so the driver never waits for an earlier draw from it.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ShapeInstance)), instances.data(),
                  GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
 }
 
-void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, float aspect, const engine::DebugLines& debugLines) {
-    const glm::mat4 viewProjection = view.Projection(aspect) * view.ViewMatrix();
-    const glm::vec3 fog = Rgb(view.background);
-    glClearColor(view.background.r, view.background.g, view.background.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void SceneRenderer::DrawUploaded(const ShapeMesh& mesh, std::size_t count) {
+    if (count == 0) return;
+    glBindVertexArray(mesh.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+}
+
+void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, const GraphicsSettings& settings, glm::ivec4 viewport,
+                         const engine::DebugLines& debugLines) {
+    const FrameLighting& lighting = batch.lighting();
+    const float aspect = viewport.w > 0 ? static_cast<float>(viewport.z) / static_cast<float>(viewport.w) : 1.0f;
+    const glm::mat4 projection = view.Projection(aspect);
+    const glm::mat4 viewProjection = projection * view.ViewMatrix();
+    ViewPose still = view;
+    still.position = glm::vec3(0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    sky_->Draw(projection * still.ViewMatrix(), lighting);
+
+    for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
+        Upload(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).opaque);
+    const bool shadows = settings.shadows && lighting.sunUp();
+    const glm::mat4 lightMatrix = ShadowMap::LightMatrix(view.position, view.rotation * glm::vec3(0, 0, 1), lighting.towardSun);
+    if (shadows) DrawShadows(batch, lightMatrix, viewport);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The engine's +Z-forward axes mirror OpenGL's, which turns outward faces clockwise.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-
-    shapes_->Use();
-    shapes_->Set("uViewProjection", viewProjection);
-    shapes_->Set("uTowardSun", lighting.towardSun);
-    shapes_->Set("uSunColor", lighting.sunColor);
-    shapes_->Set("uAmbient", lighting.ambient);
-    shapes_->Set("uCamera", view.position);
-    shapes_->Set("uFogColor", fog);
-    shapes_->Set("uFogDensity", lighting.fogDensity);
+    SetLighting(lighting, viewProjection, view.position, lightMatrix, shadows);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
-        DrawInstances(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).opaque);
+        DrawUploaded(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).opaque.size());
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     lineScratch_.clear();
     if (drawGrid) AddGrid(view.position, lineScratch_);
-    DrawLines(lineScratch_, viewProjection, view.position, lighting.fogDensity, fog);
+    DrawLines(lineScratch_, viewProjection, view.position, lighting.fogDensity, lighting.fogColor);
 
     shapes_->Use();
     glDepthMask(GL_FALSE);  // see-through shapes hide nothing behind them
-    for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
-        DrawInstances(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).transparent);
+    for (int s = 0; s < ShapeMeshes::kAllShapes; ++s) {
+        const auto& transparent = batch.group(static_cast<engine::PrimitiveShape>(s)).transparent;
+        Upload(meshes_[static_cast<std::size_t>(s)], transparent);
+        DrawUploaded(meshes_[static_cast<std::size_t>(s)], transparent.size());
+    }
     glDepthMask(GL_TRUE);
 
     if (!debugLines.empty()) {
@@ -213,11 +277,58 @@ void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, float as
             lineScratch_.push_back({line.to, Rgba(line.color)});
         }
         glDisable(GL_DEPTH_TEST);  // debug outlines show through walls
-        DrawLines(lineScratch_, viewProjection, view.position, 0, fog);
+        DrawLines(lineScratch_, viewProjection, view.position, 0, lighting.fogColor);
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+}
+
+// The opaque shapes' depth as the sun sees them. Their back faces are drawn, so a lit
+// face is never darkened by its own depth.
+void SceneRenderer::DrawShadows(const ShapeBatch& batch, const glm::mat4& lightMatrix, glm::ivec4 viewport) {
+    shadowMap_->Begin();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);  // the sun's view is not mirrored
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowCasters_->Use();
+    shadowCasters_->Set("uLightMatrix", lightMatrix);
+    for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
+        DrawUploaded(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).opaque.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowMap_->End(viewport.x, viewport.y, viewport.z, viewport.w);
+}
+
+void SceneRenderer::SetLighting(const FrameLighting& lighting, const glm::mat4& viewProjection, glm::vec3 camera,
+                                const glm::mat4& lightMatrix, bool shadows) {
+    shapes_->Use();
+    shapes_->Set("uViewProjection", viewProjection);
+    shapes_->Set("uLightMatrix", lightMatrix);
+    shapes_->Set("uTowardSun", lighting.towardSun);
+    shapes_->Set("uSunColor", lighting.sunColor);
+    shapes_->Set("uAmbient", lighting.ambient);
+    shapes_->Set("uCamera", camera);
+    shapes_->Set("uFogColor", lighting.fogColor);
+    shapes_->Set("uFogDensity", lighting.fogDensity);
+    shapes_->Set("uGlow", lighting.glow);
+    shapes_->Set("uShadowsOn", shadows ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+    glUniform1i(shapes_->Uniform("uShadowMap"), 0);
+    glUniform1i(shapes_->Uniform("uLightCount"), static_cast<GLint>(lighting.lightCount));
+    for (std::size_t i = 0; i < lighting.lightCount; ++i) {
+        const FrameLighting::Point& light = lighting.lights[i];
+        const std::string index = "[" + std::to_string(i) + "]";
+        glUniform4f(shapes_->Uniform(("uLightPlace" + index).c_str()), light.position.x, light.position.y, light.position.z,
+                    light.range);
+        shapes_->Set(("uLightColor" + index).c_str(), light.color);
+    }
 }
 
 void SceneRenderer::DrawLines(const std::vector<LineVertex>& vertices, const glm::mat4& viewProjection, glm::vec3 camera,

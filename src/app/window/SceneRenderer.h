@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "app/window/GlProgram.h"
+#include "app/window/GraphicsSettings.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ShapeMeshes.h"
 #include "app/window/ViewFinder.h"
@@ -15,18 +16,15 @@
 
 namespace desktop {
 
-// Draws the 3D scene: each shape kind in one instanced draw (opaque first, then the
-// see-through ones blended), lit by one sun and a sky ambient, fading into fog with
-// distance, over a ground grid that makes motion read; debug lines on top.
+class ShadowMap;
+class SkyBackdrop;
+
+// Draws the 3D scene: the sky, then each shape kind in one instanced draw (opaque first,
+// then the see-through ones blended), lit by the sun (with its shadows when they are on),
+// the sky's ambient and the nearest glowing lights, fading into fog with distance, over a
+// ground grid that makes motion read; debug lines on top.
 class SceneRenderer {
 public:
-    struct Lighting {
-        glm::vec3 towardSun = glm::normalize(glm::vec3(-0.4f, 0.8f, -0.35f));
-        glm::vec3 sunColor{0.85f, 0.82f, 0.75f};
-        glm::vec3 ambient{0.35f, 0.38f, 0.45f};
-        float fogDensity = 0.012f;  // per metre
-    };
-    Lighting lighting;
     bool drawGrid = true;
 
     SceneRenderer();
@@ -34,8 +32,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Into the current viewport, whose width / height is `aspect`.
-    void Draw(const ShapeBatch& batch, const ViewPose& view, float aspect, const engine::DebugLines& debugLines);
+    // Into the viewport at (x, y) of `width` x `height` pixels (GL's y from the bottom).
+    void Draw(const ShapeBatch& batch, const ViewPose& view, const GraphicsSettings& settings, glm::ivec4 viewport,
+              const engine::DebugLines& debugLines);
 
 private:
     struct ShapeMesh {
@@ -48,13 +47,20 @@ private:
     };
 
     void CreateShapeMesh(ShapeMesh& mesh, const MeshData& data);
-    void DrawInstances(ShapeMesh& mesh, const std::vector<ShapeInstance>& instances);
+    void Upload(ShapeMesh& mesh, const std::vector<ShapeInstance>& instances);
+    void DrawUploaded(const ShapeMesh& mesh, std::size_t count);
+    void DrawShadows(const ShapeBatch& batch, const glm::mat4& lightMatrix, glm::ivec4 viewport);
+    void SetLighting(const FrameLighting& lighting, const glm::mat4& viewProjection, glm::vec3 camera,
+                     const glm::mat4& lightMatrix, bool shadows);
     void DrawLines(const std::vector<LineVertex>& vertices, const glm::mat4& viewProjection, glm::vec3 camera, float fogDensity,
                    glm::vec3 fogColor);
     void AddGrid(glm::vec3 camera, std::vector<LineVertex>& out) const;
 
     std::unique_ptr<GlProgram> shapes_;
+    std::unique_ptr<GlProgram> shadowCasters_;
     std::unique_ptr<GlProgram> lines_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<SkyBackdrop> sky_;
     std::array<ShapeMesh, ShapeMeshes::kAllShapes> meshes_;
     GLuint lineVao_ = 0, lineBuffer_ = 0;
     std::vector<LineVertex> lineScratch_;

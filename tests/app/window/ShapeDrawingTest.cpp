@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "app/window/ShapeBatch.h"
+#include "app/window/ShadowMap.h"
 #include "app/window/ShapeMeshes.h"
 #include "engine/core/Engine.h"
+#include "engine/rendering/GlowLight.h"
 #include "engine/rendering/Rendering.h"
+#include "engine/rendering/SceneLighting.h"
 #include "engine/rendering/Shader.h"
 #include "engine/rendering/ShapeRenderer.h"
 
@@ -73,7 +76,7 @@ protected:
     }
     ShapeBatch Built() {
         ShapeBatch batch;
-        batch.Build(engine.System<engine::Rendering>());
+        batch.Build(engine.System<engine::Rendering>(), desktop::ViewPose{}, 0);
         return batch;
     }
 };
@@ -121,6 +124,81 @@ TEST_F(ShapeBatchTest, SeeThroughShapesAreKeptApartAndInvisibleOnesLeftOut) {
     const ShapeBatch batch = Built();
     EXPECT_TRUE(batch.group(PrimitiveShape::Sphere).opaque.empty());
     EXPECT_EQ(batch.group(PrimitiveShape::Sphere).transparent.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+using desktop::FrameLighting;
+
+TEST(FrameLightingTest, WithoutSceneLightingTheSkyAndFogAreTheBackground) {
+    const FrameLighting plain = FrameLighting::From(nullptr, {0.2f, 0.3f, 0.4f, 1});
+    EXPECT_EQ(plain.skyHorizon, glm::vec3(0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(plain.fogColor, glm::vec3(0.2f, 0.3f, 0.4f));
+    EXPECT_TRUE(plain.sunUp());
+}
+
+TEST_F(ShapeBatchTest, TheScenesLightingAndTheNearestGlowLightsAreTheFramesLight) {
+    engine::SceneObject& night = engine.CreateObject("Night");
+    {
+        engine::Engine::ConstructionScope scope(engine);
+        auto& lighting = night.Add<engine::SceneLighting>();
+        lighting.sunElevation = -10;
+        lighting.fogColor = {0.1f, 0.1f, 0.2f, 1};
+        lighting.glow = 2;
+    }
+    // Twelve lamps in a row along +x; the camera at x = 0 sees the eight nearest.
+    for (int i = 0; i < 12; ++i) {
+        engine::SceneObject& lamp = engine.CreateObject("Lamp");
+        lamp.transform().SetPosition({static_cast<float>(i) * 10.0f, 4, 0});
+        engine::Engine::ConstructionScope scope(engine);
+        auto& light = lamp.Add<engine::GlowLight>();
+        light.color = {1, 0.5f, 0, 1};
+        light.range = 5;
+    }
+    const ShapeBatch batch = Built();
+    const FrameLighting& frame = batch.lighting();
+    EXPECT_FALSE(frame.sunUp()) << "the sun is down at night";
+    EXPECT_EQ(frame.fogColor, glm::vec3(0.1f, 0.1f, 0.2f));
+    ASSERT_EQ(frame.lightCount, FrameLighting::kMaxLights);
+    for (std::size_t i = 0; i < frame.lightCount; ++i) {
+        EXPECT_LT(frame.lights[i].position.x, 80.0f) << "one of the nearest";
+        EXPECT_EQ(frame.lights[i].color, glm::vec3(2, 1, 0)) << "the scene's glow brightens lamps";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+glm::vec3 InSunView(const glm::mat4& m, glm::vec3 p) {
+    const glm::vec4 c = m * glm::vec4(p, 1);
+    return glm::vec3(c) / c.w;
+}
+
+// The sun's picture covers the ground around and ahead of the camera, from any side the
+// sun shines, and moves in whole texels so shadow edges do not crawl as the camera walks.
+TEST(ShadowMapTest, TheSunsPictureCoversTheViewAndMovesInWholeTexels) {
+    const glm::vec3 camera(103.3f, 2.5f, -40.7f), forward(0, 0, 1);
+    for (const glm::vec3 sun :
+         {glm::vec3(0, 1, 0), glm::normalize(glm::vec3(-0.4f, 0.8f, -0.35f)), glm::normalize(glm::vec3(1, 0.3f, 0))}) {
+        const glm::mat4 m = desktop::ShadowMap::LightMatrix(camera, forward, sun);
+        for (const glm::vec3 offset :
+             {glm::vec3(0, -2.5f, 0), glm::vec3(0, -2.5f, 20), glm::vec3(-12, -2.5f, 8), glm::vec3(5, 6, 25)}) {
+            const glm::vec3 p = InSunView(m, camera + offset);
+            for (int a = 0; a < 3; ++a) EXPECT_LT(std::abs(p[a]), 1.0f) << "axis " << a;
+        }
+    }
+    const glm::vec3 sun = glm::normalize(glm::vec3(-0.4f, 0.8f, -0.35f));
+    const glm::mat4 before = desktop::ShadowMap::LightMatrix(camera, forward, sun);
+    const glm::mat4 after = desktop::ShadowMap::LightMatrix(camera + glm::vec3(0.37f, 0, 0.11f), forward, sun);
+    const glm::vec3 a = InSunView(before, {100, 0, -30}), b = InSunView(after, {100, 0, -30});
+    const float texels = static_cast<float>(desktop::ShadowMap::kSize) / 2.0f;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float moved = (b[axis] - a[axis]) * texels;
+        EXPECT_NEAR(moved, std::round(moved), 2e-2f) << "axis " << axis;
+    }
 }
 
 }  // namespace
