@@ -115,10 +115,12 @@ void BM_LevelFrame(benchmark::State& state) {
         window->RunFrame();
     if (engine::SceneObject* ok = e.FindByPath("LevelCanvas/ObjectivePanel/OkButton"); ok && ok->live())
         ok->Get<engine::Button>()->Press();
+    window->graphics().shadows = window->graphics().effects = state.range(1) != 0;
     for (int i = 0; i < 30; ++i) window->RunFrame();
     for (auto _ : state) window->RunFrame();
     state.counters["shapes"] = static_cast<double>(window->shapes().size());
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Level N with shadows and effects off (0) and on (1).
+BENCHMARK(BM_LevelFrame)->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

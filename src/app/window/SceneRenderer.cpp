@@ -12,6 +12,7 @@ namespace desktop {
 namespace {
 
 const char* const kShapeVertex = R"(#version 330 core
+invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
@@ -39,7 +40,9 @@ void main() {
 }
 )";
 
-const char* const kShapeFragment = R"(#version 330 core
+// Built with SHADOWS and LIGHTS set to 0 or 1: the software renderer shades every pixel
+// with the whole program, so what a frame does not use is left out of it.
+const char* const kShapeFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vShadow;
@@ -52,26 +55,25 @@ uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uGlow;
-uniform float uShadowsOn;
 uniform sampler2DShadow uShadowMap;
 uniform int uLightCount;
-uniform vec4 uLightPlace[8];  // position, range
+uniform vec4 uLightPlace[8];  // position, 1 / range squared
 uniform vec3 uLightColor[8];
 out vec4 fragColor;
 
 float Sunlit(float facing) {
-    if (uShadowsOn < 0.5 || facing <= 0.0) return 1.0;
+#if SHADOWS
+    if (facing <= 0.0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.z >= 1.0) return 1.0;
     vec2 edge = min(p.xy, 1.0 - p.xy);
-    if (edge.x < 0.0 || edge.y < 0.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.6) * texel, p.z))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.6, -0.6) * texel, p.z))
-              + texture(uShadowMap, vec3(p.xy + vec2(-0.6, 0.6) * texel, p.z))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.6) * texel, p.z));
-    // Shadows fade out toward the edge of the sun's picture instead of stopping at a line.
-    return mix(1.0, lit * 0.25, smoothstep(0.0, 0.06, min(edge.x, edge.y)));
+    if (p.z >= 1.0 || edge.x < 0.0 || edge.y < 0.0) return 1.0;
+    // One lookup is a 2 x 2 test, blended; shadows fade out toward the edge of the sun's
+    // picture instead of stopping at a line.
+    float lit = texture(uShadowMap, p);
+    return mix(1.0, lit, clamp(min(edge.x, edge.y) * 16.0, 0.0, 1.0));
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
@@ -79,13 +81,17 @@ void main() {
     float facing = dot(n, uTowardSun);
     float sky = 0.75 + 0.25 * n.y;  // faces turned up catch more of the sky
     vec3 light = uAmbient * sky + uSunColor * max(facing, 0.0) * Sunlit(facing);
+#if LIGHTS
     for (int i = 0; i < uLightCount; ++i) {
+        // w is one over the range squared: the light fades with the square of the distance
+        // to nothing at its range.
         vec3 toLight = uLightPlace[i].xyz - vWorld;
-        float d = length(toLight);
-        float reach = clamp(1.0 - d / uLightPlace[i].w, 0.0, 1.0);
-        float wrap = 0.35 + 0.65 * max(dot(n, toLight / max(d, 1e-4)), 0.0);
-        light += uLightColor[i] * reach * reach * wrap;
+        float d2 = max(dot(toLight, toLight), 1e-4);
+        float reach = max(1.0 - d2 * uLightPlace[i].w, 0.0);
+        float wrap = 0.35 + 0.65 * max(dot(n, toLight) * inversesqrt(d2), 0.0);
+        light += uLightColor[i] * (reach * reach * wrap);
     }
+#endif
     vec3 lit = vColor.rgb * light;
     vec3 color = mix(vColor.rgb, lit, vEmission.a) + vEmission.rgb * uGlow;
     float f = length(vWorld - uCamera) * uFogDensity;
@@ -94,15 +100,20 @@ void main() {
 }
 )";
 
-// The sun's view of what casts: depth only.
-const char* const kCasterVertex = R"(#version 330 core
+// Depth only: the sun's view of what casts, and the view's own depth laid down before it
+// is shaded (computed as the shapes' vertex program does, so the two agree exactly).
+const char* const kDepthVertex = R"(#version 330 core
+invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in mat4 aModel;
-uniform mat4 uLightMatrix;
-void main() { gl_Position = uLightMatrix * aModel * vec4(aPosition, 1.0); }
+uniform mat4 uViewProjection;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+}
 )";
 
-const char* const kCasterFragment = R"(#version 330 core
+const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
@@ -142,11 +153,17 @@ glm::vec4 Rgba(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : shapes_(std::make_unique<GlProgram>(kShapeVertex, kShapeFragment)),
-      shadowCasters_(std::make_unique<GlProgram>(kCasterVertex, kCasterFragment)),
+    : depthOnly_(std::make_unique<GlProgram>(kDepthVertex, kDepthFragment)),
       lines_(std::make_unique<GlProgram>(kLineVertex, kLineFragment)),
       shadowMap_(std::make_unique<ShadowMap>()),
       sky_(std::make_unique<SkyBackdrop>()) {
+    for (int shadows = 0; shadows < 2; ++shadows) {
+        for (int lights = 0; lights < 2; ++lights) {
+            const std::string fragment = "#version 330 core\n#define SHADOWS " + std::to_string(shadows) + "\n#define LIGHTS " +
+                                         std::to_string(lights) + "\n" + kShapeFragment;
+            shapes_[static_cast<std::size_t>(shadows + 2 * lights)] = std::make_unique<GlProgram>(kShapeVertex, fragment.c_str());
+        }
+    }
     for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
         CreateShapeMesh(meshes_[static_cast<std::size_t>(s)], ShapeMeshes::Build(static_cast<engine::PrimitiveShape>(s)));
     glGenVertexArrays(1, &lineVao_);
@@ -232,11 +249,7 @@ void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, const Gr
     const float aspect = viewport.w > 0 ? static_cast<float>(viewport.z) / static_cast<float>(viewport.w) : 1.0f;
     const glm::mat4 projection = view.Projection(aspect);
     const glm::mat4 viewProjection = projection * view.ViewMatrix();
-    ViewPose still = view;
-    still.position = glm::vec3(0);
     glClear(GL_DEPTH_BUFFER_BIT);
-    sky_->Draw(projection * still.ViewMatrix(), lighting);
-
     for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
         Upload(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).opaque);
     const bool shadows = settings.shadows && lighting.sunUp();
@@ -244,25 +257,36 @@ void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, const Gr
     if (shadows) DrawShadows(batch, lightMatrix, viewport);
 
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
     // The engine's +Z-forward axes mirror OpenGL's, which turns outward faces clockwise.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    SetLighting(lighting, viewProjection, view.position, lightMatrix, shadows);
     glDisable(GL_BLEND);
+    // Depth first, then colour only for what is in front: each pixel is shaded once.
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
-        DrawUploaded(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).opaque.size());
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    depthOnly_->Use();
+    depthOnly_->Set("uViewProjection", viewProjection);
+    DrawOpaque(batch);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    GlProgram& program = UseLighting(lighting, viewProjection, view.position, lightMatrix, shadows);
+    DrawOpaque(batch);
+
+    ViewPose still = view;
+    still.position = glm::vec3(0);
+    sky_->Draw(projection * still.ViewMatrix(), lighting);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
     lineScratch_.clear();
     if (drawGrid) AddGrid(view.position, lineScratch_);
     DrawLines(lineScratch_, viewProjection, view.position, lighting.fogDensity, lighting.fogColor);
 
-    shapes_->Use();
-    glDepthMask(GL_FALSE);  // see-through shapes hide nothing behind them
+    program.Use();  // see-through shapes hide nothing behind them: the depth stays as it is
     for (int s = 0; s < ShapeMeshes::kAllShapes; ++s) {
         const auto& transparent = batch.group(static_cast<engine::PrimitiveShape>(s)).transparent;
         Upload(meshes_[static_cast<std::size_t>(s)], transparent);
@@ -284,6 +308,11 @@ void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, const Gr
     glDisable(GL_CULL_FACE);
 }
 
+void SceneRenderer::DrawOpaque(const ShapeBatch& batch) {
+    for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
+        DrawUploaded(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).opaque.size());
+}
+
 // The opaque shapes' depth as the sun sees them. Their back faces are drawn, so a lit
 // face is never darkened by its own depth.
 void SceneRenderer::DrawShadows(const ShapeBatch& batch, const glm::mat4& lightMatrix, glm::ivec4 viewport) {
@@ -297,38 +326,38 @@ void SceneRenderer::DrawShadows(const ShapeBatch& batch, const glm::mat4& lightM
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    shadowCasters_->Use();
-    shadowCasters_->Set("uLightMatrix", lightMatrix);
-    for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
-        DrawUploaded(meshes_[static_cast<std::size_t>(s)], batch.group(static_cast<engine::PrimitiveShape>(s)).opaque.size());
+    depthOnly_->Use();
+    depthOnly_->Set("uViewProjection", lightMatrix);
+    DrawOpaque(batch);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowMap_->End(viewport.x, viewport.y, viewport.z, viewport.w);
 }
 
-void SceneRenderer::SetLighting(const FrameLighting& lighting, const glm::mat4& viewProjection, glm::vec3 camera,
-                                const glm::mat4& lightMatrix, bool shadows) {
-    shapes_->Use();
-    shapes_->Set("uViewProjection", viewProjection);
-    shapes_->Set("uLightMatrix", lightMatrix);
-    shapes_->Set("uTowardSun", lighting.towardSun);
-    shapes_->Set("uSunColor", lighting.sunColor);
-    shapes_->Set("uAmbient", lighting.ambient);
-    shapes_->Set("uCamera", camera);
-    shapes_->Set("uFogColor", lighting.fogColor);
-    shapes_->Set("uFogDensity", lighting.fogDensity);
-    shapes_->Set("uGlow", lighting.glow);
-    shapes_->Set("uShadowsOn", shadows ? 1.0f : 0.0f);
+GlProgram& SceneRenderer::UseLighting(const FrameLighting& lighting, const glm::mat4& viewProjection, glm::vec3 camera,
+                                      const glm::mat4& lightMatrix, bool shadows) {
+    GlProgram& program = *shapes_[static_cast<std::size_t>((shadows ? 1 : 0) + (lighting.lightCount > 0 ? 2 : 0))];
+    program.Use();
+    program.Set("uViewProjection", viewProjection);
+    program.Set("uLightMatrix", lightMatrix);
+    program.Set("uTowardSun", lighting.towardSun);
+    program.Set("uSunColor", lighting.sunColor);
+    program.Set("uAmbient", lighting.ambient);
+    program.Set("uCamera", camera);
+    program.Set("uFogColor", lighting.fogColor);
+    program.Set("uFogDensity", lighting.fogDensity);
+    program.Set("uGlow", lighting.glow);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
-    glUniform1i(shapes_->Uniform("uShadowMap"), 0);
-    glUniform1i(shapes_->Uniform("uLightCount"), static_cast<GLint>(lighting.lightCount));
+    glUniform1i(program.Uniform("uShadowMap"), 0);
+    glUniform1i(program.Uniform("uLightCount"), static_cast<GLint>(lighting.lightCount));
     for (std::size_t i = 0; i < lighting.lightCount; ++i) {
         const FrameLighting::Point& light = lighting.lights[i];
         const std::string index = "[" + std::to_string(i) + "]";
-        glUniform4f(shapes_->Uniform(("uLightPlace" + index).c_str()), light.position.x, light.position.y, light.position.z,
-                    light.range);
-        shapes_->Set(("uLightColor" + index).c_str(), light.color);
+        glUniform4f(program.Uniform(("uLightPlace" + index).c_str()), light.position.x, light.position.y, light.position.z,
+                    1.0f / (light.range * light.range));
+        program.Set(("uLightColor" + index).c_str(), light.color);
     }
+    return program;
 }
 
 void SceneRenderer::DrawLines(const std::vector<LineVertex>& vertices, const glm::mat4& viewProjection, glm::vec3 camera,

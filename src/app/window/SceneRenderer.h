@@ -50,14 +50,16 @@ private:
     void Upload(ShapeMesh& mesh, const std::vector<ShapeInstance>& instances);
     void DrawUploaded(const ShapeMesh& mesh, std::size_t count);
     void DrawShadows(const ShapeBatch& batch, const glm::mat4& lightMatrix, glm::ivec4 viewport);
-    void SetLighting(const FrameLighting& lighting, const glm::mat4& viewProjection, glm::vec3 camera,
-                     const glm::mat4& lightMatrix, bool shadows);
+    void DrawOpaque(const ShapeBatch& batch);
+    // The shapes' program for this frame's light, in use with its uniforms set.
+    GlProgram& UseLighting(const FrameLighting& lighting, const glm::mat4& viewProjection, glm::vec3 camera,
+                           const glm::mat4& lightMatrix, bool shadows);
     void DrawLines(const std::vector<LineVertex>& vertices, const glm::mat4& viewProjection, glm::vec3 camera, float fogDensity,
                    glm::vec3 fogColor);
     void AddGrid(glm::vec3 camera, std::vector<LineVertex>& out) const;
 
-    std::unique_ptr<GlProgram> shapes_;
-    std::unique_ptr<GlProgram> shadowCasters_;
+    std::array<std::unique_ptr<GlProgram>, 4> shapes_;  // with shadows +1, with glowing lights +2
+    std::unique_ptr<GlProgram> depthOnly_;
     std::unique_ptr<GlProgram> lines_;
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<SkyBackdrop> sky_;

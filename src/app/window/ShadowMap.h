@@ -11,8 +11,8 @@ namespace desktop {
 // camera moves.
 class ShadowMap {
 public:
-    static constexpr int kSize = 2048;       // texels each way
-    static constexpr float kReach = 32.0f;   // metres from the centre to the edge
+    static constexpr int kSize = 1536;       // texels each way
+    static constexpr float kReach = 28.0f;   // metres from the centre to the edge
     static constexpr float kDepth = 160.0f;  // metres of height the sun's view covers
 
     ShadowMap();

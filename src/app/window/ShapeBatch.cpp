@@ -11,6 +11,9 @@ namespace desktop {
 
 namespace {
 constexpr float kOpaqueAlpha = 0.995f;
+// A light's pool farther than this is a few pixels lost in the fog: it is not worth a
+// loop in every pixel's shading.
+constexpr float kLightReach = 50.0f;
 
 glm::vec4 ToVec(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
@@ -48,8 +51,8 @@ void ShapeBatch::Build(const engine::Rendering& rendering, const ViewPose& view,
 void ShapeBatch::CollectLights(const engine::Rendering& rendering, glm::vec3 viewPosition, double seconds) {
     nearLights_.clear();
     for (const engine::GlowLight* light : rendering.glowLights()) {
-        const glm::vec3 d = light->transform().position() - viewPosition;
-        nearLights_.emplace_back(std::max(glm::length(d) - light->range, 0.0f), light);
+        const float gap = glm::length(light->transform().position() - viewPosition) - light->range;
+        if (gap < kLightReach) nearLights_.emplace_back(std::max(gap, 0.0f), light);
     }
     const std::size_t n = std::min(nearLights_.size(), FrameLighting::kMaxLights);
     std::partial_sort(nearLights_.begin(), nearLights_.begin() + static_cast<std::ptrdiff_t>(n), nearLights_.end(),

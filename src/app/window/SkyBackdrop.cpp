@@ -5,18 +5,22 @@ namespace desktop {
 namespace {
 
 // One triangle over the whole viewport, drawn behind everything.
+// One triangle over the whole viewport at the far plane, drawn where nothing else is. The
+// view direction through a far-plane point changes linearly across the screen, so the
+// vertices work it out and each pixel only normalises it.
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vClip;
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vClip = corner;
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = far.xyz / far.w;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vClip;
-uniform mat4 uInverseViewProjection;
+in vec3 vDirection;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uFogColor;
@@ -24,14 +28,16 @@ uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
+    vec3 dir = normalize(vDirection);
     float up = clamp(dir.y, 0.0, 1.0);
-    vec3 sky = mix(uSkyHorizon, uSkyTop, pow(up, 0.55));
+    vec3 sky = mix(uSkyHorizon, uSkyTop, sqrt(up));
     // Below the horizon the far ground is lost in the fog.
-    sky = mix(sky, uFogColor, smoothstep(0.02, -0.08, dir.y));
+    sky = mix(sky, uFogColor, clamp((0.02 - dir.y) * 10.0, 0.0, 1.0));
     float toSun = max(dot(dir, uTowardSun), 0.0);
-    sky += uSunColor * (pow(toSun, 900.0) * 2.0 + pow(toSun, 12.0) * 0.18);
+    float haze = toSun * toSun;
+    haze *= haze;
+    haze *= haze;  // the eighth power: a soft glow round the sun
+    sky += uSunColor * (smoothstep(0.9994, 0.9997, toSun) * 2.0 + haze * 0.16);
     fragColor = vec4(sky, 1.0);
 }
 )";
@@ -50,7 +56,8 @@ void SkyBackdrop::Draw(const glm::mat4& rotationOnlyViewProjection, const FrameL
     program_->Set("uFogColor", lighting.fogColor);
     program_->Set("uTowardSun", lighting.towardSun);
     program_->Set("uSunColor", lighting.sunColor);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // only where the depth buffer is still clear
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);

@@ -20,7 +20,8 @@ public:
     SkyBackdrop(const SkyBackdrop&) = delete;
     SkyBackdrop& operator=(const SkyBackdrop&) = delete;
 
-    // `rotationOnlyViewProjection`: the view's projection times its rotation alone.
+    // `rotationOnlyViewProjection`: the view's projection times its rotation alone. Drawn
+    // after the opaque shapes, it covers only what they left clear.
     void Draw(const glm::mat4& rotationOnlyViewProjection, const FrameLighting& lighting);
 
 private:

@@ -151,7 +151,7 @@ TEST_F(ShapeBatchTest, TheScenesLightingAndTheNearestGlowLightsAreTheFramesLight
     // Twelve lamps in a row along +x; the camera at x = 0 sees the eight nearest.
     for (int i = 0; i < 12; ++i) {
         engine::SceneObject& lamp = engine.CreateObject("Lamp");
-        lamp.transform().SetPosition({static_cast<float>(i) * 10.0f, 4, 0});
+        lamp.transform().SetPosition({static_cast<float>(i) * 5.0f, 4, 0});
         engine::Engine::ConstructionScope scope(engine);
         auto& light = lamp.Add<engine::GlowLight>();
         light.color = {1, 0.5f, 0, 1};
@@ -163,7 +163,7 @@ TEST_F(ShapeBatchTest, TheScenesLightingAndTheNearestGlowLightsAreTheFramesLight
     EXPECT_EQ(frame.fogColor, glm::vec3(0.1f, 0.1f, 0.2f));
     ASSERT_EQ(frame.lightCount, FrameLighting::kMaxLights);
     for (std::size_t i = 0; i < frame.lightCount; ++i) {
-        EXPECT_LT(frame.lights[i].position.x, 80.0f) << "one of the nearest";
+        EXPECT_LT(frame.lights[i].position.x, 40.0f) << "one of the nearest";
         EXPECT_EQ(frame.lights[i].color, glm::vec3(2, 1, 0)) << "the scene's glow brightens lamps";
     }
 }
