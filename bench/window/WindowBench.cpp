@@ -6,11 +6,13 @@
 
 #include "app/GameSetup.h"
 #include "app/window/GameWindow.h"
+#include "app/window/ParticleBatch.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ViewFinder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/ParticleWorld.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/ShapeRenderer.h"
 #include "engine/scene/Scenes.h"
@@ -47,20 +49,46 @@ void BuildYard(engine::Engine& e, int shapes) {
     }
 }
 
-// The CPU side of a frame's 3D drawing: collecting every shape's matrix, colour and glow.
+// Particles in flight over the yard: smoke, sparks, glowing puffs and marks, as a few
+// fights' worth of explosions and gunfire leave them.
+void FillParticles(engine::Engine& e, int count) {
+    engine::ParticleWorld& world = e.System<engine::ParticleWorld>();
+    for (int i = 0; i < count; ++i) {
+        engine::Particle p;
+        p.position = {e.random().Range(-30.0f, 30.0f), e.random().Range(0.0f, 4.0f), e.random().Range(-30.0f, 30.0f)};
+        p.velocity = {e.random().Range(-3.0f, 3.0f), e.random().Range(0.0f, 5.0f), e.random().Range(-3.0f, 3.0f)};
+        p.life = 1e6f;  // none runs out while measured
+        p.look = static_cast<engine::ParticleLook>(i % 4);
+        p.gravity = i % 4 == 2 ? 9.8f : -1.0f;
+        p.drag = 0.5f;
+        p.swirl = i % 4 == 0 ? 0.3f : 0.0f;
+        p.startColor = {1, 0.8f, 0.4f, 1};
+        p.endColor = {0.3f, 0.3f, 0.3f, 0};
+        world.Emit(p);
+    }
+}
+
+// The CPU side of a frame's 3D drawing: collecting every shape's matrix, colour and glow,
+// and moving the frame's particles and collecting them.
 void BM_BuildDrawData(benchmark::State& state) {
     engine::Engine e;
     BuildYard(e, static_cast<int>(state.range(0)));
+    FillParticles(e, static_cast<int>(state.range(1)));
     e.Step(1.0f / 60);
     desktop::ShapeBatch batch;
+    desktop::ParticleBatch particles;
+    engine::ParticleWorld& world = e.System<engine::ParticleWorld>();
     for (auto _ : state) {
-        batch.Build(e.System<engine::Rendering>(), desktop::ViewPose{}, 0);
-        benchmark::DoNotOptimize(desktop::ViewFinder::Find(e));
+        const desktop::ViewPose view = desktop::ViewFinder::Find(e);
+        batch.Build(e.System<engine::Rendering>(), view, 0);
+        world.Advance(1.0f / 60);
+        particles.Build(world);
         benchmark::ClobberMemory();
     }
     state.counters["shapes"] = static_cast<double>(batch.size());
+    state.counters["particles"] = static_cast<double>(particles.size());
 }
-BENCHMARK(BM_BuildDrawData)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawData)->Args({2000, 0})->Args({2000, 5000})->Unit(benchmark::kMicrosecond);
 
 // A 1280 x 720 window, silent and unpaced; null (the benchmark skipped) without a display.
 std::unique_ptr<desktop::GameWindow> OpenWindow(engine::Engine& e, const std::filesystem::path& content,

@@ -22,6 +22,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemUrlOpener.h"
+#include "engine/rendering/ParticleWorld.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
@@ -290,10 +291,13 @@ void GameWindow::Draw() {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     const ViewPose view = ViewFinder::Find(engine_);
-    batch_.Build(engine_.System<engine::Rendering>(), view, engine_.time().realTime());
+    batch_.Build(engine_.System<engine::Rendering>(), view, engine_.time().realClock());
+    engine::ParticleWorld& effects = engine_.System<engine::ParticleWorld>();
+    effects.SetEnabled(graphics_.effects);
+    particles_.Build(effects);
     debugLines_.clear();
     debug_.CollectLines(engine_, debugLines_);
-    sceneRenderer_->Draw(batch_, view, graphics_, {x, y, w, h}, debugLines_);
+    sceneRenderer_->Draw(batch_, particles_, view, graphics_, {x, y, w, h}, debugLines_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.x, drawable.y);
 

@@ -16,6 +16,7 @@
 #include "app/window/FrameClock.h"
 #include "app/window/GraphicsSettings.h"
 #include "app/window/Letterbox.h"
+#include "app/window/ParticleBatch.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ViewFinder.h"
 #include "app/window/WindowOptions.h"
@@ -62,6 +63,7 @@ public:
     // What is drawn on a slow machine: a settings panel may change it between frames.
     GraphicsSettings& graphics() { return graphics_; }
     const ShapeBatch& shapes() const { return batch_; }
+    const ParticleBatch& particles() const { return particles_; }
     // The sound back-end, or null when the window runs without sound.
     SdlAudioBackend* sound() const { return sound_; }
 
@@ -94,6 +96,7 @@ private:
     DebugView debug_;
     FrameClock clock_;
     ShapeBatch batch_;
+    ParticleBatch particles_;
     engine::DebugLines debugLines_;
     Letterbox box_;
     GraphicsSettings graphics_;

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/window/ParticlePainter.h"
 #include "app/window/ShadowMap.h"
 #include "app/window/SkyBackdrop.h"
 
@@ -156,7 +159,8 @@ SceneRenderer::SceneRenderer()
     : depthOnly_(std::make_unique<GlProgram>(kDepthVertex, kDepthFragment)),
       lines_(std::make_unique<GlProgram>(kLineVertex, kLineFragment)),
       shadowMap_(std::make_unique<ShadowMap>()),
-      sky_(std::make_unique<SkyBackdrop>()) {
+      sky_(std::make_unique<SkyBackdrop>()),
+      particles_(std::make_unique<ParticlePainter>()) {
     for (int shadows = 0; shadows < 2; ++shadows) {
         for (int lights = 0; lights < 2; ++lights) {
             const std::string fragment = "#version 330 core\n#define SHADOWS " + std::to_string(shadows) + "\n#define LIGHTS " +
@@ -243,8 +247,8 @@ void SceneRenderer::DrawUploaded(const ShapeMesh& mesh, std::size_t count) {
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
 
-void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, const GraphicsSettings& settings, glm::ivec4 viewport,
-                         const engine::DebugLines& debugLines) {
+void SceneRenderer::Draw(const ShapeBatch& batch, const ParticleBatch& particles, const ViewPose& view,
+                         const GraphicsSettings& settings, glm::ivec4 viewport, const engine::DebugLines& debugLines) {
     const FrameLighting& lighting = batch.lighting();
     const float aspect = viewport.w > 0 ? static_cast<float>(viewport.z) / static_cast<float>(viewport.w) : 1.0f;
     const glm::mat4 projection = view.Projection(aspect);
@@ -292,6 +296,7 @@ void SceneRenderer::Draw(const ShapeBatch& batch, const ViewPose& view, const Gr
         Upload(meshes_[static_cast<std::size_t>(s)], transparent);
         DrawUploaded(meshes_[static_cast<std::size_t>(s)], transparent.size());
     }
+    if (settings.effects) particles_->Draw(particles, viewProjection, view.position, glm::mat3_cast(view.rotation), lighting);
     glDepthMask(GL_TRUE);
 
     if (!debugLines.empty()) {

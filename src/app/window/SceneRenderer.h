@@ -16,13 +16,15 @@
 
 namespace desktop {
 
+class ParticleBatch;
+class ParticlePainter;
 class ShadowMap;
 class SkyBackdrop;
 
 // Draws the 3D scene: the sky, then each shape kind in one instanced draw (opaque first,
 // then the see-through ones blended), lit by the sun (with its shadows when they are on),
 // the sky's ambient and the nearest glowing lights, fading into fog with distance, over a
-// ground grid that makes motion read; debug lines on top.
+// ground grid that makes motion read; the particles over them, debug lines on top.
 class SceneRenderer {
 public:
     bool drawGrid = true;
@@ -33,8 +35,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Into the viewport at (x, y) of `width` x `height` pixels (GL's y from the bottom).
-    void Draw(const ShapeBatch& batch, const ViewPose& view, const GraphicsSettings& settings, glm::ivec4 viewport,
-              const engine::DebugLines& debugLines);
+    void Draw(const ShapeBatch& batch, const ParticleBatch& particles, const ViewPose& view, const GraphicsSettings& settings,
+              glm::ivec4 viewport, const engine::DebugLines& debugLines);
 
 private:
     struct ShapeMesh {
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<GlProgram> lines_;
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<SkyBackdrop> sky_;
+    std::unique_ptr<ParticlePainter> particles_;
     std::array<ShapeMesh, ShapeMeshes::kAllShapes> meshes_;
     GLuint lineVao_ = 0, lineBuffer_ = 0;
     std::vector<LineVertex> lineScratch_;

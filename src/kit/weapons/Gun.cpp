@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
+#include "engine/rendering/ParticleWorld.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "kit/KitAudio.h"
 #include "kit/character/CharacterMotor.h"
@@ -37,12 +39,26 @@ bool Gun::Fire(const AimRay& ray, engine::SceneObject* shooter) {
 
 void Gun::Hitscan(const AimRay& ray, engine::SceneObject* shooter) {
     if (glm::length(ray.direction) < 1e-5f) return;
+    const glm::vec3 direction = glm::normalize(ray.direction);
     engine::RayHit hit;
-    if (!engine().System<engine::Physics>().Raycast(ray.origin, glm::normalize(ray.direction), range, hit, false, shooter))
+    if (!engine().System<engine::Physics>().Raycast(ray.origin, direction, range, hit, false, shooter)) {
+        ShowShot(ray.origin + direction * range, nullptr);
         return;
+    }
+    ShowShot(hit.point, &hit);
     engine::SceneObject* struck = hit.object();
     if (!struck) return;
     SendHit(*struck, HitRecord(hit.point, hit.normal, damage, shooter, struck, hitType, reactionDelay));
+}
+
+// The round's streak from the muzzle (the front of the gun) and what it leaves where it
+// strikes: looks only.
+void Gun::ShowShot(glm::vec3 end, const engine::RayHit* hit) {
+    constexpr float kMuzzleAhead = 0.35f, kTracerWidth = 0.035f, kTracerLife = 0.06f;
+    const glm::vec3 muzzle = transform().position() + transform().forward() * kMuzzleAhead;
+    if (tracerColor.a > 0)
+        engine().System<engine::ParticleWorld>().EmitStreak(muzzle, end, tracerColor, kTracerWidth, kTracerLife);
+    if (hit && impactEffect) engine().Spawn(impactEffect.name, hit->point, engine::LookRotation(hit->normal));
 }
 
 void Gun::Reload() {
@@ -81,6 +97,8 @@ SC_REGISTER_COMPONENT(kit::Gun, "Gun") {
     SC_FIELD(autoReload);
     SC_FIELD(fireSound);
     SC_FIELD(reloadSound);
+    SC_FIELD(impactEffect);
+    SC_FIELD(tracerColor);
     SC_FIELD(onFire);
     SC_FIELD(onReload);
     SC_METHOD(Reload);

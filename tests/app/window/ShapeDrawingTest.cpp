@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "app/window/ShapeBatch.h"
+#include "app/window/ParticleBatch.h"
 #include "app/window/ShadowMap.h"
 #include "app/window/ShapeMeshes.h"
 #include "engine/core/Engine.h"
 #include "engine/rendering/GlowLight.h"
+#include "engine/rendering/ParticleWorld.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/SceneLighting.h"
 #include "engine/rendering/Shader.h"
@@ -199,6 +201,32 @@ TEST(ShadowMapTest, TheSunsPictureCoversTheViewAndMovesInWholeTexels) {
         const float moved = (b[axis] - a[axis]) * texels;
         EXPECT_NEAR(moved, std::round(moved), 2e-2f) << "axis " << axis;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParticleBatchTest, GlowingParticlesAreDrawnApartAndSparksStreakBackAlongTheirMotion) {
+    engine::Engine engine;
+    engine::ParticleWorld& world = engine.System<engine::ParticleWorld>();
+    engine::Particle smoke;
+    smoke.startColor = smoke.endColor = {0.5f, 0.5f, 0.5f, 0.8f};
+    world.Emit(smoke);
+    engine::Particle spark = smoke;
+    spark.look = engine::ParticleLook::Spark;
+    spark.velocity = {0, 0, 10};
+    spark.stretch = 0.05f;
+    world.Emit(spark);
+    engine::Particle gone = smoke;
+    gone.startColor.a = gone.endColor.a = 0;
+    world.Emit(gone);
+    desktop::ParticleBatch batch;
+    batch.Build(world);
+    ASSERT_EQ(batch.covering().size(), 1u) << "an invisible particle is left out";
+    ASSERT_EQ(batch.glowing().size(), 1u);
+    EXPECT_EQ(glm::vec3(batch.glowing()[0].axis), glm::vec3(0, 0, -0.5f));
+    EXPECT_EQ(batch.glowing()[0].axis.w, 1.0f) << "a streak";
 }
 
 }  // namespace
