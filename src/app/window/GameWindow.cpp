@@ -291,6 +291,8 @@ void GameWindow::Draw() {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     const ViewPose view = ViewFinder::Find(engine_);
+    // The world is heard from where it is seen.
+    engine_.System<engine::Audio>().SetListener(view.position, view.rotation);
     batch_.Build(engine_.System<engine::Rendering>(), view, engine_.time().realClock());
     engine::ParticleWorld& effects = engine_.System<engine::ParticleWorld>();
     effects.SetEnabled(graphics_.effects);

@@ -22,6 +22,10 @@ std::string_view ToString(AudioEventKind kind) {
             return "ListenerVolume";
         case AudioEventKind::Release:
             return "Release";
+        case AudioEventKind::Move:
+            return "Move";
+        case AudioEventKind::Listener:
+            return "Listener";
     }
     return "Play";
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
 enum class AudioEventKind {
@@ -15,7 +17,9 @@ enum class AudioEventKind {
     SetVolume,       // a source's heard volume changes (volume or mute)
     SetLoop,         // a source's clip starts or stops looping; turned off, it ends with this pass
     ListenerVolume,  // the global volume changes
-    Release          // a source is gone; the back-end may forget it
+    Release,         // a source is gone; the back-end may forget it
+    Move,            // a source in the world moved while its clip plays
+    Listener         // the listener (the view the player sees through) moved or turned
 };
 std::string_view ToString(AudioEventKind kind);
 
@@ -32,6 +36,13 @@ struct AudioEvent {
     float volume = 1;
     bool loop = false;
     float offset = 0;  // where UnPause carries on, in seconds into the clip
+    // A source in the world is heard from where it is: louder near, silent beyond `range`
+    // metres, to the side it is on. Play, PlayOnce and Move carry its place; Listener
+    // carries the listener's place and its right-hand direction.
+    bool positional = false;
+    glm::vec3 position{0};
+    float range = 0;
+    glm::vec3 right{1, 0, 0};
     double time = 0;
 };
 

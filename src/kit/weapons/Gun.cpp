@@ -24,6 +24,7 @@ bool Gun::CanFire() const { return live() && !reloading_ && clip > 0 && time().g
 bool Gun::Fire(const AimRay& ray, engine::SceneObject* shooter) {
     if (!CanFire()) {
         if (clip <= 0 && autoReload) Reload();
+        if (clip <= 0 && reserve <= 0) ClickEmpty();
         return false;
     }
     --clip;
@@ -49,6 +50,13 @@ void Gun::Hitscan(const AimRay& ray, engine::SceneObject* shooter) {
     engine::SceneObject* struck = hit.object();
     if (!struck) return;
     SendHit(*struck, HitRecord(hit.point, hit.normal, damage, shooter, struck, hitType, reactionDelay));
+}
+
+// A held trigger on an empty gun clicks at the gun's own pace, not every frame.
+void Gun::ClickEmpty() {
+    if (!live() || time().gameTime() < nextEmptyClick_) return;
+    nextEmptyClick_ = time().gameTime() + std::max(fireRate > 0 ? 1.0 / fireRate : 1.0, 0.25);
+    PlayEffect(*this, emptySound);
 }
 
 // The round's streak from the muzzle (the front of the gun) and what it leaves where it
@@ -97,6 +105,7 @@ SC_REGISTER_COMPONENT(kit::Gun, "Gun") {
     SC_FIELD(autoReload);
     SC_FIELD(fireSound);
     SC_FIELD(reloadSound);
+    SC_FIELD(emptySound);
     SC_FIELD(impactEffect);
     SC_FIELD(tracerColor);
     SC_FIELD(onFire);

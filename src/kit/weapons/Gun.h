@@ -35,6 +35,7 @@ public:
     bool autoReload = true;       // an empty clip starts a reload on the next pull
     engine::AudioClip fireSound;  // on the item's audio source
     engine::AudioClip reloadSound;
+    engine::AudioClip emptySound;                         // a pull with nothing left to fire or load
     engine::TemplateRef impactEffect;                     // where a round strikes, facing out of the surface
     engine::Color tracerColor{1.0f, 0.86f, 0.55f, 0.8f};  // the streak of a round; clear for none
     engine::SceneEvent onFire;                            // muzzle flash
@@ -55,9 +56,11 @@ private:
     engine::Routine ReloadRoutine();
     void Hitscan(const AimRay& ray, engine::SceneObject* shooter);
     void ShowShot(glm::vec3 end, const engine::RayHit* hit);
+    void ClickEmpty();
 
     bool reloading_ = false;
     double nextShotTime_ = 0;
+    double nextEmptyClick_ = 0;
     std::int32_t shotsFired_ = 0;
 };
 

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/window/Mixer.h"
+#include "app/window/SdlAudioBackend.h"
+#include "app/window/SoundRecipes.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/MediaCatalogs.h"
+#include "engine/scene/Scenes.h"
+#include "game/level/GameManager.h"
+#include "game/profile/PlayerProfile.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
+
+// The engine's sound into a real mixer with every shipped clip, whose output the test
+// takes in place of a sound device.
+class MixerFeed final : public engine::AudioBackend {
+public:
+    explicit MixerFeed(desktop::Mixer& mixer) : mixer_(mixer) {}
+    void Execute(const engine::AudioEvent& event) override { mixer_.Apply(event); }
+
+private:
+    desktop::Mixer& mixer_;
+};
+
+struct Heard {
+    float left = 0, right = 0;
+    float both() const { return std::max(left, right); }
+};
+
+// The game's own content in a gameplay level, heard through the mixer by a listener at
+// the level's start looking down the level.
+class GameSoundTest : public ::testing::Test {
+protected:
+    desktop::Mixer mixer;  // outlives the engine, whose sources still send it their last events
+    engine::Engine engine;
+    glm::vec3 ear{0};
+
+    void SetUp() override {
+        app::GameSetupOptions setup;
+        setup.contentDir = kContent;
+        setup.headless = true;
+        ASSERT_EQ(app::SetUpGame(engine, setup), "");
+        desktop::SoundRecipes recipes;
+        ASSERT_EQ(recipes.LoadFile(kContent / "audio" / desktop::SoundRecipes::kFileName), "");
+        desktop::SdlAudioBackend::MakeClips(engine.media().clips(), recipes, mixer);
+        engine.System<engine::Audio>().SetBackend(std::make_unique<MixerFeed>(mixer));
+    }
+    void StartLevel(int chapter, int level) {
+        game::PlayerProfile profile(engine.settings());
+        profile.SetChapter(chapter);
+        profile.SetLevelNo(level);
+        engine.scenes().SetSteadyLoads(true);
+        engine.scenes().Load(chapter == 0 ? "GameplayChapter01" : "GameplayChapter02");
+        Run(0.2f);
+        ASSERT_TRUE(game::GameManager::instance);
+        ear = engine.FindByTag("Player")->transform().position() + glm::vec3(0, 1.6f, 0);
+        engine.System<engine::Audio>().SetListener(ear, glm::quat(1, 0, 0, 0));
+    }
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) engine.Step(1.0f / 60);
+    }
+    // What comes out over the next `seconds`, as loud as it gets in each ear.
+    Heard Listen(float seconds = 0.1f) {
+        const std::size_t frames = static_cast<std::size_t>(seconds * desktop::SoundSynth::kRate);
+        std::vector<float> out(frames * 2);
+        mixer.Mix(out.data(), frames);
+        double left = 0, right = 0;
+        for (std::size_t i = 0; i < frames; ++i) {
+            left += static_cast<double>(out[2 * i]) * out[2 * i];
+            right += static_cast<double>(out[2 * i + 1]) * out[2 * i + 1];
+        }
+        return {static_cast<float>(std::sqrt(left / static_cast<double>(frames))),
+                static_cast<float>(std::sqrt(right / static_cast<double>(frames)))};
+    }
+    bool Playing(const std::string& clip) const {
+        const std::vector<std::string> clips = mixer.PlayingClips();
+        return std::find(clips.begin(), clips.end(), clip) != clips.end();
+    }
+};
+
+struct WorldSound {
+    const char* spawned;  // a template of the game, placed 4 m ahead of the listener
+    const char* clip;
+};
+
+// Each kind of thing that makes a sound in a level makes its own, loud enough to hear
+// from a few metres, where it is.
+TEST_F(GameSoundTest, EachSoundOfTheWorldIsHeardFromWhereItIs) {
+    StartLevel(0, 0);
+    engine.System<engine::Audio>().SetMuted(false);
+    const WorldSound sounds[] = {{"MineBlast", "Explosion"},       {"BomberBlast", "Explosion"},
+                                 {"GunPartBlast", "Explosion"},    {"BulletImpact", "BulletHit"},
+                                 {"BulletHitEffect", "BulletHit"}, {"BarrierBreakEffect", "BarrierBreak"},
+                                 {"GasVolume", "GasHiss"},         {"LaserGrid", "LaserHum"}};
+    for (const WorldSound& sound : sounds) {
+        engine::SceneObject* made = engine.Spawn(sound.spawned, ear + glm::vec3(-3, -1.6f, 3), glm::quat(1, 0, 0, 0));
+        ASSERT_NE(made, nullptr) << sound.spawned;
+        Run(0.05f);
+        EXPECT_TRUE(Playing(sound.clip)) << sound.spawned << " sounds " << sound.clip;
+        const Heard heard = Listen();
+        EXPECT_GT(heard.both(), 0.01f) << sound.spawned << " is heard";
+        EXPECT_GT(heard.left, heard.right) << sound.spawned << " to the left is louder on the left";
+        engine.Destroy(*made);
+        Run(0.05f);
+    }
+}
+
+// Sounds in the world follow the effects setting as the game's own effects do.
+TEST_F(GameSoundTest, WithEffectsOffTheWorldIsSilent) {
+    game::PlayerProfile(engine.settings()).SetSound(0);
+    game::PlayerProfile(engine.settings()).SetMusic(0);
+    StartLevel(0, 0);
+    engine.Spawn("MineBlast", ear + glm::vec3(0, -1.6f, 4), glm::quat(1, 0, 0, 0));
+    engine.Spawn("GasVolume", ear + glm::vec3(0, -1.6f, 3), glm::quat(1, 0, 0, 0));
+    Run(0.05f);
+    EXPECT_LT(Listen().both(), 1e-4f);
+}
+
+struct ChapterMusic {
+    int chapter;
+    const char* clip;
+};
+
+class ChapterMusicTest : public GameSoundTest, public ::testing::WithParamInterface<ChapterMusic> {};
+
+TEST_P(ChapterMusicTest, EachChapterPlaysItsOwnMusicOnlyWhileMusicIsOn) {
+    for (const int music : {1, 0}) {
+        game::PlayerProfile(engine.settings()).SetMusic(music);
+        StartLevel(GetParam().chapter, 0);
+        EXPECT_EQ(Playing(GetParam().clip), music == 1) << "Music " << music;
+        if (music == 1) {
+            EXPECT_GT(Listen().both(), 0.01f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, ChapterMusicTest,
+                         ::testing::Values(ChapterMusic{0, "GameplayMusic"}, ChapterMusic{1, "Chapter2Music"}));
+
+}  // namespace
