@@ -65,6 +65,11 @@ void CharacterHealth::RunZeroHealthRule() {
 
 void CharacterHealth::OnHit(const HitRecord& hit) {
     if (IgnoresHit(hit)) return;
+    if (CanTakeDamage()) {
+        for (const Entry& e : LiveListeners()) {
+            if (e.listener.hit) e.listener.hit(hit);
+        }
+    }
     PlayHitReaction(hit);
     Deal(hit.Damage);
 }

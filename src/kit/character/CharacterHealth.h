@@ -18,6 +18,8 @@ class CharacterMotor;
 struct HealthListener {
     std::function<void(float health)> changed;
     std::function<void()> died;
+    // A hit the character takes (before its damage is dealt): where it came from.
+    std::function<void(const HitRecord& hit)> hit;
 };
 
 // A character's health: current and maximum value, a damage multiplier and a switch for

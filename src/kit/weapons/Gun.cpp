@@ -8,8 +8,10 @@
 #include "engine/rendering/ParticleWorld.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "kit/KitAudio.h"
+#include "kit/character/CharacterHealth.h"
 #include "kit/character/CharacterMotor.h"
 #include "kit/combat/HitReceiver.h"
+#include "kit/hud/HitFeed.h"
 
 namespace kit {
 
@@ -49,7 +51,14 @@ void Gun::Hitscan(const AimRay& ray, engine::SceneObject* shooter) {
     ShowShot(hit.point, &hit);
     engine::SceneObject* struck = hit.object();
     if (!struck) return;
+    const bool feedback = shooter && shooter->HasTag("Player") && HitFeed::IsEnemy(*struck);
+    HitFeed& feed = HitFeed::Of(engine());
+    const std::uint64_t deathsBefore = feed.deaths();
+    const CharacterHealth* character = struck->Get<CharacterHealth>();
+    const bool characterAlive = character && character->health() > 0;
     SendHit(*struck, HitRecord(hit.point, hit.normal, damage, shooter, struck, hitType, reactionDelay));
+    if (characterAlive && character->health() <= 0) feed.ReportDeath();
+    if (feedback) feed.ReportHit(feed.deaths() != deathsBefore, time().realClock());
 }
 
 // A held trigger on an empty gun clicks at the gun's own pace, not every frame.
