@@ -3,6 +3,8 @@
 #include <string>
 
 #include "kit/SupportKitScene.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RayHit.h"
 #include "engine/settings/SettingsStore.h"
 #include "kit/camera/ThirdPersonCamera.h"
 #include "kit/character/CharacterMotor.h"
@@ -43,6 +45,30 @@ TEST_F(ThirdPersonCameraTest, FollowsItsTargetOverTheShoulder) {
     player.object->transform().SetPosition({5, 0, 5});
     Step();
     EXPECT_NEAR(glm::distance(camera->transform().position(), glm::vec3(5, 1.6f, 2)), 0, 1e-3);
+}
+
+// A low wall behind the character that its head sees over still hides its legs: the
+// camera comes in in front of it at once, and goes back out smoothly once it is gone.
+TEST_F(ThirdPersonCameraTest, AWallThatWouldHideTheCharacterPullsTheCameraInAndItEasesOutAfter) {
+    Step();
+    ASSERT_NEAR(camera->viewPosition().z, -3, 1e-3f);
+    engine::SceneObject& wall = MakeBox("wall", "Untagged", {0, 0.7f, -2}, glm::vec3(4, 1.4f, 0.2f));
+    Step();
+    EXPECT_GT(camera->viewPosition().z, -1.9f) << "in front of the wall";
+    for (const float down : {0.0f, 0.8f, 1.6f}) {
+        const glm::vec3 body(0, 1.6f - down, 0);
+        engine::RayHit hit;
+        const glm::vec3 line = body - camera->viewPosition();
+        EXPECT_FALSE(engine.System<engine::Physics>().Raycast(camera->viewPosition(), glm::normalize(line), glm::length(line),
+                                                              hit, false, player.object))
+            << "the camera sees the body " << down << " m below the head";
+    }
+    engine.Destroy(wall);
+    Step();
+    const float afterOneFrame = camera->viewPosition().z;
+    EXPECT_GT(afterOneFrame, -2.9f) << "not all the way back at once";
+    Step(100);
+    EXPECT_NEAR(camera->viewPosition().z, -3, 1e-2f) << "and out where it belongs after a while";
 }
 
 TEST_F(ThirdPersonCameraTest, AutoFireNeedsTheSettingAndAnEnemyTag) {
