@@ -209,7 +209,7 @@ void BM_BuildScene(benchmark::State& state) {
 BENCHMARK(BM_BuildScene)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // A small template built at a place, as a gun fires a bullet.
-void BM_InstantiateTemplate(benchmark::State& state) {
+void BM_SpawnTemplate(benchmark::State& state) {
     engine::Engine engine;
     engine.log().SetKeepLines(false);
     BenchContent::Get().library().Install(engine);
@@ -222,6 +222,6 @@ void BM_InstantiateTemplate(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpawnTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

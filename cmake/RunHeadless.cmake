@@ -10,10 +10,10 @@
 #   MODE=story     ARGS=... SUMMARY=regex IN_ORDER=a|b|...: passes when the program exits 0,
 #                  its output matches SUMMARY and its transcript holds lines with the texts
 #                  of IN_ORDER, one after the other in that order.
-#   MODE=playthrough ARGS=...: the bot (ARGS hold --autoplay) plays chapter 1 from the
-#                  start-up scene, then, on a fresh profile, chapter 2 from its first
-#                  level (the menu keeps chapter 2 locked); passes when both runs exit 0
-#                  with every episode won and none lost.
+#   MODE=playthrough ARGS=...: the bot (ARGS hold --autoplay) plays the whole game from
+#                  the start-up scene on a fresh profile, reaching each chapter and episode
+#                  through the menu; passes when the run exits 0 with every episode won
+#                  and none lost.
 cmake_minimum_required(VERSION 3.25)
 
 # fresh_run(status_var [OUTPUT output_var] [PROFILE file] program arguments...): with OUTPUT
@@ -79,21 +79,13 @@ elseif(MODE STREQUAL "replay")
     message(FATAL_ERROR "the replayed transcript differs from the recorded one: diff ${WORK_DIR}/recorded.jsonl ${WORK_DIR}/replayed.jsonl")
   endif()
 elseif(MODE STREQUAL "playthrough")
-  foreach(_part IN ITEMS 1 2)
-    if(_part EQUAL 1)
-      set(_start --chapters 1)
-    else()
-      set(_start --chapter 2 --level 1)
-    endif()
-    message(STATUS "playthrough: chapter ${_part}")
-    fresh_run(status OUTPUT _output ${_args} ${_start})
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "the playthrough of chapter ${_part} failed (exit status ${status})")
-    endif()
-    if(NOT _output MATCHES "autoplay: [0-9]+ levels? won, 0 lost, every episode won")
-      message(FATAL_ERROR "the playthrough of chapter ${_part} did not win every episode at the first try")
-    endif()
-  endforeach()
+  fresh_run(status OUTPUT _output ${_args})
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the playthrough failed (exit status ${status})")
+  endif()
+  if(NOT _output MATCHES "autoplay: [0-9]+ levels? won, 0 lost, every episode won")
+    message(FATAL_ERROR "the playthrough did not win every episode at the first try")
+  endif()
 elseif(MODE STREQUAL "story")
   fresh_run(status OUTPUT _output ${_args} --transcript ${WORK_DIR}/transcript.jsonl)
   if(NOT status EQUAL 0)

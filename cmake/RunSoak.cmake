@@ -56,7 +56,8 @@ function(soak_run seed what)
 endfunction()
 
 # Each seed: chapter 1 from the start-up scene, then chapter 2 from its first level on the
-# same profile (the menu keeps chapter 2 locked, so the bot cannot reach it through it).
+# same profile (a direct start, so each chapter's figures stand alone; the playthrough test
+# reaches chapter 2 through the menu).
 foreach(_seed RANGE ${FIRST_SEED} ${_last})
   set(_dir ${WORK_DIR}/seed-${_seed})
   set(_kept OFF)

@@ -10,7 +10,11 @@ namespace app {
 // objective and third-star time; levels and checkpoints are in order; every checkpoint's
 // quota equals the enemies of its group that report a kill (0 only where the checkpoint
 // moves the route on itself, or the level would never go on); every route ends in a point
-// without a checkpoint. Each problem reads "FILE: PLACE: expected ..., found ...".
+// without a checkpoint; every enemy, gate or goal a level's objective names is in that
+// level, and every hazard it names (lasers, gas, barriers) lies within 2 m of the way the
+// route walks; and the menu lists each chapter's levels (its episode buttons, the chapter
+// panel's episode count, and a chapter card's "N episodes"). Each problem reads
+// "FILE: PLACE: expected ..., found ...".
 // The scenes are built from the content folder, with its clip list; a scene that does not
 // read is reported with its own error.
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir);

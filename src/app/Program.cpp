@@ -139,7 +139,7 @@ int RunWindow(const Options& options, WindowRequest request, const WindowLaunche
         commentary.emplace(engine, out);
         request.printLog = false;
     }
-    if (options.autoplay) player.emplace(engine, options.seed, options.chapters);
+    if (options.autoplay) player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
     if (player || commentary) {
         request.beforeFrame = [&] {
             if (player) player->BeforeFrame();

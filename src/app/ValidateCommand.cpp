@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/LevelChecks.h"
+#include "app/MediaBindingChecks.h"
 #include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ComponentReference.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -76,12 +77,13 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
             ++problems;
         }
     }
-    // The levels are checked once every file reads; a broken file would hide them anyway.
+    // The levels, animators and sound handlers are checked once every file reads; a broken
+    // file would hide them anyway.
     if (errors.empty()) {
-        for (const std::string& problem : app::CheckLevels(contentDir)) {
-            out << problem << '\n';
-            ++problems;
-        }
+        std::vector<std::string> found = app::CheckLevels(contentDir);
+        for (std::string& problem : app::CheckMediaBindings(library)) found.push_back(std::move(problem));
+        for (const std::string& problem : found) out << problem << '\n';
+        problems += found.size();
     }
     out << "checked " << scenes << (scenes == 1 ? " scene" : " scenes") << " and " << templates
         << (templates == 1 ? " template" : " templates") << ": ";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "app/Program.h"
 #include "engine/core/Engine.h"
 #include "engine/settings/FailSafeSettingsStore.h"
+#include "engine/settings/SqliteSettingsStore.h"
 #include "game/profile/PlayerProfile.h"
 #include "support/FaultyStore.h"
 #include "support/TempFolder.h"
@@ -43,6 +45,19 @@ class ProgramTest : public ::testing::Test {
 protected:
     testing_support::TempFolder folder;
     std::string Profile() const { return (folder.path() / "profile.db").string(); }
+    // A profile whose first `chapters` chapters are won, as their last levels leave it.
+    void WriteWonProfile(int chapters) const {
+        std::filesystem::remove(Profile());
+        auto store = engine::SqliteSettingsStore::Open(Profile());
+        game::PlayerProfile profile(*store);
+        profile.SetPrivacyChecked(1);
+        profile.SetChapterUnlocked(2);
+        const int episodes[2] = {5, 9};
+        for (int chapter = 0; chapter < chapters; ++chapter) {
+            profile.SetLevelsUnlocked(chapter, episodes[chapter] + 1);
+            for (int level = 0; level < episodes[chapter]; ++level) profile.SetStars(level, chapter, 2);
+        }
+    }
     std::vector<std::string> Headless(std::vector<std::string> more) const {
         std::vector<std::string> args{"--headless", "--profile", Profile(), "--content", kContent.string()};
         args.insert(args.end(), more.begin(), more.end());
@@ -140,6 +155,57 @@ TEST_F(ProgramTest, AHealthyRunExitsZero) {
     const Outcome run = Program(Headless({"--seconds", "0.2", "--seed", "18446744073709551615"}));
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("could not be saved"), std::string::npos);
+}
+
+// The bot on a profile whose chapters were won before the run: it reads them as won on
+// their episode lists and ends at once, instead of waiting in the menu until the hang
+// watch stops it.
+TEST_F(ProgramTest, TheBotEndsAtOnceWhenTheChaptersItPlaysAreWon) {
+    struct Case {
+        const char* name;
+        int chaptersWon;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {{"chapter 1 won, --chapters 1", 1, {"--chapters", "1"}}, {"both won, every chapter", 2, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWonProfile(c.chaptersWon);
+        std::vector<std::string> args{"--autoplay", "--check", "--hang-seconds", "60"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = Program(Headless(args));
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("autoplay: 0 levels won, 0 lost, every episode won"), std::string::npos) << run.out;
+    }
+}
+
+// The bot watched in the window plays the chapters it is given, as headless: with
+// --chapters 1 on a profile whose chapter 1 is won it has nothing left to play (it took
+// --chapters for its first chapter and waited for chapter 2).
+TEST_F(ProgramTest, TheWindowsBotPlaysTheChaptersItIsGiven) {
+    WriteWonProfile(1);
+    const app::WindowLauncher window = [](engine::Engine& engine, const app::WindowRequest& request, std::ostream&) {
+        engine.scenes().Load(request.scene.empty() ? "StartUp" : request.scene);
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            if (request.beforeFrame) request.beforeFrame();
+            engine.Step(1.0f / 60);
+        }
+        return 0;
+    };
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    setenv("DISPLAY", ":stand-in", 1);
+    const std::vector<std::string> args{"--profile", Profile(), "--content", kContent.string(), "--autoplay", "--chapters", "1"};
+    std::vector<const char*> argv{"sectorclear"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int status = app::RunProgram(static_cast<int>(argv.size()), argv.data(), out, err, window);
+    if (display) {
+        setenv("DISPLAY", saved.c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_NE(out.str().find("autoplay: 0 levels won, 0 lost, every episode won"), std::string::npos) << out.str();
 }
 
 // A profile whose writes fail (a full disk): the game keeps playing on what it has in memory

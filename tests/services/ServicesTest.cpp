@@ -5,9 +5,11 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -123,6 +125,7 @@ TEST(ServicesTest, UnderWorkerTimingEveryAnswerArrivesOnTheFrameLoop) {
     const auto count = [&](const std::string& what) { return std::count(heard.begin(), heard.end(), what); };
     ThreadNotingListener listener(note);
     std::unique_ptr<RewardedAd> rewarded;
+    std::weak_ptr<int> afterTeardown;
     {
         engine::Engine engine;
         auto& services = engine.System<Services>();
@@ -151,7 +154,7 @@ TEST(ServicesTest, UnderWorkerTimingEveryAnswerArrivesOnTheFrameLoop) {
             }
         });
         services.secondAds().Start("1234567", true, &listener);
-        services.secondAds().Load("Rewarded_Android", &listener);
+        services.secondAds().Load("second/rewarded/main", &listener);
         services.remoteConfig().Fetch(0s, [&](const FetchOutcome& r) {
             note(r.done() ? "fetched" : "fetch failed");
             services.remoteConfig().ActivateFetched([&](bool) { note("activated"); });
@@ -167,7 +170,7 @@ TEST(ServicesTest, UnderWorkerTimingEveryAnswerArrivesOnTheFrameLoop) {
         while (std::chrono::steady_clock::now() < deadline &&
                !(count("primary closed") && count("second show ended") && count("activated") && count("focus") == 20)) {
             if (!secondShown && count("second loaded") && count("primary closed")) {  // one full-screen ad at a time
-                services.secondAds().Show("Rewarded_Android", &listener);
+                services.secondAds().Show("second/rewarded/main", &listener);
                 secondShown = true;
             }
             services.analytics().Record("frame", "heard", static_cast<std::int64_t>(heard.size()));
@@ -182,7 +185,11 @@ TEST(ServicesTest, UnderWorkerTimingEveryAnswerArrivesOnTheFrameLoop) {
         EXPECT_EQ(count("focus"), 20);
 
         // Answers still due when the back-ends go: the new ones answer, the old ones never.
-        services.primaryAds().LoadRewarded(kUnit, {}, [&](auto, auto) { note("old load answered"); });
+        // Each old request holds a token; once the request is dropped for good, so is the
+        // token, and nothing is left that could still answer it.
+        auto oldToken = std::make_shared<int>();
+        services.primaryAds().LoadRewarded(kUnit, {}, [&, token = oldToken](auto, auto) { note("old load answered"); });
+        const std::weak_ptr<int> oldLoad = std::exchange(oldToken, nullptr);
         install();
         services.primaryAds().Start([](const StartResult&) {});
         services.primaryAds().LoadRewarded(kUnit, {}, [&](auto, auto) { note("new load answered"); });
@@ -192,11 +199,15 @@ TEST(ServicesTest, UnderWorkerTimingEveryAnswerArrivesOnTheFrameLoop) {
             engine.Step(1.0f / 60);
         }
         EXPECT_EQ(count("new load answered"), 1);
-        services.primaryAds().LoadRewarded(kUnit, {}, [&](auto, auto) { note("answered after teardown"); });
+        // The old answer came due before the new one and went to the same frame queue.
+        EXPECT_TRUE(oldLoad.expired()) << "the replaced back-end still holds a request";
+        EXPECT_EQ(count("old load answered"), 0);
+        auto lastToken = std::make_shared<int>();
+        services.primaryAds().LoadRewarded(kUnit, {}, [&, token = lastToken](auto, auto) { note("answered after teardown"); });
+        afterTeardown = std::exchange(lastToken, nullptr);
         rewarded.reset();
     }
-    std::this_thread::sleep_for(20ms);  // the old worker had time to answer, were it still running
-    EXPECT_EQ(count("old load answered"), 0);
+    EXPECT_TRUE(afterTeardown.expired()) << "a request outlived the engine";
     EXPECT_EQ(count("answered after teardown"), 0);
     EXPECT_TRUE(offThread.empty()) << offThread.front();
 }

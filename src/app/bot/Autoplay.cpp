@@ -133,10 +133,14 @@ bool Autoplay::finished() const {
     return true;
 }
 
+// The first chapter it plays that is not won yet, once the panel has opened it.
 void Autoplay::PickChapter() {
-    const game::PlayerProfile profile(engine_.settings());
-    const int chapter = !ChapterDone(1) || profile.ChapterUnlocked() < 2 ? 1 : 2;
-    Tap(fmt::format("MenuCanvas/ChapterSelectionPanel/Chapter{}", chapter));
+    for (int chapter = firstChapter_; chapter <= lastChapter_; ++chapter) {
+        if (ChapterDone(chapter)) continue;
+        const std::string card = fmt::format("MenuCanvas/ChapterSelectionPanel/Chapter{}", chapter);
+        if (!Shown(card + "/Lock")) Tap(card);
+        return;
+    }
 }
 
 int Autoplay::FirstOpenEpisode(int chapter) const {
@@ -153,12 +157,25 @@ void Autoplay::PickEpisode() {
     for (int chapter = 1; chapter <= 2; ++chapter) {
         const std::string list = fmt::format("MenuCanvas/EpisodeSelectionPanel/Chapter{}Episodes", chapter);
         if (!Shown(list)) continue;
+        // The list tells how many episodes the chapter has, so a chapter won before this
+        // run is known to be done without playing it again.
+        LearnEpisodeCount(chapter, list);
         if (const int episode = FirstOpenEpisode(chapter); episode > 0) {
             Tap(fmt::format("{}/Episode{}", list, episode));
             return;
         }
     }
     Tap("MenuCanvas/EpisodeSelectionPanel/BackButton");  // this chapter is done: the other one
+}
+
+void Autoplay::LearnEpisodeCount(int chapter, const std::string& list) {
+    const engine::SceneObject* episodes = engine_.FindByPath(list);
+    if (!episodes) return;
+    int count = 0;
+    for (const auto& child : episodes->children()) {
+        if (child->name().rfind("Episode", 0) == 0) ++count;
+    }
+    if (count > 0) levelCounts_[static_cast<std::size_t>(chapter - 1)] = count;
 }
 
 // ---- a level ----

@@ -26,12 +26,15 @@ class LevelPilot;
 // on-screen rectangle, as a click) and the character's inputs (LevelPilot): consent,
 // the daily reward, the chapters and the first open episode not yet won, the level, the
 // revive offer (watched or declined by a seeded choice), "next", and on until every
-// episode of the chapters it plays is won. Ads on the whole screen are watched to their end.
+// episode of the chapters it plays is won: after the last episode of a chapter it goes
+// back to the chapter panel for the next one, once the panel opens it. A chapter won
+// before the run is seen as won on its episode list. Ads on the whole screen are watched
+// to their end.
 class Autoplay {
 public:
     // Plays chapters `firstChapter` to `lastChapter` (1 or 2): 1 to 1 stops once chapter 1
     // is won, 1 to 2 goes on through chapter 2, and 2 to 2 (a run started straight in
-    // chapter 2, which the menu keeps locked) stops once chapter 2 is won.
+    // chapter 2) stops once chapter 2 is won.
     Autoplay(engine::Engine& engine, std::uint64_t seed, int firstChapter = 1, int lastChapter = 2);
     ~Autoplay();
 
@@ -62,6 +65,7 @@ private:
     void LevelStep();
     void RestockAmmo();
     void Wait(double seconds);
+    void LearnEpisodeCount(int chapter, const std::string& list);
     int FirstOpenEpisode(int chapter) const;  // 1-based; 0 when every open one is won
     bool ChapterDone(int chapter) const;
 
@@ -73,7 +77,7 @@ private:
     std::shared_ptr<kit::InputSource> hands_;  // the pilot, or the pilot as recorded
     InputRecording* recording_ = nullptr;
     double busyUntil_ = 0;                  // real time: a tap takes effect before the next one
-    std::array<int, 2> levelCounts_{0, 0};  // learnt on entering each chapter's scene
+    std::array<int, 2> levelCounts_{0, 0};  // learnt from each chapter's episode list or scene
     const engine::SceneObject* reviveDecidedFor_ = nullptr;
     bool watchRevive_ = false;
     double resultsSeenAt_ = -1;

@@ -183,7 +183,7 @@ float AudioSource::time() const {
 
 void AudioSource::OnActivate() {
     audio().AddPositional(*this);
-    if (playOnAwake && clip) Play();
+    if (playOnBegin && clip) Play();
 }
 
 void AudioSource::OnDeactivate() {
@@ -208,7 +208,7 @@ void AudioSource::Silence() {
 
 SC_REGISTER_COMPONENT(AudioSource, "AudioSource") {
     SC_FIELD(clip);
-    SC_FIELD(playOnAwake);
+    SC_FIELD(playOnBegin);
     SC_FIELD(positional);
     SC_FIELD(range).Unit("m");
     r.Property<float>(

@@ -16,14 +16,14 @@ class Audio;
 // Plays a clip on its object. Playing time is real time, so music and effects go on
 // while the game's time is frozen; a clip that does not loop stops being played once its
 // length (from the clip catalog) has passed. Disabling the source or its object silences
-// it; enabling it plays the clip again when `playOnAwake` is set. A `positional` source
+// it; enabling it plays the clip again when `playOnBegin` is set. A `positional` source
 // is heard from where its object is (louder near the listener, silent beyond `range`, to
 // the side it lies on); the others (music, the screen's sounds) are heard the same
 // everywhere.
 class AudioSource : public Component {
 public:
     AudioClip clip;
-    bool playOnAwake = true;
+    bool playOnBegin = true;
     bool positional = false;
     float range = 30.0f;  // metres
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/scene/RenamedKeys.h"
-
 namespace engine {
 
 void FailContent(std::string path, std::string message) { throw ContentProblem{std::move(path), std::move(message)}; }
@@ -13,7 +11,7 @@ ContentObject::ContentObject(const ContentValue& value, std::string path, std::s
     : ContentObject(OfNames(value, std::move(path), what)) {
     for (const auto& [key, member] : value_.members()) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end())
-            FailContent(PathOf(key), "unknown key " + content::Quote(key) + RenameHint(key));
+            FailContent(PathOf(key), "unknown key " + content::Quote(key));
     }
 }
 

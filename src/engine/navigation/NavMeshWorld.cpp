@@ -499,6 +499,7 @@ void NavMeshWorld::RequestMove(AgentEntry& e) {
     unsigned int ref = 0;
     glm::vec3 on;
     if (!Nearest(e.destination, kPlaceExtents, ref, on)) return;
+    e.handed = e.destination;
     e.target = on;
     e.requested = crowd_->requestMoveTarget(e.crowdIndex, ref, &on.x);
     e.arrived = false;
@@ -633,7 +634,9 @@ void NavMeshWorld::Remove(NavAgent& agent) {
 }
 
 bool NavMeshWorld::SetDestination(AgentEntry& e, glm::vec3 target) {
-    const bool same = e.hasDestination && glm::length(target - e.destination) < kSameDestination;
+    // Against what the crowd was last given, not the last ask: a target creeping a few
+    // centimetres a frame (a walking player) must still move the request.
+    const bool same = e.hasDestination && glm::length(target - e.handed) < kSameDestination;
     e.destination = target;
     e.hasDestination = true;
     if (e.crowdIndex < 0) return false;

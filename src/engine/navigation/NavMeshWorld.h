@@ -33,6 +33,7 @@ struct AgentEntry {
     int crowdIndex = -1;  // -1 while it is not on the mesh
     bool hasDestination = false;
     glm::vec3 destination{0};  // as asked
+    glm::vec3 handed{0};       // the destination as last handed to the crowd
     glm::vec3 target{0};       // the mesh point last requested
     bool requested = false;    // a move toward `target` is under way
     bool arrived = false;

@@ -267,19 +267,19 @@ void PhysicsWorld::KeepBodyEntry(std::unique_ptr<BodyEntry> entry) {
     spareBodies_.push_back(std::move(entry));
 }
 
-void PhysicsWorld::Register(PhysicsBody& rigidbody) {
-    if (rigidbody.entry_ || rigidbody.destroyed_) return;
+void PhysicsWorld::Register(PhysicsBody& physicsBody) {
+    if (physicsBody.entry_ || physicsBody.destroyed_) return;
     std::unique_ptr<BodyEntry> owned = TakeBodyEntry();
     BodyEntry& body = *owned;
-    body.rigidbody = &rigidbody;
-    body.ref = Ref<PhysicsBody>(rigidbody);
+    body.physicsBody = &physicsBody;
+    body.ref = Ref<PhysicsBody>(physicsBody);
     body.index = bodies_.size();
-    rigidbody.entry_ = &body;
+    physicsBody.entry_ = &body;
     bodies_.push_back(std::move(owned));
     anyDirty_ = true;
     // Colliders below it now belong to it, including ones whose OnActivate is still to come.
-    ForEachLiveCollider(rigidbody.object(), [&](Collider& c) {
-        if (c.body() != &rigidbody) return;
+    ForEachLiveCollider(physicsBody.object(), [&](Collider& c) {
+        if (c.body() != &physicsBody) return;
         if (ColliderEntry* e = c.entry_) {
             if (e->body == &body) return;
             Detach(*e);
@@ -290,10 +290,10 @@ void PhysicsWorld::Register(PhysicsBody& rigidbody) {
     });
 }
 
-void PhysicsWorld::Unregister(PhysicsBody& rigidbody) {
-    BodyEntry* body = rigidbody.entry_;
+void PhysicsWorld::Unregister(PhysicsBody& physicsBody) {
+    BodyEntry* body = physicsBody.entry_;
     if (!body) return;
-    rigidbody.entry_ = nullptr;
+    physicsBody.entry_ = nullptr;
     DestroyBody(*body);
     const std::size_t i = body->index;
     std::unique_ptr<BodyEntry> owned = std::move(bodies_[i]);
@@ -448,7 +448,7 @@ void PhysicsWorld::DestroyBody(BodyEntry& body) {
 
 void PhysicsWorld::BuildBody(BodyEntry& body) {
     DestroyBody(body);
-    PhysicsBody& rb = *body.rigidbody;
+    PhysicsBody& rb = *body.physicsBody;
     if (rb.projectile && !rb.kinematic) {
         BuildProjectile(body);
         return;
@@ -522,7 +522,7 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
 // A projectile's sphere is centred on its single collider, or on its object when it has
 // several, and reaches round all of them.
 void PhysicsWorld::BuildProjectile(BodyEntry& body) {
-    const Transform& t = body.rigidbody->transform();
+    const Transform& t = body.physicsBody->transform();
     const glm::vec3 position = t.position();
     const glm::quat inverse = glm::inverse(t.rotation());
     body.offsetPosition = glm::vec3(0);
@@ -546,7 +546,7 @@ void PhysicsWorld::BuildProjectile(BodyEntry& body) {
 }
 
 void PhysicsWorld::ApplyFields(BodyEntry& body) {
-    PhysicsBody& rb = *body.rigidbody;
+    PhysicsBody& rb = *body.physicsBody;
     if (rb.kinematic != body.kinematic || (rb.projectile && !rb.kinematic) != body.projectile) {
         if (rb.kinematic) body.savedVelocity = body.savedAngularVelocity = glm::vec3(0);
         DestroyBody(body);
@@ -647,7 +647,7 @@ void PhysicsWorld::SetAngularVelocity(BodyEntry& body, glm::vec3 velocity) {
 void PhysicsWorld::ApplyForce(BodyEntry& body, glm::vec3 force, PushKind mode) {
     if (!Ready(body) || body.kinematic) return;
     if (body.projectile) {
-        const float mass = std::max(body.rigidbody->mass, kMinMass);
+        const float mass = std::max(body.physicsBody->mass, kMinMass);
         switch (mode) {
             case PushKind::Force:
                 body.pushed += force / mass;
@@ -705,7 +705,7 @@ void PhysicsWorld::ApplyTorque(BodyEntry& body, glm::vec3 torque, PushKind mode)
 }
 
 glm::vec3 PhysicsWorld::CentreOfMass(BodyEntry& body) {
-    const Transform& t = body.rigidbody->transform();
+    const Transform& t = body.physicsBody->transform();
     if (!Ready(body)) return t.position();
     if (body.projectile) return t.position() + t.rotation() * body.offsetPosition;
     return ToGlm(body.body->getCenterOfMassPosition());
@@ -714,7 +714,7 @@ glm::vec3 PhysicsWorld::CentreOfMass(BodyEntry& body) {
 void PhysicsWorld::Teleport(BodyEntry& body) {
     // A projectile starts its next sweep from wherever its transform is.
     if (!Ready(body) || body.projectile) return;
-    const Transform& t = body.rigidbody->transform();
+    const Transform& t = body.physicsBody->transform();
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
     const btTransform pose = ToBt(position, rotation) * ToBt(body.offsetPosition, body.offsetRotation);
@@ -868,7 +868,7 @@ void PhysicsWorld::SyncBodiesIn() {
         BodyEntry& body = *bodies_[i];
         if (!Ready(body) || body.projectile) continue;
         btRigidBody& b = *body.body;
-        const Transform& t = body.rigidbody->transform();
+        const Transform& t = body.physicsBody->transform();
         const glm::vec3 position = t.position();
         const glm::quat rotation = t.rotation();
         if (body.kinematic) {
@@ -897,7 +897,7 @@ void PhysicsWorld::WriteBodiesBack() {
         BodyEntry& body = *bodies_[i];
         if (!body.body || body.kinematic || !body.body->isActive()) continue;
         const btTransform pose = body.body->getWorldTransform() * ToBt(body.offsetPosition, body.offsetRotation).inverse();
-        Transform& t = body.rigidbody->transform();
+        Transform& t = body.physicsBody->transform();
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         if (t.parent()) {
             body.writtenPosition = t.position();

@@ -70,7 +70,7 @@ struct ColliderEntry {
 };
 
 struct BodyEntry {
-    PhysicsBody* rigidbody = nullptr;
+    PhysicsBody* physicsBody = nullptr;
     Ref<PhysicsBody> ref;
     std::vector<ColliderEntry*> parts;     // solid colliders making up its shape
     std::vector<ColliderEntry*> triggers;  // triggers riding on it

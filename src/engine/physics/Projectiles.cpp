@@ -89,7 +89,7 @@ void Projectiles::Step(float dt, glm::vec3 gravity, std::uint64_t staticsVersion
 }
 
 void Projectiles::Move(BodyEntry& body, float dt, glm::vec3 gravity, std::vector<PhysicsEvent>& events) {
-    const PhysicsBody& rb = *body.rigidbody;
+    const PhysicsBody& rb = *body.physicsBody;
     if (body.resting && body.pushed == glm::vec3(0)) return;
     body.resting = false;
     glm::vec3 v = body.velocity + body.pushed * dt;
@@ -97,7 +97,7 @@ void Projectiles::Move(BodyEntry& body, float dt, glm::vec3 gravity, std::vector
     v *= KeptByDrag(rb.drag, dt);
     body.pushed = glm::vec3(0);
 
-    Transform& t = body.rigidbody->transform();
+    Transform& t = body.physicsBody->transform();
     const glm::quat rotation = t.rotation();
     const glm::vec3 offset = rotation * body.offsetPosition;
     const glm::vec3 from = t.position() + offset;

@@ -2,7 +2,6 @@
 
 #include "engine/content/ContentObject.h"
 #include "engine/platform/MediaCatalogs.h"
-#include "engine/scene/RenamedKeys.h"
 
 namespace engine {
 
@@ -72,7 +71,7 @@ std::shared_ptr<const Material> Material::Read(const ContentValue& value) {
     std::string shaderName;
     if (file.Read("shader", shaderName)) {
         const Shader* shader = Shader::Find(shaderName);
-        if (!shader) file.Fail("shader", "no shader named " + fields::Quote(shaderName) + RenameHint(shaderName));
+        if (!shader) file.Fail("shader", "no shader named " + fields::Quote(shaderName));
         m->SetShader(shader);
     }
     Color colour;

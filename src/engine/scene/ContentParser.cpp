@@ -11,7 +11,6 @@
 #include "engine/scene/ContentName.h"
 #include "engine/scene/FieldContext.h"
 #include "engine/scene/FieldTraits.h"
-#include "engine/scene/RenamedKeys.h"
 #include "engine/scene/TemplateFile.h"
 #include "engine/scene/TemplateSource.h"
 
@@ -173,20 +172,20 @@ std::optional<LoadError> ContentParser::Read(ObjectTree& out) {
 template <std::size_t N>
 void ContentParser::CheckKeys(Value object, const std::array<const char*, N>& allowed) const {
     for (const auto& [key, value] : object.members()) {
-        if (!IsOneOf(key, allowed)) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
+        if (!IsOneOf(key, allowed)) FailAt(key, "unknown key " + fields::Quote(key));
     }
 }
 
 void ContentParser::ReadDocument(Value doc) {
     if (!doc.is_object()) Fail("expected an object with \"version\" and \"objects\", found " + doc.Describe());
-    CheckKeys(doc, kDocumentKeys);
+    // The version first: a file of another version is refused for that alone, not for its first
+    // key this build does not know.
     const auto version = doc.find("version");
     if (!version) Fail("missing \"version\"");
-    // A version 1 file is read on, so that its first old key is refused with its new name.
-    const bool previousVersion = version->is_number_integer() && version->number() == kVersion - 1;
-    if (!previousVersion && (!version->is_number_integer() || version->number() != kVersion))
+    if (!version->is_number_integer() || version->number() != kVersion)
         FailAt("version",
                "unsupported version " + version->ToJson().dump() + "; this build reads version " + std::to_string(kVersion));
+    CheckKeys(doc, kDocumentKeys);
     const auto objects = doc.find("objects");
     if (!objects) Fail("missing \"objects\"");
     if (!objects->is_array()) FailAt("objects", "expected a list of objects, found " + objects->Describe());
@@ -200,9 +199,6 @@ void ContentParser::ReadDocument(Value doc) {
             ReadObject(object, -1, i++, -1, 1);
         }
     }
-    if (previousVersion)
-        FailAt("version", "version " + std::to_string(kVersion - 1) +
-                              " is the old format; its keys are all current, so set \"version\": " + std::to_string(kVersion));
 }
 
 ContentParser::EntryKeys ContentParser::ReadEntryKeys(Value entry) const {
@@ -219,7 +215,7 @@ ContentParser::EntryKeys ContentParser::ReadEntryKeys(Value entry) const {
                                      : key == "template"   ? &keys.templateName
                                      : key == "overrides"  ? &keys.overrides
                                                            : nullptr;
-        if (!slot) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
+        if (!slot) FailAt(key, "unknown key " + fields::Quote(key));
         *slot = value;
     }
     return keys;
@@ -409,13 +405,13 @@ void ContentParser::ReadComponent(Value c, std::uint32_t node, std::uint32_t ent
                                      : key == "enabled" ? &enabled
                                      : key == "fields"  ? &values
                                                         : nullptr;
-        if (!slot) FailAt(key, "unknown key " + fields::Quote(key) + RenameHint(key));
+        if (!slot) FailAt(key, "unknown key " + fields::Quote(key));
         *slot = value;
     }
     if (!typeName) Fail("missing \"type\"");
     if (!typeName->is_string()) FailAt("type", "expected a component type name, found " + typeName->Describe());
     const ComponentType* type = ComponentRegistry::Instance().Find(typeName->str());
-    if (!type) FailAt("type", "unknown component type " + fields::Quote(typeName->str()) + RenameHint(typeName->str()));
+    if (!type) FailAt("type", "unknown component type " + fields::Quote(typeName->str()));
     if (!type->create) FailAt("type", type->name + " cannot be created from a file");
     const std::uint32_t component = AppendComponentNode(node, type);
     if (enabled) {
@@ -427,7 +423,7 @@ void ContentParser::ReadComponent(Value c, std::uint32_t node, std::uint32_t ent
     PathScope inFields(path_, "fields");
     for (const auto& [key, value] : values->members()) {
         const FieldInfo* field = type->FindField(key);
-        if (!field) FailAt(key, type->name + " has no field " + fields::Quote(key) + RenameHint(key));
+        if (!field) FailAt(key, type->name + " has no field " + fields::Quote(key));
         SetField(component, field, value);
         pending_.push_back({field, value, entry, index, {}, key});
     }
@@ -444,7 +440,7 @@ void ContentParser::ReadOverrides(Value overrides, const std::string& templateNa
         if (!values.is_object()) Fail("expected an object of field values, found " + values.Describe());
         for (const auto& [fieldKey, value] : values.members()) {
             const FieldInfo* field = type.FindField(fieldKey);
-            if (!field) FailAt(fieldKey, type.name + " has no field " + fields::Quote(fieldKey) + RenameHint(fieldKey));
+            if (!field) FailAt(fieldKey, type.name + " has no field " + fields::Quote(fieldKey));
             // Values written here name this file's ids, as every value in it does.
             SetField(target, field, value);
             pending_.push_back({field, value, entry, -1, key, fieldKey});

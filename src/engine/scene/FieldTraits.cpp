@@ -1,7 +1,5 @@
 #include "engine/scene/FieldTraits.h"
 
-#include "engine/scene/RenamedKeys.h"
-
 #include <cstdio>
 #include <stdexcept>
 
@@ -10,8 +8,6 @@
 namespace engine {
 
 namespace fields {
-
-std::string RenameHint(std::string_view text) { return engine::RenameHint(text); }
 
 std::string Expected(std::string_view detail, const ContentValue& found) {
     return fmt::format("expected {}, found {}", detail, Describe(found));

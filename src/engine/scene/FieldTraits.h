@@ -37,8 +37,6 @@ std::string Describe(const ContentValue& value);
 std::string Describe(const nlohmann::json& value);
 // Text from a file, quoted and escaped for an error message, and cut short when long.
 inline std::string Quote(std::string_view text) { return content::Quote(text); }
-// " (renamed: ...)" when the text is a spelling that older content files used.
-std::string RenameHint(std::string_view text);
 // Message pieces, built out of line (GCC 12 misreads these concatenations when inlined).
 std::string Expected(std::string_view detail, const ContentValue& found);
 std::string OutOfRange(const ContentValue& number);
@@ -179,7 +177,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                 if (j.str() == name) return {};
             }
         }
-        return fields::Expected(Detail(), j) + (j.is_string() ? fields::RenameHint(j.str()) : std::string());
+        return fields::Expected(Detail(), j);
     }
     static void Read(E& out, const ContentValue& j, const FieldReadContext&) {
         for (const auto& [value, name] : EnumNames<E>::values) {

@@ -113,8 +113,7 @@ std::string CheckCall(const ContentValue& call, FieldCheckContext& ctx) {
     if (!component) return "object " + fields::Quote("@" + std::string(id)) + " has no " + fields::Quote(type);
     const ComponentType& registered = ctx.ComponentTypeOf(*object, *component);
     const MethodInfo* method = registered.FindMethod(methodName->str());
-    if (!method)
-        return std::string(type) + " has no method " + fields::Quote(methodName->str()) + fields::RenameHint(methodName->str());
+    if (!method) return std::string(type) + " has no method " + fields::Quote(methodName->str());
     const auto arg = call.find("arg");
     const std::string problem = CheckArgument(arg ? &*arg : nullptr, method->arg);
     if (!problem.empty()) return problem;

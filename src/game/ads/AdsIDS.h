@@ -14,9 +14,9 @@ namespace game {
 struct AdsIDS {
     static constexpr const char* kResourceName = "Ad ids";
     // The second network's default placement names, used until the asset says otherwise.
-    static constexpr const char* kDefaultBannerPlacement = "Banner_Android";
-    static constexpr const char* kDefaultInterstitialPlacement = "Interstitial_Android";
-    static constexpr const char* kDefaultRewardedPlacement = "Rewarded_Android";
+    static constexpr const char* kDefaultBannerPlacement = "second/banner/main";
+    static constexpr const char* kDefaultInterstitialPlacement = "second/interstitial/main";
+    static constexpr const char* kDefaultRewardedPlacement = "second/rewarded/main";
 
     // The asset once loaded; set whenever it is loaded.
     static inline std::shared_ptr<const AdsIDS> instance;

@@ -337,12 +337,12 @@ void AdsManager::LoadAd() {
     if (!PrimaryOn(appOpenId)) return;
     Backends().primaryAds().LoadAppOpen(
         appOpenId, services::ScreenOrientation::Landscape, {},
-        [self = engine::Ref<AdsManager>(this)](std::unique_ptr<services::AppOpenAd> loaded, std::optional<AdFailure> error) {
+        [self = engine::Ref<AdsManager>(this)](std::unique_ptr<services::OpeningAd> loaded, std::optional<AdFailure> error) {
             if (self) self->OnAppOpenLoaded(std::move(loaded), error);
         });
 }
 
-void AdsManager::OnAppOpenLoaded(std::unique_ptr<services::AppOpenAd> loaded, const std::optional<AdFailure>& error) {
+void AdsManager::OnAppOpenLoaded(std::unique_ptr<services::OpeningAd> loaded, const std::optional<AdFailure>& error) {
     if (error || !loaded) {
         log().Debug(fmt::format("Failed to load the ad. (reason: {})", error ? error->message : ""));
         return;
@@ -360,7 +360,7 @@ bool AdsManager::IsAdAvailable() const {
 
 void AdsManager::ShowAdIfAvailable() {
     if (!IsAdAvailable() || isShowingAd) return;
-    services::AppOpenAd& showing = shown_.Keep(std::move(ad));
+    services::OpeningAd& showing = shown_.Keep(std::move(ad));
     showing.Closed.Subscribe([this] {
         log().Debug("Closed app open ad");
         isShowingAd = false;

@@ -71,7 +71,7 @@ public:
     bool isShowingAd = false;
     std::shared_ptr<const AdsIDS> adsIds;
     engine::Clock::TimePoint loadTime{};
-    std::unique_ptr<services::AppOpenAd> ad;
+    std::unique_ptr<services::OpeningAd> ad;
 
     // Raised when the primary network grants a reward (never for the second network's).
     services::Signal<> OnUserEarnedReward;
@@ -155,7 +155,7 @@ private:
     void ShowUnit(std::unique_ptr<services::InterstitialAd>& unit);
     void OnRewardedLoaded(std::uint64_t request, std::unique_ptr<services::RewardedAd> loaded,
                           const std::optional<services::AdFailure>& error);
-    void OnAppOpenLoaded(std::unique_ptr<services::AppOpenAd> loaded, const std::optional<services::AdFailure>& error);
+    void OnAppOpenLoaded(std::unique_ptr<services::OpeningAd> loaded, const std::optional<services::AdFailure>& error);
     void LoadSecondRewarded();
     void SubscribeBanner(services::Banner& banner);
     std::string TestOr(const std::string& testId, const std::string& id) const;

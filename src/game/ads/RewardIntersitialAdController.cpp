@@ -29,13 +29,13 @@ void RewardIntersitialAdController::RequestRewardedIntersitial() {
     if (liveId.empty()) return;  // a bad id in the asset turns this ad off
     engine().System<services::Services>().primaryAds().LoadRewardedInterstitial(
         liveId, {},
-        [self = engine::Ref<RewardIntersitialAdController>(this)](std::unique_ptr<services::RewardedInterstitialAd> ad,
+        [self = engine::Ref<RewardIntersitialAdController>(this)](std::unique_ptr<services::RewardedBreakAd> ad,
                                                                   std::optional<services::AdFailure> error) {
             if (self) self->adLoadCallback(std::move(ad), error);
         });
 }
 
-void RewardIntersitialAdController::adLoadCallback(std::unique_ptr<services::RewardedInterstitialAd> ad,
+void RewardIntersitialAdController::adLoadCallback(std::unique_ptr<services::RewardedBreakAd> ad,
                                                    const std::optional<services::AdFailure>& error) {
     if (error || !ad) return;  // the ad loaded before, if any, stays
     ad->ShowFailed.Subscribe(

@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ShownAds.h"
-#include "services/primary/RewardedInterstitialAd.h"
+#include "services/primary/RewardedBreakAd.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ public:
     static constexpr int kCountdownFrom = 5;
 
     engine::Ref<engine::Text> timerchangeTxt;
-    std::unique_ptr<services::RewardedInterstitialAd> rewardedInterstitialAd;
+    std::unique_ptr<services::RewardedBreakAd> rewardedInterstitialAd;
     // The production unit every request uses; from the "Ad ids" asset when the scene leaves it empty.
     std::string liveId;
 
@@ -35,7 +35,7 @@ protected:
     void OnDeactivate() override;
 
 private:
-    void adLoadCallback(std::unique_ptr<services::RewardedInterstitialAd> ad, const std::optional<services::AdFailure>& error);
+    void adLoadCallback(std::unique_ptr<services::RewardedBreakAd> ad, const std::optional<services::AdFailure>& error);
     engine::Routine Countdown();
     void ShowCount(int seconds);
 

@@ -41,12 +41,15 @@ void DroneAI::Attack() {
 }
 
 // The shot timer is drawn afresh every frame of the patrol, so the first shot comes one
-// whole wait after the alarm. The agent's stopped state is left as the attack left it.
+// whole wait after the alarm. A drone that stood still to fire when the alarm was called
+// off must fly its rounds again, so the patrol lets the agent move.
 void DroneAI::Patrol() {
     ShootWait = time().gameTime() + NextShotWait();
     patrol.AdvanceWhenClose(Waypoints, transform().position(), NextWaypointDistance);
     glm::vec3 point;
-    if (agent && patrol.Current(Waypoints, point)) agent->SetDestination(point);
+    if (!agent || !patrol.Current(Waypoints, point)) return;
+    agent->SetStopped(false);
+    agent->SetDestination(point);
 }
 
 void DroneAI::WaitAndShoot() {

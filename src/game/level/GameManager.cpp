@@ -70,7 +70,7 @@ void GameManager::OnActivate() {
     if (thisSources.size() < 2) log().Warning(object().path() + ": GameManager wants two audio sources (music, effects)");
     SetAim(false);
     // The first level ever played starts with a few supplies.
-    if (!profile().HasGrenades()) supplies_.GiveStartingCounts();
+    if (!profile().HasGrenades()) supplies_.TopUpToStartingCounts();
     LevelKitHooks::Install(engine());
     SelectPlayer();
     SelectEnvironment();

@@ -15,7 +15,8 @@ void LevelKitHooks::Install(engine::Engine& engine) {
     kit::KitHooks& hooks = engine.System<kit::KitHooks>();
     hooks.zeroHealth = &LevelKitHooks::ZeroHealth;
     hooks.grenadeRequest = &LevelKitHooks::GrenadeRequest;
-    hooks.killEffect = &LevelKitHooks::KillEffect;
+    // A kit character's kill is counted (ZeroHealth) but starts no kill slow motion.
+    hooks.killEffect = nullptr;
     hooks.aimFlag = [&engine] { return GameManager::isAim(engine); };
     hooks.playerCamera = []() -> kit::ThirdPersonCamera* {
         GameManager* level = GameManager::instance.get();
@@ -62,10 +63,6 @@ void LevelKitHooks::ZeroHealth(kit::CharacterHealth& health) {
 void LevelKitHooks::GrenadeRequest(kit::CharacterMotor& motor) {
     GameManager* level = GameManager::instance.get();
     if (level && level->currentPlayer == &motor.object()) level->Grenade();
-}
-
-void LevelKitHooks::KillEffect(kit::CharacterMotor&) {
-    if (GameManager* level = GameManager::instance.get()) level->EnemyKillEffect();
 }
 
 }  // namespace game

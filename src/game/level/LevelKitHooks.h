@@ -13,8 +13,8 @@ namespace game {
 
 // The game's rules at the points the character kit leaves open, all through the running
 // level controller: what zero health means for the player and for kit characters that
-// fight the player, the grenade count, the kill slow-motion, the aim flag and the camera
-// that displays without one of their own use.
+// fight the player (counted, with no kill slow motion), the grenade count, the aim flag
+// and the camera that displays without one of their own use.
 class LevelKitHooks {
 public:
     // Installs every hook on the engine's KitHooks; safe to repeat.
@@ -25,7 +25,6 @@ public:
     static void ZeroHealth(kit::CharacterHealth& health);
     // Only the playing character spends the level's grenades.
     static void GrenadeRequest(kit::CharacterMotor& motor);
-    static void KillEffect(kit::CharacterMotor& motor);
 };
 
 }  // namespace game

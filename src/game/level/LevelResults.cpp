@@ -1,5 +1,6 @@
 #include "game/level/LevelResults.h"
 
+#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
@@ -54,6 +55,7 @@ engine::Routine LevelResults::CompleteSequence() {
     bool second = false;
     bool third = false;
     const int starCount = EarnedStars(second, third);
+    const float playTime = level_.playTime();  // what the third star was measured on
     const int multiplier = level_.profile().Chapter() + 1;
     SaveProgress(starCount);
     co_await engine::WaitSeconds(3.0f);
@@ -66,6 +68,8 @@ engine::Routine LevelResults::CompleteSequence() {
     std::int32_t total = 0;
     for (int i = 0; i < 3; ++i) {
         engine::Ref<engine::Text> text = At(level_.RewardTexts, i);
+        // A tick stands for a star earned, whatever the panel was built showing.
+        if (engine::Toggle* tick = At(level_.ObjectiveToggles, i)) tick->SetIsOn(earned[i]);
         if (!earned[i]) {
             if (text) {
                 text->color = engine::Color::Red();
@@ -73,11 +77,11 @@ engine::Routine LevelResults::CompleteSequence() {
             }
             continue;
         }
-        total += kStarRewards[i] * multiplier;
+        // Each row shows what it pays in this chapter, so the rows add up to the total.
+        const std::int32_t paid = kStarRewards[i] * multiplier;
+        total += paid;
         if (engine::SceneObject* star = At(level_.Stars, i)) star->Activate(true);
-        if (engine::Toggle* tick = At(level_.ObjectiveToggles, i)) tick->SetIsOn(true);
-        // The rows count up the base figure; the total shows what the chapter pays.
-        co_await CountUp(text, kStarRewards[i]);
+        co_await CountUp(text, paid);
     }
     co_await CountUp(level_.TotalReward, total);
     PayReward(total);
@@ -85,7 +89,8 @@ engine::Routine LevelResults::CompleteSequence() {
                                                      {{"chapter", std::int64_t{level_.profile().Chapter()}},
                                                       {"level", std::int64_t{GameManager::levelNo(level_.engine())}},
                                                       {"stars", std::int64_t{starCount}},
-                                                      {"cash", std::int64_t{total}}});
+                                                      {"cash", std::int64_t{total}},
+                                                      {"play time", std::round(double{playTime} * 10) / 10}});
     level_.LogAnalytics("level complete", "level no. ", GameManager::levelNo(level_.engine()));
 }
 

@@ -1,5 +1,7 @@
 #include "game/level/LevelSupplies.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
@@ -56,9 +58,11 @@ const LevelSupplies::Supply* LevelSupplies::Find(const std::string& name, const 
 
 PlayerProfile LevelSupplies::profile() const { return PlayerProfile(level_.engine().settings()); }
 
-void LevelSupplies::GiveStartingCounts() {
+// Up to the starting counts, never down: supplies bought with cash or won before are the
+// player's to keep.
+void LevelSupplies::TopUpToStartingCounts() {
     PlayerProfile counts = PlayerProfile::Together(level_.engine().settings());
-    for (const Supply& supply : Table()) (counts.*supply.setCount)(supply.startingCount);
+    for (const Supply& supply : Table()) (counts.*supply.setCount)(std::max((counts.*supply.count)(), supply.startingCount));
     counts.Commit();
 }
 
@@ -96,7 +100,7 @@ void LevelSupplies::OfferPanelAction(const std::string& name) {
     }
 }
 
-// A buy checks the balance without charging it.
+// A buy takes the price it shows, in one write with the supply it stores.
 void LevelSupplies::Buy(const Supply& supply) {
     if (profile().TotalCash() < kBuyPrice) return;
     // Ammunition needs a gun in hand and a kit a character to heal: without one the offer
@@ -110,14 +114,27 @@ void LevelSupplies::Buy(const Supply& supply) {
         return;
     }
     ShowOffer(supply, false);
+    if (RefusedAtFullHealth(supply)) return;
     level_.MessageShowWait(supply.addedMessage);
-    if (supply.effect) {
-        (this->*supply.effect)();
-    } else {
-        PlayerProfile p = profile();
-        (p.*supply.setCount)((p.*supply.count)() + 1);
-    }
+    PlayerProfile purchase = PlayerProfile::Together(level_.engine().settings());
+    const std::int32_t before = purchase.TotalCash();
+    purchase.AddCash(-kBuyPrice);
+    const std::int32_t after = purchase.TotalCash();
+    if (!supply.effect) (purchase.*supply.setCount)((purchase.*supply.count)() + 1);
+    purchase.Commit();
+    RecordPurchase(level_.engine(), std::int64_t{before} - after, supply.buy);
+    if (supply.effect) (this->*supply.effect)();
     Refresh();
+}
+
+// Healing a character already at a kit's health would spend the kit (or the cash) for
+// nothing: the HUD says so instead.
+bool LevelSupplies::RefusedAtFullHealth(const Supply& supply) {
+    if (supply.effect != &LevelSupplies::RestoreHealth) return false;
+    const kit::CharacterHealth* health = level_.playerHealth();
+    if (!health || health->health() < kRefilledHealth) return false;
+    level_.MessageShowWait(kHealthFullMessage);
+    return true;
 }
 
 void LevelSupplies::UseGrenade() { Use(Table()[0]); }
@@ -126,6 +143,7 @@ void LevelSupplies::UseHealthKit() { Use(Table()[2]); }
 
 void LevelSupplies::Use(const Supply& supply) {
     // A refill or kit is spent only where it can act; a grenade is spent on every request.
+    if (RefusedAtFullHealth(supply)) return;
     if (supply.effect && !(this->*supply.effect)()) return;
     PlayerProfile p = profile();
     (p.*supply.setCount)((p.*supply.count)() - 1);
@@ -133,7 +151,7 @@ void LevelSupplies::Use(const Supply& supply) {
 }
 
 void LevelSupplies::GrantReward(const std::string& option) {
-    GiveStartingCounts();
+    TopUpToStartingCounts();
     level_.SetAim(true);
     if (option == "2x") {
         const std::int32_t before = profile().TotalCash();

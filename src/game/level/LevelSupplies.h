@@ -22,13 +22,15 @@ public:
     // What one ammunition refill and one health kit do.
     static constexpr int kAmmoPerRefill = 120;
     static constexpr float kRefilledHealth = 400;
-    static constexpr int kBuyPrice = 1000;  // the balance a buy needs (it is not charged)
+    static constexpr int kBuyPrice = 1000;  // what a buy on an offer panel costs
+    static constexpr const char* kHealthFullMessage = "Health Full";
     static constexpr int kDoubleRewardCash = 500;
 
     explicit LevelSupplies(GameManager& level) : level_(level) {}
 
-    // The counts the first level ever played starts with, and a rewarded video restores.
-    void GiveStartingCounts();
+    // The counts the first level ever played starts with; a rewarded video tops each
+    // supply up to its count, leaving more where the player has more.
+    void TopUpToStartingCounts();
     // Shows each supply's use button and count, or its watch-a-video button when used up.
     void Refresh();
     // "ammo", "health", "grenade", "ok", "ammoBuy", "healthBuy", "grenadeBuy".
@@ -52,6 +54,7 @@ private:
     void RefreshOne(const Supply& supply);
     void Use(const Supply& supply);
     void Buy(const Supply& supply);
+    bool RefusedAtFullHealth(const Supply& supply);
     void Grant(const Supply& supply);
     void ShowOffer(const Supply& supply, bool shown);
     PlayerProfile profile() const;

@@ -16,9 +16,9 @@ namespace game {
 
 using panel_parts::At;
 
+// The panel only reads how many chapters are open: the first chapter's last episode
+// stores that the second one opened, and nothing here may take it back.
 void ChapterSelectionController::OnActivate() {
-    // Only the first chapter can be chosen here, whatever a completion stored.
-    PlayerProfile(settings()).SetChapterUnlocked(1);
     for (std::size_t i = 0; i < ChapterTextProgress.size(); ++i) ShowProgress(static_cast<int>(i), 0);
     StartRoutine(ChapterProgress(0));
     StartRoutine(ChapterProgress(1));
@@ -56,6 +56,11 @@ float ChapterSelectionController::TargetFraction(int index) const {
     return std::clamp(fraction, 0.0f, 1.0f);
 }
 
+// The first chapter is always open, even where the stored count says less.
+bool ChapterSelectionController::IsOpen(int index) const {
+    return index == 0 || index < PlayerProfile(settings()).ChapterUnlocked();
+}
+
 void ChapterSelectionController::Lock(int index) {
     panel_parts::Show(At(Locks, index), true);
     if (engine::Button* button = At(ChaptersBtn, index)) button->interactable = false;
@@ -65,7 +70,7 @@ void ChapterSelectionController::Lock(int index) {
 
 // The bar climbs one full bar per second of scaled time, then the button opens.
 engine::Routine ChapterSelectionController::ChapterProgress(int index) {
-    if (index >= PlayerProfile(settings()).ChapterUnlocked()) {
+    if (!IsOpen(index)) {
         Lock(index);
         co_return;
     }

@@ -18,7 +18,8 @@ namespace game {
 
 // The chapter panel: per chapter a lock, or a progress bar that climbs to the share of its
 // episodes already open; stores the chapter the player picks and warns, for a moment,
-// when the second chapter is tried. Its entry runs every time the panel is shown.
+// when the second chapter is tried while it is locked. Its entry runs every time the
+// panel is shown.
 class ChapterSelectionController : public engine::Behaviour {
 public:
     static constexpr float kWarningSeconds = 1.4f;
@@ -47,6 +48,7 @@ private:
     engine::Routine WarningRoutine();
     void ShowProgress(int index, float fraction);
     float TargetFraction(int index) const;
+    bool IsOpen(int index) const;
     void Lock(int index);
 };
 

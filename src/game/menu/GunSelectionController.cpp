@@ -77,8 +77,7 @@ void GunSelectionController::rewardgun() {
         ShowButtonArea(pointer);
         settings().SetInt(keys::SelectedGun, pointer);
     } else {
-        // The video's price is the starter gun's, not the unlocked one's.
-        Grant(pointer, PriceOf(0));
+        Grant(pointer, 0);  // the watched video is the price
     }
     if (UnlockedPanel) UnlockedPanel->Activate(true);
 }

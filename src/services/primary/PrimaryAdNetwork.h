@@ -7,12 +7,12 @@
 
 #include "services/core/AdTypes.h"
 #include "services/primary/BannerSize.h"
-#include "services/primary/AppOpenAd.h"
+#include "services/primary/OpeningAd.h"
 #include "services/primary/AppLifecycle.h"
 #include "services/primary/Banner.h"
 #include "services/primary/InterstitialAd.h"
 #include "services/primary/RewardedAd.h"
-#include "services/primary/RewardedInterstitialAd.h"
+#include "services/primary/RewardedBreakAd.h"
 
 namespace services {
 
@@ -35,9 +35,9 @@ public:
     virtual void LoadInterstitial(const std::string& id, const LoadOptions& request, LoadDone<InterstitialAd> onLoaded) = 0;
     virtual void LoadRewarded(const std::string& id, const LoadOptions& request, LoadDone<RewardedAd> onLoaded) = 0;
     virtual void LoadRewardedInterstitial(const std::string& id, const LoadOptions& request,
-                                          LoadDone<RewardedInterstitialAd> onLoaded) = 0;
+                                          LoadDone<RewardedBreakAd> onLoaded) = 0;
     virtual void LoadAppOpen(const std::string& id, ScreenOrientation orientation, const LoadOptions& request,
-                             LoadDone<AppOpenAd> onLoaded) = 0;
+                             LoadDone<OpeningAd> onLoaded) = 0;
 
     // A banner at a place; it loads when asked.
     virtual std::unique_ptr<Banner> CreateBanner(const std::string& id, BannerSize size, BannerPlace position) = 0;

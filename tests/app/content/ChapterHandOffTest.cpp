@@ -98,4 +98,40 @@ TEST_F(ChapterHandOffTest, TheLoadingScreenOpensTheChosenLevelAndItStarts) {
     }
 }
 
+// Chapter 1's last episode won: "next" leads back to the menu, the chapter panel shows
+// chapter 2 open, and its first episode starts from its episode list.
+TEST_F(ChapterHandOffTest, WinningChapterOnesLastEpisodeOpensChapterTwoInTheMenu) {
+    profile.SetsysString(game::claim_time::Encode(engine.clock().UtcNow()));  // no daily reward in the way
+    profile.SetChapter(0);
+    profile.SetLevelNo(4);
+    profile.SetLevelsUnlocked(0, 5);
+    engine.scenes().Load("GameplayChapter01");
+    Run(0.1);
+    for (int i = 0; i < 600 && !Shown("LevelCanvas/ObjectivePanel/OkButton"); ++i) engine.Step(1.0f / 60);
+    Tap("LevelCanvas/ObjectivePanel/OkButton");
+    ASSERT_TRUE(game::GameManager::instance);
+    game::GameManager::instance->LevelComplete();
+    Run(9.0);  // the stars, the count-up and the cash
+    EXPECT_EQ(profile.ChapterUnlocked(), 2);
+    Tap("LevelCanvas/MissionCompPanel/NextButton");
+    Run(0.5);
+    ASSERT_EQ(engine.scenes().activeSceneName(), "MainMenu");
+    ASSERT_TRUE(Shown("MenuCanvas/EpisodeSelectionPanel/Chapter1Episodes"));
+    Tap("MenuCanvas/EpisodeSelectionPanel/BackButton");
+    Run(1.5);  // the progress bars climb before the cards open
+    EXPECT_FALSE(Shown("MenuCanvas/ChapterSelectionPanel/Chapter2/Lock"));
+    Tap("MenuCanvas/ChapterSelectionPanel/Chapter2");
+    EXPECT_EQ(profile.ChapterUnlocked(), 2) << "the panel keeps what the level stored";
+    ASSERT_TRUE(Shown("MenuCanvas/EpisodeSelectionPanel/Chapter2Episodes"));
+    Tap("MenuCanvas/EpisodeSelectionPanel/Chapter2Episodes/Episode1");
+    for (int i = 0; i < 3000 && !Shown("LevelLoadingCanvas/LoadingImage/TapToContinue"); ++i) {
+        engine.Step(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the scene loads on a worker
+    }
+    Tap("LevelLoadingCanvas/LoadingImage/TapToContinue");
+    EXPECT_EQ(engine.scenes().activeSceneName(), "GameplayChapter02");
+    EXPECT_EQ(profile.Chapter(), 1);
+    EXPECT_EQ(profile.LevelNo(), 0);
+}
+
 }  // namespace

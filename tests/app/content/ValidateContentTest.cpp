@@ -83,6 +83,43 @@ const std::vector<Mutation>& Mutations() {
          EditChapter1("l1check1", [](json& o) { o["name"] = "Checkpoint2"; }),
          {"scenes/GameplayChapter01.json",
           "Point1/Checkpoint2: expected checkpoint 1 named \"Checkpoint1\" (checkpoints in order), found Checkpoint2"}},
+        {"objective names a hazard off the route",
+         EditChapter1("ui",
+                      [](json& o) {
+                          o["overrides"]["canvas/GameManager"]["ObjTexts"][2] =
+                              "Shoot the bombers, then slip through the lasers.";
+                      }),
+         {"scenes/GameplayChapter01.json",
+          "GameManager.ObjTexts[2]: expected a laser grid within 2 m of the route where it says \"lasers\", found none"}},
+        {"objective names an enemy the level lacks",
+         EditChapter1(
+             "ui",
+             [](json& o) { o["overrides"]["canvas/GameManager"]["ObjTexts"][0] = "Drones and a big robot patrol the plaza."; }),
+         {"scenes/GameplayChapter01.json",
+          "GameManager.ObjTexts[0]: expected a big robot in the level where it says \"robot\", found none"}},
+        {"objective sends the player to an end the level never asks for",
+         EditChapter1(
+             "ui",
+             [](json& o) { o["overrides"]["canvas/GameManager"]["ObjTexts"][0] = "Shoot the drones and reach the exit flag."; }),
+         {"scenes/GameplayChapter01.json", "GameManager.ObjTexts[0]: expected a route whose end the player walks to",
+          "where it says \"exit\""}},
+        {"menu counts an episode the chapter lacks",
+         EditFile("scenes/MainMenu.json",
+                  [](json& d) {
+                      json* panel = FindObject(d, "chapterPanel");
+                      ASSERT_NE(panel, nullptr);
+                      (*panel)["components"][1]["fields"]["ChapterTotalEpisodes"] = json::array({5, 10});
+                  }),
+         {"scenes/MainMenu.json",
+          "ChapterSelectionController.ChapterTotalEpisodes[1]: expected 9 (the levels of chapter 2), found 10"}},
+        {"gate without its doors' controller",
+         EditFile("templates/Gate.json", [](json& d) { d["objects"][0]["components"][1].erase("fields"); }),
+         {"templates/Gate.json: Gate/Animator.controller: expected an animator controller, found none",
+          "scenes/GameplayChapter01.json: Levels/Level"}},
+        {"gate sounds without a clip",
+         EditFile("templates/GateSounds.json",
+                  [](json& d) { d["objects"][0]["components"][0]["fields"].erase("DoorCloseClip"); }),
+         {"templates/GateSounds.json: GateSounds/SoundsHandler.DoorCloseClip: expected the gates' closing clip, found none"}},
         {"remote config value",
          EditFile("remote_config.json", [](json& d) { d["gameplay_banner_ad_active"] = json::array({1}); }),
          {"remote_config.json: gameplay_banner_ad_active: expected true, false, a number or text, found a list"}},
@@ -130,6 +167,20 @@ TEST(ValidateContentTest, EachBrokenCopyIsReportedWithFilePathAndExpectation) {
         EXPECT_EQ(outcome.status, 1) << outcome.report;
         for (const std::string& text : m.expected) EXPECT_NE(outcome.report.find(text), std::string::npos) << outcome.report;
     }
+}
+
+// The other side of the hazard rule: a laser grid moved onto the walked route (between
+// the level's second and third points) makes the same objective true.
+TEST(ValidateContentTest, AnObjectiveMayNameAHazardThatLiesOnTheRoute) {
+    const ContentCopy content([](const fs::path& dir) {
+        EditChapter1("ui", [](json& o) {
+            o["overrides"]["canvas/GameManager"]["ObjTexts"][2] = "Shoot the bombers, then slip through the lasers.";
+        })(dir);
+        EditChapter1("l3hz0", [](json& o) { o["transform"]["position"] = json::array({-5, 0, 50}); })(dir);
+    });
+    std::string report;
+    for (const std::string& problem : app::CheckLevels(content.dir)) report += problem + "\n";
+    EXPECT_EQ(report, "");
 }
 
 // Validating one folder must not change what another folder's validation says: the same

@@ -27,7 +27,7 @@ protected:
         clips.Add("Click", 0.1f);
         object = &engine.CreateObject("Speaker");
         source = &object->Add<AudioSource>();
-        source->playOnAwake = false;
+        source->playOnBegin = false;
         source->clip = AudioClip("Music");
     }
 
@@ -184,7 +184,7 @@ TEST_F(AudioSourceTest, FollowsItsObjectsLife) {
     recorded().Clear();
 
     other.Activate(true);
-    EXPECT_EQ(last().kind, Kind::Play) << "playOnAwake plays whenever the source comes alive";
+    EXPECT_EQ(last().kind, Kind::Play) << "playOnBegin plays whenever the source comes alive";
     other.Activate(false);
     EXPECT_EQ(last().kind, Kind::Stop);
     EXPECT_FALSE(ambient.isPlaying());

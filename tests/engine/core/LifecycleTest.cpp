@@ -48,7 +48,7 @@ protected:
 
 using Calls = std::vector<std::string>;
 
-TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
+TEST_F(LifecycleTest, CreateAndActivateAtOnceBeginBeforeTheFirstFrame) {
     SceneObject& a = engine.CreateObject("a");
     a.Add<Recorder>(journal);
     EXPECT_EQ(Take(), (Calls{"a:OnCreate", "a:OnActivate"}));
@@ -58,7 +58,7 @@ TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
     EXPECT_EQ(Take(), (Calls{"a:OnFrame"}));
 }
 
-TEST_F(LifecycleTest, ParentActivationReachesChildrenAndStartWaitsForActivity) {
+TEST_F(LifecycleTest, ParentActivationReachesChildrenAndBeginWaitsForActivity) {
     SceneObject& parent = engine.CreateObject("parent");
     parent.Activate(false);
     SceneObject& child = engine.CreateObject("child", &parent);
@@ -71,7 +71,7 @@ TEST_F(LifecycleTest, ParentActivationReachesChildrenAndStartWaitsForActivity) {
     parent.Activate(false);
     EXPECT_EQ(Take(), (Calls{"child:OnDeactivate"}));
     Step();
-    EXPECT_TRUE(Take().empty()) << "Start waits until the behaviour is live";
+    EXPECT_TRUE(Take().empty()) << "OnBegin waits until the behaviour is live";
 
     parent.Activate(true);
     Step();
@@ -90,7 +90,7 @@ TEST_F(LifecycleTest, ChildInactiveItselfStaysOffWhenParentActivates) {
     EXPECT_FALSE(child.live());
 }
 
-TEST_F(LifecycleTest, DisablingTheBehaviourSkipsUpdatesButKeepsAwake) {
+TEST_F(LifecycleTest, DisablingTheBehaviourSkipsFramesButKeepsItCreated) {
     SceneObject& a = engine.CreateObject("a");
     auto& r = a.Add<Recorder>(journal);
     Step();

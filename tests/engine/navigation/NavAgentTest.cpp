@@ -83,6 +83,30 @@ TEST_F(NavMeshAgentTest, StoppedAgentStaysPutAndResumesWhenLetGo) {
     EXPECT_LT(Flat(agent.transform().position(), {8, 0, 10}), 0.1f);
 }
 
+// A chaser asks for the target's position every frame; a target moving less than the
+// "same place" tolerance per frame must still pull the request along.
+TEST_F(NavMeshAgentTest, ChaserKeepsUpWithAWalkingTarget) {
+    for (const float targetSpeed : {2.0f, 5.0f, 12.0f}) {
+        SCOPED_TRACE(targetSpeed);
+        NavAgent& chaser = Agent("Chaser", {-15, 0, -15});
+        chaser.speed = 14;
+        chaser.acceleration = 40;
+        chaser.stoppingDistance = 1;
+        Frames(1);
+        glm::vec3 target(-12, 0, -15);
+        float farthest = 0;
+        for (int i = 0; i < 60 * 2; ++i) {  // 2 s east along the south side, clear of the wall; judged over the second
+            target.x += targetSpeed / 60;
+            chaser.SetDestination(target);
+            Frames(1);
+            if (i >= 60) farthest = std::max(farthest, Flat(chaser.transform().position(), target));
+        }
+        EXPECT_LT(farthest, 4.0f);
+        engine.Destroy(chaser.object());
+        Frames(1);
+    }
+}
+
 TEST_F(NavMeshAgentTest, NothingMovesAtTimeScaleZero) {
     NavAgent& agent = Agent("Bomber", {-8, 0, 10});
     Frames(1);

@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(BodyLifecycleTest, ForcesFromAParentsOnEnableReachPiecesBuiltWithIt) {
+TEST_F(BodyLifecycleTest, ForcesFromAParentsOnActivateReachPiecesBuiltWithIt) {
     SceneObject& body = Object("Deadbody", {0, 0, 0});
     std::vector<SceneObject*> pieces;
     {

@@ -76,7 +76,7 @@ TEST_F(TriggerTest, DisabledColliderOrDestroyedObjectLeavesNoOverlapBehind) {
     EXPECT_EQ(gateLog->exits["Ball"], 2);
 }
 
-TEST_F(TriggerTest, TriggerFiresForACollidersWithoutAnyRigidbody) {
+TEST_F(TriggerTest, TriggerFiresForACollidersWithoutAnyPhysicsBody) {
     SceneObject& prop = Object("Prop", {-5, 0, 0});
     Box(prop, glm::vec3(0.5f));
     prop.transform().SetPosition({0.5f, 0, 0});
@@ -90,7 +90,7 @@ TEST_F(TriggerTest, TriggerFiresForACollidersWithoutAnyRigidbody) {
     EXPECT_EQ(gateLog->stays["Prop"], 3);
 }
 
-TEST_F(TriggerTest, RigidbodyParentHearsItsChildCollider) {
+TEST_F(TriggerTest, PhysicsBodyParentHearsItsChildCollider) {
     SceneObject& player = Object("Player", {-5, 3, 0});
     Body(player, true, false);
     auto& playerLog = player.Add<Recorder>();

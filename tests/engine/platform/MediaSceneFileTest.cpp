@@ -66,7 +66,7 @@ TEST_F(MediaSceneFileTest, ASceneBuildsPlayingSoundAnimatorAndSharedLook) {
 
     auto* source = gate.Get<engine::AudioSource>();
     ASSERT_NE(source, nullptr);
-    EXPECT_TRUE(source->isPlaying()) << "playOnAwake with a clip from content/audio/clips.json";
+    EXPECT_TRUE(source->isPlaying()) << "playOnBegin with a clip from content/audio/clips.json";
     EXPECT_FLOAT_EQ(source->volume(), 0.5f);
     EXPECT_EQ(engine.System<engine::Audio>().recorder()->Count(engine::AudioEventKind::Play, "AmbientWind"), 1u);
 

@@ -298,21 +298,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"no version", R"({"objects": []})", "content/scenes/Level.json: missing \"version\""},
         BadCase{"a later version", R"({"version": 3, "objects": []})",
                 "content/scenes/Level.json: version: unsupported version 3; this build reads version 2"},
-        // Old files are read on so that their first old key is named with its new spelling.
-        BadCase{"an old key in an old file",
+        // An old file is refused for its version alone, before any key it holds is looked at.
+        BadCase{"a file of the old format",
                 R"({"version": 1, "objects": [{"components": [{"type": "BoxCollider", "fields": {"Is_Trigger": true}}]}]})",
-                "content/scenes/Level.json: objects[0].components[0].fields.Is_Trigger: BoxCollider has no field "
-                "\"Is_Trigger\" (renamed: write \"trigger\")"},
-        BadCase{"an old type name", R"({"version": 1, "objects": [{"components": [{"type": "Mesh_Renderer"}]}]})",
-                "content/scenes/Level.json: objects[0].components[0].type: unknown component type \"Mesh_Renderer\" "
-                "(renamed: write \"ShapeRenderer\")"},
-        BadCase{"an old enum value",
+                "content/scenes/Level.json: version: unsupported version 1; this build reads version 2"},
+        BadCase{"an old file with an unknown top-level key", R"({"version": 1, "objects": [], "scene": {}})",
+                "content/scenes/Level.json: version: unsupported version 1; this build reads version 2"},
+        BadCase{"an enum value it does not know",
                 R"({"version": 2, "objects": [{"components": [{"type": "Canvas", "fields": {"space": "World_Space"}}]}]})",
                 "content/scenes/Level.json: objects[0].components[0].fields.space: expected one of: overlay, camera, "
-                "world, found the text \"World_Space\" (renamed: write \"world\")"},
-        BadCase{"an old file with current keys", R"({"version": 1, "objects": [{}]})",
-                "content/scenes/Level.json: version: version 1 is the old format; its keys are all current, so set "
-                "\"version\": 2"},
+                "world, found the text \"World_Space\""},
         BadCase{"a template with two roots", R"({"version": 2, "objects": [{}, {}]})",
                 "content/templates/Thing.json: objects: a template has exactly one root object, found 2", true},
         BadCase{"a template instancing itself", R"({"version": 2, "objects": [{"template": "Thing"}]})",

@@ -83,7 +83,7 @@ TEST_F(TemplateInstances, ReferencesInsideAnInstanceNameItsOwnObjects) {
     EXPECT_EQ(Barrel(right).waypoints[0].get(), left.FindByPath("Barrel/Muzzle"));
 }
 
-TEST_F(TemplateInstances, InstantiateBuildsAWholeCopyAtAPlace) {
+TEST_F(TemplateInstances, SpawnBuildsAWholeCopyAtAPlace) {
     const glm::quat facingLeft = engine::EulerDegrees({0, -90, 0});
     SceneObject* first = engine_.Spawn("Bullet", {1, 2, 3}, facingLeft);
     SceneObject* second = engine_.Spawn("Bullet", {0, 0, 0}, glm::quat(1, 0, 0, 0));

@@ -37,7 +37,7 @@ TEST_F(AnimationTest, EnablingPlaysAndDisablingStops) {
 
     animation.SetEnabled(true);
     EXPECT_TRUE(animation.isPlaying());
-    Frames(3);  // Start and the first Update share a frame
+    Frames(3);  // OnBegin and the first OnFrame share a frame
     EXPECT_FLOAT_EQ(animation.elapsed(), 0.75f);
 
     animation.SetEnabled(false);

@@ -53,17 +53,17 @@ TEST_F(SecondNetworkScriptTest, TakesItsIdsFromTheAssetAndStartsTheNetwork) {
     EXPECT_TRUE(rig.engine.log().Contains("AdsIDS.instance cannot be found"));
     EXPECT_TRUE(rig.engine.log().Contains("AdsIDS.instance Has Been Re Assigned and Managed Successfully"));
     EXPECT_EQ(script.GAME_ID, "rig/second-game");
-    EXPECT_EQ(script.VIDEO_PLACEMENT, "Interstitial_Test");
-    EXPECT_EQ(script._adUnitId, "Rewarded_Test");
-    EXPECT_EQ(script.BANNER_PLACEMENT, "Banner_Test");
+    EXPECT_EQ(script.VIDEO_PLACEMENT, "second/interstitial/test");
+    EXPECT_EQ(script._adUnitId, "second/rewarded/test");
+    EXPECT_EQ(script.BANNER_PLACEMENT, "second/banner/test");
     EXPECT_TRUE(script.object().persistent());
 
     rig.Run(2.0);
     SecondNetworkScript::OnDebugLog.Unsubscribe(listening);
     EXPECT_EQ(SecondNetworkScript::Instance.get(), &script);
     EXPECT_TRUE(rig.engine.log().Contains("Android supported by Advertisement"));
-    EXPECT_EQ(console,
-              (std::vector<std::string>{"Init Success", "Load Success: Interstitial_Test", "Load Success: Rewarded_Test"}));
+    EXPECT_EQ(console, (std::vector<std::string>{"Init Success", "Load Success: second/interstitial/test",
+                                                 "Load Success: second/rewarded/test"}));
 }
 
 TEST_F(SecondNetworkScriptTest, ACompletedRewardedVideoGrantsOnceAndLoadsAgain) {
@@ -73,12 +73,12 @@ TEST_F(SecondNetworkScriptTest, ACompletedRewardedVideoGrantsOnceAndLoadsAgain) 
     script.ShowRewardedAd();
     rig.Run(AdsRig::kSecondShow + 0.2);
     EXPECT_EQ(Coins(), RewardManager::kCoinsPerVideo);
-    EXPECT_TRUE(rig.engine.log().Contains("Show Complete: [Rewarded_Test:completed]"));
+    EXPECT_TRUE(rig.engine.log().Contains("Show Complete: [second/rewarded/test:completed]"));
     rig.Run(AdsRig::kSecondLoad + 0.2);
-    EXPECT_TRUE(rig.services().localSecond().isReady("Rewarded_Test"));
+    EXPECT_TRUE(rig.services().localSecond().isReady("second/rewarded/test"));
 
-    for (auto [placement, state] :
-         {std::pair{"Rewarded_Test", services::ShowResult::Skipped}, {"Interstitial_Test", services::ShowResult::Completed}}) {
+    for (auto [placement, state] : {std::pair{"second/rewarded/test", services::ShowResult::Skipped},
+                                    {"second/interstitial/test", services::ShowResult::Completed}}) {
         script.ShowEnded(placement, state);
     }
     EXPECT_EQ(Coins(), RewardManager::kCoinsPerVideo) << "no grant for a skip or another placement";
@@ -97,9 +97,9 @@ TEST_F(SecondNetworkScriptTest, TheBreakFallsBackToTheSecondNetworksInterstitial
     rig.Run(1.2);
     ASSERT_NE(rig.fullScreen(), nullptr);
     EXPECT_EQ(rig.fullScreen()->network, "second");
-    EXPECT_EQ(rig.fullScreen()->unit, "Interstitial_Test");
+    EXPECT_EQ(rig.fullScreen()->unit, "second/interstitial/test");
     rig.Run(AdsRig::kSecondLoad);
-    EXPECT_TRUE(rig.services().localSecond().isReady("Interstitial_Test")) << "loaded again at once";
+    EXPECT_TRUE(rig.services().localSecond().isReady("second/interstitial/test")) << "loaded again at once";
 }
 
 TEST_F(SecondNetworkScriptTest, ToggleBannerShowsAndHidesTheNetworkBanner) {
@@ -126,10 +126,10 @@ TEST(RewardedAdsButtonTest, IsTappableOnlyWhileItsPlacementIsLoadedAndGrantsNoth
         engine::Engine::ConstructionScope scene(rig.engine);
         made = &object.Add<RewardedAdsButton>();
         made->_showAdButton = button;
-        made->_androidAdUnitId = "Rewarded_Test";
+        made->_androidAdUnitId = "second/rewarded/test";
     }
     RewardedAdsButton& ads = *made;
-    EXPECT_EQ(ads._adUnitId, "Rewarded_Test");
+    EXPECT_EQ(ads._adUnitId, "second/rewarded/test");
     EXPECT_FALSE(button.interactable);
     rig.services().secondAds().Start("rig/second-game", true, nullptr);
 
@@ -140,7 +140,7 @@ TEST(RewardedAdsButtonTest, IsTappableOnlyWhileItsPlacementIsLoadedAndGrantsNoth
     EXPECT_FALSE(button.interactable);
     rig.Run(0.2);
     ASSERT_NE(rig.fullScreen(), nullptr);
-    EXPECT_EQ(rig.fullScreen()->unit, "Rewarded_Test");
+    EXPECT_EQ(rig.fullScreen()->unit, "second/rewarded/test");
 
     rig.Run(AdsRig::kSecondShow + AdsRig::kSecondLoad + 0.2);
     EXPECT_TRUE(button.interactable) << "loaded again after the view";
@@ -157,7 +157,7 @@ TEST(RewardedAdsButtonTest, AFailedShowMakesTheButtonTappableOnceAnAdIsLoadedAga
     auto& button = object.Add<engine::Button>();
     auto& ads = object.Add<RewardedAdsButton>();
     ads._showAdButton = button;
-    ads._adUnitId = "Rewarded_Test";
+    ads._adUnitId = "second/rewarded/test";
     rig.services().secondAds().Start("rig/second-game", true, nullptr);
     ads.LoadAd();
     rig.Run(2.0);
@@ -168,14 +168,14 @@ TEST(RewardedAdsButtonTest, AFailedShowMakesTheButtonTappableOnceAnAdIsLoadedAga
     const int covering = rig.screen().Add(other);  // the network refuses to show over it
     EXPECT_TRUE(button.Press());
     rig.Run(0.2);
-    EXPECT_TRUE(rig.engine.log().Contains("Error showing Ad Unit Rewarded_Test: already showing"));
+    EXPECT_TRUE(rig.engine.log().Contains("Error showing Ad Unit second/rewarded/test: already showing"));
     rig.screen().Remove(covering);
     rig.Run(AdsRig::kSecondLoad + 0.2);
     EXPECT_TRUE(button.interactable) << "not dead for good";
     EXPECT_TRUE(button.Press());
     rig.Run(0.2);
     ASSERT_NE(rig.fullScreen(), nullptr);
-    EXPECT_EQ(rig.fullScreen()->unit, "Rewarded_Test");
+    EXPECT_EQ(rig.fullScreen()->unit, "second/rewarded/test");
 }
 
 // ---- share, store panel ----

@@ -53,8 +53,8 @@ TEST_F(AdsManagerTest, TheAssetsIdsOrThePublishedTestIdsAreUsed) {
     EXPECT_EQ(ads.staticIntertestialID, test.interstitial);
     EXPECT_EQ(ads.bigBannerID, test.banner);
     EXPECT_EQ(ads.appOpenId, test.appOpen);
-    EXPECT_EQ(ads.InterstialsAdsPlaceMentID, "Interstitial_Test");
-    EXPECT_EQ(ads._adUnitId, "Rewarded_Test");
+    EXPECT_EQ(ads.InterstialsAdsPlaceMentID, "second/interstitial/test");
+    EXPECT_EQ(ads._adUnitId, "second/rewarded/test");
     EXPECT_TRUE(ads.SecondTestAds);
     EXPECT_TRUE(rig.services().secondAds().testMode());
     EXPECT_EQ(AdsManager::Instance.get(), &ads);
@@ -101,7 +101,7 @@ TEST_P(FirstRewardedTest, ShowsAfterTheOverlayFromTheNetworkThatHasAnAd) {
     EXPECT_EQ(hook, c.hookCalls);
     EXPECT_EQ(Coins(), c.coins);
     rig.Run(AdsRig::kSecondLoad + 0.2);
-    EXPECT_TRUE(rig.services().localSecond().isReady("Rewarded_Test")) << "the used placement loads again";
+    EXPECT_TRUE(rig.services().localSecond().isReady("second/rewarded/test")) << "the used placement loads again";
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstRewardedTest,
@@ -420,17 +420,17 @@ TEST_P(SecondCompletionTest, GrantsOnlyACompletedViewOfTheRewardedPlacement) {
     EXPECT_EQ(hook, 0) << "the hook is the primary network's alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(, SecondCompletionTest,
-                         ::testing::Values(CompletionCase{"Completed", "Rewarded_Test", services::ShowResult::Completed, true},
-                                           CompletionCase{"Skipped", "Rewarded_Test", services::ShowResult::Skipped, false},
-                                           CompletionCase{"Unknown", "Rewarded_Test", services::ShowResult::Failed, false},
-                                           CompletionCase{"OtherPlacement", "Interstitial_Test", services::ShowResult::Completed,
-                                                          false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , SecondCompletionTest,
+    ::testing::Values(CompletionCase{"Completed", "second/rewarded/test", services::ShowResult::Completed, true},
+                      CompletionCase{"Skipped", "second/rewarded/test", services::ShowResult::Skipped, false},
+                      CompletionCase{"Unknown", "second/rewarded/test", services::ShowResult::Failed, false},
+                      CompletionCase{"OtherPlacement", "second/interstitial/test", services::ShowResult::Completed, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsManagerTest, ACompletedSecondVideoWithoutRewardManagerGrantsNothing) {
     AdsManager& ads = Ready();
-    ads.ShowEnded("Rewarded_Test", services::ShowResult::Completed);
+    ads.ShowEnded("second/rewarded/test", services::ShowResult::Completed);
     EXPECT_EQ(Coins(), 0);
 }
 

@@ -44,9 +44,9 @@ public:
         ids->appOpenID = "rig/app-open";
         ids->rewardedInterstitialID = "rig/rewarded-interstitial";
         ids->SecondAdsID = "rig/second-game";
-        ids->InterstialPlaceMentID = "Interstitial_Test";
-        ids->RewardedPlacementId = "Rewarded_Test";
-        ids->placementIdBanner = "Banner_Test";
+        ids->InterstialPlaceMentID = "second/interstitial/test";
+        ids->RewardedPlacementId = "second/rewarded/test";
+        ids->placementIdBanner = "second/banner/test";
 
         setup.config.timing = services::ServiceTiming::Frame;
         setup.platformReachability = internet;

@@ -3,6 +3,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "game/enemies/CustomCharacterController.h"
 #include "game/enemies/SupportEnemyScene.h"
+#include "kit/character/TargetShooter.h"
 
 namespace {
 
@@ -56,13 +57,33 @@ TEST_F(CoverMoverTest, WithOneCoverPointEveryChangeSendsItThere) {
     EXPECT_LT(glm::length(At() - glm::vec2(2, 12)), 0.15f);
 }
 
-// The kit's own zero-health rule counts it: once, however it is hit afterwards.
-TEST_F(CoverMoverTest, ItsDeathCountsOnceByTheKitsRule) {
+// It fights from cover: the gun stays down on the way, and at the cover point it opens fire
+// once the player has been in sight for its reaction delay.
+TEST_F(CoverMoverTest, ItHoldsFireOnTheWayAndFiresFromCover) {
+    auto& shooter = scene.Get<kit::TargetShooter>("CoverSoldier");
+    for (int i = 0; i < 1500 && !agent.stopped(); ++i) {
+        scene.Step();
+        ASSERT_EQ(shooter.roundsFired(), 0) << "on the way, frame " << i;
+    }
+    ASSERT_TRUE(agent.stopped());
+    scene.StepGameSeconds(shooter.reactionDelay - 2 * EnemyScene::kFrame);
+    EXPECT_EQ(shooter.roundsFired(), 0);
+    scene.StepGameSeconds(3);
+    EXPECT_GT(shooter.roundsFired(), 0);
+    EXPECT_LT(scene.playerHealth().health(), 100);
+}
+
+// The kit's own zero-health rule counts it: once, however it is hit afterwards, and with
+// no kill slow motion.
+TEST_F(CoverMoverTest, ItsDeathCountsOnceByTheKitsRuleWithNoSlowMotion) {
     scene.level().TotalEnemies = 5;
     Shoot(mover.object(), 100);
     Shoot(mover.object(), 100);
     scene.Step();
     EXPECT_EQ(scene.level().enemyCountSoFar(), 1);
+    EXPECT_EQ(scene.LiveCount("CoverSoldier"), 0);
+    EXPECT_EQ(scene.LiveCount("SoldierDeadbody"), 1);
+    EXPECT_EQ(scene.engine.time().scale(), 1.0f);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(DroneTest, DronesWhosePlayerHasGoneStandIdle) {
 }
 
 // A detector that starts later (a new wave) calls the alarm off: the drones go back to
-// their rounds, and one that stood still to fire stays stopped.
+// their rounds, and one that stood still to fire flies them again.
 TEST_F(DroneTest, ADetectorStartingLaterClearsTheAlarm) {
     scene.MovePlayerTo({0, 0, 14});
     scene.Step(2);
@@ -154,9 +154,12 @@ TEST_F(DroneTest, ADetectorStartingLaterClearsTheAlarm) {
     scene.engine.System<engine::ObjectPool>().Spawn("Drone", {50, 0, 50}, glm::quat(1, 0, 0, 0));
     scene.Step(2);
     EXPECT_FALSE(alarm());
-    EXPECT_TRUE(agentOf(nearDrone).stopped());
+    EXPECT_FALSE(agentOf(nearDrone).stopped());
     const glm::vec3 destination = agentOf(nearDrone).destination();
     EXPECT_NEAR(glm::abs(destination.x), 10, 0.01f) << "back on its route";
+    const glm::vec3 from = nearDrone.transform().position();
+    scene.StepGameSeconds(2);
+    EXPECT_GT(glm::length(nearDrone.transform().position() - from), 3) << "and flying it";
 }
 
 TEST_F(DroneTest, AnAlarmDoesNotOutliveItsScene) {

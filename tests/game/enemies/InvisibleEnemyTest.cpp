@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "game/enemies/InvisibleEnemyAI.h"
 #include "game/enemies/SupportEnemyScene.h"
 #include "kit/combat/HitReceiver.h"
@@ -54,6 +55,8 @@ TEST_F(InvisibleEnemyTest, ItCyclesThroughItsPhasesAndReappearsAtOneOfItsPoints)
         EXPECT_LE(shown, 2 + 0.75f + 0.05f) << cycle;
         EXPECT_FALSE(model.active());
         EXPECT_TRUE(dissolve.active());
+        EXPECT_EQ(dissolve.Get<engine::Animator>()->currentStateName(), "Gone") << "its dissolve played";
+        EXPECT_FLOAT_EQ(dissolve.transform().localScale().x, 0);
         const glm::vec3 at = soldier.transform().position();
         EXPECT_NEAR(at.z, 8, 1e-4f);
         EXPECT_TRUE(at.x == -3 || at.x == 0 || at.x == 3) << at.x;

@@ -4,6 +4,7 @@
 
 #include "support/FaultyStore.h"
 
+#include "engine/core/Journal.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -48,6 +49,7 @@ TEST_P(StarTest, GradesPaysByChapterAndShowsTheRows) {
     manager->LevelTimeForStar3.assign(8, c.timeLimit);
     player().health->SetHealth(c.health);
     profile.SetTotalCash(50);
+    for (engine::Toggle* tick : ticks) tick->isOn = true;  // a panel built ticked
     Complete();
 
     for (int i = 0; i < 3; ++i) {
@@ -66,9 +68,9 @@ TEST_P(StarTest, GradesPaysByChapterAndShowsTheRows) {
 
 INSTANTIATE_TEST_SUITE_P(Chapters, StarTest,
                          ::testing::Values(StarCase{0, 250, 60, 3, {"800", "100", "100"}, "1000", 1000},
-                                           StarCase{1, 150, 0, 1, {"800", "X", "X"}, "1600", 1600},
+                                           StarCase{1, 150, 0, 1, {"1600", "X", "X"}, "1600", 1600},
                                            StarCase{0, 200, 0, 2, {"800", "100", "X"}, "900", 900},
-                                           StarCase{1, 199.5f, 60, 2, {"800", "X", "100"}, "1800", 1800}));
+                                           StarCase{1, 199.5f, 60, 2, {"1600", "X", "200"}, "1800", 1800}));
 
 TEST_F(ResultsTest, RunsInItsOrderAndCreditsCashOnlyAfterTheCountUp) {
     Open(0, 2);
@@ -106,6 +108,21 @@ TEST_F(ResultsTest, RunsInItsOrderAndCreditsCashOnlyAfterTheCountUp) {
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->parameter->name, "level no. ") << "the parameter name keeps its trailing space";
     EXPECT_EQ(event->numberValue(), 2);
+}
+
+// The third-star limits are measured from this figure (scripts/star-times): the play time
+// the star was graded on, which the completion reports.
+TEST_F(ResultsTest, TheCompletionReportsThePlayTimeTheTimeStarWasGradedOn) {
+    Open();
+    StepSeconds(2.0f);
+    double reported = -1;
+    engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
+        if (e.kind == "level complete") reported = std::get<double>(*e.Find("play time"));
+    });
+    const float before = manager->playTime();
+    manager->LevelComplete();
+    StepSeconds(9.0f);
+    EXPECT_NEAR(reported, before + 0.5, 0.1) << "graded 0.5 s into the completion";
 }
 
 // A run killed between the level's cash and its "completed" mark must neither keep the one

@@ -94,7 +94,7 @@ struct BuyCase {
 
 class BuyTest : public SuppliesTest, public ::testing::WithParamInterface<BuyCase> {};
 
-TEST_P(BuyTest, ABuyNeedsAThousandAndDoesNotCharge) {
+TEST_P(BuyTest, ABuyNeedsAThousandAndTakesIt) {
     const BuyCase& c = GetParam();
     const std::string kind = std::string(c.action).substr(0, std::string(c.action).size() - 3);  // "ammo"...
     engine::SceneObject* panel = kind == "ammo" ? ammoPanel : kind == "health" ? healthPanel : grenadePanel;
@@ -108,7 +108,7 @@ TEST_P(BuyTest, ABuyNeedsAThousandAndDoesNotCharge) {
 
     manager->AddonPanelBtnActions(c.action);
     EXPECT_TRUE(GameManager::isAim(engine));
-    EXPECT_EQ(profile.TotalCash(), c.cash);
+    EXPECT_EQ(profile.TotalCash(), c.cash - (c.bought ? 1000 : 0));
     EXPECT_EQ(panel->active(), !c.bought);
     const std::string expectedMessage = kind == "ammo" ? "Ammo Added" : kind == "health" ? "Health Added" : "Grenade Added";
     EXPECT_EQ(message->text, c.bought ? expectedMessage : "");
@@ -121,6 +121,26 @@ INSTANTIATE_TEST_SUITE_P(Cash, BuyTest,
                          ::testing::Values(BuyCase{"ammoBuy", 999, false}, BuyCase{"ammoBuy", 1000, true},
                                            BuyCase{"healthBuy", 999, false}, BuyCase{"healthBuy", 1000, true},
                                            BuyCase{"grenadeBuy", 999, false}, BuyCase{"grenadeBuy", 1000, true}));
+
+// At a kit's health a kit or a bought heal would change nothing: neither is spent, and the
+// message line says why.
+TEST_F(SuppliesTest, AtFullHealthNoKitOrCashIsSpentOnHealing) {
+    SetCounts(3, 2, 2);
+    profile.SetTotalCash(1500);
+    player().health->SetHealth(400);
+    manager->ReFillHealth();
+    EXPECT_EQ(message->text, "Health Full");
+    manager->AddonPanelBtnActions("health");
+    manager->AddonPanelBtnActions("healthBuy");
+    EXPECT_FALSE(healthPanel->active());
+    ExpectCounts(3, 2, 2);
+    EXPECT_EQ(profile.TotalCash(), 1500);
+
+    player().health->Deal(1);
+    manager->ReFillHealth();
+    EXPECT_FLOAT_EQ(player().health->health(), 400);
+    ExpectCounts(3, 2, 1);
+}
 
 TEST_F(SuppliesTest, OkClosesEveryOfferPanel) {
     manager->AddonPanelBtnActions("ammo");
@@ -145,7 +165,7 @@ struct GrantCase {
 
 class GrantTest : public SuppliesTest, public ::testing::WithParamInterface<GrantCase> {};
 
-TEST_P(GrantTest, AGrantResetsTheSuppliesThenAddsTheRequestedOne) {
+TEST_P(GrantTest, AGrantTopsTheSuppliesUpThenAddsTheRequestedOne) {
     const GrantCase& c = GetParam();
     SetCounts(c.start[0], c.start[1], c.start[2]);
     profile.SetTotalCash(100);
@@ -160,10 +180,11 @@ TEST_P(GrantTest, AGrantResetsTheSuppliesThenAddsTheRequestedOne) {
 
 INSTANTIATE_TEST_SUITE_P(Options, GrantTest,
                          ::testing::Values(GrantCase{"health", {0, 0, 0}, {3, 2, 3}, 0, "Health Added"},
-                                           GrantCase{"ammo", {5, 5, 5}, {3, 3, 2}, 0, "Ammo Added"},
+                                           GrantCase{"ammo", {5, 5, 5}, {5, 6, 5}, 0, "Ammo Added"},
+                                           GrantCase{"grenade", {9, 0, 1}, {10, 2, 2}, 0, "Grenade Added"},
                                            GrantCase{"grenade", {1, 1, 1}, {4, 2, 2}, 0, "Grenade Added"},
                                            GrantCase{"2x", {0, 0, 0}, {3, 2, 2}, 500, ""},
-                                           GrantCase{"bonus", {0, 9, 0}, {3, 2, 2}, 0, ""}));
+                                           GrantCase{"bonus", {0, 9, 0}, {3, 9, 2}, 0, ""}));
 
 TEST_F(SuppliesTest, ADoubleRewardGrantLeavesTheSupplyButtonsAsTheyWere) {
     SetCounts(0, 0, 0);

@@ -77,7 +77,8 @@ TEST_F(LevelKitHooksTest, AKitCharacterTaggedEnemyCountsOnceAsAKillAndFalls) {
     EXPECT_TRUE(enemy.isDead());
 }
 
-TEST_F(LevelKitHooksTest, ADeathEffectStartsTheKillSlowMotion) {
+// A kit character's kill has no kill effect: its wreck appears and time runs on.
+TEST_F(LevelKitHooksTest, ADeathEffectLeavesItsWreckWithNoKillSlowMotion) {
     engine.templates().Register("Wreck", std::make_shared<engine::FunctionTemplate>(
                                              [](engine::Engine& e, engine::SceneObject* parent) -> engine::SceneObject& {
                                                  return e.CreateObject("Wreck", parent);
@@ -85,7 +86,9 @@ TEST_F(LevelKitHooksTest, ADeathEffectStartsTheKillSlowMotion) {
     kit::CharacterMotor& enemy = MakeKitEnemy();
     enemy.deathEffect.name = "Wreck";
     enemy.Die();
-    EXPECT_FLOAT_EQ(engine.time().scale(), 0.3f);
+    engine.Step(1.0f / 60);
+    EXPECT_NE(engine.FindByPath("Wreck"), nullptr);
+    EXPECT_FLOAT_EQ(engine.time().scale(), 1.0f);
 }
 
 TEST_F(LevelKitHooksTest, TheAimMarkerAndCameraHooksFollowTheLevel) {

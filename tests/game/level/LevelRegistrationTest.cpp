@@ -22,8 +22,8 @@ namespace {
 // references by id and its handlers bound by name.
 const char* const kLevelScene = R"({"version": 2, "objects": [
     {"id": "gm", "components": [
-        {"type": "AudioSource", "fields": {"playOnAwake": false}},
-        {"type": "AudioSource", "fields": {"playOnAwake": false}},
+        {"type": "AudioSource", "fields": {"playOnBegin": false}},
+        {"type": "AudioSource", "fields": {"playOnBegin": false}},
         {"type": "GameManager", "fields": {
             "PausePanel": "@pause", "Players": ["@hero"], "PlayerCamera": "@cam/ThirdPersonCamera",
             "PlayerPosition": "@starts", "Levels": "@levels", "LevelWayoints": ["@route0"],

@@ -101,8 +101,8 @@ void LevelScene::BuildController() {
     managerObject = &engine.CreateObject("GameManager");
     auto& music = managerObject->Add<engine::AudioSource>();
     music.clip = engine::AudioClip("LevelMusic");
-    music.playOnAwake = false;
-    managerObject->Add<engine::AudioSource>().playOnAwake = false;
+    music.playOnBegin = false;
+    managerObject->Add<engine::AudioSource>().playOnBegin = false;
     manager = &managerObject->Add<game::GameManager>();
     manager->Click = engine::AudioClip("Click");
     manager->SectorClear = engine::AudioClip("SectorClear");
@@ -254,7 +254,7 @@ void LevelScene::BuildObjectivePanel() {
     objective->ObjText = objectiveText;
     objective->inPositionClip = engine::AudioClip("InPosition");
     objective->thisSource = &holder.Add<engine::AudioSource>();
-    objective->thisSource->playOnAwake = false;
+    objective->thisSource->playOnBegin = false;
 }
 
 game::CheckpointActionsController& LevelScene::AddCheckpoint(int level, int point, int quota, bool updateWaypoint) {

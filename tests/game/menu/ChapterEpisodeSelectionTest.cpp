@@ -58,9 +58,8 @@ protected:
 // ---------------------------------------------------------------- chapters
 
 TEST_F(SelectionTest, AFreshChapterOneOpensAfterAFrameAndChapterTwoStaysLocked) {
-    profile.SetChapterUnlocked(2);  // a completion wrote 2; the panel writes 1 again
     OpenChapters();
-    EXPECT_EQ(profile.ChapterUnlocked(), 1);
+    EXPECT_FALSE(profile.store().HasKey("ChapterUnlocked")) << "the panel stores nothing";
     EXPECT_EQ(chapterLabels[0]->text, "00%");
     EXPECT_FLOAT_EQ(chapterBars[0]->fillAmount(), 0.0f);
     EXPECT_TRUE(chapterLocks[1]->active());
@@ -71,6 +70,38 @@ TEST_F(SelectionTest, AFreshChapterOneOpensAfterAFrameAndChapterTwoStaysLocked) 
     EXPECT_TRUE(chapterButtons[0]->interactable);
     EXPECT_FALSE(chapterLocks[0]->active());
     EXPECT_EQ(chapterLabels[0]->text, "00%");
+}
+
+// The first chapter's last episode stores 2 open chapters; the panel opens the second
+// one and keeps the stored value, however often it is shown.
+TEST_F(SelectionTest, TheStoredChapterCountOpensTheSecondChapterAndIsNeverLowered) {
+    profile.SetChapterUnlocked(2);
+    profile.SetLevelsUnlocked(1, 4);
+    for (int entry = 0; entry < 2; ++entry) {
+        OpenChapters();
+        StepSeconds(0.5f);
+        EXPECT_EQ(profile.ChapterUnlocked(), 2);
+        EXPECT_FALSE(chapterLocks[1]->active());
+        EXPECT_TRUE(chapterLabels[1]->object().parent()->active());
+        EXPECT_TRUE(chapterButtons[1]->interactable);
+        EXPECT_EQ(chapterLabels[1]->text, "30%");
+        menu->BackBtnAction();
+    }
+    OpenChapters();
+    OpenEpisodes(1);
+    EXPECT_EQ(Episodes(1), "o0o0o0o0xxxxxx");
+}
+
+// A stored count below one (a damaged or hand-edited profile) still leaves the first
+// chapter to play.
+TEST_F(SelectionTest, TheFirstChapterIsOpenWhateverTheStoredCount) {
+    profile.SetChapterUnlocked(0);
+    OpenChapters();
+    Step(2);
+    EXPECT_FALSE(chapterLocks[0]->active());
+    EXPECT_TRUE(chapterButtons[0]->interactable);
+    EXPECT_TRUE(chapterLocks[1]->active());
+    EXPECT_EQ(profile.ChapterUnlocked(), 0);
 }
 
 TEST_F(SelectionTest, TheBarClimbsToTheOpenShareAtOneBarPerSecond) {

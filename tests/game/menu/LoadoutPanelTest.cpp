@@ -169,6 +169,7 @@ TEST_F(LoadoutTest, TheCongratulationsSelectOnlyAnOwnedGun) {
 TEST_F(LoadoutTest, TheRewardedUnlockGrantsTheGunOfThePressOnce) {
     AddAdsFacade();
     profile.SetTotalCash(300);
+    guns->GunsPrice[0] = 250;  // a starter gun with a price: the video still charges nothing
     OpenGuns();
     guns->rewardgun();  // nobody asked
     EXPECT_FALSE(profile.IsGunOwned(2));
@@ -182,7 +183,7 @@ TEST_F(LoadoutTest, TheRewardedUnlockGrantsTheGunOfThePressOnce) {
     EXPECT_TRUE(profile.IsGunOwned(2));
     EXPECT_FALSE(profile.IsGunOwned(3));
     EXPECT_EQ(profile.SelectedGun(), 2);
-    EXPECT_EQ(profile.TotalCash(), 300) << "the video costs the starter gun's price, 0";
+    EXPECT_EQ(profile.TotalCash(), 300) << "a watched video is the price";
     EXPECT_EQ(ShownModel(gunParts), 2);
     EXPECT_EQ(Area(gunParts), "owned");
     EXPECT_TRUE(gunParts.unlocked->active());

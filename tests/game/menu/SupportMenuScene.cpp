@@ -152,8 +152,8 @@ void MenuScene::BuildController() {
     auto& holder = engine.CreateObject("MainMenuController");
     auto& music = holder.Add<engine::AudioSource>();
     music.clip = engine::AudioClip("MenuMusic");
-    music.playOnAwake = false;
-    holder.Add<engine::AudioSource>().playOnAwake = false;
+    music.playOnBegin = false;
+    holder.Add<engine::AudioSource>().playOnBegin = false;
     menu = &holder.Add<game::MainMenuController>();
     menu->Click = engine::AudioClip("Click");
     menu->MoreGamesURL = "https://example.com/more";

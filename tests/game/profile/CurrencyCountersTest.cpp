@@ -56,7 +56,7 @@ TEST(WelcomeCashTest, TheCashAndItsMarkLandTogether) {
     EXPECT_EQ(game::PlayerProfile(store).firsttime(), 0);
 }
 
-TEST_F(CurrencyCountersTest, StartRestoresNormalTime) {
+TEST_F(CurrencyCountersTest, OnBeginRestoresNormalTime) {
     engine.time().SetScale(0);
     Show<game::totalcoins>(Label("cash"));
     Step();

@@ -26,45 +26,50 @@ protected:
     std::size_t Sounds(engine::AudioEventKind kind, const std::string& clip) {
         return scene.engine.System<engine::Audio>().recorder()->Count(kind, clip);
     }
-    // A gate placed now, so that it takes the handler's sounds as it starts.
-    game::GateController& FreshGate() {
-        auto& sounds = scene.Get<game::SoundsHandler>("GateSounds");
-        sounds.DoorOpenClip = engine::AudioClip("DoorOpen");
-        sounds.DoorCloseClip = engine::AudioClip("DoorClose");
-        engine::SceneObject* gate = scene.engine.System<engine::ObjectPool>().Spawn("Gate", {0, 0, 30}, glm::quat(1, 0, 0, 0));
-        scene.Step();
-        return *gate->Get<game::GateController>();
-    }
+    // The scene's gate, with the shipped gate sounds it took from the scene's handler.
+    game::GateController& Gate() { return scene.Get<game::GateController>("Gate"); }
+    float LeftDoorX() { return scene.FindByPath("Gate/DoorLeft").transform().localPosition().x; }
 };
 
-TEST_F(PropsTest, AGateOpensAndClosesForThePlayerOnlyWithItsSounds) {
-    game::GateController& gate = FreshGate();
+TEST_F(PropsTest, AGateSlidesOpenAndShutForThePlayerOnlyWithItsSounds) {
+    game::GateController& gate = Gate();
     EXPECT_EQ(gate.doorOpenClip.name, "DoorOpen") << "taken from the scene's handler";
+    EXPECT_EQ(gate.doorCloseClip.name, "DoorClose");
     engine::SceneObject& crate = scene.engine.CreateObject("Crate");
-    crate.transform().SetPosition({0, 1, 30});
+    crate.transform().SetPosition({0, 1, 10});
     {
         engine::Engine::ConstructionScope build(scene.engine);
         crate.Add<engine::SphereCollider>();
     }
-    scene.Step(2);
+    scene.StepGameSeconds(1.5f);
     EXPECT_FALSE(gate.open());
-    scene.MovePlayerTo({0, 0, 30});
+    EXPECT_FLOAT_EQ(LeftDoorX(), -1) << "shut";
+    scene.MovePlayerTo({0, 0, 10});
     scene.Step(2);
     EXPECT_TRUE(gate.open());
     EXPECT_TRUE(gate.thisAnimator.get() == gate.object().Get<engine::Animator>());
     EXPECT_EQ(Sounds(engine::AudioEventKind::PlayOnce, "DoorOpen"), 1u);
+    scene.StepGameSeconds(0.5f);
+    EXPECT_LT(LeftDoorX(), -1.5f) << "sliding aside";
+    EXPECT_GT(LeftDoorX(), -2.5f);
+    scene.StepGameSeconds(1);
+    EXPECT_FLOAT_EQ(LeftDoorX(), -2.9f) << "open";
     scene.MovePlayerTo({0, 0, 0});
     scene.Step(2);
     EXPECT_FALSE(gate.open());
     EXPECT_EQ(Sounds(engine::AudioEventKind::PlayOnce, "DoorClose"), 1u);
+    scene.StepGameSeconds(1.5f);
+    EXPECT_FLOAT_EQ(LeftDoorX(), -1) << "shut again";
 }
 
 TEST_F(PropsTest, WithSoundOffAGateMovesSilently) {
     game::PlayerProfile(scene.engine.settings()).SetSound(0);
-    game::GateController& gate = FreshGate();
-    scene.MovePlayerTo({0, 0, 30});
+    game::GateController& gate = Gate();
+    scene.MovePlayerTo({0, 0, 10});
     scene.Step(2);
     EXPECT_TRUE(gate.open());
+    scene.StepGameSeconds(1.5f);
+    EXPECT_FLOAT_EQ(LeftDoorX(), -2.9f);
     EXPECT_EQ(Sounds(engine::AudioEventKind::PlayOnce, "DoorOpen"), 0u);
 }
 

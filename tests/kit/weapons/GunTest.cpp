@@ -98,7 +98,7 @@ TEST_F(GunTest, RoundsPassThroughTheShootersOwnBody) {
 TEST_F(GunTest, ShotSoundsFollowTheSoundSetting) {
     gun->engine().media().clips().Add("RifleShot", 0.2f);
     auto& source = gun->object().Add<engine::AudioSource>();
-    source.playOnAwake = false;
+    source.playOnBegin = false;
     gun->fireSound = engine::AudioClip("RifleShot");
     gun->clip = 30;
     auto* recorder = engine.System<engine::Audio>().recorder();

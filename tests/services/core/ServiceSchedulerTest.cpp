@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/util/MainThreadQueue.h"
@@ -74,14 +76,17 @@ TEST(WorkerServiceSchedulerTest, TheWorkerPostsDueTasksForTheFrameLoopToRun) {
 
 TEST(WorkerServiceSchedulerTest, StoppingDropsWaitingTasksAndReturnsAtOnce) {
     engine::MainThreadQueue queue;
-    const auto start = std::chrono::steady_clock::now();
+    auto token = std::make_shared<int>();
     {
         WorkerServiceScheduler scheduler(queue);
-        scheduler.After(60, [] {});
+        // An hour away: a Stop that waited for its task to fall due would hold the run
+        // far past the test's time limit, so returning at all shows it did not wait.
+        scheduler.After(3600, [token] {});
+        const std::weak_ptr<int> waiting = std::exchange(token, nullptr);
         scheduler.Stop();
+        EXPECT_TRUE(waiting.expired()) << "the waiting task is dropped, not kept for later";
         scheduler.After(0, [] {});
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(queue.pending(), 0u);
 }
 

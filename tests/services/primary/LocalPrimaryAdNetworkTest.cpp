@@ -341,7 +341,7 @@ TEST_F(PrimaryNetworkTest, CallbacksOutliveTheNetwork) {
 
 TEST_F(PrimaryNetworkTest, AppOpenAdCarriesItsLoadTimeAndOrientation) {
     auto network = Make();
-    Loaded<AppOpenAd> loaded;
+    Loaded<OpeningAd> loaded;
     network->LoadAppOpen(kUnit, ScreenOrientation::Landscape, {}, loaded.callback());
     rig.clock.Advance(std::chrono::minutes(3));  // the answer is stamped when it arrives
     const auto arrival = rig.clock.UtcNow();

@@ -74,26 +74,26 @@ protected:
 
 TEST_F(SecondNetworkTest, LoadAskedBeforeInitialisationWaitsThenAViewCompletes) {
     Make();
-    network->Load("Rewarded_Android", listener.get());  // before anyone initialises
+    network->Load("second/rewarded/main", listener.get());  // before anyone initialises
     network->Start(kGameId, true, listener.get());
     EXPECT_TRUE(network->testMode());
     rig.Run(0.5);
     EXPECT_TRUE(network->started());
     EXPECT_EQ(lines, (std::vector<std::string>{"init ok"}));
     rig.Run(1);
-    EXPECT_EQ(lines.back(), "loaded Rewarded_Android");
-    EXPECT_TRUE(network->isReady("Rewarded_Android"));
+    EXPECT_EQ(lines.back(), "loaded second/rewarded/main");
+    EXPECT_TRUE(network->isReady("second/rewarded/main"));
 
-    network->Show("Rewarded_Android", listener.get());
-    EXPECT_FALSE(network->isReady("Rewarded_Android"));  // one view per load
+    network->Show("second/rewarded/main", listener.get());
+    EXPECT_FALSE(network->isReady("second/rewarded/main"));  // one view per load
     ASSERT_NE(rig.screen->fullScreen(), nullptr);
     EXPECT_EQ(rig.screen->fullScreen()->network, "second");
     rig.Settle();
-    EXPECT_EQ(lines.back(), "start Rewarded_Android");
+    EXPECT_EQ(lines.back(), "start second/rewarded/main");
     rig.Run(3.9);
     EXPECT_TRUE(rig.screen->IsFullScreenShowing());
     rig.Run(0.1);
-    EXPECT_EQ(lines.back(), "complete Rewarded_Android completed");
+    EXPECT_EQ(lines.back(), "complete second/rewarded/main completed");
     EXPECT_FALSE(rig.screen->IsFullScreenShowing());
 }
 
@@ -118,11 +118,11 @@ TEST_F(SecondNetworkTest, InitialisationFailsForEachReasonAndFailsWaitingLoads) 
         settings.supported = c.supported;
         Make(settings);
         EXPECT_EQ(network->supported(), c.supported);
-        network->Load("Interstitial_Android", listener.get());
+        network->Load("second/interstitial/main", listener.get());
         network->Start(c.gameId, false, listener.get());
         rig.Run(0.5);
         EXPECT_FALSE(network->started());
-        EXPECT_EQ(lines, (std::vector<std::string>{c.expected, "load failed Interstitial_Android not started"}));
+        EXPECT_EQ(lines, (std::vector<std::string>{c.expected, "load failed second/interstitial/main not started"}));
     }
     // A failed start may be tried again.
     rig.internet->Set(true);
@@ -134,21 +134,21 @@ TEST_F(SecondNetworkTest, InitialisationFailsForEachReasonAndFailsWaitingLoads) 
 
 TEST_F(SecondNetworkTest, ShowIsRefusedUntilThePlacementCanShow) {
     Make();
-    network->Show("Interstitial_Android", listener.get());
+    network->Show("second/interstitial/main", listener.get());
     rig.Settle();
-    EXPECT_EQ(lines.back(), "show failed Interstitial_Android not started");
+    EXPECT_EQ(lines.back(), "show failed second/interstitial/main not started");
     Ready();
-    network->Show("Interstitial_Android", listener.get());
+    network->Show("second/interstitial/main", listener.get());
     rig.Settle();
-    EXPECT_EQ(lines.back(), "show failed Interstitial_Android not ready");
+    EXPECT_EQ(lines.back(), "show failed second/interstitial/main not ready");
 
-    LoadNow("Interstitial_Android");
-    LoadNow("Rewarded_Android");
-    network->Show("Interstitial_Android", listener.get());
-    network->Show("Rewarded_Android", listener.get());
+    LoadNow("second/interstitial/main");
+    LoadNow("second/rewarded/main");
+    network->Show("second/interstitial/main", listener.get());
+    network->Show("second/rewarded/main", listener.get());
     rig.Settle();
-    EXPECT_EQ(lines.back(), "show failed Rewarded_Android already showing");
-    EXPECT_TRUE(network->isReady("Rewarded_Android"));
+    EXPECT_EQ(lines.back(), "show failed second/rewarded/main already showing");
+    EXPECT_TRUE(network->isReady("second/rewarded/main"));
 }
 
 TEST_F(SecondNetworkTest, ViewsEndSkippedWhenConfiguredOrClosedEarly) {
@@ -156,26 +156,26 @@ TEST_F(SecondNetworkTest, ViewsEndSkippedWhenConfiguredOrClosedEarly) {
     settings.completionRate = 0;
     Make(settings);
     Ready();
-    LoadNow("Rewarded_Android");
-    network->Show("Rewarded_Android", listener.get());
+    LoadNow("second/rewarded/main");
+    network->Show("second/rewarded/main", listener.get());
     rig.Run(4);
-    EXPECT_EQ(lines.back(), "complete Rewarded_Android skipped");
+    EXPECT_EQ(lines.back(), "complete second/rewarded/main skipped");
 
     lines.clear();
     Make();
     Ready();
-    LoadNow("Rewarded_Android");
-    network->Show("Rewarded_Android", listener.get());
+    LoadNow("second/rewarded/main");
+    network->Show("second/rewarded/main", listener.get());
     rig.Run(1);
     const int id = rig.screen->fullScreen()->id;
     rig.screen->Click(id);
     rig.screen->Close(id);
     rig.Settle();
-    EXPECT_EQ(lines[lines.size() - 2], "click Rewarded_Android");
-    EXPECT_EQ(lines.back(), "complete Rewarded_Android skipped");
+    EXPECT_EQ(lines[lines.size() - 2], "click second/rewarded/main");
+    EXPECT_EQ(lines.back(), "complete second/rewarded/main skipped");
     rig.Run(5);
-    EXPECT_EQ(lines.back(), "complete Rewarded_Android skipped");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "complete Rewarded_Android skipped"), 1);
+    EXPECT_EQ(lines.back(), "complete second/rewarded/main skipped");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "complete second/rewarded/main skipped"), 1);
 }
 
 TEST_F(SecondNetworkTest, LoadsJoinTheOneInFlightAndFailuresAreReported) {
@@ -183,20 +183,20 @@ TEST_F(SecondNetworkTest, LoadsJoinTheOneInFlightAndFailuresAreReported) {
     Ready();
     std::vector<std::string> otherLines;
     Listener other(otherLines);
-    network->Load("Interstitial_Android", listener.get());
+    network->Load("second/interstitial/main", listener.get());
     rig.Run(0.5);
-    network->Load("Interstitial_Android", &other);
+    network->Load("second/interstitial/main", &other);
     rig.Run(0.5);  // both hear the first load's answer
-    EXPECT_EQ(lines.back(), "loaded Interstitial_Android");
-    EXPECT_EQ(otherLines, (std::vector<std::string>{"loaded Interstitial_Android"}));
+    EXPECT_EQ(lines.back(), "loaded second/interstitial/main");
+    EXPECT_EQ(otherLines, (std::vector<std::string>{"loaded second/interstitial/main"}));
 
     network->Load("", listener.get());
     rig.Settle();
     EXPECT_EQ(lines.back(), "load failed  bad argument");
 
     rig.internet->Set(false);
-    LoadNow("Rewarded_Android");
-    EXPECT_EQ(lines.back(), "load failed Rewarded_Android offline");
+    LoadNow("second/rewarded/main");
+    EXPECT_EQ(lines.back(), "load failed second/rewarded/main offline");
 
     rig.internet->Set(true);
     auto settings = Settings();
@@ -204,8 +204,8 @@ TEST_F(SecondNetworkTest, LoadsJoinTheOneInFlightAndFailuresAreReported) {
     Make(settings);
     network->Start(kGameId, false, listener.get());
     rig.Run(0.5);
-    LoadNow("Rewarded_Android");
-    EXPECT_EQ(lines.back(), "load failed Rewarded_Android no fill");
+    LoadNow("second/rewarded/main");
+    EXPECT_EQ(lines.back(), "load failed second/rewarded/main no fill");
 }
 
 TEST_F(SecondNetworkTest, InTestModeEveryAdFillsAndIsMarkedATestAd) {
@@ -213,10 +213,10 @@ TEST_F(SecondNetworkTest, InTestModeEveryAdFillsAndIsMarkedATestAd) {
     settings.loadSuccessRate = 0;
     Make(settings);
     Ready();  // in test mode
-    LoadNow("Rewarded_Android");
-    EXPECT_EQ(lines.back(), "loaded Rewarded_Android");
-    network->Show("Rewarded_Android", listener.get());
-    network->Banner().Show("Banner_Android");
+    LoadNow("second/rewarded/main");
+    EXPECT_EQ(lines.back(), "loaded second/rewarded/main");
+    network->Show("second/rewarded/main", listener.get());
+    network->Banner().Show("second/banner/main");
     rig.Run(1);
     ASSERT_EQ(rig.screen->items().size(), 2u);
     for (const AdScreenItem& item : rig.screen->items()) EXPECT_TRUE(item.test) << item.unit;
@@ -240,12 +240,12 @@ TEST_F(SecondNetworkTest, FailureRatesStrikeTheirOwnStageAndKind) {
         return r;
     };
     const Case cases[] = {
-        {"init", rates(1, 0, 0, 0), "load failed Rewarded_Android not started", "show failed Rewarded_Android not started",
-         false},
-        {"load video", rates(0, 1, 0, 0), "load failed Rewarded_Android internal error", "show failed Rewarded_Android not ready",
-         true},
-        {"load banner", rates(0, 0, 1, 0), "loaded Rewarded_Android", nullptr, false},
-        {"show video", rates(0, 0, 0, 1), "loaded Rewarded_Android", "show failed Rewarded_Android internal error", true},
+        {"init", rates(1, 0, 0, 0), "load failed second/rewarded/main not started",
+         "show failed second/rewarded/main not started", false},
+        {"load video", rates(0, 1, 0, 0), "load failed second/rewarded/main internal error",
+         "show failed second/rewarded/main not ready", true},
+        {"load banner", rates(0, 0, 1, 0), "loaded second/rewarded/main", nullptr, false},
+        {"show video", rates(0, 0, 0, 1), "loaded second/rewarded/main", "show failed second/rewarded/main internal error", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,15 +253,15 @@ TEST_F(SecondNetworkTest, FailureRatesStrikeTheirOwnStageAndKind) {
         settings.failureRates = c.rates;
         Make(settings);
         Ready();
-        LoadNow("Rewarded_Android");
+        LoadNow("second/rewarded/main");
         EXPECT_EQ(lines.back(), c.afterLoad);
-        network->Show("Rewarded_Android", listener.get());
-        network->Banner().Show("Banner_Android");
+        network->Show("second/rewarded/main", listener.get());
+        network->Banner().Show("second/banner/main");
         rig.Run(1);
-        EXPECT_EQ(lines.back(), c.afterShow ? c.afterShow : "start Rewarded_Android");
+        EXPECT_EQ(lines.back(), c.afterShow ? c.afterShow : "start second/rewarded/main");
         EXPECT_EQ(network->Banner().showing(), c.bannerLoads);
         if (c.afterShow) {
-            EXPECT_FALSE(network->isReady("Rewarded_Android")) << "a refused view uses the load up";
+            EXPECT_FALSE(network->isReady("second/rewarded/main")) << "a refused view uses the load up";
         }
         rig.Run(5);
         network->Banner().Hide(true);
@@ -271,13 +271,13 @@ TEST_F(SecondNetworkTest, FailureRatesStrikeTheirOwnStageAndKind) {
 TEST_F(SecondNetworkTest, AListenerThatHasGoneIsNotCalled) {
     Make();
     Ready();
-    network->Load("Rewarded_Android", listener.get());
+    network->Load("second/rewarded/main", listener.get());
     const auto before = lines.size();
     listener.reset();
     rig.Run(1);
     EXPECT_EQ(lines.size(), before);
-    EXPECT_TRUE(network->isReady("Rewarded_Android"));
-    network->Show("Rewarded_Android", nullptr);  // a view nobody listens to
+    EXPECT_TRUE(network->isReady("second/rewarded/main"));
+    network->Show("second/rewarded/main", nullptr);  // a view nobody listens to
     rig.Run(4);
     EXPECT_FALSE(rig.screen->IsFullScreenShowing());
 }
@@ -285,14 +285,14 @@ TEST_F(SecondNetworkTest, AListenerThatHasGoneIsNotCalled) {
 TEST_F(SecondNetworkTest, BannerShowsAfterLoadingAndHides) {
     Make();
     SecondNetworkBanner& banner = network->Banner();
-    banner.Show("Banner_Android");  // not initialised: nothing appears
+    banner.Show("second/banner/main");  // not initialised: nothing appears
     rig.Run(1);
-    EXPECT_TRUE(rig.log.Contains("Banner_Android"));
+    EXPECT_TRUE(rig.log.Contains("second/banner/main"));
     EXPECT_TRUE(rig.screen->banners().empty());
 
     Ready();
     banner.SetPosition(SecondBannerPlace::TopCentre);
-    banner.Show("Banner_Android");
+    banner.Show("second/banner/main");
     EXPECT_TRUE(rig.screen->banners().empty());
     rig.Run(1);
     ASSERT_EQ(rig.screen->banners().size(), 1u);
@@ -302,7 +302,7 @@ TEST_F(SecondNetworkTest, BannerShowsAfterLoadingAndHides) {
 
     banner.Hide(false);
     EXPECT_TRUE(rig.screen->banners().empty());
-    banner.Show("Banner_Android");  // still loaded: back at once
+    banner.Show("second/banner/main");  // still loaded: back at once
     EXPECT_EQ(rig.screen->banners().size(), 1u);
     banner.Hide(true);
     EXPECT_FALSE(banner.loaded());

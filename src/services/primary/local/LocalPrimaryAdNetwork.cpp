@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "services/primary/local/LocalAppOpenAd.h"
+#include "services/primary/local/LocalOpeningAd.h"
 #include "services/primary/local/LocalBanner.h"
 #include "services/primary/local/LocalInterstitialAd.h"
 #include "services/primary/local/LocalRewarded.h"
@@ -70,16 +70,15 @@ void LocalPrimaryAdNetwork::LoadRewarded(const std::string& id, const LoadOption
 }
 
 void LocalPrimaryAdNetwork::LoadRewardedInterstitial(const std::string& id, const LoadOptions&,
-                                                     LoadDone<RewardedInterstitialAd> onLoaded) {
-    LoadFullScreen<RewardedInterstitialAd>(id, AdKind::RewardedInterstitial, std::move(onLoaded), [shared = shared_, id] {
-        return std::make_unique<LocalRewardedInterstitialAd>(shared, id);
-    });
+                                                     LoadDone<RewardedBreakAd> onLoaded) {
+    LoadFullScreen<RewardedBreakAd>(id, AdKind::RewardedInterstitial, std::move(onLoaded),
+                                    [shared = shared_, id] { return std::make_unique<LocalRewardedBreakAd>(shared, id); });
 }
 
 void LocalPrimaryAdNetwork::LoadAppOpen(const std::string& id, ScreenOrientation orientation, const LoadOptions&,
-                                        LoadDone<AppOpenAd> onLoaded) {
-    LoadFullScreen<AppOpenAd>(id, AdKind::AppOpen, std::move(onLoaded), [shared = shared_, id, orientation] {
-        return std::make_unique<LocalAppOpenAd>(shared, id, orientation, shared->context.clock.UtcNow());
+                                        LoadDone<OpeningAd> onLoaded) {
+    LoadFullScreen<OpeningAd>(id, AdKind::AppOpen, std::move(onLoaded), [shared = shared_, id, orientation] {
+        return std::make_unique<LocalOpeningAd>(shared, id, orientation, shared->context.clock.UtcNow());
     });
 }
 

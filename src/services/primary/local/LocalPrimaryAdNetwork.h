@@ -26,10 +26,9 @@ public:
 
     void LoadInterstitial(const std::string& id, const LoadOptions& request, LoadDone<InterstitialAd> onLoaded) override;
     void LoadRewarded(const std::string& id, const LoadOptions& request, LoadDone<RewardedAd> onLoaded) override;
-    void LoadRewardedInterstitial(const std::string& id, const LoadOptions& request,
-                                  LoadDone<RewardedInterstitialAd> onLoaded) override;
+    void LoadRewardedInterstitial(const std::string& id, const LoadOptions& request, LoadDone<RewardedBreakAd> onLoaded) override;
     void LoadAppOpen(const std::string& id, ScreenOrientation orientation, const LoadOptions& request,
-                     LoadDone<AppOpenAd> onLoaded) override;
+                     LoadDone<OpeningAd> onLoaded) override;
 
     std::unique_ptr<Banner> CreateBanner(const std::string& id, BannerSize size, BannerPlace position) override;
     BannerSize AdaptiveBannerSize(int width) const override;

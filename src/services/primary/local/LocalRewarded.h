@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "services/primary/RewardedAd.h"
-#include "services/primary/RewardedInterstitialAd.h"
+#include "services/primary/RewardedBreakAd.h"
 #include "services/primary/local/LocalFullScreenCore.h"
 
 namespace services {
@@ -32,7 +32,7 @@ private:
 };
 
 using LocalRewardedAd = LocalRewarded<RewardedAd, AdKind::Rewarded, &FullScreenSeconds::rewarded>;
-using LocalRewardedInterstitialAd =
-    LocalRewarded<RewardedInterstitialAd, AdKind::RewardedInterstitial, &FullScreenSeconds::rewardedInterstitial>;
+using LocalRewardedBreakAd =
+    LocalRewarded<RewardedBreakAd, AdKind::RewardedInterstitial, &FullScreenSeconds::rewardedInterstitial>;
 
 }  // namespace services

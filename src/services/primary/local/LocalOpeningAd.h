@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "services/primary/AppOpenAd.h"
+#include "services/primary/OpeningAd.h"
 #include "services/primary/local/LocalFullScreenCore.h"
 
 namespace services {
 
-class LocalAppOpenAd final : public AppOpenAd {
+class LocalOpeningAd final : public OpeningAd {
 public:
-    LocalAppOpenAd(std::shared_ptr<LocalPrimaryShared> shared, std::string id, ScreenOrientation orientation,
+    LocalOpeningAd(std::shared_ptr<LocalPrimaryShared> shared, std::string id, ScreenOrientation orientation,
                    engine::Clock::TimePoint loadTime);
 
     const std::string& id() const override { return core_.id(); }

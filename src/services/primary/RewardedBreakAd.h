@@ -7,7 +7,7 @@
 namespace services {
 
 // Like a rewarded ad, but the network may show it without the player asking first.
-class RewardedInterstitialAd : public FullScreenAd {
+class RewardedBreakAd : public FullScreenAd {
 public:
     virtual void Show(std::function<void(const Reward&)> onUserEarnedReward) = 0;
 };

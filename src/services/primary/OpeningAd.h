@@ -7,7 +7,7 @@ namespace services {
 
 // Shown when the application comes back to the foreground. The network does not expire
 // it; its owner compares loadTime() with the clock.
-class AppOpenAd : public FullScreenAd {
+class OpeningAd : public FullScreenAd {
 public:
     virtual void Show() = 0;
     virtual engine::Clock::TimePoint loadTime() const = 0;
