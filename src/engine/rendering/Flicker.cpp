@@ -41,13 +41,17 @@ void Flicker::OnDeactivate() {
 
 void Flicker::OnFrame() {
     if (!shape_) return;
-    const float k = 1.0f - std::clamp(amount, 0.0f, 1.0f) * Noise(time().realTime(), rate, seed_);
+    const double now = time().realClock();
+    const float dim =
+        blink ? (std::fmod(now * static_cast<double>(std::max(rate, 0.01f)), 1.0) < 0.5 ? 0.0f : 1.0f) : Noise(now, rate, seed_);
+    const float k = 1.0f - std::clamp(amount, 0.0f, 1.0f) * dim;
     shape_->color = {base_.r * k, base_.g * k, base_.b * k, base_.a};
 }
 
 SC_REGISTER_COMPONENT(Flicker, "Flicker") {
     SC_FIELD(amount).Unit("0..1");
     SC_FIELD(rate).Unit("/s");
+    SC_FIELD(blink);
 }
 
 }  // namespace engine

@@ -10,12 +10,14 @@ namespace engine {
 class ShapeRenderer;
 
 // Makes its object's shape shimmer: every frame its tint is dimmed by up to `amount` of
-// its brightness, at random but smoothly (a laser beam, a faulty lamp). The change follows
+// its brightness, at random but smoothly (a laser beam, a faulty lamp), or with `blink`
+// dimmed by `amount` every other half of a beat (a warning light). The change follows
 // real time and the object's path, so it looks the same in every run.
 class Flicker : public Behaviour {
 public:
     float amount = 0.35f;  // 0..1
     float rate = 20.0f;    // changes a second
+    bool blink = false;    // on and off `rate` times a second instead (a warning light)
 
     // A smooth random value in 0..1 at `seconds`, different for each `seed`.
     static float Noise(double seconds, float rate, std::uint64_t seed);

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
 
@@ -63,6 +64,11 @@ protected:
         engine.scenes().Load(chapter == 0 ? "GameplayChapter01" : "GameplayChapter02");
         Run(0.2f);
         ASSERT_TRUE(game::GameManager::instance);
+        // The objective holds the game's time until it is read: read it.
+        for (int i = 0; i < 600 && !Shown("LevelCanvas/ObjectivePanel/OkButton"); ++i) engine.Step(1.0f / 60);
+        if (Shown("LevelCanvas/ObjectivePanel/OkButton"))
+            engine.FindByPath("LevelCanvas/ObjectivePanel/OkButton")->Get<engine::Button>()->Press();
+        Run(0.1f);
         ear = engine.FindByTag("Player")->transform().position() + glm::vec3(0, 1.6f, 0);
         engine.System<engine::Audio>().SetListener(ear, glm::quat(1, 0, 0, 0));
     }
@@ -82,6 +88,10 @@ protected:
         return {static_cast<float>(std::sqrt(left / static_cast<double>(frames))),
                 static_cast<float>(std::sqrt(right / static_cast<double>(frames)))};
     }
+    bool Shown(const std::string& path) const {
+        const engine::SceneObject* o = engine.FindByPath(path);
+        return o && o->live();
+    }
     bool Playing(const std::string& clip) const {
         const std::vector<std::string> clips = mixer.PlayingClips();
         return std::find(clips.begin(), clips.end(), clip) != clips.end();
@@ -89,29 +99,46 @@ protected:
 };
 
 struct WorldSound {
-    const char* spawned;  // a template of the game, placed 4 m ahead of the listener
+    const char* spawned;  // a template of the game, placed a few metres ahead and to the left
     const char* clip;
+    float after = 0.05f;  // seconds after it appears
 };
 
 // Each kind of thing that makes a sound in a level makes its own, loud enough to hear
-// from a few metres, where it is.
+// from a few metres, where it is: enemies and their shots, blasts, impacts, hazards.
 TEST_F(GameSoundTest, EachSoundOfTheWorldIsHeardFromWhereItIs) {
     StartLevel(0, 0);
-    engine.System<engine::Audio>().SetMuted(false);
-    const WorldSound sounds[] = {{"MineBlast", "Explosion"},       {"BomberBlast", "Explosion"},
-                                 {"GunPartBlast", "Explosion"},    {"BulletImpact", "BulletHit"},
-                                 {"BulletHitEffect", "BulletHit"}, {"BarrierBreakEffect", "BarrierBreak"},
-                                 {"GasVolume", "GasHiss"},         {"LaserGrid", "LaserHum"}};
+    const WorldSound sounds[] = {{"DroneBullet", "DroneShot"},
+                                 {"RobotShell", "RobotCannon"},
+                                 {"TurretBullet", "TurretShot"},
+                                 {"SoldierBullet", "SoldierShot"},
+                                 {"Drone", "DroneRotor"},
+                                 {"SuicideBomber", "BomberRoll"},
+                                 {"Mine", "MineBeep"},
+                                 {"BomberBlast", "BomberCritical"},
+                                 {"BomberBlast", "Explosion", 1.9f},
+                                 {"MineBlast", "Explosion"},
+                                 {"GunPartBlast", "Explosion"},
+                                 {"RobotDeadbody", "Explosion"},
+                                 {"BulletImpact", "BulletHit"},
+                                 {"BulletHitEffect", "BulletHit"},
+                                 {"BarrierBreakEffect", "BarrierBreak"},
+                                 {"GasVolume", "GasHiss"},
+                                 {"LaserGrid", "LaserHum"},
+                                 {"TurretCore", "LaserHum"}};
     for (const WorldSound& sound : sounds) {
+        SCOPED_TRACE(std::string(sound.spawned) + " sounds " + sound.clip);
         engine::SceneObject* made = engine.Spawn(sound.spawned, ear + glm::vec3(-3, -1.6f, 3), glm::quat(1, 0, 0, 0));
-        ASSERT_NE(made, nullptr) << sound.spawned;
-        Run(0.05f);
-        EXPECT_TRUE(Playing(sound.clip)) << sound.spawned << " sounds " << sound.clip;
+        ASSERT_NE(made, nullptr);
+        Run(sound.after);
+        EXPECT_TRUE(Playing(sound.clip));
         const Heard heard = Listen();
-        EXPECT_GT(heard.both(), 0.01f) << sound.spawned << " is heard";
-        EXPECT_GT(heard.left, heard.right) << sound.spawned << " to the left is louder on the left";
+        EXPECT_GT(heard.both(), 0.01f) << "it is heard";
+        EXPECT_GT(heard.left, heard.right) << "to the left it is louder on the left";
         engine.Destroy(*made);
         Run(0.05f);
+        mixer.Apply({engine::AudioEventKind::Stop, 0});
+        for (int i = 0; i < 3; ++i) Listen(1.0f);  // what it left sounding runs out
     }
 }
 
