@@ -31,9 +31,9 @@ public:
     // The point the aim ray goes toward; straight ahead of the view when none.
     engine::Ref<engine::SceneObject> aimTarget;
     glm::vec3 pivotOffset{0, 1.6f, 0};  // the point followed, above the target's feet
-    glm::vec3 offset{1.05f, 0.35f,
-                     -3.4f};  // from the pivot, in view space: over the right shoulder, the character clear of the middle
-    glm::vec3 aimOffset{1.15f, 0.3f, -2.3f};  // the same while aiming: closer in
+    // From the pivot, in view space: over the right shoulder, the character clear of the middle.
+    glm::vec3 offset{1.2f, 0.35f, -3.4f};
+    glm::vec3 aimOffset{1.25f, 0.3f, -2.3f};  // the same while aiming: closer in
     float aimDistance = 100.0f;               // reach of the aim ray
     float minPitch = -40.0f;
     float maxPitch = 60.0f;
