@@ -143,7 +143,9 @@ void BM_LevelFrame(benchmark::State& state) {
         window->RunFrame();
     if (engine::SceneObject* ok = e.FindByPath("LevelCanvas/ObjectivePanel/OkButton"); ok && ok->live())
         ok->Get<engine::Button>()->Press();
-    window->graphics().shadows = window->graphics().effects = state.range(1) != 0;
+    window->renderSettings().shadows = state.range(1) != 0;
+    window->renderSettings().effects =
+        state.range(1) != 0 ? desktop::RenderSettings::Quality::High : desktop::RenderSettings::Quality::Low;
     for (int i = 0; i < 30; ++i) window->RunFrame();
     for (auto _ : state) window->RunFrame();
     state.counters["shapes"] = static_cast<double>(window->shapes().size());

@@ -6,6 +6,7 @@
 #include "engine/platform/MediaCatalogs.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/ads/AdsContent.h"
+#include "game/settings/PlayerSettings.h"
 #include "services/Services.h"
 #include "services/config/ServicesConfigError.h"
 
@@ -36,6 +37,8 @@ std::string SetUpGame(engine::Engine& engine, const GameSetupOptions& options) {
     if (std::string problem = engine.media().UseContent(options.contentDir); !problem.empty()) return problem;
     engine::ContentLibrary(options.contentDir, engine.sharedMedia()).Install(engine);
     game::UseAdsContent(options.contentDir);
+    // The player's stored settings (volumes first) hold from the first frame.
+    game::PlayerSettings::Of(engine).firstTimeHints = options.firstTimeHints;
     return InstallServices(engine, options);
 }
 

@@ -15,6 +15,7 @@ struct GameSetupOptions {
     std::filesystem::path dataDir;              // events.jsonl; empty keeps events in memory
     std::vector<std::string> serviceOverrides;  // "primary.loadSuccessRate=0.5", from --service
     bool headless = false;                      // headless runs time the services by frames, to repeat exactly
+    bool firstTimeHints = true;                 // the first level played shows its hints (not for the bot)
 };
 
 // Connects an engine to the game's content and services: sounds, materials and

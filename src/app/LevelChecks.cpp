@@ -4,7 +4,7 @@
 #include <cctype>
 #include <limits>
 #include <map>
-#include <regex>
+#include <optional>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -199,7 +199,8 @@ public:
         if (levels == 0) Problem(manager.Levels->path(), "at least one level", "no children");
         CountMatches("GameManager.LevelWayoints", manager.LevelWayoints.size(), levels);
         CountMatches("GameManager.ObjTexts", manager.ObjTexts.size(), levels);
-        CountMatches("GameManager.LevelTimeForStar3", manager.LevelTimeForStar3.size(), levels);
+        const std::vector<std::int32_t>& timeForStar3 = manager.results().LevelTimeForStar3;
+        CountMatches("GameManager.LevelTimeForStar3", timeForStar3.size(), levels);
         if (!manager.PlayerPosition) {
             Problem("LevelCanvas/GameManager.PlayerPosition", "the object holding the start points", "none");
         } else {
@@ -210,9 +211,9 @@ public:
             if (root.name() != fmt::format("Level{}", level + 1))
                 Problem(root.path(), fmt::format("level {} named \"Level{}\" (levels in order)", level + 1, level + 1),
                         root.name());
-            if (level < manager.LevelTimeForStar3.size() && manager.LevelTimeForStar3[level] <= 0)
+            if (level < timeForStar3.size() && timeForStar3[level] <= 0)
                 Problem(fmt::format("GameManager.LevelTimeForStar3[{}]", level), "a time above 0 seconds",
-                        std::to_string(manager.LevelTimeForStar3[level]));
+                        std::to_string(timeForStar3[level]));
             if (level < manager.LevelWayoints.size()) CheckRoute(level, manager.LevelWayoints[level].get());
             if (level < manager.ObjTexts.size() && level < manager.LevelWayoints.size()) CheckObjective(manager, level, root);
         }
@@ -339,12 +340,21 @@ public:
 
 private:
     void CheckCard(const engine::SceneObject& card) {
-        static const std::regex count(R"((\d+) episodes?\b)", std::regex::icase);
         for (const engine::Text* text : card.GetAllInChildren<engine::Text>(true)) {
-            std::smatch said;
-            if (std::regex_search(text->text, said, count) && said[1].str() != std::to_string(levels_))
-                Problem(text->object().path(), "\"" + text->text + "\"");
+            const std::optional<std::string> said = EpisodeCountIn(text->text);
+            if (said && *said != std::to_string(levels_)) Problem(text->object().path(), "\"" + text->text + "\"");
         }
+    }
+    // The number before "episode(s)" in a card's text, in any case ("9 EPISODES").
+    static std::optional<std::string> EpisodeCountIn(const std::string& text) {
+        std::string lower(text);
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (std::size_t at = lower.find(" episode"); at != std::string::npos; at = lower.find(" episode", at + 1)) {
+            std::size_t digits = at;
+            while (digits > 0 && std::isdigit(static_cast<unsigned char>(lower[digits - 1]))) --digits;
+            if (digits < at) return lower.substr(digits, at - digits);
+        }
+        return std::nullopt;
     }
     template <typename Found>
     void Problem(const std::string& place, const Found& found) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameSetup.h"
@@ -55,6 +56,7 @@ struct Options {
     std::filesystem::path scenario;
     bool check = false;
     bool autoplay = false;
+    bool hints = false;  // the bot and headless runs show the first-time hints too
     bool commentary = false;
     int chapters = 2;  // the autoplay plays this many chapters
     double hangSeconds = 240;
@@ -286,6 +288,9 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     setup.dataDir = options.profile.empty() ? engine::DefaultDataDir() : options.profile.parent_path();
     setup.serviceOverrides = options.serviceOverrides;
     setup.headless = options.headless;
+    // Hints are for a person at the window; the bot and headless runs (and so their
+    // recordings and replays) skip them unless asked.
+    setup.firstTimeHints = options.hints || (windowed && !options.autoplay);
     if (std::string problem = SetUpGame(engine, setup); !problem.empty()) {
         err << "sectorclear: " << problem << "\n";
         return 1;
@@ -344,6 +349,56 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     return status;
 }
 
+// ---- --version and --help ----
+
+std::string VersionText() {
+    return fmt::format("sectorclear {}\ncontent: {}", SC_GAME_VERSION, std::filesystem::absolute(DefaultContentDir()).string());
+}
+
+// Every option in a group of what it is for; ones a later change adds without a group
+// show under "Other".
+void GroupOptions(CLI::App& cli) {
+    const std::pair<const char*, std::vector<const char*>> groups[] = {
+        {"Playing", {"--profile", "--chapter", "--level", "--scene", "--content", "--seed", "--service", "--hints"}},
+        {"Window", {"--fullscreen", "--debug-view", "--screenshot", "--after"}},
+        {"Headless runs",
+         {"--headless", "--seconds", "--frames", "--speed", "--scenario", "--record", "--replay", "--clock-jump", "--check",
+          "--transcript"}},
+        {"The bot", {"--autoplay", "--chapters", "--hang-seconds", "--hold-fire", "--commentary"}},
+    };
+    for (CLI::Option* option : cli.get_options()) {
+        if (option != cli.get_help_ptr() && option->get_name() != "--version") option->group("Other");
+    }
+    for (const auto& [group, names] : groups) {
+        for (const char* name : names) {
+            if (CLI::Option* option = cli.get_option_no_throw(name)) option->group(group);
+        }
+    }
+}
+
+const char* HelpExamples() {
+    return R"(Examples:
+  sectorclear                                   play in a window (the menu, after the start-up screen)
+  sectorclear --chapter 1 --level 3             straight into level 3 of chapter 1
+  sectorclear --fullscreen                      play full screen (F11 switches)
+  sectorclear --headless --autoplay --seconds 600 --transcript run.jsonl
+                                                the bot plays ten minutes without a window
+  sectorclear --headless --scenario tests/scenarios/first-run.scenario
+                                                run a scenario script; exit 0 when it held
+  sectorclear --screenshot shot.png --after 2   save a picture of the window after 2 s, then quit
+  sectorclear validate                          check every content file
+  sectorclear map GameplayChapter01 --all maps  draw every level of chapter 1 into maps/
+
+Keys, controller and settings: see the README, or the SETTINGS screen in the game.)";
+}
+
+void AddHelpAndVersion(CLI::App& cli) {
+    cli.set_version_flag(
+        "--version", [] { return VersionText(); }, "Print the version and the content folder in use, then exit");
+    GroupOptions(cli);
+    cli.footer(HelpExamples());
+}
+
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err, WindowLauncher window) {
@@ -362,6 +417,9 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
                                ->check(CheckNotEmpty);
     auto* autoplay =
         cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
+    cli.add_flag("--hints", options.hints,
+                 "Show the first-time hints of a new profile's first level in a bot or headless run too (a replay needs it "
+                 "as its recording had it)");
     cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
     cli.add_option("--chapters", options.chapters, "Autoplay: the last chapter to play through (1 or 2; default 2)")
         ->check(CLI::Range(1, 2));
@@ -416,6 +474,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     bool types = false;
     validate->add_flag("--types", types, "Print the Markdown reference of every component type instead");
 
+    AddHelpAndVersion(cli);
     replay->excludes(autoplay)->excludes(scenarioOption);
     record->excludes(scenarioOption);
     // A recording keeps no clock jumps, so its replay would see other dates.

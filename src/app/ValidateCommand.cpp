@@ -103,9 +103,15 @@ int PrintComponentReference(std::ostream& out) {
 fs::path DefaultContentDir() {
     std::error_code ec;
     auto isContent = [&](const fs::path& dir) { return fs::is_directory(dir / "scenes", ec); };
-    if (isContent("content")) return "content";
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
+    // An installed program's own content comes first: a content/ in the folder it was
+    // started from is no business of an installed game.
+    if (!exe.empty()) {
+        const fs::path installed = (exe.parent_path() / SC_CONTENT_FROM_PROGRAM).lexically_normal();
+        if (isContent(installed)) return installed;
+    }
+    if (isContent("content")) return "content";
+    if (!exe.empty()) {
         for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
             if (isContent(dir / "content")) return dir / "content";
             if (dir == dir.root_path()) break;

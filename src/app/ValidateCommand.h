@@ -13,6 +13,7 @@ int RunValidate(const std::filesystem::path& contentDir, std::ostream& out);
 // (docs/components.md). Always 0.
 int PrintComponentReference(std::ostream& out);
 
-// The project's content folder: ./content when there is one, else the first content/
-// found beside the program or above it (a build folder sits inside the project).
+// The content folder: an installed program's own (share/sectorclear/content beside its
+// bin/), else ./content when there is one, else the first content/ found beside the
+// program or above it (a build folder sits inside the project).
 std::filesystem::path DefaultContentDir();

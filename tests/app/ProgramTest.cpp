@@ -101,6 +101,21 @@ TEST_F(ProgramTest, BadCommandLinesAreRefusedBeforeAnythingRuns) {
 
 // docs/components.md is what `validate --types` prints; write it again after changing a
 // registration (the command is at the top of the file).
+// --help lists every option under a group of what it is for, with examples; --version
+// says which content the program reads. Neither opens a profile.
+TEST_F(ProgramTest, HelpGroupsEveryOptionAndVersionNamesTheContent) {
+    const Outcome help = Program({"--help", "--profile", Profile()});
+    EXPECT_EQ(help.status, 0);
+    for (const char* group : {"Playing:", "Window:", "Headless runs:", "The bot:", "Subcommands:", "Examples:"})
+        EXPECT_NE(help.out.find(group), std::string::npos) << group << "\n" << help.out;
+    EXPECT_EQ(help.out.find("Other:"), std::string::npos) << "an option without a group:\n" << help.out;
+    const Outcome version = Program({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("sectorclear ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("\ncontent: /"), std::string::npos) << "a whole path: " << version.out;
+    EXPECT_FALSE(std::filesystem::exists(Profile()));
+}
+
 TEST_F(ProgramTest, TheComponentReferenceInDocsIsCurrent) {
     const Outcome run = Program({"validate", "--types"});
     ASSERT_EQ(run.status, 0) << run.err;

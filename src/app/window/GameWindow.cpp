@@ -26,7 +26,8 @@
 #include "engine/rendering/Rendering.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
-#include "game/level/GameManager.h"
+#include "game/settings/ActionButton.h"
+#include "game/settings/PlayerSettings.h"
 #include "kit/KitHooks.h"
 #include "kit/character/CharacterInput.h"
 #include "services/Services.h"
@@ -35,20 +36,21 @@ namespace desktop {
 
 namespace {
 constexpr float kAspect = 16.0f / 9.0f;
-
-bool Is(const SDL_Event& e, Uint8 button) { return e.button.button == button; }
 }  // namespace
 
 GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options) : engine_(engine) {
-    window_ = std::make_unique<GlWindow>("Sector Clear", options.width, options.height, options.fullscreen);
+    // --fullscreen holds for this run; the setting is the player's choice from run to run.
+    fullScreenSetting_ = game::PlayerSettings::Of(engine_).values().fullScreen;
+    window_ = std::make_unique<GlWindow>("Sector Clear", options.width, options.height, options.fullscreen || fullScreenSetting_);
     imgui_ = std::make_unique<ImGuiLayer>(window_->sdl(), window_->context());
     sceneRenderer_ = std::make_unique<SceneRenderer>();
     textures_ = std::make_unique<TextureCache>();
     uiPainter_ = std::make_unique<UiPainter>(imgui_->fonts(), *textures_);
     player_ = std::make_shared<PlayerInput>();
+    game::PlayerSettings::Of(engine_).SetPicture(
+        {.drawn = true, .shadows = SceneRenderer::kFeatures.shadows, .particles = SceneRenderer::kFeatures.particles});
     debug_.visible = options.debugView;
     pace_ = options.paceFrames;
-    graphics_ = options.graphics;
     beforeFrame_ = options.beforeFrame;
     engine_.System<engine::Platform>().SetUrlOpener(std::make_unique<engine::SystemUrlOpener>());
     float dpi = 0;
@@ -73,13 +75,21 @@ void GameWindow::InstallSound(const WindowOptions& options) {
     sound_ = backend.get();
     engine::Audio& audio = engine_.System<engine::Audio>();
     audio.SetBackend(std::move(backend));
-    // The listener volume may have been set before this back-end could hear it.
+    // The volumes may have been set before this back-end could hear them.
     engine::AudioEvent volume{engine::AudioEventKind::ListenerVolume};
-    volume.volume = audio.listenerVolume();
+    volume.volume = audio.heardVolume();
     sound_->Execute(volume);
+    for (const engine::AudioChannel channel : {engine::AudioChannel::Effects, engine::AudioChannel::Music}) {
+        engine::AudioEvent level{engine::AudioEventKind::ChannelVolume};
+        level.channel = channel;
+        level.volume = audio.channelVolume(channel);
+        sound_->Execute(level);
+    }
 }
 
 glm::ivec2 GameWindow::drawableSize() const { return window_->drawableSize(); }
+
+RenderSettings& GameWindow::renderSettings() { return sceneRenderer_->settings; }
 
 // ---- the frame ----
 
@@ -94,6 +104,7 @@ bool GameWindow::RunFrame() {
     // A bot acts only on frames the game moves: a held game holds its taps too.
     if (step && beforeFrame_) beforeFrame_();
     HookPlayer();
+    ApplySettings();
     FeedInput();
     if (step) engine_.Step(*step);
     UpdateCapture();
@@ -133,21 +144,25 @@ void GameWindow::HandleEvents() {
                 // A minimised window stands for the phone app going to the background.
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.System<engine::Platform>().SetInForeground(false);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.System<engine::Platform>().SetInForeground(true);
+                // Keys let go in another window never send their up here.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) player_->keyboardMouse().ReleaseAll();
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) HandleKey(e.key);
                 break;
+            case SDL_KEYUP:
+                player_->keyboardMouse().KeyUp(SDL_GetKeyName(e.key.keysym.sym));
+                break;
             case SDL_MOUSEMOTION:
-                if (captured_) mouseTravel_ += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+                if (captured_)
+                    player_->keyboardMouse().AddMouseTravel(
+                        {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (Is(e, SDL_BUTTON_LEFT) && !captured_ && !imguiTookIt)
-                    pressAt_ = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                HandleMouseButton(e.button, true, imguiTookIt);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (Is(e, SDL_BUTTON_LEFT) && pressAt_ && !captured_ && !imguiTookIt)
-                    HandleClick({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                if (Is(e, SDL_BUTTON_LEFT)) pressAt_.reset();
+                HandleMouseButton(e.button, false, imguiTookIt);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!player_->gamepad()) player_->SetGamepad(SDL_GameControllerOpen(e.cdevice.which));
@@ -157,16 +172,60 @@ void GameWindow::HandleEvents() {
                     pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
                     SDL_GameControllerClose(pad);
                     player_->SetGamepad(nullptr);
+                    player_->ReleasePad();
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause();
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP) UseHealthKit();
+            case SDL_CONTROLLERBUTTONUP:
+                HandlePadButton(e.cbutton);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                player_->PadAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
+                if (PlayerInput::Axis(e.caxis.value) != 0)
+                    game::PlayerSettings::Of(engine_).SetDevice(game::PlayerSettings::Device::Controller);
                 break;
             default:
                 break;
         }
     }
+}
+
+// While the game is played the mouse buttons fire and aim; otherwise a left click is a
+// tap on the screen.
+void GameWindow::HandleMouseButton(const SDL_MouseButtonEvent& button, bool down, bool imguiTookIt) {
+    const std::string_view name = button.button == SDL_BUTTON_LEFT    ? kit::KeyboardMouseInput::kMouseLeft
+                                  : button.button == SDL_BUTTON_RIGHT ? kit::KeyboardMouseInput::kMouseRight
+                                                                      : std::string_view();
+    if (!down && !name.empty()) player_->keyboardMouse().KeyUp(name);
+    if (down) game::PlayerSettings::Of(engine_).SetDevice(game::PlayerSettings::Device::Keyboard);
+    if (captured_) {
+        if (down && !name.empty()) player_->keyboardMouse().KeyDown(name);
+        return;
+    }
+    if (button.button != SDL_BUTTON_LEFT) return;
+    const glm::vec2 at(static_cast<float>(button.x), static_cast<float>(button.y));
+    if (down) {
+        if (!imguiTookIt) pressAt_ = at;
+        return;
+    }
+    if (pressAt_ && !imguiTookIt) HandleClick(at);
+    pressAt_.reset();
+}
+
+// The controller's layout is fixed: its buttons act as ControlActions() lists them.
+void GameWindow::HandlePadButton(const SDL_ControllerButtonEvent& button) {
+    const bool down = button.type == SDL_CONTROLLERBUTTONDOWN;
+    const std::string_view name = PlayerInput::ButtonName(button.button);
+    player_->PadButton(name, down);
+    if (!down) return;
+    game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+    settings.SetDevice(game::PlayerSettings::Device::Controller);
+    PressControlFor(game::ActionOnPadButton(name));
+}
+
+// An action that a control on the screen carries goes to that control, as a tap would.
+void GameWindow::PressControlFor(std::optional<game::ControlAction> action) {
+    if (action && game::InfoOf(*action).pressesControl) game::ActionButton::Press(engine_, *action);
 }
 
 void GameWindow::HandleKey(const SDL_KeyboardEvent& key) {
@@ -181,21 +240,61 @@ void GameWindow::HandleKey(const SDL_KeyboardEvent& key) {
             clock_.SetHeld(true);
             clock_.StepOnce();
             return;
-        case SDLK_F11:
-            window_->ToggleFullscreen();
+        case SDLK_F11: {
+            game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+            settings.SetFullScreen(!settings.values().fullScreen);
             return;
+        }
         case SDLK_F12:
             RequestScreenshot(NewScreenshotName());
             return;
-        case SDLK_ESCAPE:
-            TogglePause();
-            return;
-        case SDLK_h:
-            UseHealthKit();
-            return;
         default:
-            keysPressed_.insert(SDL_GetKeyName(key.keysym.sym));
-            return;
+            break;
+    }
+    const std::string name = SDL_GetKeyName(key.keysym.sym);
+    game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+    if (settings.capturing()) {
+        settings.OfferKey(name);  // a key being chosen in the settings does nothing else
+        return;
+    }
+    settings.SetDevice(game::PlayerSettings::Device::Keyboard);
+    player_->keyboardMouse().KeyDown(name);
+    PressControlFor(settings.values().keys.ActionOn(name));
+}
+
+// The window's share of the settings: keys, mouse and controller, full screen.
+void GameWindow::ApplySettings() {
+    const game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+    if (settings.revision() == appliedSettings_) return;
+    appliedSettings_ = settings.revision();
+    const game::SettingsValues& values = settings.values();
+    using game::ControlAction;
+    kit::KeyboardMouseInput& keys = player_->keyboardMouse();
+    const auto keyOf = [&](ControlAction action) { return values.keys.KeyOf(action); };
+    keys.bindings.forward = keyOf(ControlAction::MoveForward);
+    keys.bindings.back = keyOf(ControlAction::MoveBack);
+    keys.bindings.left = keyOf(ControlAction::MoveLeft);
+    keys.bindings.right = keyOf(ControlAction::MoveRight);
+    keys.bindings.fire = keyOf(ControlAction::Fire);
+    keys.bindings.aim = keyOf(ControlAction::Aim);
+    keys.bindings.reload = keyOf(ControlAction::Reload);
+    keys.bindings.block = keyOf(ControlAction::Cover);
+    keys.bindings.grenade.clear();  // through the HUD's grenade button, which counts them
+    const float sensitivity = static_cast<float>(values.mouseSensitivity) / 100.0f;
+    keys.mouseSensitivity = kMouseDegreesPerPixel * sensitivity;
+    keys.invertY = values.invertLook;
+    const auto padOf = [](ControlAction action) { return std::string(game::InfoOf(action).padButton); };
+    player_->pad.fire = padOf(ControlAction::Fire);
+    player_->pad.aim = padOf(ControlAction::Aim);
+    player_->pad.reload = padOf(ControlAction::Reload);
+    player_->pad.block = padOf(ControlAction::Cover);
+    player_->stickLookScale = sensitivity;
+    player_->invertY = values.invertLook;
+    sceneRenderer_->settings.shadows = values.shadows;
+    sceneRenderer_->settings.effects = static_cast<RenderSettings::Quality>(values.effectsQuality);
+    if (values.fullScreen != fullScreenSetting_) {
+        fullScreenSetting_ = values.fullScreen;
+        window_->SetFullscreen(values.fullScreen);
     }
 }
 
@@ -206,21 +305,6 @@ void GameWindow::HandleClick(glm::vec2 windowPoint) {
     const glm::vec2 canvas = box_.ToCanvas(windowPoint);
     if (ads_.Tap(engine_.System<services::Services>().adScreen(), canvas)) return;
     engine_.System<engine::UiInput>().QueueTap(canvas);
-}
-
-// Esc opens the level's pause panel, or closes it again, as its buttons do.
-void GameWindow::TogglePause() {
-    game::GameManager* level = game::GameManager::instance.get();
-    if (!level || !level->live() || level->resultsStarted()) return;
-    const bool open = level->PausePanel && level->PausePanel->live();
-    level->BtnAction(open ? "resume" : "pause");
-}
-
-// H presses the level's health-kit button, which is there only while kits are left.
-void GameWindow::UseHealthKit() {
-    game::GameManager* level = game::GameManager::instance.get();
-    if (!level || !level->live() || !level->HealthKitBtn || !level->HealthKitBtn->live()) return;
-    if (auto* button = level->HealthKitBtn->Get<engine::Button>()) button->Press();
 }
 
 // The player character takes its input from this window unless something else (a bot)
@@ -249,27 +333,14 @@ void GameWindow::UpdateCapture() {
     if (want == captured_) return;
     captured_ = want;
     SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
-    mouseTravel_ = glm::vec2(0);
     pressAt_.reset();
 }
 
+// Only a game being played hears the keys: what was held or pressed over a panel is let
+// go, so it does not act once play goes on.
 void GameWindow::FeedInput() {
-    kit::DeviceSnapshot snapshot;
-    if (captured_) {
-        int count = 0;
-        const Uint8* keys = SDL_GetKeyboardState(&count);
-        for (int sc = 0; sc < count; ++sc) {
-            if (keys[sc]) snapshot.keysDown.insert(SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc))));
-        }
-        snapshot.keysPressed = std::move(keysPressed_);
-        snapshot.mouseDelta = mouseTravel_;
-        const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-        snapshot.leftButton = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
-        snapshot.rightButton = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
-    }
-    keysPressed_.clear();
-    mouseTravel_ = glm::vec2(0);
-    player_->keyboardMouse().Feed(snapshot);
+    if (!captured_) player_->keyboardMouse().ReleaseAll();
+    player_->SetListening(captured_);
 }
 
 // ---- drawing ----
@@ -295,11 +366,11 @@ void GameWindow::Draw() {
     engine_.System<engine::Audio>().SetListener(view.position, view.rotation);
     batch_.Build(engine_.System<engine::Rendering>(), view, engine_.time().realClock());
     engine::ParticleWorld& effects = engine_.System<engine::ParticleWorld>();
-    effects.SetEnabled(graphics_.effects);
+    effects.SetEnabled(sceneRenderer_->particlesWanted());
     particles_.Build(effects);
     debugLines_.clear();
     debug_.CollectLines(engine_, debugLines_);
-    sceneRenderer_->Draw(batch_, particles_, view, graphics_, {x, y, w, h}, debugLines_);
+    sceneRenderer_->Draw(batch_, particles_, view, {x, y, w, h}, debugLines_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.x, drawable.y);
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -14,13 +13,14 @@
 #include "app/window/AdScreenPainter.h"
 #include "app/window/DebugView.h"
 #include "app/window/FrameClock.h"
-#include "app/window/GraphicsSettings.h"
+#include "app/window/RenderSettings.h"
 #include "app/window/Letterbox.h"
 #include "app/window/ParticleBatch.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ViewFinder.h"
 #include "app/window/WindowOptions.h"
 #include "engine/debug/DebugLine.h"
+#include "game/settings/ControlAction.h"
 
 namespace engine {
 class Engine;
@@ -42,6 +42,8 @@ class UiPainter;
 // The engine is set up (content, services) by the caller, as for the headless runner.
 class GameWindow {
 public:
+    static constexpr float kMouseDegreesPerPixel = 0.15f;  // at the standard sensitivity
+
     GameWindow(engine::Engine& engine, const WindowOptions& options);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -60,8 +62,9 @@ public:
     bool mouseCaptured() const { return captured_; }
     FrameClock& clock() { return clock_; }
     DebugView& debugView() { return debug_; }
-    // What is drawn on a slow machine: a settings panel may change it between frames.
-    GraphicsSettings& graphics() { return graphics_; }
+    // What the picture draws (shadows, effects), as the player's settings last set it; a
+    // test or a benchmark may change it between frames.
+    RenderSettings& renderSettings();
     const ShapeBatch& shapes() const { return batch_; }
     const ParticleBatch& particles() const { return particles_; }
     // The sound back-end, or null when the window runs without sound.
@@ -70,9 +73,11 @@ public:
 private:
     void HandleEvents();
     void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down, bool imguiTookIt);
+    void HandlePadButton(const SDL_ControllerButtonEvent& button);
     void HandleClick(glm::vec2 windowPoint);
-    void TogglePause();
-    void UseHealthKit();
+    void PressControlFor(std::optional<game::ControlAction> action);
+    void ApplySettings();
     void HookPlayer();
     bool Playing() const;
     void UpdateCapture();
@@ -99,7 +104,6 @@ private:
     ParticleBatch particles_;
     engine::DebugLines debugLines_;
     Letterbox box_;
-    GraphicsSettings graphics_;
     SdlAudioBackend* sound_ = nullptr;  // owned by the engine's audio system
     std::function<void()> beforeFrame_;
     std::uint64_t lastFrame_ = 0;
@@ -107,9 +111,9 @@ private:
     bool pace_ = true;
     bool captured_ = false;
     bool hooked_ = false;
+    std::uint64_t appliedSettings_ = 0;  // the settings' revision last applied
+    bool fullScreenSetting_ = false;
     std::optional<glm::vec2> pressAt_;  // where the left button went down, for taps
-    glm::vec2 mouseTravel_{0};
-    std::unordered_set<std::string> keysPressed_;  // since the last frame, while playing
     std::optional<std::filesystem::path> screenshot_;
     std::string screenshotError_;
     std::uint64_t screenshotsTaken_ = 0;

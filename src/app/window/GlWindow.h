@@ -24,7 +24,8 @@ public:
     glm::ivec2 drawableSize() const;  // framebuffer pixels (more on high-density screens)
     bool vsync() const { return vsync_; }
     float refreshRate() const;  // Hz of the display the window is on
-    void ToggleFullscreen();
+    void SetFullscreen(bool full);
+    bool fullscreen() const;
     void Swap() { SDL_GL_SwapWindow(window_); }
 
 private:

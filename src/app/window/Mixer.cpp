@@ -28,6 +28,10 @@ void Mixer::Apply(const engine::AudioEvent& e) {
         listener_ = e.volume;
         return;
     }
+    if (e.kind == Kind::ChannelVolume) {
+        channels_[static_cast<std::size_t>(e.channel)] = e.volume;
+        return;
+    }
     if (e.kind == Kind::Release) {
         sources_.erase(e.source);
         return;
@@ -38,6 +42,7 @@ void Mixer::Apply(const engine::AudioEvent& e) {
         return;
     }
     Source& s = sources_[e.source];
+    s.channel = e.channel;
     switch (e.kind) {
         case Kind::Play: {
             const auto [clip, name] = ClipNamed(e.clip);
@@ -79,6 +84,7 @@ void Mixer::Apply(const engine::AudioEvent& e) {
             if (s.main) s.main->place = e.position;
             break;
         case Kind::ListenerVolume:
+        case Kind::ChannelVolume:
         case Kind::Release:
         case Kind::Listener:
             break;
@@ -123,9 +129,10 @@ void Mixer::Mix(float* out, std::size_t frames) {
     std::lock_guard lock(mutex_);
     for (auto& [id, s] : sources_) {
         if (s.paused) continue;
-        if (s.main && !MixVoice(*s.main, s.volume, s.loop, out, frames)) s.main.reset();
+        const float volume = s.volume * channels_[static_cast<std::size_t>(s.channel)];
+        if (s.main && !MixVoice(*s.main, volume, s.loop, out, frames)) s.main.reset();
         for (Voice& shot : s.oneShots) {
-            if (!MixVoice(shot, s.volume * shot.scale, false, out, frames)) shot.clip.reset();
+            if (!MixVoice(shot, volume * shot.scale, false, out, frames)) shot.clip.reset();
         }
         std::erase_if(s.oneShots, [](const Voice& v) { return !v.clip; });
     }

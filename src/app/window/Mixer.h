@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -17,9 +18,10 @@
 namespace desktop {
 
 // Plays the engine's audio events: for every source its clip (looping or not) and its
-// one-shots, each at the source's volume, all under the listener volume. A sound in the
-// world is heard from where it was made (a one-shot) or where its source now is (its
-// clip): fainter with distance, silent beyond its range, and more on the side it lies on.
+// one-shots, each at the source's volume times its channel's (music or effects), all
+// under the listener volume. A sound in the world is heard from where it was made (a
+// one-shot) or where its source now is (its clip): fainter with distance, silent beyond
+// its range, and more on the side it lies on.
 // Events come in on the frame loop and samples go out on the sound device's thread; one
 // lock keeps the two apart, held only for the few microseconds either side needs.
 class Mixer {
@@ -59,6 +61,7 @@ private:
         std::optional<Voice> main;
         std::vector<Voice> oneShots;
         float volume = 1;
+        engine::AudioChannel channel = engine::AudioChannel::Effects;
         bool loop = false;
         bool paused = false;
     };
@@ -76,6 +79,7 @@ private:
     float listener_ = 1;
     glm::vec3 ear_{0};
     glm::vec3 earRight_{1, 0, 0};
+    std::array<float, engine::kAudioChannelCount> channels_{1, 1};
 };
 
 }  // namespace desktop

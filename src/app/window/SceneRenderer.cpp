@@ -247,8 +247,8 @@ void SceneRenderer::DrawUploaded(const ShapeMesh& mesh, std::size_t count) {
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
 
-void SceneRenderer::Draw(const ShapeBatch& batch, const ParticleBatch& particles, const ViewPose& view,
-                         const GraphicsSettings& settings, glm::ivec4 viewport, const engine::DebugLines& debugLines) {
+void SceneRenderer::Draw(const ShapeBatch& batch, const ParticleBatch& particles, const ViewPose& view, glm::ivec4 viewport,
+                         const engine::DebugLines& debugLines) {
     const FrameLighting& lighting = batch.lighting();
     const float aspect = viewport.w > 0 ? static_cast<float>(viewport.z) / static_cast<float>(viewport.w) : 1.0f;
     const glm::mat4 projection = view.Projection(aspect);
@@ -287,7 +287,8 @@ void SceneRenderer::Draw(const ShapeBatch& batch, const ParticleBatch& particles
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
     lineScratch_.clear();
-    if (drawGrid) AddGrid(view.position, lineScratch_);
+    if (drawGrid && settings.effects != RenderSettings::Quality::Low)
+        AddGrid(view.position, settings.effects == RenderSettings::Quality::High ? 1 : 5, lineScratch_);
     DrawLines(lineScratch_, viewProjection, view.position, lighting.fogDensity, lighting.fogColor);
 
     program.Use();  // see-through shapes hide nothing behind them: the depth stays as it is
@@ -296,7 +297,7 @@ void SceneRenderer::Draw(const ShapeBatch& batch, const ParticleBatch& particles
         Upload(meshes_[static_cast<std::size_t>(s)], transparent);
         DrawUploaded(meshes_[static_cast<std::size_t>(s)], transparent.size());
     }
-    if (settings.effects) particles_->Draw(particles, viewProjection, view.position, glm::mat3_cast(view.rotation), lighting);
+    if (particlesWanted()) particles_->Draw(particles, viewProjection, view.position, glm::mat3_cast(view.rotation), lighting);
     glDepthMask(GL_TRUE);
 
     if (!debugLines.empty()) {
@@ -379,11 +380,13 @@ void SceneRenderer::DrawLines(const std::vector<LineVertex>& vertices, const glm
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
-void SceneRenderer::AddGrid(glm::vec3 camera, std::vector<LineVertex>& out) const {
-    // Whole metres round the point under the camera, so the lines stay put as it moves.
-    const float cx = std::floor(camera.x), cz = std::floor(camera.z);
+void SceneRenderer::AddGrid(glm::vec3 camera, int spacing, std::vector<LineVertex>& out) const {
+    // Whole multiples of the spacing round the point under the camera, so the lines stay
+    // put as it moves.
+    const float step = static_cast<float>(spacing);
+    const float cx = std::floor(camera.x / step) * step, cz = std::floor(camera.z / step) * step;
     const float reach = static_cast<float>(kGridHalfLines);
-    for (int i = -kGridHalfLines; i <= kGridHalfLines; ++i) {
+    for (int i = -kGridHalfLines; i <= kGridHalfLines; i += spacing) {
         const float x = cx + static_cast<float>(i), z = cz + static_cast<float>(i);
         const glm::vec4 colorX = static_cast<int>(x) % 5 == 0 ? kGridMajorColor : kGridColor;
         const glm::vec4 colorZ = static_cast<int>(z) % 5 == 0 ? kGridMajorColor : kGridColor;

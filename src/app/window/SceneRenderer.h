@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "app/window/GlProgram.h"
-#include "app/window/GraphicsSettings.h"
+#include "app/window/RenderSettings.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ShapeMeshes.h"
 #include "app/window/ViewFinder.h"
@@ -28,6 +28,11 @@ class SkyBackdrop;
 class SceneRenderer {
 public:
     bool drawGrid = true;
+    // What the player's settings ask for: shadows, and the effects quality (low: no
+    // particles and no ground grid; medium: particles and the grid's five-metre lines; high:
+    // every line).
+    RenderSettings settings;
+    static constexpr RenderFeatures kFeatures{.shadows = true, .particles = true};
 
     SceneRenderer();
     ~SceneRenderer();
@@ -35,8 +40,10 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Into the viewport at (x, y) of `width` x `height` pixels (GL's y from the bottom).
-    void Draw(const ShapeBatch& batch, const ParticleBatch& particles, const ViewPose& view, const GraphicsSettings& settings,
-              glm::ivec4 viewport, const engine::DebugLines& debugLines);
+    void Draw(const ShapeBatch& batch, const ParticleBatch& particles, const ViewPose& view, glm::ivec4 viewport,
+              const engine::DebugLines& debugLines);
+    // Whether the settings want particles drawn (and made).
+    bool particlesWanted() const { return settings.effects != RenderSettings::Quality::Low; }
 
 private:
     struct ShapeMesh {
@@ -58,7 +65,8 @@ private:
                            const glm::mat4& lightMatrix, bool shadows);
     void DrawLines(const std::vector<LineVertex>& vertices, const glm::mat4& viewProjection, glm::vec3 camera, float fogDensity,
                    glm::vec3 fogColor);
-    void AddGrid(glm::vec3 camera, std::vector<LineVertex>& out) const;
+    // Lines every `spacing` metres.
+    void AddGrid(glm::vec3 camera, int spacing, std::vector<LineVertex>& out) const;
 
     std::array<std::unique_ptr<GlProgram>, 4> shapes_;  // with shadows +1, with glowing lights +2
     std::unique_ptr<GlProgram> depthOnly_;

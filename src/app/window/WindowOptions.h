@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "app/window/GraphicsSettings.h"
-
 namespace desktop {
 
 struct WindowOptions {
@@ -20,7 +18,6 @@ struct WindowOptions {
     bool paceFrames = true;            // false: no sleep between frames (render benchmarks)
     std::filesystem::path screenshot;  // --screenshot: written after `screenshotAfter`, then the program ends
     double screenshotAfter = 1.0;      // seconds of the game's real time
-    GraphicsSettings graphics;         // shadows and effects, both on unless asked otherwise
     bool printLog = true;              // false: the debug log is not printed (commentary instead)
     // A player acting before each frame the game moves (the autoplay bot), as in the headless run.
     std::function<void()> beforeFrame;

@@ -32,6 +32,17 @@ void Audio::SetListenerVolume(float volume) {
     SendHeardVolume(before);
 }
 
+void Audio::SetChannelVolume(AudioChannel channel, float volume) {
+    volume = ClampVolume(volume);
+    float& current = channels_[static_cast<std::size_t>(channel)];
+    if (volume == current) return;
+    current = volume;
+    AudioEvent event{AudioEventKind::ChannelVolume};
+    event.channel = channel;
+    event.volume = volume;
+    Send(std::move(event));
+}
+
 void Audio::SetMuted(bool muted) {
     const float before = heardVolume();
     muted_ = muted;

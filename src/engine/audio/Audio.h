@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,10 @@ public:
     // The global volume over every source, 0..1: the game's own setting.
     float listenerVolume() const { return listenerVolume_; }
     void SetListenerVolume(float volume);
+    // The volume of one channel, 0..1 (default 1), under the listener volume: the player's
+    // music and effects volumes.
+    float channelVolume(AudioChannel channel) const { return channels_[static_cast<std::size_t>(channel)]; }
+    void SetChannelVolume(AudioChannel channel, float volume);
     // Silences everything without touching the game's volume, while something plays over
     // the game (a full-screen ad); unmuted, the game's volume is heard again.
     void SetMuted(bool muted);
@@ -77,6 +82,7 @@ private:
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
     float listenerVolume_ = 1;
+    std::array<float, kAudioChannelCount> channels_{1, 1};
     bool muted_ = false;
     std::uint64_t nextSource_ = 1;
     std::vector<AudioSource*> positional_;  // the live ones

@@ -20,6 +20,8 @@ std::string_view ToString(AudioEventKind kind) {
             return "SetLoop";
         case AudioEventKind::ListenerVolume:
             return "ListenerVolume";
+        case AudioEventKind::ChannelVolume:
+            return "ChannelVolume";
         case AudioEventKind::Release:
             return "Release";
         case AudioEventKind::Move:

@@ -33,6 +33,7 @@ AudioEvent AudioSource::MakeEvent(AudioEventKind kind) const {
     event.clipLength = length_;
     event.volume = HeardVolume();
     event.loop = loop_;
+    event.channel = channel_;
     return event;
 }
 
@@ -51,6 +52,12 @@ void AudioSource::SendPlaceIfMoved() {
     AudioEvent event = MakeEvent(AudioEventKind::Move);
     Place(event);
     audio().Send(std::move(event));
+}
+
+void AudioSource::SetChannel(AudioChannel channel) {
+    if (channel == channel_) return;
+    channel_ = channel;
+    if (Sounding()) audio().Send(MakeEvent(AudioEventKind::SetVolume));
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -218,6 +225,8 @@ SC_REGISTER_COMPONENT(AudioSource, "AudioSource") {
         "loop", [](const AudioSource& s) { return s.loop(); }, [](AudioSource& s, bool v) { s.SetLoop(v); });
     r.Property<bool>(
         "mute", [](const AudioSource& s) { return s.mute(); }, [](AudioSource& s, bool v) { s.SetMute(v); });
+    r.Property<AudioChannel>(
+        "channel", [](const AudioSource& s) { return s.channel(); }, [](AudioSource& s, AudioChannel c) { s.SetChannel(c); });
     SC_METHOD(Play);
     SC_METHOD(Stop);
     SC_METHOD(Pause);

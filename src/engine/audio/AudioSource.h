@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEvent.h"
 #include "engine/core/Component.h"
+#include "engine/scene/FieldTraits.h"
 
 namespace engine {
 
@@ -33,6 +34,9 @@ public:
     bool loop() const { return loop_; }
     // Turning the loop off lets the current pass of the clip run to its end.
     void SetLoop(bool loop);
+    // Music or effects: which of the player's volumes it is heard at.
+    AudioChannel channel() const { return channel_; }
+    void SetChannel(AudioChannel channel);
     // A muted source plays on silently.
     bool mute() const { return mute_; }
     void SetMute(bool mute);
@@ -80,6 +84,7 @@ private:
     bool loop_ = false;
     bool mute_ = false;
     bool switchedOff_ = false;  // a sound in the world while the game's effects are off
+    AudioChannel channel_ = AudioChannel::Effects;
 
     std::uint64_t id_ = 0;  // given by the audio system on first use
     bool playing_ = false;
@@ -94,3 +99,5 @@ private:
 };
 
 }  // namespace engine
+
+SC_ENUM_NAMES(engine::AudioChannel, {engine::AudioChannel::Effects, "Effects"}, {engine::AudioChannel::Music, "Music"});

@@ -1,14 +1,78 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldTraits.h"
 
 namespace engine {
+
+namespace registration {
+// What a field's type decides of its entry: its kind, what it must be and its check.
+template <typename F>
+FieldInfo Entry(std::string name) {
+    using Traits = FieldTraits<F>;
+    FieldInfo info;
+    info.name = std::move(name);
+    info.kind = Traits::kind;
+    info.detail = Traits::Detail();
+    info.check = [](const ContentValue& j, FieldCheckContext& ctx) { return Traits::Check(j, ctx); };
+    return info;
+}
+
+// One field's entry, reached in a component through `get` (and `getConst` for writing).
+template <typename F, typename Get, typename GetConst>
+FieldInfo MakeField(std::string name, Get get, GetConst getConst) {
+    using Traits = FieldTraits<F>;
+    FieldInfo info = Entry<F>(std::move(name));
+    info.read = [get](Component& c, const ContentValue& j, const FieldReadContext& ctx) { Traits::Read(get(c), j, ctx); };
+    info.write = [getConst](const Component& c, const FieldWriteContext& ctx) { return Traits::Write(getConst(c), ctx); };
+    return info;
+}
+}  // namespace registration
+
+// The fields a component keeps in one of its parts: a member object with scene fields of
+// its own, which names them in the part's own source file, under the component's type. The
+// part knows nothing of the component; the component's registration says where it sits:
+//   void LevelResults::RegisterFields(engine::PartFields<LevelResults>& r) { SC_FIELD(Stars); }
+//   SC_REGISTER_COMPONENT(game::GameManager, "GameManager") { SC_PART(game::LevelResults, results); }
+template <typename P>
+class PartFields {
+public:
+    using Type = P;
+    using Reach = std::function<P&(Component&)>;
+    using ReachConst = std::function<const P&(const Component&)>;
+
+    PartFields(std::vector<FieldInfo>& fields, Reach reach, ReachConst reachConst)
+        : fields_(fields), reach_(std::move(reach)), reachConst_(std::move(reachConst)) {}
+
+    template <typename F>
+    PartFields& Field(std::string name, F P::*member) {
+        fields_.push_back(registration::MakeField<F>(
+            std::move(name), [reach = reach_, member](Component& c) -> F& { return reach(c).*member; },
+            [reach = reachConst_, member](const Component& c) -> const F& { return reach(c).*member; }));
+        return *this;
+    }
+
+    // A field of one of the part's rows (a member struct), such as one supply's button.
+    template <typename Row, typename F>
+    PartFields& Field(std::string name, Row P::*row, F Row::*member) {
+        fields_.push_back(registration::MakeField<F>(
+            std::move(name), [reach = reach_, row, member](Component& c) -> F& { return (reach(c).*row).*member; },
+            [reach = reachConst_, row, member](const Component& c) -> const F& { return (reach(c).*row).*member; }));
+        return *this;
+    }
+
+private:
+    std::vector<FieldInfo>& fields_;
+    Reach reach_;
+    ReachConst reachConst_;
+};
 
 // Builds one ComponentType entry; see SC_REGISTER_COMPONENT.
 template <typename T>
@@ -28,19 +92,20 @@ public:
     template <typename C, typename F>
     Registration& Field(std::string name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field belongs to another class");
-        using Traits = FieldTraits<F>;
-        FieldInfo info;
-        info.name = std::move(name);
-        info.kind = Traits::kind;
-        info.detail = Traits::Detail();
-        info.check = [](const ContentValue& j, FieldCheckContext& ctx) { return Traits::Check(j, ctx); };
-        info.read = [member](Component& c, const ContentValue& j, const FieldReadContext& ctx) {
-            Traits::Read(static_cast<T&>(c).*member, j, ctx);
-        };
-        info.write = [member](const Component& c, const FieldWriteContext& ctx) {
-            return Traits::Write(static_cast<const T&>(c).*member, ctx);
-        };
-        type_.fields.push_back(std::move(info));
+        type_.fields.push_back(registration::MakeField<F>(
+            std::move(name), [member](Component& c) -> F& { return static_cast<T&>(c).*member; },
+            [member](const Component& c) -> const F& { return static_cast<const T&>(c).*member; }));
+        return *this;
+    }
+
+    // The fields of a part (see PartFields), in the order the part registers them; `reach`
+    // takes the component, const or not, to its part.
+    template <typename P, typename Reach>
+    Registration& Part(void (*registerFields)(PartFields<P>&), Reach reach) {
+        PartFields<P> part(
+            type_.fields, [reach](Component& c) -> P& { return reach(static_cast<T&>(c)); },
+            [reach](const Component& c) -> const P& { return reach(static_cast<const T&>(c)); });
+        registerFields(part);
         return *this;
     }
 
@@ -48,11 +113,7 @@ public:
     template <typename F, typename Get, typename Set>
     Registration& Property(std::string name, Get get, Set set) {
         using Traits = FieldTraits<F>;
-        FieldInfo info;
-        info.name = std::move(name);
-        info.kind = Traits::kind;
-        info.detail = Traits::Detail();
-        info.check = [](const ContentValue& j, FieldCheckContext& ctx) { return Traits::Check(j, ctx); };
+        FieldInfo info = registration::Entry<F>(std::move(name));
         info.read = [set](Component& c, const ContentValue& j, const FieldReadContext& ctx) {
             F value{};
             Traits::Read(value, j, ctx);
@@ -164,8 +225,14 @@ using RegisteredType = typename std::remove_reference_t<R>::Type;
     }();                                                                                 \
     static void SC_REG_CONCAT(sc_register_, __LINE__)([[maybe_unused]] ::engine::Registration<Type> & r)
 
-// Inside a registration block: a field or bindable method under its own name, and a base
-// class's block taken whole. `SC_FIELD(speed).Unit("m/s")` says what a number measures.
+// Inside a registration block (or a part's, for SC_FIELD): a field or bindable method under
+// its own name, and a base class's block taken whole. `SC_FIELD(speed).Unit("m/s")` says
+// what a number measures.
 #define SC_FIELD(member) r.Field(#member, &::engine::RegisteredType<decltype(r)>::member)
 #define SC_METHOD(member) r.Method(#member, &::engine::RegisteredType<decltype(r)>::member)
 #define SC_INHERIT(Base) r.Inherit<Base>()
+// A part's fields (see PartFields), from its static RegisterFields; `accessor` is the
+// component's method that returns the part: SC_PART(game::LevelResults, results).
+// clang-format off
+#define SC_PART(PartType, accessor) r.Part(&PartType::RegisterFields, [](auto& c) -> auto& { return c.accessor(); })
+// clang-format on

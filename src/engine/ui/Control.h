@@ -35,6 +35,9 @@ protected:
 
     // A tap reached this control while it is interactable.
     virtual TapOutcome OnTap() = 0;
+    // The same, for a control that cares where on it the tap landed (reference-canvas
+    // pixels); most do not.
+    virtual TapOutcome OnTapAt(glm::vec2 /*point*/) { return OnTap(); }
 
 private:
     friend class UiInput;

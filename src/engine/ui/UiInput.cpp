@@ -86,7 +86,7 @@ TapResult UiInput::TapAt(glm::vec2 point) {
         return result;
     }
     SetSelected(hit.receiver);
-    result.outcome = hit.receiver->OnTap();
+    result.outcome = hit.receiver->OnTapAt(point);
     return result;
 }
 

@@ -1,29 +1,20 @@
 // The level controller, in sections:
-//   set-up                       level, character, environment, music, objective
-//   route and kills              quotas, the route's points, the kill slow-motion
-//   results                      hands completion and failure to LevelResults
-//   panels                       pause, restart, home, next, rate; offer panels; messages
-//   supplies                     hands use and refresh to LevelSupplies
-//   rewarded videos and revive   the rewarded grant, the revive offer's answers
-//   helpers                      audio sources, showing scene objects, analytics
+//   set-up              level, character, environment, music, objective; each frame
+//   handlers            the kill slow-motion, results, buttons and the revive offer's
+//                       decline; the one-line handlers that only hand over are in the header
+//   the level's context what the parts ask of the level: audio, the character, the freeze
 #include "game/level/GameManager.h"
 
 #include <string>
-#include <string_view>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistration.h"
-#include "engine/ui/Animation.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
-#include "game/ads/AdsManager.h"
+#include "game/level/KillSlowMotion.h"
 #include "game/level/LevelKitHooks.h"
 #include "game/level/ObjectivePanelController.h"
-#include "game/menu/MainMenuController.h"
 #include "kit/camera/ThirdPersonCamera.h"
 #include "kit/character/CharacterHealth.h"
 #include "kit/character/CharacterInput.h"
@@ -33,18 +24,12 @@
 #include "kit/weapons/Gun.h"
 #include "services/Services.h"
 #include "services/analytics/AnalyticsClient.h"
-#include "services/remote/RemoteConfig.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kMainMenuScene = "MainMenu";
-constexpr const char* kHomeInterstitialSwitch = "Home_inter_ad_active_fps_shooting_qx";
 constexpr const char* kTimechange = "timechange";
-constexpr float kSlowMotionScale = 0.3f;
-constexpr float kSlowMotionHoldSeconds = 1.0f;
-constexpr float kSlowMotionRampStart = 0.2f;
 
 template <typename T>
 T* At(const std::vector<engine::Ref<T>>& list, int index) {
@@ -178,93 +163,14 @@ void GameManager::OnFrame() {
     engine::SceneObject* start = StartPoint();
     if (PlayerCamera && start) PlayerCamera->transform().SetRotation(start->transform().rotation());
     gameplayTime += time().delta();
-    // A quota that a checkpoint set below the kills already counted is met at once.
-    if (QuotaReached()) QuotaMet();
+    route_.MeetPassedQuota();  // one a checkpoint set below the kills already counted
 }
 
 engine::SceneObject* GameManager::StartPoint() const { return ChildAt(PlayerPosition, levelNo(engine())); }
 
-// ---------------------------------------------------------------- route and kills
+// ---------------------------------------------------------------- handlers
 
-engine::SceneObject* GameManager::Route() const { return At(LevelWayoints, levelNo(engine())); }
-
-std::optional<int> GameManager::RoutePointCount() const {
-    engine::SceneObject* route = Route();
-    if (!route) return std::nullopt;
-    return static_cast<int>(route->childCount());
-}
-
-// Met when the kills reach the quota; kills past it (enemies outside the checkpoint's
-// group) must not leave the route stuck, so reaching or passing both count.
-bool GameManager::QuotaReached() const { return TotalEnemies > 0 && enemyCount >= TotalEnemies; }
-
-void GameManager::CountDeadEnemies() {
-    enemyCount += 1;
-    engine().System<engine::Journal>().Record("kill",
-                                              {{"count", std::int64_t{enemyCount}}, {"quota", std::int64_t{TotalEnemies}}});
-    if (QuotaReached()) QuotaMet();
-}
-
-void GameManager::QuotaMet() {
-    enemyCount = 0;
-    const std::optional<int> points = RoutePointCount();
-    if (!points) {
-        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo(engine())));
-        return;
-    }
-    if (*points == waypointsPointer + 2) {
-        LevelComplete();
-        return;
-    }
-    UpdateWaypoints();
-    PlayEffect(SectorClear);
-}
-
-void GameManager::UpdateWaypoints() {
-    const std::optional<int> points = RoutePointCount();
-    if (!points) {
-        log().Error("GameManager: no route in LevelWayoints for level " + std::to_string(levelNo(engine())));
-        return;
-    }
-    waypointsPointer += 1;
-    if (waypointsPointer == *points) {
-        LevelComplete();
-        return;
-    }
-    if (waypointsPointer > *points) {
-        log().Warning("GameManager: the route of level " + std::to_string(levelNo(engine())) + " has already ended");
-        return;
-    }
-    Route()->child(static_cast<std::size_t>(waypointsPointer)).Activate(true);
-}
-
-bool GameManager::checkLastPoint() const {
-    const std::optional<int> points = RoutePointCount();
-    return points && *points == waypointsPointer + 1;
-}
-
-void GameManager::PlayInPositionClip() {
-    if (!checkLastPoint()) PlayEffect(inPositionClip);
-}
-
-void GameManager::EnemyKillEffect() { StartRoutine(KillSlowMotion()); }
-
-// Drops to slow motion for a real second, then eases back to full speed. A freeze
-// (pause, objective) that comes meanwhile wins: the ramp leaves the scale at 0.
-engine::Routine GameManager::KillSlowMotion() {
-    if (time().scale() == 0) co_return;
-    time().SetScale(kSlowMotionScale);
-    co_await engine::WaitRealSeconds(kSlowMotionHoldSeconds);
-    for (float s = kSlowMotionRampStart; s < 1.0f; s += 2 * time().delta()) {
-        if (time().scale() == 0) co_return;
-        time().SetScale(s);
-        co_await engine::NextFrame();
-    }
-    if (time().scale() == 0) co_return;
-    time().SetScale(1.0f);
-}
-
-// ---------------------------------------------------------------- results
+void GameManager::EnemyKillEffect() { StartRoutine(KillSlowMotion::Run(time())); }
 
 void GameManager::LevelComplete() {
     if (!results_.Begin("LevelComplete")) return;
@@ -278,49 +184,9 @@ void GameManager::LevelFail() {
     StartRoutine(results_.FailSequence());
 }
 
-// ---------------------------------------------------------------- panels
-
 void GameManager::BtnAction(const std::string& name) {
     ClickEffect();
-    if (name == "restart") {
-        time().SetScale(1);
-        CancelCalls(kTimechange);
-        scenes().Reload();
-    } else if (name == "pause") {
-        SetAim(false);
-        CancelCalls(kTimechange);
-        // The freeze waits so that the panel's entrance can play.
-        CallAfter(
-            kPauseFreezeDelay, [this] { timechange(); }, kTimechange);
-        Show(PausePanel, "PausePanel", true);
-        results_.AskForInterstitial();
-    } else if (name == "resume") {
-        time().SetScale(1);
-        CancelCalls(kTimechange);  // a freeze still pending would stop the resumed game
-        SetAim(true);
-        Show(PausePanel, "PausePanel", false);
-    } else if (name == "home") {
-        time().SetScale(1);
-        CancelCalls(kTimechange);
-        scenes().Load(kMainMenuScene);
-        if (engine().System<services::Services>().remoteConfig().GetValue(kHomeInterstitialSwitch).AsBool()) {
-            log().Debug("Remote Ads");
-            if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstialAds();
-        }
-    } else if (name == "next") {
-        time().SetScale(1);
-        CancelCalls(kTimechange);
-        levelNo(engine()) += 1;
-        profile().SetLevelNo(levelNo(engine()));
-        if (Levels && static_cast<std::size_t>(levelNo(engine())) == Levels->childCount()) levelNo(engine()) = 0;
-        MainMenuController::fromGameplay(engine()) = true;
-        scenes().Load(kMainMenuScene);
-    } else if (name == "rateus") {
-        profile().SetRated(1);
-        Show(RateUsPanel, "RateUsPanel", false);
-    } else if (name == "later") {
-        Show(RateUsPanel, "RateUsPanel", false);
-    }
+    panels_.ButtonAction(name);
 }
 
 void GameManager::timechange() { time().SetScale(0); }
@@ -330,39 +196,15 @@ void GameManager::AddonPanelBtnActions(const std::string& name) {
     supplies_.OfferPanelAction(name);
 }
 
-void GameManager::ClickEffect() {
-    engine::AudioSource* effects = Source(1);
-    if (Click && effects && profile().SoundOn()) effects->PlayOnce(Click);
-}
-
-void GameManager::ShootToggle(bool toggle) { profile().SetAutoShoot(toggle ? 1 : 0); }
-
-void GameManager::ChechShootToggle() {
-    if (AutoShootToggle) AutoShootToggle->SetIsOnWithoutNotify(profile().AutoShoot() == 1);
-}
-
-void GameManager::MessageShowWait(const std::string& msg) { StartRoutine(MessageRoutine(msg)); }
-
-engine::Routine GameManager::MessageRoutine(std::string msg) {
-    if (!MessageText) {
-        log().Warning("GameManager: no MessageText for \"" + msg + "\"");
-        co_return;
+void GameManager::Nothanks() {
+    Show(RewardInterstitial, "RewardInterstitial", false);
+    if (currentPlayer) {
+        if (auto* motor = currentPlayer->Get<kit::CharacterMotor>()) motor->Die();
     }
-    // Switching the line off and on restarts its entrance animation.
-    engine::SceneObject& line = MessageText->object();
-    line.Activate(false);
-    line.Activate(true);
-    MessageText->text = msg;
-    co_await engine::WaitSeconds(kMessageSeconds);
-    if (MessageText) MessageText->text.clear();
+    LevelFail();
 }
 
-// ---------------------------------------------------------------- supplies
-
-void GameManager::UpdateAdons() { supplies_.Refresh(); }
-void GameManager::Grenade() { supplies_.UseGrenade(); }
-void GameManager::ReFillHealth() { supplies_.UseHealthKit(); }
-void GameManager::ReFillAmmo() { supplies_.UseAmmoRefill(); }
+// ---------------------------------------------------------------- the level's context
 
 kit::CharacterHealth* GameManager::playerHealth() const {
     return currentPlayer ? currentPlayer->Get<kit::CharacterHealth>() : nullptr;
@@ -374,40 +216,19 @@ kit::Gun* GameManager::playerGun() const {
     return motor ? motor->rightHandGun() : nullptr;
 }
 
-// ---------------------------------------------------------------- rewarded videos and revive
+engine::SceneObject* GameManager::routePoints() const { return At(LevelWayoints, levelNo(engine())); }
 
-void GameManager::ShowRewarded(const std::string& temp) {
-    if (!engine().System<engine::Platform>().online()) return;
-    option = temp;
-    rewardPending_ = true;
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowRewardedAds();
-}
-
-void GameManager::onRewardedVideoCompleted(const std::string& name) {
-    // The grant belongs to the video the player asked for, whatever the notification
-    // is called, and only once: a repeated notification for the same view gives nothing.
-    if (!rewardPending_) {
-        log().Debug("GameManager: reward notification \"" + name + "\" without a requested video; nothing granted");
-        return;
-    }
-    rewardPending_ = false;
-    supplies_.GrantReward(option);
-}
-
-void GameManager::Refil() { supplies_.Revive(); }
-
-void GameManager::Nothanks() {
-    Show(RewardInterstitial, "RewardInterstitial", false);
-    if (currentPlayer) {
-        if (auto* motor = currentPlayer->Get<kit::CharacterMotor>()) motor->Die();
-    }
-    LevelFail();
-}
-
-// ---------------------------------------------------------------- helpers
+std::size_t GameManager::levelCount() const { return Levels ? Levels->childCount() : 0; }
 
 engine::AudioSource* GameManager::Source(std::size_t index) const {
     return index < thisSources.size() ? thisSources[index].get() : nullptr;
+}
+
+void GameManager::PlayMusic(const engine::AudioClip& clip) {
+    engine::AudioSource* music = Source(0);
+    if (!music || !profile().MusicOn()) return;
+    music->clip = clip;
+    music->Play();
 }
 
 void GameManager::PlayEffect(const engine::AudioClip& clip) {
@@ -415,70 +236,36 @@ void GameManager::PlayEffect(const engine::AudioClip& clip) {
     if (clip && effects && profile().SoundOn()) effects->PlayOnce(clip);
 }
 
-// Panels and buttons the scene may have left out are skipped with a line saying which.
-void GameManager::Show(const engine::Ref<engine::SceneObject>& object, const char* field, bool active) {
-    if (object) {
-        object->Activate(active);
-    } else {
-        LogMissing(field);
-    }
+void GameManager::FreezeAfter(float seconds) {
+    CancelFreeze();
+    CallAfter(
+        seconds, [this] { timechange(); }, kTimechange);
 }
 
-void GameManager::LogMissing(const std::string& what) const { log().Error("GameManager: " + what + " is not set in the scene"); }
-
-void GameManager::LogAnalytics(const char* event, const char* parameter, std::int64_t value) {
-    engine().System<services::Services>().analytics().Record(event, parameter, value);
-}
+void GameManager::CancelFreeze() { CancelCalls(kTimechange); }
 
 }  // namespace game
 
 SC_REGISTER_COMPONENT(game::GameManager, "GameManager") {
-    SC_FIELD(PausePanel);
-    SC_FIELD(MissionCompPanel);
-    SC_FIELD(MissionFailPanel);
-    SC_FIELD(RateUsPanel);
-    SC_FIELD(MissionCompleteStartTag);
-    SC_FIELD(MissionFailStartTag);
-    SC_FIELD(rewardedBtn2X);
-    SC_FIELD(AmmoAddonPanel);
-    SC_FIELD(GrenadeAddonPanel);
-    SC_FIELD(HealthAddonPanel);
-    SC_FIELD(LevelTimeForStar3);
     SC_FIELD(PlayerCamera);
     SC_FIELD(PlayerGunAmmo);
     SC_FIELD(PlayerHealthBar);
     SC_FIELD(Players);
     SC_FIELD(PlayerPosition);
     SC_FIELD(Levels);
-    SC_FIELD(AutoShootToggle);
     SC_FIELD(LevelEnvironments);
     SC_FIELD(RainEffect);
     SC_FIELD(AlertEffectImage);
     SC_FIELD(LevelWayoints);
-    SC_FIELD(Stars);
-    SC_FIELD(ObjectiveToggles);
-    SC_FIELD(RewardTexts);
-    SC_FIELD(TotalReward);
-    SC_FIELD(MissionCompleteClip);
-    SC_FIELD(Click);
-    SC_FIELD(MissionCompFailBGClip);
-    SC_FIELD(SectorClear);
-    SC_FIELD(inPositionClip);
-    SC_FIELD(GrenadeRewarded);
-    SC_FIELD(HealthRewarded);
-    SC_FIELD(AmmoRefillRewarded);
-    SC_FIELD(HealthKitBtn);
-    SC_FIELD(AmmoRefillBtn);
-    SC_FIELD(GrenadeBtn);
-    SC_FIELD(GrenadeCountText);
-    SC_FIELD(HealthKitCountText);
-    SC_FIELD(AmmoRefillText);
-    SC_FIELD(MessageText);
     SC_FIELD(ObjTexts);
-    SC_FIELD(GunWarningTextObj);
     SC_FIELD(RewardInterstitial);
     SC_FIELD(currentPlayer);
     SC_FIELD(TotalEnemies);
+    // The parts' fields, under the level's names.
+    SC_PART(game::LevelRoute, route);
+    SC_PART(game::LevelResults, results);
+    SC_PART(game::LevelPanels, panels);
+    SC_PART(game::LevelSupplies, supplies);
 
     SC_METHOD(CountDeadEnemies);
     SC_METHOD(EnemyKillEffect);

@@ -26,8 +26,8 @@ void LevelProgressDisplay::OnLateFrame() {
     if (!level) return;
     if (killsText) killsText->text = FormatKills(level->enemyCountSoFar(), level->TotalEnemies);
     const std::int32_t index = GameManager::levelNo(engine());
-    const bool hasLimit = index >= 0 && static_cast<std::size_t>(index) < level->LevelTimeForStar3.size();
-    const float limit = hasLimit ? static_cast<float>(level->LevelTimeForStar3[static_cast<std::size_t>(index)]) : 0.0f;
+    const bool hasLimit = index >= 0 && static_cast<std::size_t>(index) < level->results().LevelTimeForStar3.size();
+    const float limit = hasLimit ? static_cast<float>(level->results().LevelTimeForStar3[static_cast<std::size_t>(index)]) : 0.0f;
     if (clockText) {
         clockText->text = FormatClock(level->playTime()) + (hasLimit ? " / " + FormatClock(limit) : std::string());
     }

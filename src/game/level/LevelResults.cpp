@@ -5,14 +5,13 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/ads/AdsManager.h"
-#include "game/level/GameManager.h"
+#include "game/level/LevelContext.h"
 #include "game/profile/CashEvents.h"
 #include "kit/character/CharacterHealth.h"
 
@@ -32,86 +31,83 @@ T* At(const std::vector<engine::Ref<T>>& list, int index) {
 
 bool LevelResults::Begin(const char* what) {
     if (started_) {
-        level_.log().Warning(fmt::format("GameManager: {} ignored, the level already has its result", what));
+        level_.engine().log().Warning(fmt::format("GameManager: {} ignored, the level already has its result", what));
         return false;
     }
     started_ = true;
     return true;
 }
 
-void LevelResults::PlayResultMusic() {
-    engine::AudioSource* music = level_.Source(0);
-    if (!music || !level_.profile().MusicOn()) return;
-    music->clip = level_.MissionCompFailBGClip;
-    music->Play();
-}
-
 engine::Routine LevelResults::CompleteSequence() {
-    PlayResultMusic();
-    level_.PlayEffect(level_.MissionCompleteClip);
-    co_await engine::WaitSeconds(0.5f);
+    level_.PlayMusic(MissionCompFailBGClip);
+    level_.PlayEffect(MissionCompleteClip);
+    co_await engine::WaitSeconds(kBannerDelay);
 
-    level_.Show(level_.MissionCompleteStartTag, "MissionCompleteStartTag", true);
-    bool second = false;
-    bool third = false;
-    const int starCount = EarnedStars(second, third);
-    const float playTime = level_.playTime();  // what the third star was measured on
-    const int multiplier = level_.profile().Chapter() + 1;
-    SaveProgress(starCount);
-    co_await engine::WaitSeconds(3.0f);
+    level_.Show(MissionCompleteStartTag, "MissionCompleteStartTag", true);
+    const Grade grade = GradeLevel();
+    SaveProgress(grade.stars());
+    co_await engine::WaitSeconds(kCompleteBannerSeconds);
 
-    level_.Show(level_.MissionCompleteStartTag, "MissionCompleteStartTag", false);
-    level_.Show(level_.MissionCompPanel, "MissionCompPanel", true);
-    AskForInterstitial();
-
-    const bool earned[3] = {true, second, third};
-    std::int32_t total = 0;
-    for (int i = 0; i < 3; ++i) {
-        engine::Ref<engine::Text> text = At(level_.RewardTexts, i);
-        // A tick stands for a star earned, whatever the panel was built showing.
-        if (engine::Toggle* tick = At(level_.ObjectiveToggles, i)) tick->SetIsOn(earned[i]);
-        if (!earned[i]) {
-            if (text) {
-                text->color = engine::Color::Red();
-                text->SetText(kNotEarned);
-            }
-            continue;
-        }
-        // Each row shows what it pays in this chapter, so the rows add up to the total.
-        const std::int32_t paid = kStarRewards[i] * multiplier;
-        total += paid;
-        if (engine::SceneObject* star = At(level_.Stars, i)) star->Activate(true);
-        co_await CountUp(text, paid);
-    }
-    co_await CountUp(level_.TotalReward, total);
+    level_.Show(MissionCompleteStartTag, "MissionCompleteStartTag", false);
+    level_.Show(MissionCompPanel, "MissionCompPanel", true);
+    level_.AskForInterstitial();
+    for (int row = 0; row < 3; ++row) co_await ShowStarRow(grade, row);
+    const std::int32_t total = grade.total();
+    co_await CountUp(TotalReward, total);
     PayReward(total);
     level_.engine().System<engine::Journal>().Record("level complete",
                                                      {{"chapter", std::int64_t{level_.profile().Chapter()}},
-                                                      {"level", std::int64_t{GameManager::levelNo(level_.engine())}},
-                                                      {"stars", std::int64_t{starCount}},
+                                                      {"level", std::int64_t{level_.levelNo()}},
+                                                      {"stars", std::int64_t{grade.stars()}},
                                                       {"cash", std::int64_t{total}},
-                                                      {"play time", std::round(double{playTime} * 10) / 10}});
-    level_.LogAnalytics("level complete", "level no. ", GameManager::levelNo(level_.engine()));
+                                                      {"play time", std::round(double{grade.playTime} * 10) / 10}});
+    level_.LogAnalytics("level complete", "level no. ", level_.levelNo());
 }
 
-int LevelResults::EarnedStars(bool& second, bool& third) const {
+int LevelResults::Grade::stars() const { return (earned[0] ? 1 : 0) + (earned[1] ? 1 : 0) + (earned[2] ? 1 : 0); }
+
+// Each row pays in this chapter, so the rows add up to the total.
+std::int32_t LevelResults::Grade::Paid(int row) const { return earned[row] ? kStarRewards[row] * multiplier : 0; }
+
+std::int32_t LevelResults::Grade::total() const { return Paid(0) + Paid(1) + Paid(2); }
+
+// The first star for completing, the second for health left, the third for time.
+LevelResults::Grade LevelResults::GradeLevel() const {
+    Grade grade;
+    grade.playTime = level_.playTime();
+    grade.multiplier = level_.profile().Chapter() + 1;
     const kit::CharacterHealth* health = level_.playerHealth();
-    second = health && health->health() >= kSecondStarHealth;
-    const int levelNo = GameManager::levelNo(level_.engine());
-    if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < level_.LevelTimeForStar3.size()) {
-        third = level_.playTime() <= static_cast<float>(level_.LevelTimeForStar3[static_cast<std::size_t>(levelNo)]);
+    grade.earned[1] = health && health->health() >= kSecondStarHealth;
+    const int levelNo = level_.levelNo();
+    if (levelNo >= 0 && static_cast<std::size_t>(levelNo) < LevelTimeForStar3.size()) {
+        grade.earned[2] = grade.playTime <= static_cast<float>(LevelTimeForStar3[static_cast<std::size_t>(levelNo)]);
     } else {
-        level_.log().Error(fmt::format("GameManager: no LevelTimeForStar3 for level {}; no time star", levelNo));
-        third = false;
+        level_.engine().log().Error(fmt::format("GameManager: no LevelTimeForStar3 for level {}; no time star", levelNo));
     }
-    return 1 + (second ? 1 : 0) + (third ? 1 : 0);
+    return grade;
+}
+
+// An earned star lights up and counts its cash up; one not earned shows a red X at once.
+engine::Routine LevelResults::ShowStarRow(const Grade& grade, int row) {
+    engine::Ref<engine::Text> text = At(RewardTexts, row);
+    // A tick stands for a star earned, whatever the panel was built showing.
+    if (engine::Toggle* tick = At(ObjectiveToggles, row)) tick->SetIsOn(grade.earned[row]);
+    if (!grade.earned[row]) {
+        if (text) {
+            text->color = engine::Color::Red();
+            text->SetText(kNotEarned);
+        }
+        co_return;
+    }
+    if (engine::SceneObject* star = At(Stars, row)) star->Activate(true);
+    co_await CountUp(text, grade.Paid(row));
 }
 
 // The next episode's unlock and the best stars land together.
 void LevelResults::SaveProgress(int starCount) {
     PlayerProfile p = PlayerProfile::Together(level_.engine().settings());
     const int chapter = p.Chapter();
-    const int levelNo = GameManager::levelNo(level_.engine());
+    const int levelNo = level_.levelNo();
     // Only the highest playable level opens the next one.
     if (levelNo + 1 == p.LevelsUnlocked(chapter)) p.SetLevelsUnlocked(chapter, levelNo + 2);
     if (levelNo == 4 && chapter == 0) p.SetChapterUnlocked(2);
@@ -148,25 +144,24 @@ engine::Routine LevelResults::CountUp(engine::Ref<engine::Text> text, std::int32
 }
 
 engine::Routine LevelResults::FailSequence() {
-    PlayResultMusic();
-    if (ShowsGunWarning()) level_.Show(level_.GunWarningTextObj, "GunWarningTextObj", true);
-    co_await engine::WaitSeconds(0.5f);
-    level_.Show(level_.MissionFailStartTag, "MissionFailStartTag", true);
-    co_await engine::WaitSeconds(2.0f);
-    level_.Show(level_.MissionFailStartTag, "MissionFailStartTag", false);
-    level_.Show(level_.MissionFailPanel, "MissionFailPanel", true);
-    AskForInterstitial();
+    level_.PlayMusic(MissionCompFailBGClip);
+    if (ShowsGunWarning()) level_.Show(GunWarningTextObj, "GunWarningTextObj", true);
+    co_await engine::WaitSeconds(kBannerDelay);
+    level_.Show(MissionFailStartTag, "MissionFailStartTag", true);
+    co_await engine::WaitSeconds(kFailBannerSeconds);
+    level_.Show(MissionFailStartTag, "MissionFailStartTag", false);
+    level_.Show(MissionFailPanel, "MissionFailPanel", true);
+    level_.AskForInterstitial();
     level_.engine().System<engine::Journal>().Record(
-        "level fail",
-        {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{GameManager::levelNo(level_.engine())}}});
-    level_.LogAnalytics("level_failed", "level_no ", GameManager::levelNo(level_.engine()));
+        "level fail", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{level_.levelNo()}}});
+    level_.LogAnalytics("level_failed", "level_no ", level_.levelNo());
 }
 
 // The hint to buy a better gun, from the third level on, while the guns that would
 // help are not owned.
 bool LevelResults::ShowsGunWarning() const {
     const PlayerProfile p = level_.profile();
-    const int levelNo = GameManager::levelNo(level_.engine());
+    const int levelNo = level_.levelNo();
     switch (p.Chapter()) {
         case 0:
             return levelNo >= 2 && !p.IsGunOwned(1);
@@ -178,12 +173,19 @@ bool LevelResults::ShowsGunWarning() const {
     }
 }
 
-void LevelResults::AskForInterstitial() {
-    if (AdsManager* ads = AdsManager::Instance.get()) {
-        ads->ShowInterstialAds();
-    } else {
-        level_.log().Warning("GameManager: no ads facade in this run; no interstitial");
-    }
+void LevelResults::RegisterFields(engine::PartFields<LevelResults>& r) {
+    SC_FIELD(MissionCompPanel);
+    SC_FIELD(MissionFailPanel);
+    SC_FIELD(MissionCompleteStartTag);
+    SC_FIELD(MissionFailStartTag);
+    SC_FIELD(LevelTimeForStar3);
+    SC_FIELD(Stars);
+    SC_FIELD(ObjectiveToggles);
+    SC_FIELD(RewardTexts);
+    SC_FIELD(TotalReward);
+    SC_FIELD(MissionCompleteClip);
+    SC_FIELD(MissionCompFailBGClip);
+    SC_FIELD(GunWarningTextObj);
 }
 
 }  // namespace game

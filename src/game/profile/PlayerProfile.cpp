@@ -18,6 +18,7 @@ std::string Stars(int level, int chapter) {
 }
 std::string GunUnlocked(int gun) { return "GunUnlocked" + std::to_string(gun); }
 std::string PlayerUnlocked(int character) { return "PlayerUnlocked" + std::to_string(character); }
+std::string KeyBinding(std::string_view action) { return "Key" + std::string(action); }
 }  // namespace keys
 
 PlayerProfile PlayerProfile::Together(engine::SettingsStore& store) {

@@ -36,12 +36,23 @@ inline constexpr std::string_view sysString = "sysString";
 inline constexpr std::string_view PrivacyChecked = "PrivacyChecked";
 inline constexpr std::string_view SplashScreeen = "SplashScreeen";
 inline constexpr std::string_view Rated = "Rated";
+// The player's settings (game/settings/SettingsValues gives their ranges and defaults).
+inline constexpr std::string_view MouseSensitivity = "MouseSensitivity";  // percent of the standard speed
+inline constexpr std::string_view InvertLook = "InvertLook";              // 1: moving up looks down
+inline constexpr std::string_view FieldOfView = "FieldOfView";            // degrees, vertical
+inline constexpr std::string_view MusicVolume = "MusicVolume";            // percent
+inline constexpr std::string_view EffectsVolume = "EffectsVolume";        // percent
+inline constexpr std::string_view FullScreen = "FullScreen";
+inline constexpr std::string_view Shadows = "Shadows";
+inline constexpr std::string_view EffectsQuality = "EffectsQuality";  // 0 low, 1 medium, 2 high
+inline constexpr std::string_view HintsSeen = "HintsSeen";            // one bit per first-time hint shown
 
 // Built keys: literal parts and plain decimal indices, in this order.
-std::string LevelsUnlocked(int chapter);    // "LevelsUnlocked" + chapter
-std::string Stars(int level, int chapter);  // "LevelNo" + level + "Chapter" + chapter + "Stars"
-std::string GunUnlocked(int gun);           // "GunUnlocked" + gun
-std::string PlayerUnlocked(int character);  // "PlayerUnlocked" + character
+std::string LevelsUnlocked(int chapter);          // "LevelsUnlocked" + chapter
+std::string Stars(int level, int chapter);        // "LevelNo" + level + "Chapter" + chapter + "Stars"
+std::string GunUnlocked(int gun);                 // "GunUnlocked" + gun
+std::string PlayerUnlocked(int character);        // "PlayerUnlocked" + character
+std::string KeyBinding(std::string_view action);  // "Key" + the action's name: "KeyReload"
 }  // namespace keys
 
 // Named reads and writes of the profile keys over the engine's settings store.
@@ -68,6 +79,7 @@ public:
     void SetChapterUnlocked(int count) { Set(keys::ChapterUnlocked, count); }
     int Stars(int level, int chapter) const { return GetInt(keys::Stars(level, chapter), 0); }
     void SetStars(int level, int chapter, int stars) { SetInt(keys::Stars(level, chapter), stars); }
+    bool HasFirstTime() const { return Has(keys::FirstTime); }
     void SetFirstTime(int value) { Set(keys::FirstTime, value); }
     int Revieve() const { return Get(keys::Revieve, 0); }
     void SetRevieve(int value) { Set(keys::Revieve, value); }
@@ -117,6 +129,15 @@ public:
     bool MusicOn() const { return Music() == 1; }
     int AutoShoot() const { return Get(keys::AutoShoot, 0); }
     void SetAutoShoot(int value) { Set(keys::AutoShoot, value); }
+    // The player's settings, each under its key above; the caller checks the range.
+    std::int32_t Setting(std::string_view key, std::int32_t fallback) const { return GetInt(key, fallback); }
+    void SetSetting(std::string_view key, std::int32_t value) { SetInt(key, value); }
+    std::string KeyBinding(std::string_view action, std::string_view fallback) const {
+        return GetText(keys::KeyBinding(action), fallback);
+    }
+    void SetKeyBinding(std::string_view action, std::string_view key) { SetText(keys::KeyBinding(action), key); }
+    int HintsSeen() const { return Get(keys::HintsSeen, 0); }
+    void SetHintsSeen(int bits) { Set(keys::HintsSeen, bits); }
 
     // Menu and start-up.
     int ClaimedDays() const { return Get(keys::ClaimedDays, 0); }

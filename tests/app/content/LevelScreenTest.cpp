@@ -88,7 +88,7 @@ TEST_F(LevelScreenTest, EachSupplyVideoGrantsItsSupply) {
         EXPECT_EQ(profile.Grenades(), v.counts[0]);
         EXPECT_EQ(profile.AmmoRefill(), v.counts[1]);
         EXPECT_EQ(profile.HealthKits(), v.counts[2]);
-        EXPECT_FALSE(game::GameManager::instance->rewardPending());
+        EXPECT_FALSE(game::GameManager::instance->supplies().videoPending());
         if (Shown(std::string("LevelCanvas/") + v.offer)) Tap(std::string("LevelCanvas/") + v.offer + "/CloseButton");
     }
 }

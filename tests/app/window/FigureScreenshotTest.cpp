@@ -75,8 +75,8 @@ protected:
         window = std::make_unique<desktop::GameWindow>(engine, options);
         engine.scenes().Load("Figures");
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->RunFrame());
-        engine.time().SetScale(0);           // as they stand: nothing walks, turns or fires
-        window->graphics().shadows = false;  // a figure's shadow is not the figure
+        engine.time().SetScale(0);                 // as they stand: nothing walks, turns or fires
+        window->renderSettings().shadows = false;  // a figure's shadow is not the figure
         // Nor are a drone's detection bubble and a core's health bar.
         for (engine::SceneObject* enemy : engine.FindAllByTag("Enemy")) {
             for (std::size_t i = 0; i < enemy->childCount(); ++i) {

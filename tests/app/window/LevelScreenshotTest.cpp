@@ -109,7 +109,7 @@ TEST_F(LevelScreenshotTest, WalkingTheCharacterCoversLittleOfTheMiddleThirdOfThe
         ASSERT_TRUE(window->RunFrame());
     }
     window->clock().SetHeld(true);
-    window->graphics().shadows = false;  // its shadow is not the character
+    window->renderSettings().shadows = false;  // its shadow is not the character
     motor->Move(motor->viewHeading() * glm::vec3(0, 0, 1));
     const Picture walking = Shot("walking.png");
     ShowCharacter(false);
@@ -127,9 +127,9 @@ TEST_F(LevelScreenshotTest, WalkingTheCharacterCoversLittleOfTheMiddleThirdOfThe
 TEST_F(LevelScreenshotTest, TheSunCastsTheCharactersShadowAtItsFeet) {
     window->clock().SetHeld(true);
     const Picture lit = Shot("shadow.png");
-    window->graphics().shadows = false;
+    window->renderSettings().shadows = false;
     const Picture flat = Shot("shadow-off.png");
-    window->graphics().shadows = true;
+    window->renderSettings().shadows = true;
     // The feet stand just below the picture's lower edge: the shadow reaches out from them,
     // away from the sun, into the bottom of the picture.
     const glm::ivec2 feet(OnScreen(motor->transform().position()));

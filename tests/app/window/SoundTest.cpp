@@ -220,4 +220,26 @@ TEST_F(MixerTest, ASoundOnTheLeftIsLouderInTheLeftEarAndFadesWithDistance) {
     EXPECT_LT(stereo[2 * 63], stereo[2 * 63 + 1]) << "and ends where it is";
 }
 
+// The player's music and effects volumes: each over the sources of its channel only.
+TEST_F(MixerTest, EachChannelsVolumeIsOverItsOwnSources) {
+    AudioEvent music{AudioEventKind::Play};
+    music.source = 1;
+    music.clip = "Tone";
+    music.loop = true;
+    music.channel = engine::AudioChannel::Music;
+    mixer.Apply(music);
+    Send(AudioEventKind::Play, 2, 1, true);  // effects
+    AudioEvent level{AudioEventKind::ChannelVolume};
+    level.channel = engine::AudioChannel::Music;
+    level.volume = 0;
+    mixer.Apply(level);
+    EXPECT_NEAR(Next(1)[0], std::tanh(0.5f), 1e-5f) << "the music is silent, the effects are not";
+    level.volume = 0.5f;
+    mixer.Apply(level);
+    level.channel = engine::AudioChannel::Effects;
+    level.volume = 0;
+    mixer.Apply(level);
+    EXPECT_NEAR(Next(1)[0], std::tanh(0.25f), 1e-5f) << "half the music, no effects";
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/util/Clock.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/settings/PlayerSettings.h"
 #include "engine/settings/SqliteSettingsStore.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/scene/Scenes.h"
@@ -327,6 +328,54 @@ TEST_F(WindowScreenshotTest, ClicksAndEscCarryALevelThroughTheWindowsInput) {
     RunFor(0.2);
     EXPECT_FALSE(shown("LevelCanvas/PausePanel"));
     EXPECT_TRUE(window->mouseCaptured());
+}
+
+// The settings screen in the menu: every row drawn, and a tap along a slider sets its value
+// by where it lands.
+TEST_F(WindowScreenshotTest, TheMenusSettingsPanelShowsEveryRow) {
+    engine.settings().SetString(game::keys::sysString, game::claim_time::Encode(engine::SystemClock().UtcNow()));
+    Start("MainMenu");
+    Click(engine::UiRect::WorldRectOf(*engine.FindByPath("MenuCanvas/MainMenuPanel/SettingsButton")).center());
+    RunFor(0.2);
+    ASSERT_TRUE(Shown(engine, "MenuCanvas/SettingsPanel/Box"));
+    const engine::Rect volume =
+        engine::UiRect::WorldRectOf(*engine.FindByPath("MenuCanvas/SettingsPanel/Box/MusicVolumeRow/Slider"));
+    Click({volume.x + volume.width * 0.25f, volume.center().y});
+    RunFor(0.1);
+    EXPECT_EQ(game::PlayerProfile(engine.settings()).Setting(game::keys::MusicVolume, -1), 25);
+    const Picture picture = Shot("settings.png");
+    const ScreenshotCheck check(picture);
+    EXPECT_EQ(Lines(check.CheckScene(engine)), "");
+    EXPECT_EQ(engine.FindByPath("MenuCanvas/SettingsPanel/Box/MusicVolumeRow/Value")->Get<engine::Text>()->text, "25 %");
+
+    // Esc is the menu's back too.
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.state = SDL_PRESSED;
+    esc.key.keysym.sym = SDLK_ESCAPE;
+    esc.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&esc);
+    RunFor(0.1);
+    EXPECT_FALSE(Shown(engine, "MenuCanvas/SettingsPanel"));
+    EXPECT_TRUE(Shown(engine, "MenuCanvas/MainMenuPanel"));
+}
+
+// Today's picture has no particles to thin out: the effects quality sets how much of the
+// ground grid is drawn, and the picture shows it at once.
+TEST_F(WindowScreenshotTest, TheEffectsQualityChangesThePictureAtOnce) {
+    game::PlayerProfile(engine.settings()).SetChapter(0);
+    Start("GameplayChapter01");
+    game::PlayerSettings& settings = game::PlayerSettings::Of(engine);
+    engine.time().SetScale(0);  // the same frame twice
+    RunFor(0.1);
+    const Picture high = Shot("effects-high.png");
+    settings.SetEffectsQuality(0);
+    const Picture low = Shot("effects-low.png");
+    int differing = 0;
+    for (int y = 600; y < 720; ++y) {
+        for (int x = 0; x < 1280; ++x) differing += glm::length(high.At(x, y) - low.At(x, y)) > 0.01f ? 1 : 0;
+    }
+    EXPECT_GT(differing, 500) << "the ground grid's lines under the view";
 }
 
 // A player character takes its input from the window, and the mouse is captured only

@@ -317,4 +317,25 @@ TEST_F(AudioSourceTest, SoundsInTheWorldFollowTheGamesEffectsSwitch) {
     EXPECT_FLOAT_EQ(last().volume, 1);
 }
 
+// Music and effects each have the player's own volume: a source says which it is with
+// every event, and a channel's volume goes to the back-end on its own, once per change.
+TEST_F(AudioSourceTest, TheChannelGoesWithEveryEventAndItsVolumeOnItsOwn) {
+    engine::Audio& audio = engine.System<engine::Audio>();
+    source->SetChannel(engine::AudioChannel::Music);
+    source->Play();
+    EXPECT_EQ(last().channel, engine::AudioChannel::Music);
+    audio.SetChannelVolume(engine::AudioChannel::Music, 0.3f);
+    EXPECT_EQ(last().kind, Kind::ChannelVolume);
+    EXPECT_EQ(last().channel, engine::AudioChannel::Music);
+    EXPECT_FLOAT_EQ(last().volume, 0.3f);
+    const std::size_t events = recorded().events().size();
+    audio.SetChannelVolume(engine::AudioChannel::Music, 0.3f);
+    EXPECT_EQ(recorded().events().size(), events) << "no change, no event";
+    EXPECT_FLOAT_EQ(audio.channelVolume(engine::AudioChannel::Effects), 1.0f);
+
+    source->SetChannel(engine::AudioChannel::Effects);  // while it plays: the back-end hears of it
+    EXPECT_EQ(last().kind, Kind::SetVolume);
+    EXPECT_EQ(last().channel, engine::AudioChannel::Effects);
+}
+
 }  // namespace

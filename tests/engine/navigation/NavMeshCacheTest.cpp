@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>

@@ -140,6 +140,34 @@ TEST(SceneFile, EveryFieldKindReadsAndWritesBackUnchanged) {
                                                    "B flips on", "B ping"}));
 }
 
+TEST(SceneFile, APartsFieldsReadAndWriteBackUnderTheComponentsNames) {
+    const json fields = {{"own", 1}, {"title", "T"}, {"leftSize", 2}, {"rightButton", "@b"}};
+    const json doc = {
+        {"version", 2},
+        {"objects",
+         {{{"id", "me"}, {"components", {{{"type", "SceneTestWithPart"}, {"fields", fields}}}}}, {{"id", "b"}, {"name", "B"}}}}};
+    auto scene = ParseScene(doc.dump());
+    ASSERT_TRUE(scene) << scene.error->ToString();
+    Engine engine;
+    const std::vector<SceneObject*> built = scene.value->tree().Build(engine, nullptr);
+    const auto* holder = built[0]->Get<scenetest::WithPart>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->own, 1);
+    EXPECT_EQ(holder->part().title, "T");
+    EXPECT_EQ(holder->part().left.size, 2);
+    EXPECT_EQ(holder->part().right.button.get(), built[1]);
+    EXPECT_EQ(holder->part().right.size, 0) << "a row's other fields are its own";
+
+    const IdsOf ids(*scene.value, built, {"me", "b"});
+    const engine::ComponentType& type = *engine::ComponentRegistry::Instance().Find("SceneTestWithPart");
+    std::vector<std::string> names;
+    for (const engine::FieldInfo& field : type.fields) {
+        names.push_back(field.name);
+        EXPECT_EQ(field.write(*holder, ids), fields[field.name]) << field.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"own", "title", "leftSize", "rightButton"}));
+}
+
 TEST(SceneFile, ObjectsKeepTheirPropertiesOrderAndDefaults) {
     auto scene = ParseScene(R"({"version": 2, "objects": [
         {"id": "root", "tag": "Player", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},

@@ -18,6 +18,12 @@ void Probe::OnCreate() {
     Journal().push_back("OnCreate " + name() + (partner ? " sees " + partner->name() : ""));
 }
 
+void WithPart::Part::RegisterFields(engine::PartFields<Part>& r) {
+    SC_FIELD(title);
+    r.Field("leftSize", &Part::left, &Slot::size);
+    r.Field("rightButton", &Part::right, &Slot::button);
+}
+
 std::filesystem::path Fixtures(const std::string& sub) {
     return std::filesystem::path(SC_SOURCE_DIR) / "tests/engine/scene/fixtures" / sub;
 }
@@ -27,6 +33,7 @@ std::filesystem::path Fixtures(const std::string& sub) {
 using scenetest::AllFields;
 using scenetest::LoudProbe;
 using scenetest::Probe;
+using scenetest::WithPart;
 
 SC_REGISTER_COMPONENT(Probe, "SceneTestProbe") {
     SC_FIELD(note);
@@ -63,4 +70,9 @@ SC_REGISTER_COMPONENT(AllFields, "SceneTestAllFields") {
     SC_FIELD(onFire);
     r.Property<float>(
         "fill", [](const AllFields& a) { return a.fill(); }, [](AllFields& a, float f) { a.SetFill(f); });
+}
+
+SC_REGISTER_COMPONENT(WithPart, "SceneTestWithPart") {
+    SC_FIELD(own);
+    SC_PART(WithPart::Part, part);
 }

@@ -13,6 +13,11 @@
 #include "engine/scene/SceneEvent.h"
 #include "engine/scene/TemplateRef.h"
 
+namespace engine {
+template <typename P>
+class PartFields;
+}
+
 // Component types that exist only for the scene file tests; registered in
 // SupportSceneTypes.cpp under names no game type will take.
 namespace scenetest {
@@ -73,6 +78,28 @@ public:
 
 private:
     float fill_ = 0;
+};
+
+// A component that keeps some of its fields in a part, one of them in the part's rows.
+class WithPart : public engine::Behaviour {
+public:
+    struct Slot {
+        int size = 0;
+        engine::Ref<engine::SceneObject> button;
+    };
+    struct Part {
+        std::string title;
+        Slot left;
+        Slot right;
+        static void RegisterFields(engine::PartFields<Part>& r);
+    };
+
+    int own = 0;
+    Part& part() { return part_; }
+    const Part& part() const { return part_; }
+
+private:
+    Part part_;
 };
 
 // The fixtures folder of these tests.

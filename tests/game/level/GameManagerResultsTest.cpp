@@ -46,7 +46,7 @@ class StarTest : public ResultsTest, public ::testing::WithParamInterface<StarCa
 TEST_P(StarTest, GradesPaysByChapterAndShowsTheRows) {
     const StarCase& c = GetParam();
     Open(c.chapter);
-    manager->LevelTimeForStar3.assign(8, c.timeLimit);
+    manager->results().LevelTimeForStar3.assign(8, c.timeLimit);
     player().health->SetHealth(c.health);
     profile.SetTotalCash(50);
     for (engine::Toggle* tick : ticks) tick->isOn = true;  // a panel built ticked
@@ -161,7 +161,7 @@ class BestStarsTest : public ResultsTest, public ::testing::WithParamInterface<B
 TEST_P(BestStarsTest, TheStarKeyIsNeverLowered) {
     Open();
     profile.SetStars(0, 0, GetParam().stored);
-    manager->LevelTimeForStar3.assign(8, 0);  // no time star
+    manager->results().LevelTimeForStar3.assign(8, 0);  // no time star
     player().health->SetHealth(GetParam().health);
     Complete();
     EXPECT_EQ(profile.Stars(0, 0), GetParam().expected);

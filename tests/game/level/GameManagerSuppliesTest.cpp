@@ -233,14 +233,14 @@ TEST_F(SuppliesTest, WithoutNetworkAVideoRequestDoesNothing) {
     manager->ShowRewarded("ammo");
     engine.System<engine::Platform>().SetReachability(engine::Reachability::Offline);
     manager->ShowRewarded("health");
-    EXPECT_EQ(manager->rewardOption(), "ammo") << "the option keeps its old value";
+    EXPECT_EQ(manager->supplies().option(), "ammo") << "the option keeps its old value";
 
     SetCounts(0, 0, 0);
     manager->onRewardedVideoCompleted("");
     ExpectCounts(3, 3, 2);  // the earlier ammunition video is still the one granted
 
     manager->ShowRewarded("health");
-    EXPECT_FALSE(manager->rewardPending());
+    EXPECT_FALSE(manager->supplies().videoPending());
 }
 
 TEST_F(SuppliesTest, TheRevivesRefillHealsAndHidesTheAim) {

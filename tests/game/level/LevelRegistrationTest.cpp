@@ -28,7 +28,7 @@ const char* const kLevelScene = R"({"version": 2, "objects": [
             "PausePanel": "@pause", "Players": ["@hero"], "PlayerCamera": "@cam/ThirdPersonCamera",
             "PlayerPosition": "@starts", "Levels": "@levels", "LevelWayoints": ["@route0"],
             "LevelTimeForStar3": [90], "ObjTexts": ["Hold the gate"], "TotalEnemies": 0,
-            "ObjectiveToggles": ["@tick"], "RewardTexts": ["@row"], "SectorClear": null}}]},
+            "ObjectiveToggles": ["@tick"], "RewardTexts": ["@row"], "SectorClear": null, "HealthKitBtn": "@kitBtn"}}]},
     {"id": "hero", "tag": "Player", "active": false, "components": [
         {"type": "CharacterMotor"}, {"type": "CharacterHealth"}, {"type": "CharacterInput"}]},
     {"id": "cam", "components": [{"type": "ThirdPersonCamera"}]},
@@ -44,6 +44,7 @@ const char* const kLevelScene = R"({"version": 2, "objects": [
     {"id": "cut", "active": false, "components": [
         {"type": "CutSceneManager", "fields": {"Waypoints": "@route0", "Speed": 0.25, "maxFlightSeconds": 30}}]},
     {"id": "pause", "active": false},
+    {"id": "kitBtn"},
     {"id": "tick", "components": [{"type": "Toggle"}]},
     {"id": "row", "components": [{"type": "Text"}]},
     {"id": "pauseBtn", "components": [{"type": "Button", "fields": {
@@ -76,7 +77,9 @@ TEST(LevelSceneFileTest, ALevelLoadsFromItsSceneFileAndItsHandlersAreBound) {
     game::GameManager* level = game::GameManager::instance.get();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->ObjTexts.at(0), "Hold the gate");
-    EXPECT_EQ(level->LevelTimeForStar3.at(0), 90);
+    EXPECT_EQ(level->results().LevelTimeForStar3.at(0), 90);
+    EXPECT_EQ(&level->results().RewardTexts.at(0)->object(), engine.FindByPath("row")) << "a part's field";
+    EXPECT_EQ(level->supplies().healthKits.useButton.get(), engine.FindByPath("kitBtn")) << "a field of a supply's row";
     engine::SceneObject* hero = engine.FindByPath("hero");
     ASSERT_NE(hero, nullptr) << "set-up switched the character on";
     EXPECT_EQ(hero->transform().position(), glm::vec3(5, 0, 5));

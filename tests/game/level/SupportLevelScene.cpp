@@ -104,12 +104,12 @@ void LevelScene::BuildController() {
     music.playOnBegin = false;
     managerObject->Add<engine::AudioSource>().playOnBegin = false;
     manager = &managerObject->Add<game::GameManager>();
-    manager->Click = engine::AudioClip("Click");
-    manager->SectorClear = engine::AudioClip("SectorClear");
-    manager->inPositionClip = engine::AudioClip("InPosition");
-    manager->MissionCompleteClip = engine::AudioClip("MissionComplete");
-    manager->MissionCompFailBGClip = engine::AudioClip("ResultsMusic");
-    for (int t : setup.timeForStar3) manager->LevelTimeForStar3.push_back(t);
+    manager->panels().Click = engine::AudioClip("Click");
+    manager->route().SectorClear = engine::AudioClip("SectorClear");
+    manager->route().inPositionClip = engine::AudioClip("InPosition");
+    manager->results().MissionCompleteClip = engine::AudioClip("MissionComplete");
+    manager->results().MissionCompFailBGClip = engine::AudioClip("ResultsMusic");
+    for (int t : setup.timeForStar3) manager->results().LevelTimeForStar3.push_back(t);
 }
 
 void LevelScene::BuildCharacters() {
@@ -195,32 +195,32 @@ engine::Text& LevelScene::Label(const std::string& name, bool animated) {
 }
 
 void LevelScene::BuildUi() {
-    manager->PausePanel = pausePanel = &Ui("PausePanel", false);
-    manager->MissionCompPanel = completePanel = &Ui("MissionCompPanel", false);
-    manager->MissionFailPanel = failPanel = &Ui("MissionFailPanel", false);
-    manager->RateUsPanel = rateUsPanel = &Ui("RateUsPanel", true);
-    manager->MissionCompleteStartTag = completeTag = &Ui("MissionCompleteStartTag", false);
-    manager->MissionFailStartTag = failTag = &Ui("MissionFailStartTag", false);
-    manager->rewardedBtn2X = rewarded2x = &Ui("Rewarded2X", true);
-    manager->AmmoAddonPanel = ammoPanel = &Ui("AmmoAddonPanel", false);
-    manager->GrenadeAddonPanel = grenadePanel = &Ui("GrenadeAddonPanel", false);
-    manager->HealthAddonPanel = healthPanel = &Ui("HealthAddonPanel", false);
-    manager->GunWarningTextObj = gunWarning = &Ui("GunWarning", false);
+    manager->panels().PausePanel = pausePanel = &Ui("PausePanel", false);
+    manager->results().MissionCompPanel = completePanel = &Ui("MissionCompPanel", false);
+    manager->results().MissionFailPanel = failPanel = &Ui("MissionFailPanel", false);
+    manager->panels().RateUsPanel = rateUsPanel = &Ui("RateUsPanel", true);
+    manager->results().MissionCompleteStartTag = completeTag = &Ui("MissionCompleteStartTag", false);
+    manager->results().MissionFailStartTag = failTag = &Ui("MissionFailStartTag", false);
+    manager->supplies().rewardedBtn2X = rewarded2x = &Ui("Rewarded2X", true);
+    manager->supplies().ammoRefills.offerPanel = ammoPanel = &Ui("AmmoAddonPanel", false);
+    manager->supplies().grenades.offerPanel = grenadePanel = &Ui("GrenadeAddonPanel", false);
+    manager->supplies().healthKits.offerPanel = healthPanel = &Ui("HealthAddonPanel", false);
+    manager->results().GunWarningTextObj = gunWarning = &Ui("GunWarning", false);
     manager->RewardInterstitial = reviveOffer = &Ui("RewardInterstitial", false);
     for (int i = 0; i < 3; ++i) {
         stars.push_back(&Ui("Star" + std::to_string(i), false));
-        manager->Stars.emplace_back(stars.back());
+        manager->results().Stars.emplace_back(stars.back());
         auto& tick = engine.CreateObject("Tick" + std::to_string(i)).Add<engine::Toggle>();
         tick.isOn = false;
         ticks.push_back(&tick);
-        manager->ObjectiveToggles.emplace_back(&tick);
+        manager->results().ObjectiveToggles.emplace_back(&tick);
         rewardTexts.push_back(&Label("Reward" + std::to_string(i), true));
-        manager->RewardTexts.emplace_back(rewardTexts.back());
+        manager->results().RewardTexts.emplace_back(rewardTexts.back());
     }
-    manager->TotalReward = totalReward = &Label("TotalReward", true);
+    manager->results().TotalReward = totalReward = &Label("TotalReward", true);
     autoShoot = &engine.CreateObject("AutoShoot").Add<engine::Toggle>();
     autoShoot->isOn = false;
-    manager->AutoShootToggle = autoShoot;
+    manager->panels().AutoShootToggle = autoShoot;
     auto& alertObject = Ui("AlertEffect", false);
     alert = &alertObject.Add<engine::Image>();
     manager->AlertEffectImage = alert;
@@ -231,16 +231,14 @@ void LevelScene::BuildUi() {
         videoButtons[i] = &Ui(std::string(names[i]) + "Rewarded", true);
         countTexts[i] = &Label(std::string(names[i]) + "Count");
     }
-    manager->GrenadeBtn = useButtons[0];
-    manager->AmmoRefillBtn = useButtons[1];
-    manager->HealthKitBtn = useButtons[2];
-    manager->GrenadeRewarded = videoButtons[0];
-    manager->AmmoRefillRewarded = videoButtons[1];
-    manager->HealthRewarded = videoButtons[2];
-    manager->GrenadeCountText = countTexts[0];
-    manager->AmmoRefillText = countTexts[1];
-    manager->HealthKitCountText = countTexts[2];
-    manager->MessageText = message = &Label("Message");
+    game::LevelSupplies& supplies = manager->supplies();
+    game::LevelSupplies::Supply* rows[3] = {&supplies.grenades, &supplies.ammoRefills, &supplies.healthKits};
+    for (int i = 0; i < 3; ++i) {
+        rows[i]->useButton = useButtons[i];
+        rows[i]->watchVideoButton = videoButtons[i];
+        rows[i]->countText = countTexts[i];
+    }
+    manager->panels().MessageText = message = &Label("Message");
 }
 
 void LevelScene::BuildObjectivePanel() {
