@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ void BM_WindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrame)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Whole frames of a shipped level (chapter 1, level N) in a 1280 x 720 window, from just
+// Whole frames of a shipped level (chapter C, level N) in a 1280 x 720 window, from just
 // after its objective has been read: the level's every shape, its HUD and its enemies on
 // their rounds, the player standing at the start. Under xvfb-run with
 // LIBGL_ALWAYS_SOFTWARE=1 this is Mesa's software renderer.
@@ -133,24 +134,35 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     game::PlayerProfile profile(e.settings());
-    profile.SetChapter(0);
-    profile.SetLevelNo(static_cast<int>(state.range(0)) - 1);
+    const int chapter = static_cast<int>(state.range(0));
+    profile.SetChapter(chapter - 1);
+    profile.SetLevelNo(static_cast<int>(state.range(1)) - 1);
     std::unique_ptr<desktop::GameWindow> window = OpenWindow(e, setup.contentDir, state);
     if (!window) return;
     e.scenes().SetSteadyLoads(true);
-    e.scenes().Load("GameplayChapter01");
+    e.scenes().Load(chapter == 1 ? "GameplayChapter01" : "GameplayChapter02");
     for (int i = 0; i < 600 && !(game::GameManager::instance && e.FindByPath("LevelCanvas/ObjectivePanel/OkButton")); ++i)
         window->RunFrame();
     if (engine::SceneObject* ok = e.FindByPath("LevelCanvas/ObjectivePanel/OkButton"); ok && ok->live())
         ok->Get<engine::Button>()->Press();
-    window->renderSettings().shadows = state.range(1) != 0;
-    window->renderSettings().effects =
-        state.range(1) != 0 ? desktop::RenderSettings::Quality::High : desktop::RenderSettings::Quality::Low;
+    // As the player's settings would have it: 0 neither shadows nor effects, 1 both (high
+    // effects), 2 shadows alone, 3 effects alone.
+    const std::int64_t picture = state.range(2);
+    game::PlayerSettings& settings = game::PlayerSettings::Of(e);
+    settings.SetShadows(picture == 1 || picture == 2);
+    settings.SetEffectsQuality(picture == 1 || picture == 3 ? 2 : 0);
     for (int i = 0; i < 30; ++i) window->RunFrame();
     for (auto _ : state) window->RunFrame();
     state.counters["shapes"] = static_cast<double>(window->shapes().size());
+    state.counters["particles"] = static_cast<double>(window->particles().size());
 }
-// Level N with shadows and effects off (0) and on (1).
-BENCHMARK(BM_LevelFrame)->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Chapter, level, and what is drawn (0 neither shadows nor effects, 1 both; 2 and 3, one
+// of them, for the heaviest levels).
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{1}, {1, 2, 3, 4, 5}, {0, 1}})
+    ->ArgsProduct({{2}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
+    ->ArgsProduct({{2}, {3, 9}, {2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

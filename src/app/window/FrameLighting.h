@@ -16,7 +16,7 @@ namespace desktop {
 // The light of one frame as the shaders take it: the scene's lighting (or a plain day
 // under the camera's background colour) and the glowing lights nearest the camera.
 struct FrameLighting {
-    static constexpr std::size_t kMaxLights = 8;
+    static constexpr std::size_t kMaxLights = 6;
     struct Point {
         glm::vec3 position{0};
         float range = 1;

@@ -14,6 +14,7 @@ constexpr float kOpaqueAlpha = 0.995f;
 // A light's pool farther than this is a few pixels lost in the fog: it is not worth a
 // loop in every pixel's shading.
 constexpr float kLightReach = 50.0f;
+constexpr float kSmallestPool = 0.08f;  // range over distance
 
 glm::vec4 ToVec(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
@@ -51,8 +52,10 @@ void ShapeBatch::Build(const engine::Rendering& rendering, const ViewPose& view,
 void ShapeBatch::CollectLights(const engine::Rendering& rendering, glm::vec3 viewPosition, double seconds) {
     nearLights_.clear();
     for (const engine::GlowLight* light : rendering.glowLights()) {
-        const float gap = glm::length(light->transform().position() - viewPosition) - light->range;
-        if (gap < kLightReach) nearLights_.emplace_back(std::max(gap, 0.0f), light);
+        const float distance = glm::length(light->transform().position() - viewPosition);
+        // A small pool far off is a few pixels: not worth a loop in every pixel's shading.
+        if (distance - light->range < kLightReach && light->range > distance * kSmallestPool)
+            nearLights_.emplace_back(std::max(distance - light->range, 0.0f), light);
     }
     const std::size_t n = std::min(nearLights_.size(), FrameLighting::kMaxLights);
     std::partial_sort(nearLights_.begin(), nearLights_.begin() + static_cast<std::ptrdiff_t>(n), nearLights_.end(),
