@@ -23,7 +23,8 @@ std::string LevelProgressDisplay::FormatKills(int kills, int quota) {
 
 void LevelProgressDisplay::OnLateFrame() {
     const GameManager* level = GameManager::instance.get();
-    if (!level) return;
+    // Once the level has its result, the HUD shows where it ended: the time it was graded on.
+    if (!level || level->resultsStarted()) return;
     if (killsText) killsText->text = FormatKills(level->enemyCountSoFar(), level->TotalEnemies);
     const std::int32_t index = GameManager::levelNo(engine());
     const bool hasLimit = index >= 0 && static_cast<std::size_t>(index) < level->results().LevelTimeForStar3.size();

@@ -16,8 +16,8 @@ class CharacterMotor;
 // The player's camera: sits over the shoulder of its target motor, turns with the look
 // input, casts the aim ray the guns shoot along, knows whether an enemy is under the
 // crosshair (and fires at it when auto-fire is on) and shakes on request. Where a wall
-// would come between it and the character (its head or any part of its body), it moves
-// in along its arm at once, and back out smoothly once the way is clear.
+// would come between it and the character's head or upper body, it moves in along its
+// arm at once, and back out smoothly once the way is clear; legs behind cover are fine.
 //
 // Whoever else sets this object's rotation (a level facing the camera one way) sets the
 // base that the look input turns from.
@@ -39,7 +39,7 @@ public:
     float maxPitch = 60.0f;
     float fieldOfView = 60.0f;  // vertical, degrees
     float wallMargin = 0.2f;    // kept between the camera and a wall it is pulled in by
-    float bodyHeight = 1.6f;    // the character's body below the pivot, kept in sight of the camera
+    float bodyHeight = 0.75f;   // the upper body below the pivot, kept in sight (legs behind cover are fine)
     float easeOut = 4.0f;       // how quickly (a second) the camera goes back out once a wall is passed
 
     bool enemyInSight() const { return enemyInSight_; }

@@ -47,15 +47,20 @@ TEST_F(ThirdPersonCameraTest, FollowsItsTargetOverTheShoulder) {
     EXPECT_NEAR(glm::distance(camera->transform().position(), glm::vec3(5, 1.6f, 2)), 0, 1e-3);
 }
 
-// A low wall behind the character that its head sees over still hides its legs: the
-// camera comes in in front of it at once, and goes back out smoothly once it is gone.
+// A wall behind the character that its head sees over still hides its chest: the camera
+// comes in in front of it at once, and goes back out smoothly once it is gone. Cover that
+// hides only its legs leaves the camera where it is.
 TEST_F(ThirdPersonCameraTest, AWallThatWouldHideTheCharacterPullsTheCameraInAndItEasesOutAfter) {
     Step();
     ASSERT_NEAR(camera->viewPosition().z, -3, 1e-3f);
+    engine::SceneObject& cover = MakeBox("cover", "Untagged", {0, 0.5f, -2}, glm::vec3(4, 1.0f, 0.2f));
+    Step();
+    EXPECT_NEAR(camera->viewPosition().z, -3, 1e-3f) << "knee-high cover hides nothing that matters";
+    engine.Destroy(cover);
     engine::SceneObject& wall = MakeBox("wall", "Untagged", {0, 0.7f, -2}, glm::vec3(4, 1.4f, 0.2f));
     Step();
     EXPECT_GT(camera->viewPosition().z, -1.9f) << "in front of the wall";
-    for (const float down : {0.0f, 0.8f, 1.6f}) {
+    for (const float down : {0.0f, 0.75f}) {
         const glm::vec3 body(0, 1.6f - down, 0);
         engine::RayHit hit;
         const glm::vec3 line = body - camera->viewPosition();
