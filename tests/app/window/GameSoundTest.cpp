@@ -17,6 +17,10 @@
 #include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
+#include "kit/character/CharacterHealth.h"
+#include "kit/character/CharacterMotor.h"
+#include "kit/hud/HitFeed.h"
+#include "kit/weapons/Gun.h"
 
 namespace {
 
@@ -137,9 +141,47 @@ TEST_F(GameSoundTest, EachSoundOfTheWorldIsHeardFromWhereItIs) {
         EXPECT_GT(heard.left, heard.right) << "to the left it is louder on the left";
         engine.Destroy(*made);
         Run(0.05f);
-        mixer.Apply({engine::AudioEventKind::Stop, 0});
         for (int i = 0; i < 3; ++i) Listen(1.0f);  // what it left sounding runs out
     }
+}
+
+// The player's own sounds: steps, its gun's shot, reload and empty click, the hit and kill
+// confirms, and the heartbeat below a quarter of health.
+TEST_F(GameSoundTest, ThePlayersOwnSoundsAreHeard) {
+    StartLevel(0, 0);
+    engine::SceneObject& player = *engine.FindByTag("Player");
+    auto* motor = player.Get<kit::CharacterMotor>();
+    ASSERT_TRUE(motor && motor->rightHandGun());
+    const auto heard = [&](const char* clip) { return Playing(clip); };
+    for (int i = 0; i < 40; ++i) {  // a few steps down the street
+        motor->Move(motor->viewHeading() * glm::vec3(0, 0, 1));
+        engine.Step(1.0f / 60);
+    }
+    EXPECT_TRUE(heard("Footstep"));
+    ASSERT_TRUE(motor->Fire());
+    EXPECT_TRUE(heard("GunShot"));
+    kit::Gun& gun = *motor->rightHandGun();
+    gun.clip = 0;
+    motor->Reload();
+    Run(0.05f);
+    EXPECT_TRUE(heard("Reload"));
+    Run(3);
+    gun.clip = gun.reserve = 0;
+    motor->Fire();
+    EXPECT_TRUE(heard("EmptyClick"));
+    kit::HitFeed::Of(engine).ReportHit(false, engine.time().realClock());
+    Run(0.05f);
+    EXPECT_TRUE(heard("HitConfirm"));
+    kit::HitFeed::Of(engine).ReportHit(true, engine.time().realClock());
+    Run(0.05f);
+    EXPECT_TRUE(heard("KillConfirm"));
+    auto* health = player.Get<kit::CharacterHealth>();
+    health->SetHealth(health->maxHealth * 0.2f);
+    Run(0.1f);
+    EXPECT_TRUE(Playing("Heartbeat")) << "low on health";
+    health->SetHealth(health->maxHealth);
+    Run(0.1f);
+    EXPECT_FALSE(Playing("Heartbeat")) << "and quiet again once healed";
 }
 
 // Sounds in the world follow the effects setting as the game's own effects do.
