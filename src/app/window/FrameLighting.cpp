@@ -8,6 +8,12 @@ namespace {
 glm::vec3 Rgb(engine::Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
+float FrameLighting::darkness() const {
+    constexpr float kDaylight = 1.2f;  // sun and sky together as bright as a clear day
+    const glm::vec3 luma(0.2126f, 0.7152f, 0.0722f);
+    return glm::clamp(kDaylight - glm::dot(sunColor + ambient, luma), 0.0f, 1.0f);
+}
+
 FrameLighting FrameLighting::From(const engine::SceneLighting* lighting, engine::Color background) {
     FrameLighting frame;
     if (!lighting) {

@@ -16,7 +16,7 @@ namespace desktop {
 // The light of one frame as the shaders take it: the scene's lighting (or a plain day
 // under the camera's background colour) and the glowing lights nearest the camera.
 struct FrameLighting {
-    static constexpr std::size_t kMaxLights = 6;
+    static constexpr std::size_t kMaxLights = 4;
     struct Point {
         glm::vec3 position{0};
         float range = 1;
@@ -37,6 +37,9 @@ struct FrameLighting {
     // From the scene's lighting; without one, a day whose sky and fog are `background`.
     static FrameLighting From(const engine::SceneLighting* lighting, engine::Color background);
     bool sunUp() const { return sunColor != glm::vec3(0); }
+    // How much a glowing light shows here, 0..1: fully at night and indoors, not at all in
+    // full daylight, where its pool would be lost in the sun.
+    float darkness() const;
 };
 
 }  // namespace desktop

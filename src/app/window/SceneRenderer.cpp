@@ -43,7 +43,8 @@ void main() {
 }
 )";
 
-// Built with SHADOWS and LIGHTS set to 0 or 1: the software renderer shades every pixel
+// Built with SHADOWS 0 or 1 and LIGHTS the number of glowing lights (a fixed count, so the
+// loop unrolls): the software renderer shades every pixel
 // with the whole program, so what a frame does not use is left out of it.
 const char* const kShapeFragment = R"(
 in vec3 vWorld;
@@ -59,7 +60,6 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uGlow;
 uniform sampler2DShadow uShadowMap;
-uniform int uLightCount;
 uniform vec4 uLightPlace[8];  // position, 1 / range squared
 uniform vec3 uLightColor[8];
 out vec4 fragColor;
@@ -84,8 +84,8 @@ void main() {
     float facing = dot(n, uTowardSun);
     float sky = 0.75 + 0.25 * n.y;  // faces turned up catch more of the sky
     vec3 light = uAmbient * sky + uSunColor * max(facing, 0.0) * Sunlit(facing);
-#if LIGHTS
-    for (int i = 0; i < uLightCount; ++i) {
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
         // w is one over the range squared: the light fades with the square of the distance
         // to nothing at its range.
         vec3 toLight = uLightPlace[i].xyz - vWorld;
@@ -162,10 +162,11 @@ SceneRenderer::SceneRenderer()
       sky_(std::make_unique<SkyBackdrop>()),
       particles_(std::make_unique<ParticlePainter>()) {
     for (int shadows = 0; shadows < 2; ++shadows) {
-        for (int lights = 0; lights < 2; ++lights) {
+        for (int lights = 0; lights <= static_cast<int>(FrameLighting::kMaxLights); ++lights) {
             const std::string fragment = "#version 330 core\n#define SHADOWS " + std::to_string(shadows) + "\n#define LIGHTS " +
                                          std::to_string(lights) + "\n" + kShapeFragment;
-            shapes_[static_cast<std::size_t>(shadows + 2 * lights)] = std::make_unique<GlProgram>(kShapeVertex, fragment.c_str());
+            shapes_[static_cast<std::size_t>(shadows)][static_cast<std::size_t>(lights)] =
+                std::make_unique<GlProgram>(kShapeVertex, fragment.c_str());
         }
     }
     for (int s = 0; s < ShapeMeshes::kAllShapes; ++s)
@@ -341,7 +342,7 @@ void SceneRenderer::DrawShadows(const ShapeBatch& batch, const glm::mat4& lightM
 
 GlProgram& SceneRenderer::UseLighting(const FrameLighting& lighting, const glm::mat4& viewProjection, glm::vec3 camera,
                                       const glm::mat4& lightMatrix, bool shadows) {
-    GlProgram& program = *shapes_[static_cast<std::size_t>((shadows ? 1 : 0) + (lighting.lightCount > 0 ? 2 : 0))];
+    GlProgram& program = *shapes_[shadows ? 1 : 0][lighting.lightCount];
     program.Use();
     program.Set("uViewProjection", viewProjection);
     program.Set("uLightMatrix", lightMatrix);
@@ -355,7 +356,6 @@ GlProgram& SceneRenderer::UseLighting(const FrameLighting& lighting, const glm::
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
     glUniform1i(program.Uniform("uShadowMap"), 0);
-    glUniform1i(program.Uniform("uLightCount"), static_cast<GLint>(lighting.lightCount));
     for (std::size_t i = 0; i < lighting.lightCount; ++i) {
         const FrameLighting::Point& light = lighting.lights[i];
         const std::string index = "[" + std::to_string(i) + "]";

@@ -68,7 +68,8 @@ private:
     // Lines every `spacing` metres.
     void AddGrid(glm::vec3 camera, int spacing, std::vector<LineVertex>& out) const;
 
-    std::array<std::unique_ptr<GlProgram>, 4> shapes_;  // with shadows +1, with glowing lights +2
+    // By shadows (0 or 1) and the number of glowing lights.
+    std::array<std::array<std::unique_ptr<GlProgram>, FrameLighting::kMaxLights + 1>, 2> shapes_;
     std::unique_ptr<GlProgram> depthOnly_;
     std::unique_ptr<GlProgram> lines_;
     std::unique_ptr<ShadowMap> shadowMap_;

@@ -48,9 +48,13 @@ void ShapeBatch::Build(const engine::Rendering& rendering, const ViewPose& view,
     }
 }
 
-// The shaders take a few lights: those nearest the view, as far as their reach goes.
+// The shaders take a few lights: those nearest the view, as far as their reach goes, and
+// only as much as the scene is dark.
 void ShapeBatch::CollectLights(const engine::Rendering& rendering, glm::vec3 viewPosition, double seconds) {
     nearLights_.clear();
+    lighting_.lightCount = 0;
+    const float darkness = lighting_.darkness();
+    if (darkness <= 0) return;
     for (const engine::GlowLight* light : rendering.glowLights()) {
         const float distance = glm::length(light->transform().position() - viewPosition);
         // A small pool far off is a few pixels: not worth a loop in every pixel's shading.
@@ -60,10 +64,9 @@ void ShapeBatch::CollectLights(const engine::Rendering& rendering, glm::vec3 vie
     const std::size_t n = std::min(nearLights_.size(), FrameLighting::kMaxLights);
     std::partial_sort(nearLights_.begin(), nearLights_.begin() + static_cast<std::ptrdiff_t>(n), nearLights_.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
-    lighting_.lightCount = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const engine::GlowLight& light = *nearLights_[i].second;
-        const float k = light.BrightnessAt(seconds) * lighting_.glow;
+        const float k = light.BrightnessAt(seconds) * lighting_.glow * darkness;
         if (k <= 0 || light.range <= 0) continue;
         lighting_.lights[lighting_.lightCount++] = {light.transform().position(), light.range,
                                                     glm::vec3(light.color.r, light.color.g, light.color.b) * k};

@@ -213,6 +213,9 @@ void UiPainter::PaintObject(const engine::UIDrawItem& item, const Placement& at,
 void UiPainter::PaintImage(const engine::Image& image, const engine::Rect& rect, engine::Color tint, const Placement& at,
                            ImDrawList& list) {
     const engine::Color tinted = Times(image.color, tint);
+    // Nothing to see (a faded marker, an edge at rest): not painted, which on a software
+    // renderer saves blending a screen's worth of clear pixels.
+    if (tinted.a * at.alpha < 1.0f / 255.0f) return;
     const ImU32 color = ToImColor(tinted, at.alpha);
     const float angle = glm::radians(image.angle);
     const bool radial = image.type == engine::ImageType::Filled && image.fillMethod == engine::FillMethod::Radial360;

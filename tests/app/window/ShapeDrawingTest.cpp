@@ -164,10 +164,15 @@ TEST_F(ShapeBatchTest, TheScenesLightingAndTheNearestGlowLightsAreTheFramesLight
     EXPECT_FALSE(frame.sunUp()) << "the sun is down at night";
     EXPECT_EQ(frame.fogColor, glm::vec3(0.1f, 0.1f, 0.2f));
     ASSERT_EQ(frame.lightCount, FrameLighting::kMaxLights);
+    const float dark = frame.darkness();
+    EXPECT_GT(dark, 0.5f) << "a night with no sun is dark";
     for (std::size_t i = 0; i < frame.lightCount; ++i) {
         EXPECT_LT(frame.lights[i].position.x, 40.0f) << "one of the nearest";
-        EXPECT_EQ(frame.lights[i].color, glm::vec3(2, 1, 0)) << "the scene's glow brightens lamps";
+        EXPECT_EQ(frame.lights[i].color, glm::vec3(2, 1, 0) * dark) << "the scene's glow brightens lamps, as much as it is dark";
     }
+    // By day the same lamps' pools are lost in the sun: none is shaded.
+    night.Get<engine::SceneLighting>()->sunElevation = 50;
+    EXPECT_EQ(Built().lighting().lightCount, 0u);
 }
 
 }  // namespace
