@@ -20,9 +20,9 @@
 #include "engine/rendering/GlowLight.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/SceneLighting.h"
-#include "engine/ui/Canvas.h"
 #include "engine/rendering/ShapeRenderer.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Canvas.h"
 
 namespace {
 
