@@ -6,8 +6,9 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/core/ObjectPool.h"
+#include "engine/media/MediaContent.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -17,7 +18,7 @@
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/DroneAI.h"
 #include "game/enemies/EnemyShots.h"
-#include "game/enemies/Facing.h"
+#include "game/props/Facing.h"
 #include "game/enemies/RangeDetectorController.h"
 #include "game/enemies/WaypointPatrol.h"
 #include "kit/character/CharacterHealth.h"
@@ -40,7 +41,7 @@ struct Battlefield {
 
     Battlefield() {
         const std::filesystem::path content = std::filesystem::path(SC_SOURCE_DIR) / "content";
-        engine.media().UseContent(content);
+        engine::UseMediaContent(engine.media(), content);
         engine::ContentLibrary(content, engine.sharedMedia()).Install(engine);
         Box({0, -0.5f, 0}, {120, 1, 120});
         for (int i = 0; i < 200; ++i) Box({Random(50), 1, Random(50)}, glm::vec3(2));

@@ -9,8 +9,9 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
+#include "engine/media/MediaContent.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/RangeDetectorController.h"
 #include "game/level/CheckpointActionsController.h"
@@ -172,7 +173,7 @@ const fs::path& FixtureContent() {
 // drone closes in, and keeps the player alive (hits land, damage does not) so the fight goes on.
 bool OpenLevel(engine::Engine& engine, const fs::path& content, const std::string& scene, int chapter, int level,
                benchmark::State& state) {
-    engine.media().UseContent(fs::path(SC_SOURCE_DIR) / "content");
+    engine::UseMediaContent(engine.media(), fs::path(SC_SOURCE_DIR) / "content");
     engine::ContentLibrary library(content, engine.sharedMedia());
     library.Install(engine);
     game::PlayerProfile profile(engine.settings());

@@ -64,6 +64,23 @@ void BM_StoreSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSetInt)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A level's result as the game saves it: stars, the next unlock and the cash in one batch,
+// with what follows it (the log folded back into the file).
+void BM_StoreCommitResult(benchmark::State& state) {
+    TempProfile profile;
+    std::int32_t i = 0;
+    for (auto _ : state) {
+        engine::SettingsStore::Batch result;
+        result.SetInt("LevelNo" + std::to_string(i % 9) + "Chapter1Stars", 1 + i % 3)
+            .SetInt("LevelsUnlocked1", 1 + i % 9)
+            .SetInt("TotalCash", i);
+        profile.store().Commit(result);
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StoreCommitResult)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
 // Reads are served from memory; cycling through many keys keeps hashing and cache misses
 // in the figure instead of timing one hot entry.
 void BM_StoreGetInt(benchmark::State& state) {

@@ -33,6 +33,8 @@ function(sc_precompile target header)
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
 endfunction()
 
+include(LayerOrder)
+
 # Each layer's headers are reachable only from the layers built on it: the layer gets an
 # include folder holding just its own source folder, and the folders of the layers it
 # links come with them. An include that reaches up a layer fails to compile.
@@ -117,6 +119,21 @@ function(sc_test_suite name dir top)
       gtest_discover_tests(${_target} NO_PRETTY_VALUES PROPERTIES LABELS ${_kind} DISCOVERY_TIMEOUT 60)
     endif()
   endforeach()
+endfunction()
+
+# The order of the folders inside each layer (cmake/LayerOrder.cmake) is checked before any
+# layer compiles, again whenever a source changes: a build with an include that reaches up
+# a folder fails, naming the file and the line.
+function(sc_include_order_check)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp)
+  set(_stamp ${CMAKE_BINARY_DIR}/include-order.stamp)
+  add_custom_command(OUTPUT ${_stamp}
+                     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSTAMP=${_stamp}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+                     DEPENDS ${_sources} ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+                             ${PROJECT_SOURCE_DIR}/cmake/LayerOrder.cmake
+                     COMMENT "Checking the include order of the layers and their folders" VERBATIM)
+  add_custom_target(sc_include_order DEPENDS ${_stamp})
 endfunction()
 
 # Links the given layer and every layer below it (object files and usage requirements).

@@ -5,23 +5,22 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/ads/AdsIDS.h"
-#include "game/ads/StoreLinks.h"
+#include "game/ads/AdsAssets.h"
 #include "support/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fuzzing::ScratchFolder& scratch = fuzzing::ScratchFolder::Get();
     scratch.Write("ads/Ad ids.json", fuzzing::AsText(data, size));
     scratch.Write("ads/Store links.json", fuzzing::AsText(data, size));
-    game::AdsIDS::Unload();
-    game::AdsIDS::Resources().SetDirectory(scratch.path() / "ads");
-    game::StoreLinks::Resources().SetDirectory(scratch.path() / "ads");
+    // Fresh resources each time, so nothing read before is kept.
+    game::AdsAssets assets;
+    assets.UseContent(scratch.path());
 
     std::string error;
-    const auto ids = game::AdsIDS::Instance(error);
+    const auto ids = assets.ids.Find(game::AdsIDS::kResourceName, error);
     if (!ids && error.empty()) std::abort();  // refused without a reason
     error.clear();
-    const auto links = game::StoreLinks::Get(error);
+    const auto links = assets.links.Find(game::StoreLinks::kResourceName, error);
     if (!links && error.empty()) std::abort();
     if (links && links->promoGames.size() != game::StoreLinks::kPromoGames) std::abort();
     return 0;

@@ -1,7 +1,10 @@
 // Runs a libFuzzer entry point without libFuzzer: every corpus file, then a fixed number
 // of seeded mutations of them. Built with the ordinary compiler, it lets every test run
 // smoke the fuzz target; the same entry point builds a real fuzzer under the fuzz preset.
-//   sc_fuzz_NAME_replay [--mutations N] [--seed S] [--dict FILE] CORPUS_DIR_OR_FILE...
+//   sc_fuzz_NAME_replay [--mutations N] [--seed S] [--dict FILE] [--max-len BYTES] CORPUS_DIR_OR_FILE...
+// With --max-len (as libFuzzer's -max_len, the most a mutation may grow to) one mutation in
+// 64 also repeats a short piece up to a million times within it, so readers see huge and
+// deeply nested inputs too.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -90,11 +93,16 @@ void Run(const std::string& input) {
 
 class Mutator {
 public:
-    Mutator(std::uint64_t seed, std::vector<std::string> tokens) : tokens_(std::move(tokens)), random_(seed) {}
+    Mutator(std::uint64_t seed, std::vector<std::string> tokens, std::size_t maxLength)
+        : tokens_(std::move(tokens)), maxLength_(maxLength), random_(seed) {}
 
     std::string Mutate(std::string input, const std::vector<std::string>& corpus) {
         const int edits = Pick(1, 4);
         for (int i = 0; i < edits; ++i) Edit(input, corpus);
+        if (maxLength_ > 0) {
+            if (Pick(0, 63) == 0) Flood(input);
+            if (input.size() > maxLength_) input.resize(maxLength_);
+        }
         return input;
     }
 
@@ -140,7 +148,23 @@ private:
         }
     }
 
+    // A short piece repeated a thousand up to a million times; half the time the input ends
+    // there, as a file cut off does (what follows would often close what the flood opened).
+    void Flood(std::string& s) {
+        std::string piece = s.substr(At(s), static_cast<std::size_t>(Pick(1, 8)));
+        if (piece.empty()) piece = "[";
+        const std::size_t at = At(s);
+        if (Pick(0, 1) == 0) s.resize(at);
+        const std::size_t room = maxLength_ > s.size() ? (maxLength_ - s.size()) / piece.size() : 0;
+        const std::size_t times = std::min(room, std::size_t{1} << Pick(10, 20));
+        std::string repeated;
+        repeated.reserve(times * piece.size());
+        for (std::size_t i = 0; i < times; ++i) repeated += piece;
+        s.insert(at, repeated);
+    }
+
     std::vector<std::string> tokens_;
+    std::size_t maxLength_;
     std::mt19937_64 random_;
 };
 
@@ -149,6 +173,7 @@ private:
 int main(int argc, char** argv) {
     long mutations = 0;
     std::uint64_t seed = 1;
+    std::size_t maxLength = 0;  // 0: mutations grow as they will, and never flood
     std::vector<fs::path> files;
     std::vector<std::string> tokens = kCommonTokens;
     for (int i = 1; i < argc; ++i) {
@@ -157,6 +182,8 @@ int main(int argc, char** argv) {
             mutations = std::strtol(argv[++i], nullptr, 10);
         } else if (arg == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--max-len" && i + 1 < argc) {
+            maxLength = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--dict" && i + 1 < argc) {
             std::string problem;
             for (std::string& token : ReadDictionary(argv[++i], problem)) tokens.push_back(std::move(token));
@@ -177,7 +204,8 @@ int main(int argc, char** argv) {
     }
     std::sort(files.begin(), files.end());
     if (files.empty()) {
-        std::cerr << "usage: " << argv[0] << " [--mutations N] [--seed S] [--dict FILE] CORPUS_DIR_OR_FILE...\n";
+        std::cerr << "usage: " << argv[0]
+                  << " [--mutations N] [--seed S] [--dict FILE] [--max-len BYTES] CORPUS_DIR_OR_FILE...\n";
         return 2;
     }
     crashFile = (fs::current_path() / crashFile).string();
@@ -187,7 +215,7 @@ int main(int argc, char** argv) {
         corpus.push_back(ReadFile(file));
         Run(corpus.back());
     }
-    Mutator mutator(seed, std::move(tokens));
+    Mutator mutator(seed, std::move(tokens), maxLength);
     for (long i = 0; i < mutations; ++i) {
         const std::string& base = corpus[static_cast<std::size_t>(i) % corpus.size()];
         Run(mutator.Mutate(base, corpus));

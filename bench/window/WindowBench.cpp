@@ -15,7 +15,7 @@
 #include "engine/rendering/ParticleWorld.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/ShapeRenderer.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"

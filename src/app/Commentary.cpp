@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JournalKinds.h"
+#include "game/JournalKinds.h"
 
 namespace app {
 
@@ -14,26 +16,24 @@ Commentary::Commentary(engine::Engine& engine, std::ostream& out) : engine_(engi
     listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) { Hear(e); });
 }
 
-Commentary::~Commentary() {
-    if (auto* journal = engine_.FindSystem<engine::Journal>()) journal->StopListening(listener_);
-}
+Commentary::~Commentary() = default;
 
 void Commentary::Hear(const engine::JournalEntry& e) {
     const std::string at = fmt::format("[{:7.1f}s]", engine_.time().realTime());
-    if (e.kind == "scene") {
+    if (e.kind == engine::journal::kScene) {
         out_ << fmt::format("{} scene {}\n", at, e.Text("name"));
-    } else if (e.kind == "level start") {
+    } else if (e.kind == game::journal::kLevelStart) {
         out_ << fmt::format("{} chapter {} level {} started\n", at, e.Int("chapter") + 1, e.Int("level") + 1);
-    } else if (e.kind == "checkpoint") {
+    } else if (e.kind == game::journal::kCheckpoint) {
         out_ << fmt::format("{}   checkpoint {}: {} to clear\n", at, e.Text("name"), e.Int("quota"));
-    } else if (e.kind == "kill") {
+    } else if (e.kind == game::journal::kKill) {
         ++kills_;
         out_ << fmt::format("{}   kill {}/{}\n", at, e.Int("count"), e.Int("quota"));
-    } else if (e.kind == "level complete") {
+    } else if (e.kind == game::journal::kLevelComplete) {
         ++won_;
         out_ << fmt::format("{} chapter {} level {} WON: {} star{}, {} cash\n", at, e.Int("chapter") + 1, e.Int("level") + 1,
                             e.Int("stars"), e.Int("stars") == 1 ? "" : "s", e.Int("cash"));
-    } else if (e.kind == "level fail") {
+    } else if (e.kind == game::journal::kLevelFail) {
         ++lost_;
         out_ << fmt::format("{} chapter {} level {} lost\n", at, e.Int("chapter") + 1, e.Int("level") + 1);
     }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "engine/core/Journal.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 class Engine;
@@ -30,7 +31,7 @@ private:
 
     engine::Engine& engine_;
     std::ostream& out_;
-    std::size_t listener_ = 0;
+    engine::Subscription listener_;
     double nextProgress_ = 30;
     int won_ = 0;
     int lost_ = 0;

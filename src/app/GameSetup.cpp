@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
+#include "engine/media/MediaContent.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/ads/AdsContent.h"
 #include "game/settings/PlayerSettings.h"
@@ -34,9 +35,9 @@ std::string InstallServices(engine::Engine& engine, const GameSetupOptions& opti
 }  // namespace
 
 std::string SetUpGame(engine::Engine& engine, const GameSetupOptions& options) {
-    if (std::string problem = engine.media().UseContent(options.contentDir); !problem.empty()) return problem;
+    if (std::string problem = engine::UseMediaContent(engine.media(), options.contentDir); !problem.empty()) return problem;
     engine::ContentLibrary(options.contentDir, engine.sharedMedia()).Install(engine);
-    game::UseAdsContent(options.contentDir);
+    game::UseAdsContent(engine, options.contentDir);
     // The player's stored settings (volumes first) hold from the first frame.
     game::PlayerSettings::Of(engine).firstTimeHints = options.firstTimeHints;
     return InstallServices(engine, options);

@@ -10,6 +10,9 @@ class Engine;
 
 namespace app {
 
+// The scene the game opens first.
+inline constexpr const char* kStartScene = "StartUp";
+
 struct GameSetupOptions {
     std::filesystem::path contentDir;
     std::filesystem::path dataDir;              // events.jsonl; empty keeps events in memory

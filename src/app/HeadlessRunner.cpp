@@ -4,7 +4,9 @@
 
 #include <thread>
 
+#include "app/JournalKinds.h"
 #include "engine/core/Engine.h"
+#include "app/RunSignals.h"
 #include "engine/core/Journal.h"
 
 namespace app {
@@ -23,8 +25,8 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, std::ostream& out) : engi
         if (options_.printLog)
             out_ << fmt::format("[{:>6} {:8.3f}s] {}: {}\n", engine_.time().frame(), engine_.time().realTime(),
                                 engine::ToString(line.level), line.text);
-        engine_.System<engine::Journal>().Record("log",
-                                                 {{"level", std::string(engine::ToString(line.level))}, {"text", line.text}});
+        engine_.System<engine::Journal>().Record(
+            journal::kLog, [&](engine::JournalEntry& e) { e.Add("level", engine::ToString(line.level)).Add("text", line.text); });
     });
 }
 
@@ -71,7 +73,10 @@ void HeadlessRunner::Finish() {
                         engine_.time().realTime(), engine_.time().gameTime());
 }
 
+bool HeadlessRunner::Stopped() const { return RunSignals::Requested() != 0 || !out_; }
+
 bool HeadlessRunner::Done() const {
+    if (Stopped()) return true;
     if (options_.frames && framesRun_ >= *options_.frames) return true;
     if (options_.finished && (options_.finished() || framesRun_ >= kMaxPlayerFrames)) return true;
     // A player runs until it is done; a watched run for a few seconds.

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/GameSetup.h"
+
 namespace engine {
 class Engine;
 }
@@ -14,7 +16,7 @@ class Engine;
 namespace app {
 
 struct HeadlessOptions {
-    std::string scene = "StartUp";
+    std::string scene = kStartScene;
     std::optional<double> seconds;  // game time to run; with no limit at all, 5 s
     std::optional<std::int64_t> frames;
     float frameSeconds = 1.0f / 60.0f;  // real time per frame
@@ -44,6 +46,9 @@ public:
     // One frame, paced to the options' speed.
     void Frame();
     std::int64_t framesRun() const { return framesRun_; }
+    // Asked to stop (RunSignals), or the output can no longer be written (its reader quit):
+    // a run ends at the next frame as a finished one does.
+    bool Stopped() const;
     // Prints the summary line.
     void Finish();
 

@@ -1,5 +1,7 @@
 #include "app/InputFormat.h"
 
+#include "app/SteppedClock.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -57,6 +59,8 @@ std::string StartFromJson(const nlohmann::json& json, RecordingStart& start) {
         !json["utcOffset"].is_number_integer() || std::llabs(json["utcOffset"].get<std::int64_t>()) > 24 * 3600)
         return "its first line lacks the clock or the time zone it was recorded at";
     start.clock = json["clock"].get<std::int64_t>();
+    if (start.clock < 0 || start.clock > SteppedClock::kLatestSeconds)
+        return "its first line holds a clock before 1970 or from 2200 on, which no run starts at";
     start.utcOffset = json["utcOffset"].get<std::int64_t>();
     if (start.format < 2) return {};  // older recordings: Mismatch names their format
     if (!json.contains("profile") || !json["profile"].is_string() || json["profile"].get<std::string>().size() != 16 ||

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/InputRecording.h"
-#include "kit/input/InputState.h"
+#include "kit/character/InputState.h"
 
 namespace app {
 

@@ -1,10 +1,14 @@
 #include "app/InputRecording.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
 
 #include "app/InputFormat.h"
 #include "engine/core/Engine.h"
-#include "kit/input/InputSource.h"
+#include "kit/character/InputSource.h"
 
 #ifndef SC_GAME_VERSION
 #define SC_GAME_VERSION "unknown"
@@ -52,7 +56,7 @@ void InputRecording::Tap(glm::vec2 point) {
     nlohmann::ordered_json line;
     line["frame"] = engine_.time().frame();
     line["tap"] = {point.x, point.y};
-    out_ << line.dump() << '\n';
+    WriteLine(line);
 }
 
 // Only changes are written: a replay holds the last state until the next line.
@@ -62,7 +66,7 @@ void InputRecording::Player(const kit::InputState& state) {
     nlohmann::ordered_json line;
     line["frame"] = engine_.time().frame();
     line["player"] = InputToJson(state);
-    out_ << line.dump() << '\n';
+    WriteLine(line);
 }
 
 std::shared_ptr<kit::InputSource> InputRecording::Recorded(std::shared_ptr<kit::InputSource> source) {
@@ -70,11 +74,28 @@ std::shared_ptr<kit::InputSource> InputRecording::Recorded(std::shared_ptr<kit::
     return std::make_shared<RecordedSource>(*this, std::move(source));
 }
 
-void InputRecording::End(std::int64_t frames) {
+std::string InputRecording::End(std::int64_t frames) {
     nlohmann::ordered_json line;
     line["end"] = frames;
+    WriteLine(line);
+    errno = 0;
+    out_.close();
+    Check();
+    return problem_;
+}
+
+void InputRecording::WriteLine(const nlohmann::ordered_json& line) {
+    if (!problem_.empty()) return;
+    errno = 0;
     out_ << line.dump() << '\n';
-    out_.flush();
+    Check();
+}
+
+// The stream fails in the write that fails, so errno still says why.
+void InputRecording::Check() {
+    if (out_ || !problem_.empty()) return;
+    const int error = errno;
+    problem_ = fmt::format("cannot be written: {}; it is cut short", error != 0 ? std::strerror(error) : "the write failed");
 }
 
 }  // namespace app

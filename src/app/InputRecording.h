@@ -8,8 +8,9 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
-#include "kit/input/InputState.h"
+#include "kit/character/InputState.h"
 
 namespace engine {
 class Engine;
@@ -40,7 +41,8 @@ struct RecordingStart {
 
 // Writes every input a run receives, by frame, as JSON lines: the start first, then
 // taps (reference-canvas points, queued as clicks are) and the player character's input
-// whenever it changes, and at the end the number of frames run.
+// whenever it changes, and at the end the number of frames run. A write that fails (a
+// full disk) is noted, and End says so.
 class InputRecording {
 public:
     // Null with the reason when the file cannot be written.
@@ -51,14 +53,20 @@ public:
     void Player(const kit::InputState& state);
     // Wraps a character's input source so that what it gives is recorded as it is read.
     std::shared_ptr<kit::InputSource> Recorded(std::shared_ptr<kit::InputSource> source);
-    void End(std::int64_t frames);
+    // Writes the end line and what is buffered; empty when every line reached the file, else
+    // what went wrong.
+    std::string End(std::int64_t frames);
 
     InputRecording(engine::Engine& engine, std::ofstream out) : engine_(engine), out_(std::move(out)) {}
 
 private:
+    void WriteLine(const nlohmann::ordered_json& line);
+    void Check();
+
     engine::Engine& engine_;
     std::ofstream out_;
     std::optional<kit::InputState> lastPlayer_;
+    std::string problem_;
 };
 
 }  // namespace app

@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UiInput.h"
 #include "kit/character/CharacterInput.h"
-#include "kit/input/InputSource.h"
+#include "kit/character/InputSource.h"
 
 namespace app {
 
@@ -20,6 +20,26 @@ namespace {
 // A recording of a four-hour playthrough is a few tens of megabytes; far beyond that is
 // not one of ours.
 constexpr std::uintmax_t kMaxRecordingBytes = std::uintmax_t{1} << 30;
+// Its lines are a few hundred bytes: a longer one is refused where it starts, not read whole.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+// Frames beyond what any run reaches (--frames stops there too).
+constexpr std::int64_t kMaxFrame = std::int64_t{1} << 40;
+
+enum class Line { Read, End, TooLong };
+
+// The next line without its newline, at most `max` bytes of it.
+Line NextLine(std::istream& in, std::string& line, std::size_t max) {
+    line.resize(max + 2);
+    in.getline(line.data(), static_cast<std::streamsize>(line.size()));
+    if (in.fail() && !in.eof()) return Line::TooLong;  // filled the buffer without an end of line
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0 && in.eof()) return Line::End;
+    const std::size_t length = in.eof() ? got : got - 1;  // the newline was taken, not stored
+    if (length > max) return Line::TooLong;
+    line.resize(length);
+    in.clear(in.rdstate() & std::ios::eofbit);
+    return Line::Read;
+}
 
 class ReplaySource final : public kit::InputSource {
 public:
@@ -35,12 +55,15 @@ private:
 std::string ReadLine(const nlohmann::json& line, std::vector<InputReplay::Tap>& taps,
                      std::vector<InputReplay::PlayerInput>& player, std::optional<std::int64_t>& end) {
     if (!line.is_object()) return "not a JSON object";
+    const auto frameNumber = [](const nlohmann::json& value) {
+        return value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxFrame);
+    };
     if (line.contains("end")) {
-        if (!line["end"].is_number_unsigned()) return "\"end\" is not a number of frames";
+        if (!frameNumber(line["end"])) return fmt::format("\"end\" is not a number of frames from 0 to {}", kMaxFrame);
         end = line["end"].get<std::int64_t>();
         return {};
     }
-    if (!line.contains("frame") || !line["frame"].is_number_unsigned()) return "no \"frame\" number";
+    if (!line.contains("frame") || !frameNumber(line["frame"])) return fmt::format("no \"frame\" number from 0 to {}", kMaxFrame);
     const std::int64_t frame = line["frame"].get<std::int64_t>();
     const std::int64_t last = std::max(taps.empty() ? 0 : taps.back().frame, player.empty() ? 0 : player.back().frame);
     if (frame < last) return fmt::format("frame {} comes after frame {}", frame, last);
@@ -76,12 +99,13 @@ std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file
     auto replay = std::make_unique<InputReplay>();
     std::string text;
     int number = 0;
-    while (std::getline(in, text)) {
+    for (Line read; (read = NextLine(in, text, kMaxLineBytes)) != Line::End;) {
         ++number;
         const auto fail = [&](const std::string& why) {
             problem = fmt::format("{}:{}: {}", file.string(), number, why);
             return nullptr;
         };
+        if (read == Line::TooLong) return fail(fmt::format("longer than {} bytes; not a line of a recording", kMaxLineBytes));
         const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
         if (line.is_discarded()) return fail("not JSON");
         if (number == 1) {

@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "app/InputRecording.h"
-#include "kit/input/InputState.h"
+#include "kit/character/InputState.h"
 
 namespace engine {
 class Engine;

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "app/JournalKinds.h"
 #include "engine/core/Engine.h"
+#include "game/JournalKinds.h"
 #include "game/profile/PlayerProfile.h"
+#include "services/core/JournalKinds.h"
 
 namespace app {
 
@@ -19,9 +22,7 @@ InvariantChecks::InvariantChecks(engine::Engine& engine) : engine_(engine) {
     listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) { Hear(e); });
 }
 
-InvariantChecks::~InvariantChecks() {
-    if (auto* journal = engine_.FindSystem<engine::Journal>()) journal->StopListening(listener_);
-}
+InvariantChecks::~InvariantChecks() = default;
 
 void InvariantChecks::Break(const std::string& why) {
     problems_.push_back(fmt::format("frame {}: {}", engine_.time().frame(), why));
@@ -32,23 +33,23 @@ void InvariantChecks::Hear(const engine::JournalEntry& entry) {
         EndFrame();
         frame_ = engine_.time().frame();
     }
-    const std::string& kind = entry.kind;
-    if (kind == "profile") {
+    const engine::JournalKind kind = entry.kind;
+    if (kind == journal::kProfile) {
         HearProfile(entry);
-    } else if (kind == "cash credit") {
+    } else if (kind == game::journal::kCashCredit) {
         credits_ += entry.Int("amount");
-    } else if (kind == "purchase") {
+    } else if (kind == game::journal::kPurchase) {
         purchases_ += entry.Int("price");
-    } else if (kind == "rewarded ad completed") {
+    } else if (kind == services::journal::kRewardedAdCompleted) {
         ++completedViews_;
-    } else if (kind == "reward granted") {
+    } else if (kind == game::journal::kRewardGranted) {
         if (++grants_ > completedViews_)
             Break(fmt::format("a reward granted without a completed view ({} grants, {} completed views)", grants_,
                               completedViews_));
-    } else if (kind == "level start") {
+    } else if (kind == game::journal::kLevelStart) {
         levelOpen_ = true;
-    } else if (kind == "level complete" || kind == "level fail") {
-        if (!levelOpen_) Break("a level " + kind.substr(6) + " without a level start, or a second result for one start");
+    } else if (kind == game::journal::kLevelComplete || kind == game::journal::kLevelFail) {
+        if (!levelOpen_) Break(fmt::format("a {} without a level start, or a second result for one start", kind.name()));
         levelOpen_ = false;
     }
 }

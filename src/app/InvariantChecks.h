@@ -39,7 +39,7 @@ private:
     void Break(const std::string& why);
 
     engine::Engine& engine_;
-    std::size_t listener_ = 0;
+    engine::Subscription listener_;
     std::int64_t frame_ = -1;
     std::map<std::string, std::int64_t> supplies_;  // written this frame, by key
     std::int64_t startingCash_ = 0;

@@ -10,11 +10,13 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 
+#include "app/SceneAlone.h"
 #include "engine/core/Engine.h"
+#include "engine/media/MediaContent.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/BarrierDamageController.h"
 #include "game/enemies/BigRobotAI.h"
@@ -368,21 +370,9 @@ private:
     int chapter_ = 0;
 };
 
-// An engine of its own with the scene built in it (nothing started), or none when the scene
-// does not read: then its error is a problem, never passed over in silence.
 std::unique_ptr<engine::Engine> Built(const engine::ContentLibrary& library, const std::shared_ptr<engine::MediaCatalogs>& media,
                                       const std::string& name, std::vector<std::string>& problems) {
-    auto scene = library.Load(name);
-    if (!scene) {
-        problems.push_back(scene.error->ToString());
-        return nullptr;
-    }
-    engine::EngineOptions options;
-    options.media = media;
-    auto engine = std::make_unique<engine::Engine>(std::move(options));
-    library.Install(*engine);
-    scene.value->Build(*engine);
-    return engine;
+    return BuildSceneAlone(library, media, name, &problems);
 }
 
 void CheckMenuOf(const engine::ContentLibrary& library, const std::shared_ptr<engine::MediaCatalogs>& media,
@@ -403,12 +393,24 @@ void CheckMenuOf(const engine::ContentLibrary& library, const std::shared_ptr<en
 
 }  // namespace
 
+std::optional<std::size_t> LevelCount(const std::filesystem::path& contentDir, const std::string& scene) {
+    auto media = std::make_shared<engine::MediaCatalogs>();
+    if (!engine::UseMediaContent(*media, contentDir).empty()) return std::nullopt;
+    const engine::ContentLibrary library(contentDir, media);
+    std::vector<std::string> unread;
+    const auto engine = Built(library, media, scene, unread);
+    if (!engine) return std::nullopt;
+    const auto* manager = engine->FindFirst<game::GameManager>(true);
+    if (!manager || !manager->Levels) return std::nullopt;
+    return manager->Levels->childCount();
+}
+
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
     std::vector<std::string> problems;
     // Clip, material and controller names in the scenes are checked against this folder's
     // own media, which every engine that builds a level here shares.
     auto media = std::make_shared<engine::MediaCatalogs>();
-    if (std::string problem = media->UseContent(contentDir); !problem.empty()) {
+    if (std::string problem = engine::UseMediaContent(*media, contentDir); !problem.empty()) {
         problems.push_back(std::move(problem));
         return problems;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +20,9 @@ namespace app {
 // The scenes are built from the content folder, with its clip list; a scene that does not
 // read is reported with its own error.
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir);
+
+// How many levels a gameplay scene holds, built as the game builds it; nothing when the
+// scene does not read or has no level controller (its own errors say why when it is played).
+std::optional<std::size_t> LevelCount(const std::filesystem::path& contentDir, const std::string& scene);
 
 }  // namespace app

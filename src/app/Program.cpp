@@ -3,11 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -17,17 +22,25 @@
 #include "app/GameSetup.h"
 #include "app/Commentary.h"
 #include "app/HeadlessRunner.h"
+#include "app/balance/BalanceCommand.h"
+#include "app/balance/LevelAttempt.h"
+#include "app/JournalKinds.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/HangWatch.h"
+#include "app/bot/PilotSkill.h"
 #include "app/InputRecording.h"
 #include "app/InputReplay.h"
 #include "app/InvariantChecks.h"
+#include "app/LevelChecks.h"
 #include "app/ProfileFingerprint.h"
+#include "app/ProfileValueTypes.h"
+#include "app/RunSignals.h"
 #include "app/Scenario.h"
 #include "app/SteppedClock.h"
 #include "app/Transcript.h"
 #include "app/ValidateCommand.h"
 #include "app/map/MapCommand.h"
+#include "app/watch/ContentWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/settings/FailSafeSettingsStore.h"
@@ -35,6 +48,7 @@
 #include "engine/settings/ProfilePath.h"
 #include "engine/settings/SettingsStoreError.h"
 #include "engine/settings/SqliteSettingsStore.h"
+#include "game/JournalKinds.h"
 #include "game/profile/PlayerProfile.h"
 #include "services/config/ServicesConfig.h"
 #include "services/config/ServicesConfigError.h"
@@ -58,7 +72,10 @@ struct Options {
     bool autoplay = false;
     bool hints = false;  // the bot and headless runs show the first-time hints too
     bool commentary = false;
-    int chapters = 2;  // the autoplay plays this many chapters
+    std::string skill = "expert";   // the autoplay's hands and habits
+    std::filesystem::path attempt;  // a balance attempt: its result goes here
+    bool watch = false;             // reload the level when the content changes
+    int chapters = 2;               // the autoplay plays this many chapters
     double hangSeconds = 240;
     double holdFireSeconds = 0;
     double clockJumpHours = 0;  // 0: the clock only moves with the game
@@ -90,6 +107,18 @@ std::string CheckSeconds(const std::string& text) {
     return {};
 }
 
+// A number from `min` to `max` in `unit`; NaN and the infinities too are refused (a plain
+// range lets NaN by, as it compares false with both ends).
+std::function<std::string(const std::string&)> NumberFrom(double min, double max, std::string unit) {
+    return [min, max, unit = std::move(unit)](const std::string& text) -> std::string {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value >= min && value <= max)
+            return {};
+        return fmt::format("must be a number from {} to {} {}, got \"{}\"", min, max, unit, text);
+    };
+}
+
 // Digits only: a sign or an exponent would wrap or round the seed silently.
 std::string CheckSeed(const std::string& text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
@@ -102,25 +131,185 @@ std::string CheckSeed(const std::string& text) {
     return {};
 }
 
+std::string CheckSkill(const std::string& text) {
+    return PilotSkill::Named(text) ? std::string() : "must be novice, average or expert, got \"" + text + "\"";
+}
+
 // The gameplay scene of a chapter, as the menu names it.
 std::string ChapterScene(int chapter) { return fmt::format("GameplayChapter{:02}", chapter); }
 
+// Slower than a hundredth of real time a run never ends; faster than ten thousand times it
+// is as fast as the machine goes anyway.
+constexpr double kSlowestSpeed = 0.01, kFastestSpeed = 10000;
+
 std::string CheckSpeed(const std::string& text) {
     if (text == "max") return {};
-    const std::string problem = CheckSeconds(text);
-    return problem.empty() ? problem : "must be a factor of real time (such as 10) or \"max\", got " + text;
+    const std::string problem = NumberFrom(kSlowestSpeed, kFastestSpeed, "times real time")(text);
+    return problem.empty() ? problem
+                           : fmt::format("must be a factor of real time from {} to {} (such as 10) or \"max\", got {}",
+                                         kSlowestSpeed, kFastestSpeed, text);
+}
+
+// --level names a level the chapter has: past its last one the game would start a level
+// that is not there.
+std::string CheckLevelInChapter(const std::filesystem::path& contentDir, int chapter, int level) {
+    if (chapter <= 0 || level <= 0) return {};
+    const std::optional<std::size_t> levels = LevelCount(contentDir, ChapterScene(chapter));
+    if (!levels || static_cast<std::size_t>(level) <= *levels) return {};  // a scene that does not read says so itself
+    return fmt::format("--level {}: chapter {} has {} level{}", level, chapter, *levels, *levels == 1 ? "" : "s");
 }
 
 // An empty folder or file name would quietly fall back to the real profile or content.
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : std::string(); }
 
+// ---- Outputs of a run: never over what the game keeps or reads ----
+
+struct NamedPath {
+    std::string what;  // "--transcript", "the profile store"
+    std::filesystem::path path;
+};
+
+// Whether two paths name one file or folder: the same place once links and "..", ".",
+// relative parts are resolved, or, when both exist, the same file on disk (a hard link).
+bool SamePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec)) return true;
+    const auto resolved = [](const std::filesystem::path& p) {
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::weakly_canonical(p, error);
+        return error ? std::filesystem::absolute(p, error).lexically_normal() : full;
+    };
+    return resolved(a) == resolved(b);
+}
+
+bool WithinFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    for (std::filesystem::path up = path; !up.empty(); up = up.parent_path()) {
+        if (SamePlace(up, folder)) return true;
+        if (up == up.parent_path()) break;
+    }
+    return false;
+}
+
+// The files that go with a profile: its log and index, its lock and the analytics log
+// beside it.
+std::vector<NamedPath> ProfileFiles(const std::filesystem::path& profile) {
+    const std::string file = profile.string();
+    return {{"the profile store", profile},
+            {"the profile store's log", file + "-wal"},
+            {"the profile store's index", file + "-shm"},
+            {"the profile store's journal", file + "-journal"},
+            {"the profile store's lock", file + ".lock"},
+            {"the analytics log", profile.parent_path() / "events.jsonl"}};
+}
+
+// Why one of `outputs` must not be written: it would truncate the profile (or a file that
+// goes with it), land in the content folder, or overwrite an input or another output of
+// the same run. Checked before anything is opened for writing; empty when all is well.
+std::string CheckOutputs(const std::vector<NamedPath>& outputs, const std::filesystem::path& profile,
+                         const std::filesystem::path& contentDir, const std::vector<NamedPath>& inputs) {
+    std::vector<NamedPath> kept = inputs;
+    if (!profile.empty()) {
+        for (NamedPath& file : ProfileFiles(profile)) kept.push_back(std::move(file));
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const NamedPath& out = outputs[i];
+        if (out.path.empty()) continue;
+        const auto refuse = [&](const NamedPath& other) {
+            return fmt::format("{} {} names {} ({}); choose another file", out.what, out.path.string(), other.what,
+                               other.path.string());
+        };
+        for (const NamedPath& other : kept) {
+            if (SamePlace(out.path, other.path)) return refuse(other);
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!outputs[j].path.empty() && SamePlace(out.path, outputs[j].path)) return refuse(outputs[j]);
+        }
+        if (WithinFolder(out.path, contentDir))
+            return fmt::format("{} {} lies in the content folder ({}); choose a file outside it", out.what, out.path.string(),
+                               contentDir.string());
+    }
+    return {};
+}
+
+std::string CheckRunOutputs(const Options& options) {
+    const std::filesystem::path profile = options.profile.empty() ? engine::DefaultProfilePath() : options.profile;
+    const std::filesystem::path content = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    return CheckOutputs(
+        {{"--transcript", options.transcript}, {"--record", options.record}, {"--screenshot", options.window.screenshot}},
+        profile, content, {{"--scenario", options.scenario}, {"--replay", options.replay}});
+}
+
+// The pictures of `map` land neither in the content nor on the player's profile.
+std::string CheckMapOutputs(const MapOptions& map) {
+    std::filesystem::path profile;
+    try {
+        profile = engine::DefaultProfilePath();
+    } catch (const engine::SettingsStoreError&) {
+        // no home folder, so no profile there to keep
+    }
+    return CheckOutputs({{"-o", map.output}, {"--all", map.allFolder}}, profile, map.contentDir, {});
+}
+
 // Days pass between levels: the daily reward comes due and claim times age while the run
 // goes on, as for a player who puts the game down after each level.
-void JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, double hours) {
+engine::Subscription JumpTheClockAfterEachResult(engine::Engine& engine, SteppedClock& clock, double hours) {
     const auto by = std::chrono::seconds(static_cast<std::int64_t>(std::llround(hours * 3600)));
-    engine.System<engine::Journal>().Listen([&clock, by](const engine::JournalEntry& entry) {
-        if (entry.kind == "level complete" || entry.kind == "level fail") clock.Advance(by);
+    return engine.System<engine::Journal>().Listen([&clock, by](const engine::JournalEntry& entry) {
+        // Past 2200 the clock stands: no date after it is one the game keeps.
+        if (entry.kind == game::journal::kLevelComplete || entry.kind == game::journal::kLevelFail) (void)clock.Advance(by);
     });
+}
+
+// Before the game reads anything, so that no value of the wrong type is read as its
+// default and then written over.
+void PutValueTypesRight(engine::SettingsStore& profile, const ProfileValueTypes& types, const std::filesystem::path& file,
+                        std::ostream& err) {
+    if (types.repairs.empty()) return;
+    profile.Commit(types.repairs);
+    for (const std::string& note : types.notes) err << "sectorclear: profile store '" << file.string() << "': " << note << "\n";
+}
+
+// The transcript's last lines go out; a transcript that could not be written whole fails
+// the run.
+int FinishTranscript(Transcript& transcript, std::ofstream& file, const std::filesystem::path& path, int status,
+                     std::ostream& err) {
+    std::string problem = transcript.Finish();
+    // Closed here, while a broken pipe is still only an error: the stream's destructor would
+    // try its buffer once more.
+    errno = 0;
+    file.close();
+    if (problem.empty() && file.fail())
+        problem = fmt::format("cannot be written: {}", errno != 0 ? std::strerror(errno) : "closing it failed");
+    if (problem.empty()) return status;
+    err << "sectorclear: the transcript " << path.string() << " " << problem << "\n";
+    return status == 0 ? 1 : status;
+}
+
+// A run asked to stop (Ctrl-C, a kill) ended after a whole frame, its outputs finished:
+// the exit status says so, as a shell expects (128 + the signal).
+int StoppedBySignal(engine::Engine& engine, int status, std::ostream& err) {
+    const int signal = RunSignals::Requested();
+    if (signal == 0) return status;
+    err << fmt::format("sectorclear: stopped by {} at frame {}; the transcript, the recording and the profile are complete\n",
+                       signal == SIGINT    ? "SIGINT"
+                       : signal == SIGTERM ? "SIGTERM"
+                                           : "a signal",
+                       engine.time().frame());
+    return 128 + signal;
+}
+
+// Writes refused during play (a full disk) stay in memory; at exit they get one more try,
+// and the player hears whether they are saved in the end.
+void SaveWhatIsPending(engine::FailSafeSettingsStore& profile, std::ostream& err) {
+    if (profile.failedWrites() == 0) return;
+    if (profile.WritePending()) {
+        err << fmt::format("sectorclear: the profile refused {} write{} during play ({}); all of it is saved now\n",
+                           profile.failedWrites(), profile.failedWrites() == 1 ? "" : "s", profile.firstProblem());
+        return;
+    }
+    const std::size_t lost = profile.unsavedValues();
+    err << fmt::format("sectorclear: progress could not be saved ({} value{} kept only in memory {} lost): {}\n", lost,
+                       lost == 1 ? "" : "s", lost == 1 ? "is" : "are", profile.lastProblem());
 }
 
 void PrintAutoplaySummary(const Autoplay& player, std::ostream& out) {
@@ -129,6 +318,10 @@ void PrintAutoplaySummary(const Autoplay& player, std::ostream& out) {
     if (player.revivesWatched() + player.revivesDeclined() > 0)
         out << fmt::format("autoplay: revive offers: {} watched, {} declined\n", player.revivesWatched(),
                            player.revivesDeclined());
+}
+
+std::filesystem::path WatchedFolder(const Options& options) {
+    return options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
 }
 
 // The window, played by the person at it or watched while the bot plays (with its
@@ -141,9 +334,15 @@ int RunWindow(const Options& options, WindowRequest request, const WindowLaunche
         commentary.emplace(engine, out);
         request.printLog = false;
     }
-    if (options.autoplay) player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
-    if (player || commentary) {
+    if (options.autoplay) {
+        player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
+        player->UseSkill(*PilotSkill::Named(options.skill));
+    }
+    std::optional<ContentWatch> watch;
+    if (options.watch) watch.emplace(engine, WatchedFolder(options));
+    if (player || commentary || watch) {
         request.beforeFrame = [&] {
+            if (watch) watch->BeforeFrame();
             if (player) player->BeforeFrame();
             if (commentary) commentary->AfterFrame();
         };
@@ -151,6 +350,15 @@ int RunWindow(const Options& options, WindowRequest request, const WindowLaunche
     const int status = window(engine, request, out);
     if (player) PrintAutoplaySummary(*player, out);
     return status;
+}
+
+AttemptResult AttemptFor(const Options& options) {
+    AttemptResult start;
+    start.chapter = options.chapter;
+    start.level = std::max(1, options.level);
+    start.skill = options.skill;
+    start.seed = static_cast<int>(options.seed);
+    return start;
 }
 
 // A headless run without a script: watched, played by the bot, or replayed; recorded
@@ -175,23 +383,44 @@ int RunHeadless(const Options& options, HeadlessOptions run, const RecordingStar
     }
     if (options.autoplay) {
         player.emplace(engine, options.seed, options.chapter > 0 ? options.chapter : 1, options.chapters);
+        player->UseSkill(*PilotSkill::Named(options.skill));
         player->HoldFireAtLevelStart(options.holdFireSeconds);
         if (recording) player->RecordInto(*recording);
         hang.emplace(engine, options.hangSeconds);
         run.finished = [&] { return player->finished() || !hang->Hung().empty(); };
     }
+    std::optional<LevelAttempt> attempt;
+    if (!options.attempt.empty()) {
+        attempt.emplace(engine, AttemptFor(options));
+        run.finished = [&] { return attempt->finished() || player->finished() || !hang->Hung().empty(); };
+    }
     if (replay) {
         replay->Attach(engine);
         run.frames = replay->frames();
     }
+    std::optional<ContentWatch> watch;
+    if (options.watch) watch.emplace(engine, WatchedFolder(options));
     run.beforeFrame = [&] {
+        if (watch) watch->BeforeFrame();
         if (player) player->BeforeFrame();
         if (replay) replay->BeforeFrame();
         if (commentary) commentary->AfterFrame();
+        if (attempt) attempt->AfterFrame();
     };
     HeadlessRunner runner(engine, out);
     int status = runner.Run(run);
-    if (recording) recording->End(runner.framesRun());
+    if (recording) {
+        if (const std::string problem = recording->End(runner.framesRun()); !problem.empty()) {
+            err << "sectorclear: the recording " << options.record.string() << " " << problem << "\n";
+            if (status == 0) status = 1;
+        }
+    }
+    if (attempt) {
+        if (const std::string problem = attempt->Write(options.attempt); !problem.empty()) {
+            err << "sectorclear: " << problem << "\n";
+            status = 1;
+        }
+    }
     if (player) {
         PrintAutoplaySummary(*player, out);
         if (const std::string why = hang->Hung(); !why.empty()) {
@@ -245,6 +474,14 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         err << "sectorclear: " << e.what() << "\n";
         return 1;
     }
+    const ProfileValueTypes types = ProfileValueTypes::Check(durable->Entries());
+    if (!types.refusal.empty()) {
+        err << "sectorclear: profile store '" << file.string() << "': " << types.refusal << "; it was left untouched\n";
+        return 1;
+    }
+    if (!durable->openProblem().empty())
+        err << "sectorclear: " << durable->openProblem()
+            << "; playing on: progress is kept in memory and saved once the disk has room\n";
     // Before the game writes anything: the recording and its replay look at the same moment.
     start.profile = ProfileFingerprint(durable->Entries());
     if (replay) {
@@ -265,6 +502,7 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     }
     auto guard = std::make_unique<engine::FailSafeSettingsStore>(std::move(durable));
     engine::FailSafeSettingsStore& profile = *guard;
+    PutValueTypesRight(profile, types, file, err);
     auto observed = std::make_unique<engine::ObservedSettingsStore>(std::move(guard));
     engine::ObservedSettingsStore& writes = *observed;
     engine::EngineOptions engineOptions;
@@ -280,7 +518,9 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
     }
     engine::Engine engine(std::move(engineOptions));
     if (steppedClock) steppedClock->Follow([&engine] { return engine.time().realTime(); });
-    if (options.clockJumpHours > 0 && steppedClock) JumpTheClockAfterEachResult(engine, *steppedClock, options.clockJumpHours);
+    engine::Subscription clockJumps;
+    if (options.clockJumpHours > 0 && steppedClock)
+        clockJumps = JumpTheClockAfterEachResult(engine, *steppedClock, options.clockJumpHours);
     profile.SetReporter([&engine](const std::string& problem) { engine.log().Error(problem); });
 
     GameSetupOptions setup;
@@ -303,9 +543,10 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
             if (const auto* number = std::get_if<std::int32_t>(&v)) return std::int64_t{*number};
             return std::get<std::string>(v);
         };
-        engine::JournalEntry entry{"profile", {{"key", key}, {"value", field(value)}}};
-        if (before) entry.fields.emplace_back("before", field(*before));
-        journal.Record(std::move(entry));
+        engine::JournalEntry entry(journal::kProfile);
+        entry.Add("key", key).Add("value", field(value));
+        if (before) entry.Add("before", field(*before));
+        journal.Record(entry);
     });
     std::optional<Transcript> transcript;
     if (transcriptFile.is_open()) transcript.emplace(engine, transcriptFile);
@@ -320,6 +561,8 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         run.scene = ChapterScene(options.chapter);
     }
     int status = 0;
+    std::optional<RunSignals> signals;
+    if (!windowed) signals.emplace();
     if (windowed) {
         WindowRequest request = options.window;
         request.scene = run.scene;
@@ -342,9 +585,12 @@ int RunGame(const Options& options, const WindowLauncher& window, std::ostream& 
         for (const std::string& problem : checks->Finish()) err << "sectorclear: broken rule: " << problem << "\n";
         if (!checks->problems().empty() && status == 0) status = 1;
     }
-    if (profile.unsaved()) {
-        err << fmt::format("sectorclear: progress could not be saved ({} write{} refused): {}\n", profile.failedWrites(),
-                           profile.failedWrites() == 1 ? "" : "s", profile.firstProblem());
+    if (transcript) status = FinishTranscript(*transcript, transcriptFile, options.transcript, status, err);
+    SaveWhatIsPending(profile, err);
+    if (signals) status = StoppedBySignal(engine, status, err);
+    if (!windowed && !out) {
+        err << "sectorclear: the run's output could not be written (its reader quit?), so the run stopped there\n";
+        if (status == 0) status = 1;
     }
     return status;
 }
@@ -359,12 +605,12 @@ std::string VersionText() {
 // show under "Other".
 void GroupOptions(CLI::App& cli) {
     const std::pair<const char*, std::vector<const char*>> groups[] = {
-        {"Playing", {"--profile", "--chapter", "--level", "--scene", "--content", "--seed", "--service", "--hints"}},
+        {"Playing", {"--profile", "--chapter", "--level", "--scene", "--content", "--seed", "--service", "--hints", "--watch"}},
         {"Window", {"--fullscreen", "--debug-view", "--screenshot", "--after"}},
         {"Headless runs",
          {"--headless", "--seconds", "--frames", "--speed", "--scenario", "--record", "--replay", "--clock-jump", "--check",
           "--transcript"}},
-        {"The bot", {"--autoplay", "--chapters", "--hang-seconds", "--hold-fire", "--commentary"}},
+        {"The bot", {"--autoplay", "--skill", "--chapters", "--hang-seconds", "--hold-fire", "--commentary", "--attempt"}},
     };
     for (CLI::Option* option : cli.get_options()) {
         if (option != cli.get_help_ptr() && option->get_name() != "--version") option->group("Other");
@@ -388,6 +634,7 @@ const char* HelpExamples() {
   sectorclear --screenshot shot.png --after 2   save a picture of the window after 2 s, then quit
   sectorclear validate                          check every content file
   sectorclear map GameplayChapter01 --all maps  draw every level of chapter 1 into maps/
+  sectorclear balance --levels 2 --seeds 5      how chapter 2 plays for a novice, an average player, an expert
 
 Keys, controller and settings: see the README, or the SETTINGS screen in the game.)";
 }
@@ -417,22 +664,27 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
                                ->check(CheckNotEmpty);
     auto* autoplay =
         cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
+    cli.add_flag("--watch", options.watch,
+                 "Reload the scene in place whenever a content file changes; a change that does not validate is shown "
+                 "and the last good version plays on");
     cli.add_flag("--hints", options.hints,
                  "Show the first-time hints of a new profile's first level in a bot or headless run too (a replay needs it "
                  "as its recording had it)");
     cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
+    cli.add_option("--skill", options.skill, "Autoplay: how well the bot plays: novice, average or expert (default)")
+        ->check(CheckSkill);
     cli.add_option("--chapters", options.chapters, "Autoplay: the last chapter to play through (1 or 2; default 2)")
         ->check(CLI::Range(1, 2));
     cli.add_option("--hang-seconds", options.hangSeconds,
                    "Autoplay: end with status 3 after this many game seconds without progress (default 240)")
-        ->check(CheckSeconds);
+        ->check(NumberFrom(1, kMaxSeconds, "seconds"));
     cli.add_option("--hold-fire", options.holdFireSeconds,
                    "Autoplay: for this many game seconds of every level only walk, so the enemies bring the player down")
-        ->check(CheckSeconds);
+        ->check(NumberFrom(0, 24 * 3600, "seconds"));
     auto* clockJump =
         cli.add_option("--clock-jump", options.clockJumpHours,
                        "Headless: after each level's result the run's clock moves on HOURS, as for a player coming back later")
-            ->check(CLI::Range(0.0, 24.0 * 366));
+            ->check(NumberFrom(0, 24 * 366, "hours"));
     auto* record =
         cli.add_option("--record", options.record, "Headless: write every input, by frame, to FILE")->check(CheckNotEmpty);
     auto* replay =
@@ -451,12 +703,21 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     cli.add_option("--screenshot", options.window.screenshot, "Window: save a PNG of the window to FILE, then quit")
         ->check(CheckNotEmpty);
     cli.add_option("--after", options.window.screenshotAfter, "Window: seconds to play before --screenshot")
-        ->check(CLI::Range(0.0, 3600.0));
+        ->check(NumberFrom(0, 3600, "seconds"));
     cli.add_flag("--fullscreen", options.window.fullscreen, "Window: start full screen (F11 switches)");
     cli.add_flag("--debug-view", options.window.debugView, "Window: start with the debug view open (F1)");
     cli.add_option("--content", options.contentDir, "The content folder (default: the project's content/)")->check(CheckNotEmpty);
     cli.add_option("--service", options.serviceOverrides,
                    "Override a service setting, e.g. primary.loadSuccessRate=0.5 (repeatable)");
+
+    // One attempt of `balance`, which runs each one as a program of its own.
+    cli.add_option("--attempt", options.attempt,
+                   "Autoplay: end at the level's first result and write how it went to FILE (what balance runs)")
+        ->check(CheckNotEmpty)
+        ->needs(autoplay)
+        ->needs(chapter);
+    BalanceOptions balance;
+    CLI::App* balanceCommand = AddBalanceCommand(cli, balance);
 
     MapOptions map;
     CLI::App* mapCommand = cli.add_subcommand("map", "Write top-down pictures of a gameplay scene's levels");
@@ -487,11 +748,25 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     if (*validate && types) return PrintComponentReference(out);
     if (*validate) return RunValidate(validateDir.empty() ? DefaultContentDir() : validateDir, out);
+    if (*balanceCommand) {
+        if (balance.contentDir.empty()) balance.contentDir = DefaultContentDir();
+        return RunBalance(balance, out, err);
+    }
     if (*mapCommand) {
         if (map.contentDir.empty()) map.contentDir = DefaultContentDir();
+        if (std::string problem = CheckMapOutputs(map); !problem.empty()) {
+            err << "sectorclear: " << problem << "\n";
+            return 2;
+        }
         return RunMap(map, out, err);
     }
     if (speed != "max") options.run.speed = std::stod(speed);
+    if (const std::string problem = CheckLevelInChapter(options.contentDir.empty() ? DefaultContentDir() : options.contentDir,
+                                                        options.chapter, options.level);
+        !problem.empty()) {
+        err << "sectorclear: " << problem << "\n";
+        return 2;
+    }
     if (options.autoplay && options.chapter > options.chapters) {
         err << fmt::format("sectorclear: --chapter {} starts past --chapters {}: the bot would have nothing to play\n",
                            options.chapter, options.chapters);
@@ -507,6 +782,10 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         }
     }
     try {
+        if (std::string problem = CheckRunOutputs(options); !problem.empty()) {
+            err << "sectorclear: " << problem << "\n";
+            return 2;
+        }
         return RunGame(options, window, out, err);
     } catch (const engine::SettingsStoreError& e) {
         // Writes are guarded; this is a read or an open failing mid-run.

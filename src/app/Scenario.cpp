@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
+#include "app/JournalKinds.h"
 #include "app/ScenarioHands.h"
 #include "app/bot/PlayerSeat.h"
 #include "app/SteppedClock.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr double kMaxWaitSeconds = 24 * 3600.0;
 constexpr std::int64_t kMaxFrames = std::int64_t{1} << 32;
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
+constexpr std::size_t kMaxLineBytes = 4096;  // a step is a word and a path or a text
 constexpr double kMaxClockHours = 24 * 366.0;
 
 std::string Trim(std::string_view text) {
@@ -150,6 +152,10 @@ std::optional<Scenario> Scenario::Parse(const std::string& text, const std::stri
     int number = 0;
     while (std::getline(lines, raw)) {
         ++number;
+        if (raw.size() > kMaxLineBytes) {
+            error = fmt::format("{}:{}: longer than {} bytes; not a step", file, number, kMaxLineBytes);
+            return std::nullopt;
+        }
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         ScenarioStep step;
@@ -189,16 +195,14 @@ namespace {
 // What a scenario can ask about: the events and log lines of the run so far.
 class Witness {
 public:
-    explicit Witness(engine::Engine& engine) : engine_(engine) {
-        listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
-            if (e.kind == "log") {
-                logLines_.push_back(e.Text("text"));
-            } else {
-                kinds_.push_back(e.kind);
-            }
-        });
-    }
-    ~Witness() { engine_.System<engine::Journal>().StopListening(listener_); }
+    explicit Witness(engine::Engine& engine)
+        : listener_(engine.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
+              if (e.kind == journal::kLog) {
+                  logLines_.push_back(e.Text("text"));
+              } else {
+                  kinds_.emplace_back(e.kind.name());
+              }
+          })) {}
 
     bool Logged(const std::string& fragment) const {
         for (const std::string& line : logLines_) {
@@ -214,14 +218,13 @@ public:
     }
 
 private:
-    engine::Engine& engine_;
-    std::size_t listener_ = 0;
     std::vector<std::string> logLines_;
     std::vector<std::string> kinds_;
+    engine::Subscription listener_;  // last: it hears into the lists above
 };
 
 void RunFrames(HeadlessRunner& runner, std::int64_t frames) {
-    for (std::int64_t i = 0; i < frames; ++i) runner.Frame();
+    for (std::int64_t i = 0; i < frames && !runner.Stopped(); ++i) runner.Frame();
 }
 
 std::int64_t FramesFor(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 60.0)); }
@@ -275,6 +278,7 @@ int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const Headless
     if (const int status = runner.Start(start); status != 0) return status;
     int failures = 0;
     for (const ScenarioStep& step : scenario.steps) {
+        if (runner.Stopped()) break;
         const auto fail = [&](const std::string& why) {
             out << fmt::format("{}:{}: {}: {}\n", scenario.file, step.line, step.text, why);
             ++failures;
@@ -324,7 +328,8 @@ int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const Headless
                 fail("this run's clock is the machine's own and cannot be moved");
                 continue;
             }
-            clock->Advance(std::chrono::seconds(std::llround(*Number(step.words[0]) * 3600.0)));
+            if (!clock->Advance(std::chrono::seconds(std::llround(*Number(step.words[0]) * 3600.0))))
+                fail("the clock would pass the start of 2200, the last date a run may reach");
         }
     }
     out << fmt::format("{}: {} step{}, {} failed\n", scenario.file, scenario.steps.size(), scenario.steps.size() == 1 ? "" : "s",

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
 
 #include "engine/core/Journal.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 class Engine;
@@ -14,7 +16,8 @@ namespace app {
 // Writes what happens in a run as JSON lines, one event a line, each stamped with its
 // frame and game time (never the wall clock, so the same seed and inputs give the same
 // file): scene changes, panels shown and hidden, profile writes, the game's own events
-// (levels, kills, damage, ads, rewards) and the debug log.
+// (levels, kills, damage, ads, rewards) and the debug log. A write that fails (a full disk,
+// a reader that quit) is noted, and Finish says so.
 class Transcript {
 public:
     Transcript(engine::Engine& engine, std::ostream& out);
@@ -23,14 +26,20 @@ public:
     Transcript& operator=(const Transcript&) = delete;
 
     std::size_t lines() const { return lines_; }
+    // Writes out what is buffered; empty when every line reached the file, else what went
+    // wrong.
+    std::string Finish();
 
 private:
+    void Check();
+
     void Write(const engine::JournalEntry& entry);
 
     engine::Engine& engine_;
     std::ostream& out_;
-    std::size_t listener_ = 0;
+    engine::Subscription listener_;
     std::size_t lines_ = 0;
+    std::string problem_;
 };
 
 }  // namespace app

@@ -4,9 +4,10 @@
 #include <ostream>
 
 // `sectorclear validate [CONTENT_DIR]`: checks every file of the content folder (scenes,
-// templates, clips, services, remote config, ads ids and store links), the levels and
-// that every animator has its controller and every sound handler its clips; prints each
-// error on its own line and a summary. 0 when all are valid, 1 otherwise.
+// templates, clips and the window's sound recipes, services, remote config, ads ids and
+// store links), that the scenes the game opens by name are there, the levels, and that
+// every animator has its controller and every sound handler its clips; prints each error
+// on its own line and a summary. 0 when all are valid, 1 otherwise.
 int RunValidate(const std::filesystem::path& contentDir, std::ostream& out);
 
 // `sectorclear validate --types`: prints the Markdown reference of every component type

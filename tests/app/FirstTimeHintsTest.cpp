@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/ui/UiInput.h"
+#include "game/JournalKinds.h"
 #include "game/level/FirstTimeHints.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
@@ -36,14 +37,11 @@ protected:
         profile.SetLevelNo(0);
         listener = engine.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
             const float now = engine.time().gameTime();
-            if (e.kind == "hint") hints.push_back({std::get<std::string>(e.fields.at(0).second), now});
-            if (e.kind == "checkpoint") fightsStarted.push_back(now);
+            if (e.kind == game::journal::kHint) hints.push_back({std::get<std::string>(e.fields.at(0).second), now});
+            if (e.kind == game::journal::kCheckpoint) fightsStarted.push_back(now);
         });
         bot = std::make_unique<app::Autoplay>(engine, 1, 1, 1);
         engine.scenes().Load("GameplayChapter01");
-    }
-    ~FirstTimeHintsTest() override {
-        if (listener) engine.System<engine::Journal>().StopListening(*listener);
     }
     // Plays until `done` or the game seconds run out; false when they ran out.
     bool PlayUntil(const std::function<bool()>& done, double seconds) {
@@ -67,7 +65,7 @@ protected:
     engine::Engine engine;
     game::PlayerProfile profile{engine.settings()};
     std::unique_ptr<app::Autoplay> bot;
-    std::optional<std::size_t> listener;
+    engine::Subscription listener;
     std::vector<Shown> hints;
     std::vector<float> fightsStarted;
 };

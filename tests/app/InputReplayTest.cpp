@@ -11,7 +11,9 @@
 #include "app/bot/HangWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "engine/core/JournalKinds.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/JournalKinds.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -44,6 +46,15 @@ TEST(InputReplayTest, ABrokenRecordingIsRefusedByLine) {
          "in.jsonl:2: a player input's \"look\" is not two numbers"},
         {"after the end", StartLine() + "{\"end\": 5}\n{\"frame\": 6, \"tap\": [1, 2]}\n", "in.jsonl:3: a line after the end"},
         {"unknown line", StartLine() + "{\"frame\": 6, \"shake\": true}\n", "in.jsonl:2: neither a tap"},
+        // A 10 MB line was read whole into memory; a clock far on overflowed the run's clock.
+        {"a line past the cap", StartLine() + "{\"frame\": 3, \"tap\": [1, 2" + std::string(10'000'000, ' ') + "]}\n",
+         "in.jsonl:2: longer than 65536 bytes; not a line of a recording"},
+        {"a clock far on",
+         "{\"recording\": \"sectorclear inputs\", \"format\": 2, \"version\": \"0.1.0\", \"seed\": 7, \"scene\": \"StartUp\", "
+         "\"chapter\": 0, \"level\": 0, \"clock\": 9223372036854775807, \"utcOffset\": 0}\n",
+         "in.jsonl:1: its first line holds a clock before 1970 or from 2200 on"},
+        {"a frame past any run", StartLine() + "{\"frame\": 18446744073709551615, \"tap\": [1, 2]}\n",
+         "in.jsonl:2: no \"frame\" number from 0 to 1099511627776"},
         {"no profile",
          "{\"recording\": \"sectorclear inputs\", \"format\": 2, \"version\": \"0.1.0\", \"seed\": 7, "
          "\"scene\": \"StartUp\", \"chapter\": 0, \"level\": 0, \"clock\": 0, \"utcOffset\": 0}\n",
@@ -173,8 +184,8 @@ TEST(HangWatchTest, AGameWithoutProgressIsTakenForHungAndProgressResetsIt) {
     engine::Journal& journal = engine.System<engine::Journal>();
     app::HangWatch watch(engine, 10);
     for (int i = 0; i < 9 * 60; ++i) engine.Step(1.0f / 60);
-    journal.Record("panel", {{"name", std::string("PausePanel")}});  // not progress
-    journal.Record("kill", {{"count", std::int64_t{1}}});
+    journal.Record(engine::journal::kPanelShown, [](engine::JournalEntry& e) { e.Add("path", "PausePanel"); });  // not progress
+    journal.Record(game::journal::kKill, [](engine::JournalEntry& e) { e.Add("count", 1); });
     for (int i = 0; i < 9 * 60; ++i) engine.Step(1.0f / 60);
     EXPECT_EQ(watch.Hung(), "");
     for (int i = 0; i < 2 * 60; ++i) engine.Step(1.0f / 60);

@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "app/InvariantChecks.h"
+#include "app/JournalKinds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "game/JournalKinds.h"
+#include "services/core/JournalKinds.h"
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, engine::JournalEntry::Value>>;
-using Event = std::pair<std::string, Fields>;
+using Fields = engine::JournalEntry::Fields;
+using Event = engine::JournalEntry;
+namespace kinds = game::journal;
 
 struct RunCase {
     const char* name;
@@ -22,14 +26,17 @@ struct RunCase {
 Event Profile(const char* key, std::int64_t value, std::optional<std::int64_t> before = std::nullopt) {
     Fields fields{{"key", std::string(key)}, {"value", value}};
     if (before) fields.emplace_back("before", *before);
-    return {"profile", fields};
+    return Event(app::journal::kProfile, fields);
 }
 
 TEST(InvariantChecksTest, EachRuleCatchesItsBreakAndPassesTheGoodRun) {
-    const Event start{"level start", {}}, complete{"level complete", {}}, fail{"level fail", {}};
-    const Event view{"rewarded ad completed", {}}, grant{"reward granted", {}};
+    const Event start(kinds::kLevelStart), complete(kinds::kLevelComplete), fail(kinds::kLevelFail);
+    const Event view(services::journal::kRewardedAdCompleted), grant(kinds::kRewardGranted);
     const RunCase cases[] = {
-        {"a clean level", {{start, Profile("Grenades", 2)}, {complete, {"cash credit", {{"amount", 900}}}}}, 900, nullptr},
+        {"a clean level",
+         {{start, Profile("Grenades", 2)}, {complete, Event(kinds::kCashCredit, {{"amount", 900}})}},
+         900,
+         nullptr},
         {"a throw with none left, refreshed in the same frame", {{Profile("Grenades", -1), Profile("Grenades", 0)}}, 0, nullptr},
         {"a supply left below zero", {{Profile("HealthKits", -1)}, {}}, 0, "HealthKits is -1 at the end of the frame"},
         {"stars lowered", {{Profile("LevelNo2Chapter0Stars", 1, 3)}}, 0, "LevelNo2Chapter0Stars went down from 3 to 1"},
@@ -38,7 +45,10 @@ TEST(InvariantChecksTest, EachRuleCatchesItsBreakAndPassesTheGoodRun) {
          {{Profile("TotalCash", 500)}},
          500,
          "the cash is 500, but 0 at the start + 0 credited - 0 spent is 0"},
-        {"a purchase paid for", {{{"cash credit", {{"amount", 1000}}}, {"purchase", {{"price", 400}}}}}, 600, nullptr},
+        {"a purchase paid for",
+         {{Event(kinds::kCashCredit, {{"amount", 1000}}), Event(kinds::kPurchase, {{"price", 400}})}},
+         600,
+         nullptr},
         {"two grants for one view", {{view, grant}, {grant}}, 0, "a reward granted without a completed view"},
         {"two results for one start", {{start, complete}, {fail}}, 0, "a level fail without a level start"},
         {"a result with no start", {{complete}}, 0, "a level complete without a level start"},
@@ -50,7 +60,7 @@ TEST(InvariantChecksTest, EachRuleCatchesItsBreakAndPassesTheGoodRun) {
         engine::Journal& journal = engine.System<engine::Journal>();
         for (const auto& frame : c.frames) {
             engine.Step(1.0f / 60);
-            for (const auto& [kind, fields] : frame) journal.Record(kind, fields);
+            for (const Event& event : frame) journal.Record(event);
         }
         engine.Step(1.0f / 60);
         engine.settings().SetInt("TotalCash", c.endCash);

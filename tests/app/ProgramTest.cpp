@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "app/balance/AttemptResult.h"
 #include "app/HeadlessRunner.h"
 #include "app/Program.h"
 #include "engine/core/Engine.h"
@@ -17,6 +19,7 @@
 #include "engine/settings/SqliteSettingsStore.h"
 #include "game/profile/PlayerProfile.h"
 #include "support/FaultyStore.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -87,6 +90,15 @@ TEST_F(ProgramTest, BadCommandLinesAreRefusedBeforeAnythingRuns) {
         {"unknown service setting", {"--profile", Profile(), "--service", "primary.nosuch=1"}, "primary.nosuch"},
         {"negative clock jump", {"--clock-jump", "-1"}, "--clock-jump"},
         {"clock jump in a recording", {"--clock-jump", "25", "--record", "r.jsonl"}, "--clock-jump"},
+        {"unknown skill", {"--autoplay", "--skill", "master"}, "--skill"},
+        {"attempt without a level", {"--autoplay", "--attempt", "a.json"}, "--attempt"},
+        {"unknown balance skill", {"balance", "--skill", "novice,master"}, "--skill"},
+        // A plain range lets NaN by; a speed near 0 overflowed the pacing.
+        {"nan clock jump", {"--clock-jump", "nan"}, "--clock-jump: must be a number from 0 to 8784 hours"},
+        {"nan screenshot delay", {"--after", "nan"}, "--after: must be a number from 0 to 3600 seconds"},
+        {"a speed near nothing", {"--speed", "1e-300"}, "--speed: must be a factor of real time from 0.01 to 10000"},
+        {"a hang watch of no time", {"--hang-seconds", "1e-300"}, "--hang-seconds: must be a number from 1 to 604800"},
+        {"a level past the chapter's", {"--chapter", "1", "--level", "50"}, "--level 50: chapter 1 has 5 levels"},
     };
     for (const BadArgs& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,10 +178,168 @@ TEST_F(ProgramTest, TheMapCommandRefusesAChapterPastAnInt) {
     EXPECT_NE(run.err.find("no scene named \"GameplayChapter99999999999\""), std::string::npos) << run.err;
 }
 
+// An output naming the profile used to truncate it (the run exited 0 and the next start
+// refused the file); the check comes before anything is opened for writing.
+TEST_F(ProgramTest, OutputsThatWouldOverwriteWhatTheGameKeepsAreRefused) {
+    testing_support::TempFolder content;
+    std::filesystem::copy(kContent, content.path(), std::filesystem::copy_options::recursive);
+    {
+        auto store = engine::SqliteSettingsStore::Open(Profile());
+        store->SetInt(game::keys::TotalCash, 500);
+    }
+    const std::string scenario = (folder.path() / "run.scenario").string();
+    std::ofstream(scenario) << "frames 2\n";
+    std::filesystem::create_directories(folder.path() / "sub");
+    std::filesystem::create_symlink(Profile(), folder.path() / "link.db");
+    const std::string dir = folder.path().string();
+    const BadArgs cases[] = {
+        {"the profile as a transcript", {"--transcript", Profile()}, "names the profile store"},
+        {"the profile by another way", {"--record", dir + "/sub/../profile.db"}, "names the profile store"},
+        {"the profile through a link", {"--transcript", dir + "/link.db"}, "names the profile store"},
+        {"the profile's log", {"--transcript", Profile() + "-wal"}, "names the profile store's log"},
+        {"the profile's index", {"--record", Profile() + "-shm"}, "names the profile store's index"},
+        {"the content folder", {"--transcript", content.path().string()}, "lies in the content folder"},
+        {"a scene file", {"--record", (content.path() / "scenes" / "StartUp.json").string()}, "lies in the content folder"},
+        {"the scenario it runs", {"--scenario", scenario, "--transcript", scenario}, "names --scenario"},
+        {"one file for two outputs", {"--transcript", dir + "/out.jsonl", "--record", dir + "/out.jsonl"}, "names --transcript"},
+    };
+    for (const BadArgs& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--headless", "--profile", Profile(), "--content", content.path().string(),
+                                      "--frames",   "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = Program(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+    }
+    const Outcome map = Program({"map", "GameplayChapter01", "--content", content.path().string(), "-o",
+                                 (content.path() / "scenes" / "GameplayChapter01.json").string()});
+    EXPECT_EQ(map.status, 2);
+    EXPECT_NE(map.err.find("lies in the content folder"), std::string::npos) << map.err;
+    EXPECT_EQ(engine::SqliteSettingsStore::Open(Profile())->GetInt(game::keys::TotalCash), 500);
+    std::ifstream script(scenario);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(script), {}), "frames 2\n");
+    EXPECT_EQ(Program({"validate", content.path().string()}).status, 0) << "the content is as it was";
+}
+
+// A transcript or recording that cannot be written whole (a full disk, a reader that quit)
+// used to end the run with status 0 and a cut file.
+TEST_F(ProgramTest, OutputsThatCannotBeWrittenFailTheRun) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);  // nobody reads
+    const std::string closedPipe = "/proc/self/fd/" + std::to_string(ends[1]);
+    const BadArgs cases[] = {
+        {"a transcript on a full disk", {"--transcript", "/dev/full"}, "the transcript /dev/full cannot be written: No space"},
+        {"a recording on a full disk", {"--record", "/dev/full"}, "the recording /dev/full cannot be written: No space"},
+        {"a transcript read by nobody", {"--transcript", closedPipe}, "cannot be written: Broken pipe"},
+    };
+    for (const BadArgs& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> more{"--seconds", "1"};
+        more.insert(more.end(), c.args.begin(), c.args.end());
+        const Outcome run = Program(Headless(more));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+    }
+    close(ends[1]);
+}
+
+// A number key holding text used to read as its default, and the next write replaced it:
+// text that is a whole number goes back as the number, the rest refuses the profile.
+TEST_F(ProgramTest, ValuesOfTheWrongTypeArePutRightOrTheProfileIsRefused) {
+    {
+        auto store = engine::SqliteSettingsStore::Open(Profile());
+        store->SetString(game::keys::TotalCash, "1500");
+        store->SetString(game::keys::Stars(3, 1), "2");
+        store->SetInt(game::keys::sysString, 638000000);
+        store->SetString("Nickname", "Ace");  // not the game's: left as it is
+        store->SetInt(game::keys::PrivacyChecked, 1);
+    }
+    const std::string scenario = (folder.path() / "cash.scenario").string();
+    std::ofstream(scenario) << "frames 2\nexpect profile TotalCash 1500\nexpect profile LevelNo3Chapter1Stars 2\n";
+    const Outcome run = Program(Headless({"--scenario", scenario}));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("\"TotalCash\" held the text \"1500\"; it is stored as the number 1500 again"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("\"sysString\" held the number 638000000"), std::string::npos) << run.err;
+    auto store = engine::SqliteSettingsStore::Open(Profile());
+    EXPECT_EQ(store->GetInt(game::keys::TotalCash, -1), 1500);
+    EXPECT_EQ(store->GetInt(game::keys::Stars(3, 1), -1), 2);
+    EXPECT_EQ(store->GetString(game::keys::sysString), "638000000");
+    EXPECT_EQ(store->GetString("Nickname"), "Ace");
+
+    store->SetString(game::keys::GunUnlocked(2), "yes");
+    store.reset();
+    const Outcome refused = Program(Headless({"--seconds", "1"}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("\"GunUnlocked2\" holds the text \"yes\" where the game keeps a number"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(engine::SqliteSettingsStore::Open(Profile())->GetString(game::keys::GunUnlocked(2)), "yes");
+}
+
+// Two copies on one profile would each write their own cash over the other's.
+TEST_F(ProgramTest, ASecondCopyOnAProfileInUseIsRefused) {
+    auto held = engine::SqliteSettingsStore::Open(Profile());
+    held->SetInt(game::keys::TotalCash, 500);
+    held->SetInt(game::keys::PrivacyChecked, 1);
+    const Outcome run = Program(Headless({"--seconds", "8"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("is in use by another copy of the game"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Profile()), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << "nothing ran";
+    held.reset();
+    EXPECT_EQ(engine::SqliteSettingsStore::Open(Profile())->Entries().size(), 2u) << "the profile is as it was";
+}
+
+// A start on a full disk plays on what the profile holds, and says at exit what is lost.
+TEST_F(ProgramTest, AStartOnAFullDiskPlaysOnInMemory) {
+    testing_support::SmallDisk disk;
+    {
+        auto store = engine::SqliteSettingsStore::Open(Profile());
+        store->SetInt(game::keys::TotalCash, 500);
+        store->SetInt(game::keys::PrivacyChecked, 1);
+    }
+    disk.Fill();
+    const std::string scenario = (folder.path() / "spend.scenario").string();
+    std::ofstream(scenario)
+        << "expect profile TotalCash 500\nset profile TotalCash 650\nframes 2\nexpect profile TotalCash 650\n";
+    const Outcome run = Program(Headless({"--scenario", scenario}));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("the disk is full; playing on"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("progress could not be saved"), std::string::npos) << run.err;
+    disk.MakeRoom(1 << 20);
+    EXPECT_EQ(engine::SqliteSettingsStore::Open(Profile())->GetInt(game::keys::TotalCash), 500);
+}
+
 TEST_F(ProgramTest, AHealthyRunExitsZero) {
-    const Outcome run = Program(Headless({"--seconds", "0.2", "--seed", "18446744073709551615"}));
+    const Outcome run = Program(Headless({"--seconds", "0.2", "--seed", "18446744073709551615", "--hold-fire", "0"}));
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("could not be saved"), std::string::npos);
+}
+
+// One attempt of the balance command: the bot plays the level, the run ends at its result,
+// and the result line says how it went.
+TEST_F(ProgramTest, ABalanceAttemptEndsAtTheResultAndWritesIt) {
+    const std::string file = (folder.path() / "attempt.json").string();
+    const Outcome run =
+        Program(Headless({"--autoplay", "--chapter", "1", "--level", "1", "--seconds", "300", "--attempt", file}));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::ifstream in(file);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    std::string problem;
+    const auto result = app::AttemptResult::Parse(line, problem);
+    ASSERT_TRUE(result) << problem;
+    EXPECT_EQ(result->chapter, 1);
+    EXPECT_EQ(result->level, 1);
+    EXPECT_EQ(result->skill, "expert");
+    EXPECT_TRUE(result->won && result->finished);
+    EXPECT_GE(result->stars, 1);
+    EXPECT_GT(result->seconds, 5);
+    EXPECT_GT(result->starLimit, 0);
+    // The results began within the play time it reports: the run stopped at them, not at 300 s.
+    EXPECT_EQ(run.out.find("300.00s of real time"), std::string::npos) << run.out;
 }
 
 // The bot on a profile whose chapters were won before the run: it reads them as won on

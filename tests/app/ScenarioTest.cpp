@@ -6,6 +6,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
+#include "app/SteppedClock.h"
 #include "engine/core/Engine.h"
 
 namespace {
@@ -13,8 +14,8 @@ namespace {
 const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
 
 struct BadScript {
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
 };
 
 TEST(ScenarioTest, ProblemsNameTheFileAndLineAndNothingRuns) {
@@ -33,9 +34,10 @@ TEST(ScenarioTest, ProblemsNameTheFileAndLineAndNothingRuns) {
         {"clock\n", "s.txt:1: \"clock\" takes a number of hours"},
         {"walk -1\n", "s.txt:1: walk takes seconds from 0 to 86400, got \"-1\""},
         {"walk\n", "s.txt:1: \"walk\" takes a number of seconds"},
+        {"frames 2\nexpect log " + std::string(5000, 'x') + "\n", "s.txt:2: longer than 4096 bytes; not a step"},
     };
     for (const BadScript& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 40));
         std::string error;
         EXPECT_FALSE(app::Scenario::Parse(c.text, "s.txt", error));
         EXPECT_EQ(error, c.error);
@@ -84,6 +86,19 @@ tap StartUpCanvas/PrivacyPanel/AcceptButton
               std::string::npos);
     EXPECT_NE(report.find("startup.txt:12: tap StartUpCanvas/PrivacyPanel/AcceptButton: the tap did nothing"), std::string::npos);
     EXPECT_NE(report.find("startup.txt: 12 steps, 3 failed"), std::string::npos);
+}
+
+// Clock steps (and --clock-jump) once added up past what a time point holds.
+TEST(SteppedClockTest, StandsRatherThanPassTheStartOf2200) {
+    using namespace std::chrono;
+    app::SteppedClock clock(system_clock::time_point(seconds(1'700'000'000)), seconds(0));
+    const hours year(24 * 366);
+    int years = 0;
+    while (clock.Advance(year)) ++years;
+    EXPECT_EQ(years, 175);
+    EXPECT_LE(duration_cast<seconds>(clock.UtcNow().time_since_epoch()).count(), app::SteppedClock::kLatestSeconds);
+    EXPECT_FALSE(clock.Advance(seconds(-1)));
+    EXPECT_TRUE(clock.Advance(hours(1)));
 }
 
 }  // namespace

@@ -142,14 +142,14 @@ TEST(ServicesTest, UnderWorkerTimingEveryAnswerArrivesOnTheFrameLoop) {
         };
         install();
         ASSERT_EQ(services.frameScheduler(), nullptr);
-        services.appState().Changed.Subscribe([&](AppState) { note("focus"); });
+        const engine::Subscription focus = services.appState().Changed.Subscribe([&](AppState) { note("focus"); });
 
         services.primaryAds().Start([&](const StartResult&) { note("primary started"); });
         services.primaryAds().LoadRewarded(kUnit, {}, [&](std::unique_ptr<RewardedAd> ad, auto error) {
             note(error ? "primary load failed" : "primary loaded");
             rewarded = std::move(ad);
             if (rewarded) {
-                rewarded->Closed.Subscribe([&] { note("primary closed"); });
+                rewarded->Closed.Subscribe(*rewarded, [&] { note("primary closed"); });
                 rewarded->Show([&](const Reward&) { note("primary reward"); });
             }
         });
@@ -240,7 +240,7 @@ TEST(ServicesTest, ReachabilityScreenAndFocusComeFromTheEngineByDefault) {
     EXPECT_FLOAT_EQ(banner->widthPixels(), 640);
 
     std::vector<AppState> seen;
-    services.appState().Changed.Subscribe([&](AppState s) { seen.push_back(s); });
+    engine::Subscription listening = services.appState().Changed.Subscribe([&](AppState s) { seen.push_back(s); });
     app.SetInForeground(false);
     app.SetInForeground(true);
     EXPECT_TRUE(seen.empty());  // heard on the next frame
@@ -249,7 +249,7 @@ TEST(ServicesTest, ReachabilityScreenAndFocusComeFromTheEngineByDefault) {
 
     services.Install({});  // the new network hears the focus, the old one no longer
     std::vector<AppState> after;
-    services.appState().Changed.Subscribe([&](AppState s) { after.push_back(s); });
+    listening = services.appState().Changed.Subscribe([&](AppState s) { after.push_back(s); });
     app.SetInForeground(false);
     engine.Step(1.0f / 60);
     EXPECT_EQ(after, (std::vector<AppState>{AppState::Backgrounded}));

@@ -3,13 +3,15 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JournalKinds.h"
+#include "game/JournalKinds.h"
 
 namespace app {
 
 namespace {
-bool IsProgress(const std::string& kind) {
-    return kind == "scene" || kind == "level start" || kind == "checkpoint" || kind == "kill" || kind == "level complete" ||
-           kind == "level fail";
+bool IsProgress(engine::JournalKind kind) {
+    return kind == engine::journal::kScene || kind == game::journal::kLevelStart || kind == game::journal::kCheckpoint ||
+           kind == game::journal::kKill || kind == game::journal::kLevelComplete || kind == game::journal::kLevelFail;
 }
 }  // namespace
 
@@ -18,15 +20,14 @@ HangWatch::HangWatch(engine::Engine& engine, double seconds) : engine_(engine), 
     listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) { Hear(e); });
 }
 
-HangWatch::~HangWatch() {
-    if (auto* journal = engine_.FindSystem<engine::Journal>()) journal->StopListening(listener_);
-}
+HangWatch::~HangWatch() = default;
 
 void HangWatch::Hear(const engine::JournalEntry& entry) {
     if (!IsProgress(entry.kind)) return;
     lastProgress_ = engine_.time().realTime();
-    if (entry.kind == "scene") scene_ = entry.Text("name");
-    lastEvent_ = entry.kind == "scene" ? "scene " + scene_ : fmt::format("{} at frame {}", entry.kind, engine_.time().frame());
+    const bool scene = entry.kind == engine::journal::kScene;
+    if (scene) scene_ = entry.Text("name");
+    lastEvent_ = scene ? "scene " + scene_ : fmt::format("{} at frame {}", entry.kind.name(), engine_.time().frame());
 }
 
 std::string HangWatch::Hung() const {

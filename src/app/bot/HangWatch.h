@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Journal.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 class Engine;
@@ -30,7 +31,7 @@ private:
 
     engine::Engine& engine_;
     double seconds_;
-    std::size_t listener_ = 0;
+    engine::Subscription listener_;
     double lastProgress_ = 0;
     std::string lastEvent_ = "the start";
     std::string scene_;

@@ -45,11 +45,15 @@ public:
     const std::vector<Marker>& enemies() const { return enemies_; }
     const std::vector<glm::vec2>& route() const { return route_; }
     const std::vector<glm::vec2>& checkpoints() const { return checkpoints_; }
+    // Walkable ground above the floor that the player can walk to from the start.
+    const std::vector<Outline>& raised() const { return raised_; }
 
 private:
     void AddGeometry(const engine::SceneObject& object);
+    void AddRaisedGround(engine::Engine& engine, glm::vec3 start);
 
     std::vector<Outline> floors_;
+    std::vector<Outline> raised_;  // walkable ground above the floor: platforms, stairs, ramps
     std::vector<Outline> solids_;
     std::vector<Outline> hazards_;
     std::vector<glm::vec2> route_;

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "app/window/Letterbox.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 struct ImDrawList;
 

@@ -13,11 +13,12 @@
 #include "app/window/SceneRenderer.h"
 #include "app/window/Screenshot.h"
 #include "app/window/SdlAudioBackend.h"
-#include "app/window/SoundRecipes.h"
+#include "engine/audio/SoundRecipes.h"
 #include "app/window/TextureCache.h"
 #include "app/window/UiPainter.h"
 #include "engine/audio/Audio.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/audio/AudioClipCatalog.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
@@ -68,10 +69,10 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::InstallSound(const WindowOptions& options) {
-    SoundRecipes recipes;
-    const std::filesystem::path file = options.contentDir / "audio" / SoundRecipes::kFileName;
+    engine::SoundRecipes recipes;
+    const std::filesystem::path file = options.contentDir / "audio" / engine::SoundRecipes::kFileName;
     if (std::string problem = recipes.LoadFile(file); !problem.empty()) engine_.log().Error("sound: " + problem);
-    auto backend = std::make_unique<SdlAudioBackend>(engine_.media().clips(), recipes, engine_.log());
+    auto backend = std::make_unique<SdlAudioBackend>(engine_.media().Get<engine::AudioClipCatalog>(), recipes, engine_.log());
     sound_ = backend.get();
     engine::Audio& audio = engine_.System<engine::Audio>();
     audio.SetBackend(std::move(backend));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace desktop {
 

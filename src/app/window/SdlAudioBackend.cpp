@@ -1,17 +1,17 @@
 #include "app/window/SdlAudioBackend.h"
 
-#include "app/window/SoundRecipes.h"
+#include "engine/audio/SoundRecipes.h"
 #include "engine/audio/AudioClipCatalog.h"
 #include "engine/util/Log.h"
 
 namespace desktop {
 
-std::vector<std::string> SdlAudioBackend::MakeClips(const engine::AudioClipCatalog& catalog, const SoundRecipes& recipes,
+std::vector<std::string> SdlAudioBackend::MakeClips(const engine::AudioClipCatalog& catalog, const engine::SoundRecipes& recipes,
                                                     Mixer& mixer) {
     std::vector<std::string> missing;
-    const SoundRecipe fallback = SoundRecipes::Fallback();
+    const engine::SoundRecipe fallback = engine::SoundRecipes::Fallback();
     for (const std::string& name : catalog.Names()) {
-        const SoundRecipe* recipe = recipes.Find(name);
+        const engine::SoundRecipe* recipe = recipes.Find(name);
         if (!recipe) missing.push_back(name);
         const float length = catalog.LengthOf(name).value_or(0.5f);
         mixer.AddClip(
@@ -20,9 +20,10 @@ std::vector<std::string> SdlAudioBackend::MakeClips(const engine::AudioClipCatal
     return missing;
 }
 
-SdlAudioBackend::SdlAudioBackend(const engine::AudioClipCatalog& catalog, const SoundRecipes& recipes, engine::Log& log) {
+SdlAudioBackend::SdlAudioBackend(const engine::AudioClipCatalog& catalog, const engine::SoundRecipes& recipes, engine::Log& log) {
     for (const std::string& name : MakeClips(catalog, recipes, mixer_))
-        log.Warning("sound: no recipe for clip \"" + name + "\" in " + SoundRecipes::kFileName + "; it plays a plain chime");
+        log.Warning("sound: no recipe for clip \"" + name + "\" in " + engine::SoundRecipes::kFileName +
+                    "; it plays a plain chime");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.Warning(std::string("sound: no audio (") + SDL_GetError() + "); the game runs silently");
         return;

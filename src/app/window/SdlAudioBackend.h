@@ -12,18 +12,17 @@
 namespace engine {
 class AudioClipCatalog;
 class Log;
+class SoundRecipes;
 }  // namespace engine
 
 namespace desktop {
-
-class SoundRecipes;
 
 // The engine's sound through the SDL sound device: every clip of the catalog is made
 // from its recipe when the back-end starts, and the mixer plays what the engine says.
 // Without a sound device the game runs on silently, with one log line saying why.
 class SdlAudioBackend final : public engine::AudioBackend {
 public:
-    SdlAudioBackend(const engine::AudioClipCatalog& catalog, const SoundRecipes& recipes, engine::Log& log);
+    SdlAudioBackend(const engine::AudioClipCatalog& catalog, const engine::SoundRecipes& recipes, engine::Log& log);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
@@ -34,7 +33,8 @@ public:
     const Mixer& mixer() const { return mixer_; }
 
     // Makes every catalog clip into the mixer; the clips without a recipe are returned.
-    static std::vector<std::string> MakeClips(const engine::AudioClipCatalog& catalog, const SoundRecipes& recipes, Mixer& mixer);
+    static std::vector<std::string> MakeClips(const engine::AudioClipCatalog& catalog, const engine::SoundRecipes& recipes,
+                                              Mixer& mixer);
 
 private:
     static void Fill(void* self, Uint8* stream, int bytes);

@@ -20,25 +20,25 @@ float NextNoise(std::uint64_t& state) {
     return static_cast<float>(v >> 40) / static_cast<float>(1ull << 23) - 1.0f;
 }
 
-float WaveAt(Wave wave, float phase, std::uint64_t& noise) {
+float WaveAt(engine::Wave wave, float phase, std::uint64_t& noise) {
     const float cycle = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine:
+        case engine::Wave::Sine:
             return std::sin(glm::two_pi<float>() * cycle);
-        case Wave::Square:
+        case engine::Wave::Square:
             return cycle < 0.5f ? 1.0f : -1.0f;
-        case Wave::Triangle:
+        case engine::Wave::Triangle:
             return 4.0f * std::abs(cycle - 0.5f) - 1.0f;
-        case Wave::Saw:
+        case engine::Wave::Saw:
             return 2.0f * cycle - 1.0f;
-        case Wave::Noise:
+        case engine::Wave::Noise:
             return NextNoise(noise);
     }
     return 0;
 }
 
 // Rise, hold, then a fade that reaches silence exactly at its end.
-float Envelope(const SoundLayer& l, float t) {
+float Envelope(const engine::SoundLayer& l, float t) {
     if (t < l.attack) return l.attack > 0 ? t / l.attack : 1.0f;
     t -= l.attack;
     if (t < l.hold) return 1.0f;
@@ -67,27 +67,27 @@ std::uint64_t SoundSynth::SeedOf(std::string_view clipName) {
     return h ? h : 1;
 }
 
-SoundClip SoundSynth::Render(const SoundRecipe& recipe, float lengthSeconds, std::uint64_t seed) {
+SoundClip SoundSynth::Render(const engine::SoundRecipe& recipe, float lengthSeconds, std::uint64_t seed) {
     SoundClip clip;
     clip.frames = std::max<std::size_t>(Frames(lengthSeconds), 1);
     std::uint64_t noise = seed ? seed : 1;
     if (recipe.music()) {
         const float step = 60.0f / recipe.bpm;
         float pattern = 0;
-        for (const MusicVoice& v : recipe.voices)
+        for (const engine::MusicVoice& v : recipe.voices)
             pattern = std::max(pattern, static_cast<float>(v.steps.size()) * v.beats * step);
         clip.samples.assign(std::min(std::max<std::size_t>(Frames(pattern), 1), clip.frames), 0.0f);
-        for (const MusicVoice& v : recipe.voices) AddVoice(v, v.beats * step, clip.samples);
+        for (const engine::MusicVoice& v : recipe.voices) AddVoice(v, v.beats * step, clip.samples);
     } else {
         clip.samples.assign(clip.frames, 0.0f);
-        for (const SoundLayer& layer : recipe.layers) AddLayer(layer, clip.samples, noise);
+        for (const engine::SoundLayer& layer : recipe.layers) AddLayer(layer, clip.samples, noise);
         FadeEdges(clip.samples);
     }
     Normalise(clip.samples);
     return clip;
 }
 
-void SoundSynth::AddLayer(const SoundLayer& l, std::vector<float>& out, std::uint64_t& noise) {
+void SoundSynth::AddLayer(const engine::SoundLayer& l, std::vector<float>& out, std::uint64_t& noise) {
     const float duration = l.attack + l.hold + l.release;
     const std::size_t first = Frames(l.start);
     const std::size_t last = std::min(out.size(), first + Frames(duration));
@@ -105,12 +105,12 @@ void SoundSynth::AddLayer(const SoundLayer& l, std::vector<float>& out, std::uin
     }
 }
 
-void SoundSynth::AddVoice(const MusicVoice& v, float stepSeconds, std::vector<float>& out) {
+void SoundSynth::AddVoice(const engine::MusicVoice& v, float stepSeconds, std::vector<float>& out) {
     const std::size_t stepFrames = std::max<std::size_t>(Frames(stepSeconds), 1);
     const std::size_t voiceFrames = stepFrames * v.steps.size();
     std::uint64_t unusedNoise = 1;
     for (std::size_t s = 0; s < v.steps.size(); ++s) {
-        const std::optional<float> pitch = SoundRecipes::NoteFrequency(v.steps[s]);
+        const std::optional<float> pitch = engine::SoundRecipes::NoteFrequency(v.steps[s]);
         if (!pitch) continue;  // a hold or a rest
         std::size_t held = 1;
         while (s + held < v.steps.size() && v.steps[s + held] == "-") ++held;

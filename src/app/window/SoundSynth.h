@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/window/SoundRecipes.h"
+#include "engine/audio/SoundRecipes.h"
 
 namespace desktop {
 
@@ -26,12 +26,12 @@ public:
     static constexpr float kPeak = 0.9f;  // loudest sample of a made sound
 
     // `seed` varies the noise from clip to clip (the clip name's hash).
-    static SoundClip Render(const SoundRecipe& recipe, float lengthSeconds, std::uint64_t seed);
+    static SoundClip Render(const engine::SoundRecipe& recipe, float lengthSeconds, std::uint64_t seed);
     static std::uint64_t SeedOf(std::string_view clipName);
 
 private:
-    static void AddLayer(const SoundLayer& layer, std::vector<float>& out, std::uint64_t& noise);
-    static void AddVoice(const MusicVoice& voice, float stepSeconds, std::vector<float>& out);
+    static void AddLayer(const engine::SoundLayer& layer, std::vector<float>& out, std::uint64_t& noise);
+    static void AddVoice(const engine::MusicVoice& voice, float stepSeconds, std::vector<float>& out);
     static void Normalise(std::vector<float>& samples);
 };
 

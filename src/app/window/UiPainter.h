@@ -7,7 +7,7 @@
 
 #include "app/window/Letterbox.h"
 #include "engine/core/Color.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/Text.h"
 
 struct ImDrawList;

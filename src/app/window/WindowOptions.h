@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "app/GameSetup.h"
+
 namespace desktop {
 
 struct WindowOptions {
-    std::string scene = "StartUp";
+    std::string scene = app::kStartScene;
     std::filesystem::path contentDir;  // holds audio/sounds.json
     int width = 1280;
     int height = 720;

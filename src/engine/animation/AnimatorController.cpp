@@ -4,8 +4,9 @@
 #include <cmath>
 #include <set>
 
-#include "engine/platform/MediaCatalogs.h"
-#include "engine/content/ContentObject.h"
+#include "engine/animation/AnimatorControllerLibrary.h"
+#include "engine/core/MediaCatalogs.h"
+#include "engine/scene/ContentObject.h"
 
 namespace engine {
 
@@ -298,7 +299,7 @@ std::string FieldTraits<std::shared_ptr<const AnimatorController>>::Check(const 
     if (j.is_null()) return {};
     if (j.is_string() && !j.str().empty()) {
         if (!ctx.media()) return "no animator controller " + fields::Quote(j.str()) + " (no controllers here)";
-        return ctx.media()->animators().Check(std::string(j.str()));
+        return ctx.media()->Get<AnimatorControllerLibrary>().Check(std::string(j.str()));
     }
     if (j.is_object()) {
         try {
@@ -316,7 +317,7 @@ void FieldTraits<std::shared_ptr<const AnimatorController>>::Read(std::shared_pt
     out.reset();
     std::string error;
     if (j.is_string() && ctx.media())
-        out = ctx.media()->animators().Find(std::string(j.str()), error);
+        out = ctx.media()->Get<AnimatorControllerLibrary>().Find(std::string(j.str()), error);
     else if (j.is_object())
         out = AnimatorController::Read(j);
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/platform/AssetFolder.h"
+#include "engine/scene/AssetFolder.h"
 
 namespace engine {
 

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioClipCatalog.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ float ClampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(
 
 Audio::Audio(Engine& engine) : engine_(engine), backend_(std::make_unique<RecordingAudioBackend>()) {}
 
-AudioClipCatalog& Audio::clips() { return engine_.media().clips(); }
+AudioClipCatalog& Audio::clips() { return engine_.media().Get<AudioClipCatalog>(); }
 
 Audio::~Audio() = default;
 

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioClipCatalog.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ std::string FieldTraits<AudioClip>::Check(const ContentValue& j, FieldCheckConte
     if (j.is_null()) return {};
     if (!j.is_string() || j.str().empty()) return fields::Expected(Detail(), j);
     if (!ctx.media()) return "unknown audio clip " + fields::Quote(j.str()) + " (no clips are loaded)";
-    return ctx.media()->clips().CheckKnown(j.str());
+    return ctx.media()->Get<AudioClipCatalog>().CheckKnown(j.str());
 }
 
 void FieldTraits<AudioClip>::Read(AudioClip& out, const ContentValue& j, const FieldReadContext&) {

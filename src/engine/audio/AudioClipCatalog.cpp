@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/content/ContentObject.h"
+#include "engine/scene/ContentObject.h"
 
 namespace engine {
 

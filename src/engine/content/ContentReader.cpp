@@ -223,19 +223,27 @@ std::optional<Problem> FindTextProblem(std::string_view text) {
 }
 
 // Skips every value as the streaming parser reads it, to learn where the text goes wrong:
-// the tree parser says what is wrong but not where.
+// the tree parser says what is wrong but not where. The walk goes no deeper than the
+// reader's limit (each level is a call), so a file of a million '[' cannot exhaust the
+// stack; past the limit it gives up, and the caller reports the nesting instead.
 class FaultFinder {
 public:
-    // `text` is followed by the parser's padding.
+    explicit FaultFinder(int maxDepth) : maxDepth_(maxDepth) {}
+
+    // `text` is followed by the parser's padding. Nothing when the text reads whole or the
+    // fault lies deeper than the limit.
     std::optional<std::size_t> Find(std::string_view text) {
         namespace od = simdjson::ondemand;
         od::parser parser;
+        // Room past the limit, so the parser itself never sees the walk reach its own bound.
+        if (parser.allocate(std::max<std::size_t>(text.size(), 64), static_cast<std::size_t>(maxDepth_) + 8)) return std::nullopt;
         od::document doc;
         if (parser.iterate(text.data(), text.size(), text.size() + simdjson::SIMDJSON_PADDING).get(doc)) return std::nullopt;
         bool scalar = false;
         if (!doc.is_scalar().get(scalar) && scalar) return FirstToken(text);
         od::value root;
-        bool ok = !doc.get_value().get(root) && Skip(root);
+        bool ok = !doc.get_value().get(root) && Skip(root, 0);
+        if (tooDeep_) return std::nullopt;
         const char* at = nullptr;
         // After a whole value, anything but the end is left over.
         if (doc.current_location().get(at) != simdjson::SUCCESS) return ok ? std::nullopt : std::optional(text.size());
@@ -248,10 +256,15 @@ private:
         return at == std::string_view::npos ? text.size() : at;
     }
 
-    static bool Skip(simdjson::ondemand::value value) {
+    // `depth`: the containers around `value`.
+    bool Skip(simdjson::ondemand::value value, int depth) {
         namespace od = simdjson::ondemand;
         od::json_type type;
         if (value.type().get(type)) return false;
+        if ((type == od::json_type::object || type == od::json_type::array) && depth + 1 > maxDepth_) {
+            tooDeep_ = true;
+            return false;
+        }
         switch (type) {
             case od::json_type::object: {
                 od::object object;
@@ -259,7 +272,7 @@ private:
                 for (auto field : object) {
                     std::string_view key;
                     od::value inner;
-                    if (field.unescaped_key().get(key) || field.value().get(inner) || !Skip(inner)) return false;
+                    if (field.unescaped_key().get(key) || field.value().get(inner) || !Skip(inner, depth + 1)) return false;
                 }
                 return true;
             }
@@ -268,7 +281,7 @@ private:
                 if (value.get_array().get(array)) return false;
                 for (auto element : array) {
                     od::value inner;
-                    if (element.get(inner) || !Skip(inner)) return false;
+                    if (element.get(inner) || !Skip(inner, depth + 1)) return false;
                 }
                 return true;
             }
@@ -291,6 +304,9 @@ private:
         }
         return false;
     }
+
+    int maxDepth_;
+    bool tooDeep_ = false;
 };
 
 bool IsJsonNumber(std::string_view t) {
@@ -353,7 +369,7 @@ std::string SyntaxError(std::string_view text, simdjson::error_code code, int ma
         code == simdjson::STRING_ERROR)
         fault = FindTextProblem(text);
     if (!fault) {
-        if (const auto at = FaultFinder().Find(text)) fault = Problem{*at, DescribeFault(code, text, *at)};
+        if (const auto at = FaultFinder(maxDepth).Find(text)) fault = Problem{*at, DescribeFault(code, text, *at)};
     }
     const std::size_t deep = TooDeepAt(text, maxDepth);
     if (deep < text.size() && (!fault || deep < fault->at)) return TooDeep(text, maxDepth);

@@ -1,7 +1,7 @@
 #include "engine/core/Behaviour.h"
 
 #include "engine/core/Engine.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/Scheduler.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "engine/util/Log.h"

@@ -12,7 +12,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
@@ -33,14 +32,33 @@ void Component::SetEnabled(bool enabled) {
     engine.Sync(*this);
 }
 
+namespace {
+
+// Names by type: those the registry gives, and the C++ names of the others, demangled once
+// and kept, so a view stays valid however many names are asked for. Loaders on worker
+// threads ask too.
+struct TypeNames {
+    std::mutex mutex;
+    std::unordered_map<std::type_index, std::string> names;
+};
+
+TypeNames& typeNames() {
+    static TypeNames all;
+    return all;
+}
+
+}  // namespace
+
+void Component::NameType(std::type_index type, std::string_view name) {
+    TypeNames& all = typeNames();
+    std::lock_guard lock(all.mutex);
+    all.names.insert_or_assign(type, std::string(name));
+}
+
 std::string_view Component::typeName() const {
-    if (const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*this)))) return type->name;
-    // Types not known to scene files show their C++ name, demangled once and kept, so the
-    // view stays valid however many names are asked for.
-    static std::mutex mutex;
-    static std::unordered_map<std::type_index, std::string> names;
-    std::lock_guard lock(mutex);
-    auto [it, added] = names.try_emplace(std::type_index(typeid(*this)));
+    TypeNames& all = typeNames();
+    std::lock_guard lock(all.mutex);
+    auto [it, added] = all.names.try_emplace(std::type_index(typeid(*this)));
     if (added) {
         int status = 0;
         std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),

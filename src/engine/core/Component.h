@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -47,6 +48,8 @@ public:
 
     // The name this type was registered under for scene files, or its C++ name.
     virtual std::string_view typeName() const;
+    // For the component registry: the name scene files know a type by.
+    static void NameType(std::type_index type, std::string_view name);
 
 protected:
     Component() = default;

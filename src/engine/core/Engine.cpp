@@ -1,14 +1,46 @@
 #include "engine/core/Engine.h"
 
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 
 #include <algorithm>
+#include <cassert>
+#include <thread>
 
 #include "engine/core/Behaviour.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/settings/MemorySettingsStore.h"
 
 namespace engine {
+
+namespace {
+
+// The current engine of this thread; the others alive here hang below it, each linked to
+// the one that was current before it. A plain pointer, so it is still there for an engine
+// that goes after the thread's own objects.
+thread_local Engine* currentEngine = nullptr;
+
+}  // namespace
+
+Engine* Engine::Current() { return currentEngine; }
+
+void Engine::MakeCurrent() {
+    if (currentEngine == this) return;
+    assert(std::this_thread::get_id() == thread_ && "an engine lives on the thread that made it");
+    LeaveThread();
+    below_ = currentEngine;
+    if (below_) below_->above_ = this;
+    currentEngine = this;
+}
+
+void Engine::LeaveThread() {
+    if (above_) {
+        above_->below_ = below_;
+    } else if (currentEngine == this) {
+        currentEngine = below_;
+    }
+    if (below_) below_->above_ = above_;
+    above_ = below_ = nullptr;
+}
 
 Engine::Engine(EngineOptions options)
     : random_(options.seed),
@@ -17,15 +49,20 @@ Engine::Engine(EngineOptions options)
       scheduler_(time_, log_),
       cacheFolder_(std::move(options.cacheFolder)),
       media_(options.media ? std::move(options.media) : std::make_shared<MediaCatalogs>()),
-      scenes_(std::make_unique<Scenes>(*this)) {}
+      scenes_(std::make_unique<Scenes>(*this)) {
+    MakeCurrent();
+}
 
 Engine::~Engine() {
+    // Its objects' last calls see this engine's names, whichever engine was current.
+    MakeCurrent();
     shuttingDown_ = true;
     // Objects first, while the systems they unregister from still exist.
     while (!roots_.empty()) DestroyNow(*roots_.back());
     scenes_.reset();
     ordered_.clear();
     systems_.clear();
+    LeaveThread();
 }
 
 // ---- the frame ----
@@ -74,6 +111,7 @@ void Engine::ForEachSystem(Fn&& fn) {
 }
 
 void Engine::Step(float unscaledDelta) {
+    MakeCurrent();
     SortSystems();
     time_.BeginFrame(unscaledDelta);
     scheduler_.BeginFrame();
@@ -118,6 +156,7 @@ void Engine::RunStarts() {
 // ---- creation ----
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    MakeCurrent();
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& object = *owned;
     if (parent) {
@@ -263,7 +302,10 @@ void Engine::Destroy(Component& component, float delay) {
     markedComponents_.emplace_back(component);
 }
 
-void Engine::DestroyAtOnce(SceneObject& object) { DestroyNow(object); }
+void Engine::DestroyAtOnce(SceneObject& object) {
+    MakeCurrent();
+    DestroyNow(object);
+}
 
 void Engine::DestroyMarked() {
     // OnRemove may mark more; they go in the same frame.

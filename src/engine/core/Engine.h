@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -13,12 +14,13 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/EngineLocals.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Scheduler.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "engine/util/Clock.h"
@@ -43,13 +45,22 @@ struct EngineOptions {
 };
 
 // Owns the scene graph and runs the frame. One Engine is one running game; tests make
-// as many as they like.
+// as many as they like. Nothing of a game lives outside its engine: what code reaches by
+// name is in its locals (PerEngineRef). An engine lives on the thread that made it.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+
+    // This thread's current engine: of those alive here, the last one made, stepped, given
+    // objects or a scene to load; null when there is none. Names such as
+    // `GameManager::instance` read the current engine's locals.
+    static Engine* Current();
+    // Makes this the current engine of its thread (the engine's own entry points do).
+    void MakeCurrent();
+    EngineLocals& locals() { return locals_; }
 
     Time& time() { return time_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -103,7 +114,10 @@ public:
     // closes they all get OnCreate and OnActivate, as a loaded scene does.
     class ConstructionScope {
     public:
-        explicit ConstructionScope(Engine& engine) : engine_(engine) { ++engine_.constructionDepth_; }
+        explicit ConstructionScope(Engine& engine) : engine_(engine) {
+            engine_.MakeCurrent();
+            ++engine_.constructionDepth_;
+        }
         ~ConstructionScope() { engine_.EndConstruction(); }
         ConstructionScope(const ConstructionScope&) = delete;
         ConstructionScope& operator=(const ConstructionScope&) = delete;
@@ -165,9 +179,12 @@ private:
     void LeavePhase(Behaviour& behaviour, std::size_t phase);
     void CompactPhases();
     void SortSystems();
+    void LeaveThread();
     template <typename Fn>
     void ForEachSystem(Fn&& fn);
 
+    // First, so that it outlives the objects whose removal may still clear a handle in it.
+    EngineLocals locals_;
     Time time_;
     Log log_;
     Random random_;
@@ -197,6 +214,10 @@ private:
     std::vector<Ref<Component>> markedComponents_;
     int constructionDepth_ = 0;
     bool shuttingDown_ = false;
+    std::thread::id thread_ = std::this_thread::get_id();
+    // This thread's engines, the current one on top (Current).
+    Engine* above_ = nullptr;
+    Engine* below_ = nullptr;
 };
 
 }  // namespace engine

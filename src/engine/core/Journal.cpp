@@ -1,7 +1,5 @@
 #include "engine/core/Journal.h"
 
-#include <algorithm>
-
 namespace engine {
 
 const JournalEntry::Value* JournalEntry::Find(std::string_view name) const {
@@ -24,21 +22,6 @@ std::string JournalEntry::Text(std::string_view name) const {
     const Value* value = Find(name);
     if (const auto* text = value ? std::get_if<std::string>(value) : nullptr) return *text;
     return {};
-}
-
-std::size_t Journal::Listen(Listener listener) {
-    listeners_.emplace_back(nextId_, std::move(listener));
-    return nextId_++;
-}
-
-void Journal::StopListening(std::size_t id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void Journal::Record(JournalEntry entry) {
-    // A copy: a listener may stop listening (or start another) while it hears this.
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) listener(entry);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/JournalKind.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
@@ -18,35 +21,72 @@ class Engine;
 // panel shown, a setting written, a level won with its stars, a kill, a hit taken.
 struct JournalEntry {
     using Value = std::variant<std::int64_t, double, bool, std::string>;
-    std::string kind;  // "scene", "panel", "level complete", "kill", ...
-    std::vector<std::pair<std::string, Value>> fields;
+    using Fields = std::vector<std::pair<std::string, Value>>;
+
+    JournalKind kind;
+    Fields fields;
+
+    explicit JournalEntry(JournalKind entryKind, Fields entryFields = {}) : kind(entryKind), fields(std::move(entryFields)) {}
+
+    // Adds a field: whole numbers are kept as 64-bit, other numbers as double, text as text.
+    JournalEntry& Add(std::string name, bool value) { return Put(std::move(name), value); }
+    template <std::integral I>
+    requires(!std::same_as<I, bool>) JournalEntry& Add(std::string name, I value) {
+        return Put(std::move(name), static_cast<std::int64_t>(value));
+    }
+    template <std::floating_point F>
+    JournalEntry& Add(std::string name, F value) {
+        return Put(std::move(name), static_cast<double>(value));
+    }
+    JournalEntry& Add(std::string name, std::string_view value) { return Put(std::move(name), std::string(value)); }
+    JournalEntry& Add(std::string name, const char* value) { return Put(std::move(name), std::string(value)); }
+    JournalEntry& Add(std::string name, std::string value) { return Put(std::move(name), std::move(value)); }
+    JournalEntry& Add(std::string name, Value value) { return Put(std::move(name), std::move(value)); }
 
     const Value* Find(std::string_view name) const;
     std::int64_t Int(std::string_view name, std::int64_t fallback = 0) const;
     std::string Text(std::string_view name) const;
+
+private:
+    JournalEntry& Put(std::string name, Value value) {
+        fields.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
 };
 
 // The game's record of events: code anywhere records, whoever listens (the headless
 // transcript, the bot, the invariant checks, tests) hears each entry at once, on the frame
-// loop. With nobody listening a record costs one check.
+// loop. With nobody listening a record costs one check: its fields are not even made.
 class Journal : public EngineSystem {
 public:
     using Listener = std::function<void(const JournalEntry&)>;
 
     explicit Journal(Engine&) {}
 
-    bool listening() const { return !listeners_.empty(); }
-    std::size_t Listen(Listener listener);
-    void StopListening(std::size_t id);
+    bool listening() const { return !entries_.empty(); }
+    // The listener hears every entry until the subscription ends.
+    Subscription Listen(Listener listener) { return entries_.Subscribe(std::move(listener)); }
 
-    void Record(JournalEntry entry);
-    void Record(std::string kind, std::vector<std::pair<std::string, JournalEntry::Value>> fields = {}) {
-        if (listening()) Record(JournalEntry{std::move(kind), std::move(fields)});
+    // An entry without fields.
+    void Record(JournalKind kind) {
+        if (listening()) entries_.Emit(JournalEntry(kind));
+    }
+    // An entry whose fields `fill` adds (entry.Add(...)); called only when someone listens.
+    template <typename Fill>
+    requires std::invocable<Fill&, JournalEntry&>
+    void Record(JournalKind kind, Fill&& fill) {
+        if (!listening()) return;
+        JournalEntry entry(kind);
+        fill(entry);
+        entries_.Emit(entry);
+    }
+    // An entry made elsewhere, told as it is.
+    void Record(const JournalEntry& entry) {
+        if (listening()) entries_.Emit(entry);
     }
 
 private:
-    std::vector<std::pair<std::size_t, Listener>> listeners_;
-    std::size_t nextId_ = 1;
+    Signal<const JournalEntry&> entries_;
 };
 
 }  // namespace engine

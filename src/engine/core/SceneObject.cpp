@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
+#include "engine/core/JournalKinds.h"
 
 namespace engine {
 
@@ -22,8 +23,10 @@ void SceneObject::Activate(bool active) {
     // Panels (the game names them so) coming and going are what a transcript shows of the
     // UI; a scene being built sets its panels up without showing anything yet.
     if (!engine_.constructing() && (name_.ends_with("Panel") || name_.ends_with("panel"))) {
-        if (Journal* journal = engine_.FindSystem<Journal>(); journal && journal->listening())
-            journal->Record(active ? "panel shown" : "panel hidden", {{"path", path()}});
+        if (Journal* journal = engine_.FindSystem<Journal>()) {
+            journal->Record(active ? journal::kPanelShown : journal::kPanelHidden,
+                            [&](JournalEntry& e) { e.Add("path", path()); });
+        }
     }
 }
 

@@ -1,6 +1,10 @@
 #include "engine/navigation/NavMeshCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <cstring>
@@ -32,23 +36,45 @@ static_assert(sizeof(FileHeader) == 48);
 
 std::size_t Padded(std::size_t size) { return (size + 3) & ~std::size_t{3}; }
 
+// Closes the file it holds when it goes.
+struct FileHandle {
+    int fd;
+    ~FileHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opened without waiting and read only when it is a regular file: a pipe or a device put
+// under the name would hold up the start or never end.
 bool ReadWhole(const std::filesystem::path& file, std::vector<unsigned char>& bytes, std::string& problem) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return false;  // no file: nothing stored yet
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        problem = "cannot read " + file.string();
+    const FileHandle in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (in.fd < 0) {
+        if (errno != ENOENT) problem = "cannot read " + file.string() + ": " + std::strerror(errno);
+        return false;  // no file: nothing stored yet
+    }
+    struct stat status {};
+    if (::fstat(in.fd, &status) != 0) {
+        problem = "cannot read " + file.string() + ": " + std::strerror(errno);
         return false;
     }
-    if (size > kLargestFile) {
+    if (!S_ISREG(status.st_mode)) {
+        problem = file.string() + " is not a regular file";
+        return false;
+    }
+    if (status.st_size > kLargestFile) {
         problem = file.string() + " is too large to be a stored mesh";
         return false;
     }
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        problem = "cannot read " + file.string();
-        return false;
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(in.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            problem = "cannot read " + file.string() + (n < 0 ? std::string(": ") + std::strerror(errno) : ": it was cut short");
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
     }
     return true;
 }

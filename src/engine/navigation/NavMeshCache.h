@@ -13,9 +13,10 @@
 namespace engine {
 
 // Built meshes kept on disk, one file per scene, so that loading a level again reads its mesh
-// instead of building it. A file is used only when its key matches and it reads back whole
-// and sound; anything else is passed over (the caller rebuilds, and the rebuild overwrites
-// it). Files are written to a temporary name and renamed, so a reader never sees half of one.
+// instead of building it. Only a regular file is opened (a pipe under the name would hold the
+// start up), and used only when its key matches and it reads back whole and sound; anything
+// else is passed over (the caller rebuilds, and the rebuild overwrites it). Files are written to a temporary name and renamed, so
+// a reader never sees half of one.
 class NavMeshCache {
 public:
     // An empty folder turns the cache off.

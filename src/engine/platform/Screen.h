@@ -4,7 +4,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/scene/FieldTraits.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 

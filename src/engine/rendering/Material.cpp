@@ -1,7 +1,8 @@
 #include "engine/rendering/Material.h"
 
-#include "engine/content/ContentObject.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/rendering/MaterialLibrary.h"
+#include "engine/scene/ContentObject.h"
+#include "engine/core/MediaCatalogs.h"
 
 namespace engine {
 
@@ -92,7 +93,7 @@ std::string FieldTraits<std::shared_ptr<Material>>::Check(const ContentValue& j,
     if (j.is_null()) return {};
     if (!j.is_string() || j.str().empty()) return fields::Expected(Detail(), j);
     if (!ctx.media()) return "no material " + fields::Quote(j.str()) + " (no materials here)";
-    return ctx.media()->materials().Check(std::string(j.str()));
+    return ctx.media()->Get<MaterialLibrary>().Check(std::string(j.str()));
 }
 
 void FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& out, const ContentValue& j,
@@ -100,11 +101,11 @@ void FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& out
     out.reset();
     if (!j.is_string() || !ctx.media()) return;
     std::string error;
-    out = ctx.media()->materials().Get(std::string(j.str()), error);
+    out = ctx.media()->Get<MaterialLibrary>().Get(std::string(j.str()), error);
 }
 
 nlohmann::json FieldTraits<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& v, const FieldWriteContext& ctx) {
-    if (!v || !ctx.media() || !ctx.media()->materials().IsShared(v)) return nullptr;
+    if (!v || !ctx.media() || !ctx.media()->Get<MaterialLibrary>().IsShared(v)) return nullptr;
     return v->name;
 }
 

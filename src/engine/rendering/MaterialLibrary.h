@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/platform/AssetFolder.h"
+#include "engine/scene/AssetFolder.h"
 #include "engine/rendering/Material.h"
 
 namespace engine {

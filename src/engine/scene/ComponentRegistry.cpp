@@ -34,6 +34,7 @@ ComponentType& ComponentRegistry::Add(ComponentType type) {
     auto owned = std::make_unique<ComponentType>(std::move(type));
     ComponentType& entry = *owned;
     byType_[entry.type] = &entry;
+    Component::NameType(entry.type, entry.name);
     byName_.emplace(entry.name, std::move(owned));
     Settle(entry);
     return entry;

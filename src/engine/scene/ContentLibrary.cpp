@@ -5,10 +5,10 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/scene/ContentName.h"
 #include "engine/scene/ContentParser.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/scene/TemplateSource.h"
 
 namespace engine {

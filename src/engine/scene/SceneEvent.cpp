@@ -1,6 +1,5 @@
 #include "engine/scene/SceneEvent.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -12,23 +11,13 @@ void SceneEvent::Bind(Component& target, std::string method, MethodArg argument)
     bindings_.push_back({Ref<Component>(target), std::move(method), std::move(argument)});
 }
 
-int SceneEvent::AddListener(std::function<void()> listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
-    return nextListener_++;
-}
-
-void SceneEvent::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
 void SceneEvent::Raise() const { Raise(false); }
 
 void SceneEvent::Raise(bool value) const {
     // Copies: a call may rebind or clear this very event.
     const std::vector<Binding> bindings = bindings_;
     for (const Binding& b : bindings) Call(b, value);
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) listener();
+    listeners_.Emit();
 }
 
 void SceneEvent::Call(const Binding& binding, const MethodArg& dynamic) const {

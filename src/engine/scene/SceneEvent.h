@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldTraits.h"
 
@@ -23,10 +24,11 @@ public:
     };
 
     void Bind(Component& target, std::string method, MethodArg argument = {});
-    // Listeners from code; the id removes one again.
-    int AddListener(std::function<void()> listener);
-    void RemoveListener(int id);
-    void RemoveAllListeners() { listeners_.clear(); }
+    // A listener from code, until the subscription ends.
+    Subscription AddListener(std::function<void()> listener) { return listeners_.Subscribe(std::move(listener)); }
+    // A listener from code that belongs to `owner` and goes with it.
+    void AddListener(const Object& owner, std::function<void()> listener) { listeners_.Subscribe(owner, std::move(listener)); }
+    void RemoveAllListeners() { listeners_.Clear(); }
 
     // Calls every binding in order, then every listener. A binding whose target has gone
     // is skipped.
@@ -42,8 +44,7 @@ private:
     void Call(const Binding& binding, const MethodArg& dynamic) const;
 
     std::vector<Binding> bindings_;
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int nextListener_ = 1;
+    Signal<> listeners_;
 };
 
 template <>

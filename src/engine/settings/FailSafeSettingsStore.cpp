@@ -42,12 +42,35 @@ void FailSafeSettingsStore::Guard(const Batch& batch, const std::function<void()
         kept_.Commit(batch);
         ++failedWrites_;
         if (firstProblem_.empty()) firstProblem_ = error.what();
-        if (report_) report_(std::string(error.what()) + "; the game goes on, but this is not saved");
+        lastProblem_ = error.what();
+        if (report_) report_(std::string(error.what()) + "; the game goes on and saves it once the profile takes writes again");
         return;
     }
-    // A later write that lands replaces what memory held for the key.
     if (kept_.Size() == 0) return;
+    // A later write that lands replaces what memory held for the key; and the file takes
+    // writes again, so what it refused before goes now.
     for (const Batch::Write& landed : batch.writes()) kept_.Erase(landed.key);
+    WritePending();
+}
+
+bool FailSafeSettingsStore::WritePending() {
+    if (kept_.Size() == 0) return true;
+    Batch pending;
+    for (Batch::Write& write : kept_.Entries()) {
+        if (const auto* number = std::get_if<std::int32_t>(&write.value)) {
+            pending.SetInt(write.key, *number);
+        } else {
+            pending.SetString(write.key, std::get<std::string>(write.value));
+        }
+    }
+    try {
+        durable_->Commit(pending);
+    } catch (const SettingsStoreError& error) {
+        lastProblem_ = error.what();
+        return false;
+    }
+    kept_ = MemorySettingsStore();
+    return true;
 }
 
 }  // namespace engine

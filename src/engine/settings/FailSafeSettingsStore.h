@@ -12,8 +12,9 @@ namespace engine {
 
 // Keeps the game playing when the profile cannot be written (a full disk, a file made
 // read-only, a damaged page found mid-play): a refused write is kept in memory, so the
-// rest of the run sees it, and is reported once per failure through `report`. The program
-// asks `unsaved()` at exit to tell the player that progress could not be saved.
+// rest of the run sees it, and is reported once per failure through `report`. What is kept
+// goes to the file with the next write that lands (the disk has room again) and at exit
+// (`WritePending`); `unsaved()` then tells the player whether anything is still lost.
 class FailSafeSettingsStore final : public SettingsStore {
 public:
     using Reporter = std::function<void(const std::string& problem)>;
@@ -29,10 +30,18 @@ public:
     bool HasKey(std::string_view key) const override;
     void Commit(const Batch& batch) override;
 
-    // Writes that reached memory but not the file, and why the first of them failed.
-    bool unsaved() const { return failedWrites_ > 0; }
+    // Tries once more to write every value still kept only in memory, in one batch; true
+    // when none is left.
+    bool WritePending();
+
+    // Values that reached memory but not the file.
+    bool unsaved() const { return kept_.Size() > 0; }
+    std::size_t unsavedValues() const { return kept_.Size(); }
+    // Writes refused during the run, whether saved since or not, and why the first and the
+    // latest of them failed.
     std::size_t failedWrites() const { return failedWrites_; }
     const std::string& firstProblem() const { return firstProblem_; }
+    const std::string& lastProblem() const { return lastProblem_; }
 
 private:
     // Runs a write on the durable store; on failure keeps it in memory and reports it.
@@ -43,6 +52,7 @@ private:
     MemorySettingsStore kept_;  // values the durable store refused
     std::size_t failedWrites_ = 0;
     std::string firstProblem_;
+    std::string lastProblem_;
 };
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -14,8 +16,8 @@
 namespace engine {
 namespace {
 
-// Long enough to ride out a backup tool or a second copy of the game reading the file,
-// short enough that a stuck lock shows up as an error instead of a frozen game.
+// Long enough to ride out a backup tool or the sqlite3 shell reading the file (a second copy
+// of the game never gets this far: ProfileLock), short enough that a stuck lock shows up as an error instead of a frozen game.
 constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kCreateSchema =
@@ -43,12 +45,20 @@ std::string Quoted(std::string_view text) {
     return out;
 }
 
-[[noreturn]] void Fail(const std::filesystem::path& file, std::string_view what) {
+[[noreturn]] void Fail(const std::filesystem::path& file, std::string_view what, bool diskFull = false) {
     std::string message = "profile store ";
     message += Quoted(file.string());
     message += ": ";
     message += what;
-    throw SettingsStoreError(message);
+    throw SettingsStoreError(message, diskFull);
+}
+
+// Whether `rc` failed for want of space: the file or its log could not grow, or the
+// shared-memory index beside it could not be made.
+bool DiskFull(sqlite3* db, int rc) {
+    if ((rc & 0xFF) == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE) return true;
+    const int error = sqlite3_system_errno(db);
+    return (rc & 0xFF) == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT);
 }
 
 std::string Hex(std::int64_t value) {
@@ -103,7 +113,8 @@ private:
         if ((rc & 0xFF) == SQLITE_READONLY) {
             Fail(file_, std::string("cannot be written: ") + sqlite3_errmsg(db_) + "; it was left untouched");
         }
-        Fail(file_, std::string("cannot be read: ") + sqlite3_errmsg(db_));
+        const bool full = DiskFull(db_, rc);
+        Fail(file_, std::string("cannot be read: ") + (full ? "the disk is full" : sqlite3_errmsg(db_)), full);
     }
 
     sqlite3* db_;
@@ -120,7 +131,7 @@ void Exec(sqlite3* db, const std::filesystem::path& file, const char* sql, std::
         what += ": ";
         what += error != nullptr ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
-        Fail(file, what);
+        Fail(file, what, DiskFull(db, rc));
     }
 }
 
@@ -178,15 +189,15 @@ Contents InspectAtOnce(sqlite3* db, const std::filesystem::path& file) {
 }
 
 // The switch to WAL needs the file to itself and, unlike other statements, does not wait
-// for a busy file on its own: another copy of the game opening the profile at the same
-// moment would make it fail. Try again for as long as any other statement would wait.
+// for a busy file on its own: another program opening the profile at the same moment would
+// make it fail. Try again for as long as any other statement would wait.
 void SwitchToWal(sqlite3* db, const std::filesystem::path& file) {
     constexpr int kRetryMs = 5;
     for (int waited = 0;; waited += kRetryMs) {
         const int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) return;
         if ((rc & 0xFF) != SQLITE_BUSY || waited >= kBusyTimeoutMs) {
-            Fail(file, std::string("cannot switch to its write-ahead log: ") + sqlite3_errmsg(db));
+            Fail(file, std::string("cannot switch to its write-ahead log: ") + sqlite3_errmsg(db), DiskFull(db, rc));
         }
         sqlite3_sleep(kRetryMs);
     }
@@ -339,14 +350,37 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
         }
     }
 
+    // Before SQLite touches the file: a second copy of the game must not even create its log.
+    ProfileLock lock = ProfileLock::Take(file);
+    std::string openProblem;
+    std::optional<Connection> connection;
+    try {
+        connection = Connect(file, false);
+    } catch (const SettingsStoreError& error) {
+        if (!error.diskFull()) throw;
+        // No room for the log's shared-memory index beside the file: read it once more
+        // holding the file alone, which keeps that index in memory. The values read, the game
+        // plays on them; writes land once the disk has room again.
+        connection = Connect(file, true);
+        openProblem = "profile store " + Quoted(file.string()) + ": the disk is full";
+    }
+    auto store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(file, std::move(lock), std::move(*connection)));
+    store->openProblem_ = std::move(openProblem);
+    return store;
+}
+
+SqliteSettingsStore::Connection SqliteSettingsStore::Connect(const std::filesystem::path& file, bool fileAlone) {
     sqlite3* raw = nullptr;
     const int openRc =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
     Database db(raw);  // owned even on failure: SQLite hands back a handle to close
     if (openRc != SQLITE_OK) {
-        Fail(file, std::string("cannot be opened or created: ") + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(openRc)));
+        Fail(file, std::string("cannot be opened or created: ") + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(openRc)),
+             db && DiskFull(db.get(), openRc));
     }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // Before the first read, or the index is made on disk after all.
+    if (fileAlone) Exec(db.get(), file, "PRAGMA locking_mode = EXCLUSIVE", "hold the profile alone");
 
     // Look before writing anything: a file that isn't ours must stay byte-for-byte as it was.
     CheckWritable(db.get(), file);
@@ -361,6 +395,14 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
     // rollback journal, which gives the same guarantee at a higher cost per set.
     SwitchToWal(db.get(), file);
     Exec(db.get(), file, "PRAGMA synchronous = NORMAL", "set the sync mode");
+    // A small log: folded back into the file after every batch (see Commit) and at the
+    // latest every 256 sets (1 MiB; more often costs a set more than it saves), then cut
+    // back to 256 KiB when it starts over, so that it never takes much of a small disk.
+    Exec(db.get(), file, "PRAGMA wal_autocheckpoint = 256; PRAGMA journal_size_limit = 262144", "limit its log");
+    // A read through the log now makes its index beside a new profile too, so that a disk
+    // with no room for it is found here (and the profile held alone) rather than at the
+    // first write.
+    Exec(db.get(), file, "SELECT count(*) FROM settings", "read it through its log");
 
     const auto prepare = [&](const char* sql) {
         sqlite3_stmt* statement = nullptr;
@@ -373,18 +415,16 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
     };
     Statement upsertInt = prepare(kUpsertInt);
     Statement upsertText = prepare(kUpsertText);
-
-    return std::unique_ptr<SqliteSettingsStore>(
-        new SqliteSettingsStore(file, std::move(db), std::move(upsertInt), std::move(upsertText), std::move(values)));
+    return Connection{std::move(db), std::move(upsertInt), std::move(upsertText), std::move(values)};
 }
 
-SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, Database db, Statement upsertInt, Statement upsertText,
-                                         MemorySettingsStore values)
+SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, ProfileLock lock, Connection connection)
     : file_(std::move(file)),
-      db_(std::move(db)),
-      upsertInt_(std::move(upsertInt)),
-      upsertText_(std::move(upsertText)),
-      values_(std::move(values)) {}
+      lock_(std::move(lock)),
+      db_(std::move(connection.db)),
+      upsertInt_(std::move(connection.upsertInt)),
+      upsertText_(std::move(connection.upsertText)),
+      values_(std::move(connection.values)) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() = default;
 
@@ -399,18 +439,22 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
 bool SqliteSettingsStore::HasKey(std::string_view key) const { return values_.HasKey(key); }
 
 void SqliteSettingsStore::SetInt(std::string_view key, std::int32_t value) {
-    sqlite3_stmt* statement = upsertInt_.get();
-    BindText(statement, 1, key, file_, key);
-    sqlite3_bind_int(statement, 2, value);
-    Execute(statement, key);
+    WithRoom([&] {
+        sqlite3_stmt* statement = upsertInt_.get();
+        BindText(statement, 1, key, file_, key);
+        sqlite3_bind_int(statement, 2, value);
+        Execute(statement, key);
+    });
     values_.SetInt(key, value);
 }
 
 void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
-    sqlite3_stmt* statement = upsertText_.get();
-    BindText(statement, 1, key, file_, key);
-    BindText(statement, 2, value, file_, key);
-    Execute(statement, key);
+    WithRoom([&] {
+        sqlite3_stmt* statement = upsertText_.get();
+        BindText(statement, 1, key, file_, key);
+        BindText(statement, 2, value, file_, key);
+        Execute(statement, key);
+    });
     values_.SetString(key, value);
 }
 
@@ -430,16 +474,39 @@ void SqliteSettingsStore::Stage(const Batch::Write& write) {
 
 void SqliteSettingsStore::Commit(const Batch& batch) {
     if (batch.empty()) return;
-    Exec(db_.get(), file_, "BEGIN IMMEDIATE", "start saving settings together");
-    try {
-        for (const Batch::Write& write : batch.writes()) Stage(write);
-        Exec(db_.get(), file_, "COMMIT", "save settings together");
-    } catch (...) {
-        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    WithRoom([&] {
+        Exec(db_.get(), file_, "BEGIN IMMEDIATE", "start saving settings together");
+        try {
+            for (const Batch::Write& write : batch.writes()) Stage(write);
+            Exec(db_.get(), file_, "COMMIT", "save settings together");
+        } catch (...) {
+            if (sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    });
     // The mirror follows only once the file holds every value.
     values_.Commit(batch);
+    // Batches are the results (a level's stars and cash, a purchase): the log goes back into
+    // the file after each, so it stays small.
+    Checkpoint();
+}
+
+template <typename Write>
+void SqliteSettingsStore::WithRoom(const Write& write) {
+    try {
+        write();
+    } catch (const SettingsStoreError& error) {
+        if (!error.diskFull()) throw;
+        // Most of what the profile holds on disk beyond its pages is its log: folded back and
+        // cut to nothing, it makes room for the write, which goes once more.
+        Checkpoint();
+        write();
+    }
+}
+
+void SqliteSettingsStore::Checkpoint() {
+    // A failed checkpoint loses nothing: the log still holds every write.
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void SqliteSettingsStore::Execute(sqlite3_stmt* statement, std::string_view key) {
@@ -451,9 +518,10 @@ void SqliteSettingsStore::Execute(sqlite3_stmt* statement, std::string_view key)
     }
     // Take the message before reset, which may replace it.
     std::string what = "cannot save setting " + Quoted(key) + ": " + sqlite3_errmsg(db_.get());
+    const bool full = DiskFull(db_.get(), rc);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    Fail(file_, what);
+    Fail(file_, what, full);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/ProfileLock.h"
 #include "engine/settings/SettingsStore.h"
 
 struct sqlite3;
@@ -19,7 +20,8 @@ namespace engine {
 //
 // Every set is written through in autocommit before it returns, so a crash or a kill right
 // after it keeps the value. Reads come from an in-memory copy loaded at open, which makes a
-// Get a hash lookup. The store assumes it is the only writer of its file while open.
+// Get a hash lookup. A store is the only writer of its file: it holds the profile's lock
+// (ProfileLock) from open to close, and a second open anywhere meanwhile is refused.
 //
 // Not thread-safe: use one store from one thread at a time.
 class SqliteSettingsStore final : public SettingsStore {
@@ -28,9 +30,11 @@ public:
     static constexpr std::int32_t kSchemaVersion = 1;
 
     // Opens the profile at `file`, creating it (and its folder) when missing. Throws
-    // SettingsStoreError when the file cannot be opened or created, is not a SQLite
-    // database, is some other program's database, or holds a value this game cannot read.
-    // A file that is refused is left exactly as it was.
+    // SettingsStoreError when the file is in use by another store (in this process or
+    // another), cannot be opened or created, is not a SQLite database, is some other
+    // program's database, or holds a value this game cannot read.
+    // A file that is refused is left exactly as it was. On a full disk a profile that can
+    // still be read opens (see openProblem); its writes fail until there is room.
     static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& file);
 
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
@@ -42,7 +46,8 @@ public:
     bool HasKey(std::string_view key) const override;
 
     // Throw SettingsStoreError when SQLite refuses the write; the value read back is then
-    // still the one from before the call.
+    // still the one from before the call. A write refused for want of space first folds
+    // the log back into the file and cuts it short, then goes once more.
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetString(std::string_view key, std::string_view value) override;
     // One transaction: a refused write rolls back the others, and the values read back are
@@ -50,6 +55,8 @@ public:
     void Commit(const Batch& batch) override;
 
     const std::filesystem::path& File() const { return file_; }
+    // Why the disk was full at open, so that the profile was only read; empty otherwise.
+    const std::string& openProblem() const { return openProblem_; }
     // Every key the profile holds with its value, sorted by key.
     std::vector<Batch::Write> Entries() const { return values_.Entries(); }
 
@@ -63,19 +70,33 @@ private:
     using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    SqliteSettingsStore(std::filesystem::path file, Database db, Statement upsertInt, Statement upsertText,
-                        MemorySettingsStore values);
+    struct Connection {
+        Database db;
+        Statement upsertInt;
+        Statement upsertText;
+        MemorySettingsStore values;
+    };
+    // Opens, checks and reads the file. `fileAlone`: SQLite's exclusive locking mode, which
+    // keeps the log's index in memory instead of in a file beside the profile.
+    static Connection Connect(const std::filesystem::path& file, bool fileAlone);
+    SqliteSettingsStore(std::filesystem::path file, ProfileLock lock, Connection connection);
 
     void Execute(sqlite3_stmt* statement, std::string_view key);
     void Stage(const Batch::Write& write);
+    template <typename Write>
+    void WithRoom(const Write& write);
+    void Checkpoint();
 
     // Declared before the statements: members are destroyed in reverse order, and every
-    // statement must be finalized before the connection closes.
+    // statement must be finalized before the connection closes, the connection before the
+    // lock goes.
     std::filesystem::path file_;
+    ProfileLock lock_;
     Database db_;
     Statement upsertInt_;
     Statement upsertText_;
     MemorySettingsStore values_;
+    std::string openProblem_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/FieldTraits.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/EngineSystem.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/Texture.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 

@@ -1,14 +1,11 @@
 #include "game/ads/AdsContent.h"
 
-#include "game/ads/AdsIDS.h"
-#include "game/ads/StoreLinks.h"
+#include "game/ads/AdsAssets.h"
 
 namespace game {
 
-void UseAdsContent(const std::filesystem::path& contentDir) {
-    AdsIDS::Unload();
-    AdsIDS::Resources().SetDirectory(contentDir / "ads");
-    StoreLinks::Resources().SetDirectory(contentDir / "ads");
+void UseAdsContent(engine::Engine& engine, const std::filesystem::path& contentDir) {
+    AdsAssets::Of(engine).UseContent(contentDir);
 }
 
 }  // namespace game

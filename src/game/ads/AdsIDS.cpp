@@ -1,14 +1,15 @@
 #include "game/ads/AdsIDS.h"
 
+#include "game/ads/AdsAssets.h"
 #include "game/ads/AssetFields.h"
 
 namespace game {
 
-engine::AssetFolder<AdsIDS>& AdsIDS::Resources() {
-    static engine::AssetFolder<AdsIDS> folder(
-        "ads settings asset", [](const engine::ContentValue& value, const std::string&) { return FromContent(value); });
-    return folder;
-}
+engine::AssetFolder<AdsIDS>& AdsIDS::Resources() { return AdsAssets::OfCurrentEngine().ids; }
+
+std::shared_ptr<const AdsIDS> AdsIDS::Loaded() { return AdsAssets::OfCurrentEngine().loadedIds; }
+
+void AdsIDS::Unload() { AdsAssets::OfCurrentEngine().loadedIds.reset(); }
 
 std::shared_ptr<const AdsIDS> AdsIDS::FromContent(const engine::ContentValue& value) {
     auto ids = std::make_shared<AdsIDS>();
@@ -36,13 +37,14 @@ std::shared_ptr<const AdsIDS> AdsIDS::FromContent(const engine::ContentValue& va
 }
 
 std::shared_ptr<const AdsIDS> AdsIDS::Load(const std::string& name, std::string& error) {
-    std::shared_ptr<const AdsIDS> ids = Resources().Find(name, error);
-    if (ids && name == kResourceName) instance = ids;
+    AdsAssets& assets = AdsAssets::OfCurrentEngine();
+    std::shared_ptr<const AdsIDS> ids = assets.ids.Find(name, error);
+    if (ids && name == kResourceName) assets.loadedIds = ids;
     return ids;
 }
 
 std::shared_ptr<const AdsIDS> AdsIDS::Instance(std::string& error) {
-    if (instance) return instance;
+    if (std::shared_ptr<const AdsIDS> loaded = Loaded()) return loaded;
     return Load(kResourceName, error);
 }
 

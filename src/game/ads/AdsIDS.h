@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AssetFolder.h"
+#include "engine/scene/AssetFolder.h"
 
 namespace game {
 
@@ -17,9 +17,6 @@ struct AdsIDS {
     static constexpr const char* kDefaultBannerPlacement = "second/banner/main";
     static constexpr const char* kDefaultInterstitialPlacement = "second/interstitial/main";
     static constexpr const char* kDefaultRewardedPlacement = "second/rewarded/main";
-
-    // The asset once loaded; set whenever it is loaded.
-    static inline std::shared_ptr<const AdsIDS> instance;
 
     bool adsEnabled = true;
     bool TestAds = true;
@@ -44,14 +41,17 @@ struct AdsIDS {
     // Such an id is left empty: only the ads it names are off.
     std::vector<std::string> badIds;
 
-    // `instance`, loading "Ad ids" from the resources when it is empty. Null when the asset
+    // These reach the current engine's ads resources (AdsAssets).
+    // "Ad ids" as last loaded; null before.
+    static std::shared_ptr<const AdsIDS> Loaded();
+    // `Loaded()`, loading "Ad ids" from the resources when it is empty. Null when the asset
     // is missing or bad; the reason is in `error`.
     static std::shared_ptr<const AdsIDS> Instance(std::string& error);
-    // Loads an asset of this kind by name (and makes "Ad ids" the instance). Null, with the
-    // reason naming the file and key, when it is missing or bad.
+    // Loads an asset of this kind by name (and keeps "Ad ids" as the loaded one). Null,
+    // with the reason naming the file and key, when it is missing or bad.
     static std::shared_ptr<const AdsIDS> Load(const std::string& name, std::string& error);
-    // Forgets the loaded instance, so the next Instance reads the resources again.
-    static void Unload() { instance.reset(); }
+    // Forgets the loaded asset, so the next Instance reads the resources again.
+    static void Unload();
 
     // The ads module's resource folder for this kind (content/ads).
     static engine::AssetFolder<AdsIDS>& Resources();

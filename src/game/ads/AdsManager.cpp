@@ -101,7 +101,7 @@ void AdsManager::OnBegin() {
 void AdsManager::OnFrame() { shown_.Sweep(); }
 
 void AdsManager::OnRemove() {
-    if (auto notifier = appState_.lock()) notifier->Changed.Unsubscribe(appStateSubscription_);
+    appStateSubscription_.End();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -112,12 +112,8 @@ bool AdsManager::Reachable() const { return Backends().reachability().IsReachabl
 // ---- foreground ----
 
 void AdsManager::SubscribeAppState() {
-    if (auto old = appState_.lock()) old->Changed.Unsubscribe(appStateSubscription_);
-    services::AppLifecycle& notifier = Backends().appState();
-    appState_ = notifier.weak_from_this();
-    appStateSubscription_ = notifier.Changed.Subscribe([self = engine::Ref<AdsManager>(this)](services::AppState state) {
-        if (self) self->OnAppStateChanged(state);
-    });
+    appStateSubscription_ =
+        Backends().appState().Changed.Subscribe([this](services::AppState state) { OnAppStateChanged(state); });
 }
 
 void AdsManager::OnAppStateChanged(services::AppState state) {
@@ -212,9 +208,9 @@ void AdsManager::OnUnitLoaded(Unit unit, std::uint64_t request, std::unique_ptr<
         log().Debug("HandleFailedToReceiveAd event received with message: " + (error ? error->message : ""));
         return;
     }
-    loaded->Shown.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
-    loaded->Closed.Subscribe([this, unit] { OnUnitClosed(unit); });
-    loaded->ShowFailed.Subscribe([this, unit](const AdFailure& e) { OnUnitShowFailed(unit, e); });
+    loaded->Shown.Subscribe(*this, [this] { log().Debug("HandleAdOpened event received"); });
+    loaded->Closed.Subscribe(*this, [this, unit] { OnUnitClosed(unit); });
+    loaded->ShowFailed.Subscribe(*this, [this, unit](const AdFailure& e) { OnUnitShowFailed(unit, e); });
     (normal ? interstitial : staticinterstitial) = std::move(loaded);
     log().Debug("HandleAdLoaded event received");
 }
@@ -268,12 +264,12 @@ void AdsManager::OnRewardedLoaded(std::uint64_t request, std::unique_ptr<service
         log().Debug("HandleRewardedAdFailedToLoad event received with message: " + (error ? error->message : ""));
         return;
     }
-    loaded->Shown.Subscribe([this] { log().Debug("HandleRewardedAdOpening event received"); });
-    loaded->ShowFailed.Subscribe([this](const AdFailure& e) {
+    loaded->Shown.Subscribe(*this, [this] { log().Debug("HandleRewardedAdOpening event received"); });
+    loaded->ShowFailed.Subscribe(*this, [this](const AdFailure& e) {
         Isloadrewarded = false;
         log().Debug("HandleRewardedAdFailedToShow event received with message: " + e.message);
     });
-    loaded->Closed.Subscribe([this] { log().Debug("HandleRewardedAdClosed event received"); });
+    loaded->Closed.Subscribe(*this, [this] { log().Debug("HandleRewardedAdClosed event received"); });
     RewardVideo = std::move(loaded);
     Isloadrewarded = true;
     log().Debug("HandleRewardedAdLoaded event received");
@@ -361,18 +357,18 @@ bool AdsManager::IsAdAvailable() const {
 void AdsManager::ShowAdIfAvailable() {
     if (!IsAdAvailable() || isShowingAd) return;
     services::OpeningAd& showing = shown_.Keep(std::move(ad));
-    showing.Closed.Subscribe([this] {
+    showing.Closed.Subscribe(*this, [this] {
         log().Debug("Closed app open ad");
         isShowingAd = false;
     });
     showing.ShowFailed.Subscribe(
-        [this](const AdFailure& e) { log().Debug(fmt::format("Failed to present the ad (reason: {})", e.message)); });
-    showing.Shown.Subscribe([this] {
+        *this, [this](const AdFailure& e) { log().Debug(fmt::format("Failed to present the ad (reason: {})", e.message)); });
+    showing.Shown.Subscribe(*this, [this] {
         log().Debug("Displayed app open ad");
         isShowingAd = true;
     });
-    showing.Impression.Subscribe([this] { log().Debug("Recorded ad impression"); });
-    showing.Paid.Subscribe([this](const services::Revenue& value) {
+    showing.Impression.Subscribe(*this, [this] { log().Debug("Recorded ad impression"); });
+    showing.Paid.Subscribe(*this, [this](const services::Revenue& value) {
         log().Debug(fmt::format("Received paid event. (currency: {}, value: {}", value.currency, value.micros));
     });
     showing.Show();
@@ -381,11 +377,11 @@ void AdsManager::ShowAdIfAvailable() {
 // ---- banners ----
 
 void AdsManager::SubscribeBanner(services::Banner& banner) {
-    banner.Loaded.Subscribe([this] { log().Debug("HandleAdLoaded event received"); });
+    banner.Loaded.Subscribe(*this, [this] { log().Debug("HandleAdLoaded event received"); });
     banner.LoadFailed.Subscribe(
-        [this](const AdFailure& e) { log().Debug("HandleFailedToReceiveAd event received with message: " + e.message); });
-    banner.Shown.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
-    banner.Closed.Subscribe([this] { log().Debug("HandleAdClosed event received"); });
+        *this, [this](const AdFailure& e) { log().Debug("HandleFailedToReceiveAd event received with message: " + e.message); });
+    banner.Shown.Subscribe(*this, [this] { log().Debug("HandleAdOpened event received"); });
+    banner.Closed.Subscribe(*this, [this] { log().Debug("HandleAdClosed event received"); });
 }
 
 void AdsManager::TopBannerPrimary() {
@@ -427,12 +423,12 @@ void AdsManager::RequestAdeptiveBanner() {
     const BannerSize size = primary.AdaptiveBannerSize(BannerSize::kFullWidth);
     bannerView = primary.CreateBanner(unit, size, adeptiveBanneradPosition);
     services::Banner& banner = *bannerView;
-    banner.Loaded.Subscribe([this, &banner] {
+    banner.Loaded.Subscribe(*this, [this, &banner] {
         log().Debug("HandleAdLoaded event received");
         log().Debug(fmt::format("Ad Height: {}, width: {}", banner.heightPixels(), banner.widthPixels()));
     });
-    banner.Shown.Subscribe([this] { log().Debug("HandleAdOpened event received"); });
-    banner.Closed.Subscribe([this] { log().Debug("HandleAdClosed event received"); });
+    banner.Shown.Subscribe(*this, [this] { log().Debug("HandleAdOpened event received"); });
+    banner.Closed.Subscribe(*this, [this] { log().Debug("HandleAdClosed event received"); });
     banner.LoadAd({});
     if (Reachable() && bannerBGScript) bannerBGScript->SetAdaptivBannerSize(banner);
 }

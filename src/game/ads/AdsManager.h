@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/util/Clock.h"
 #include "game/ads/BannerPlaceNames.h"
 #include "game/ads/AdsIDS.h"
 #include "game/ads/SecondRewardedPlacement.h"
 #include "game/ads/ShownAds.h"
-#include "services/core/Signal.h"
 #include "services/primary/PrimaryAdNetwork.h"
 #include "services/second/SecondAdListeners.h"
 
@@ -41,7 +42,7 @@ public:
     static constexpr float kOverlayAfterSeconds = 0.05f;
     static constexpr double kAppOpenExpiryHours = 4.0;
 
-    static inline engine::Ref<AdsManager> Instance;
+    static constexpr engine::PerEngineRef<AdsManager> Instance{};
 
     // Set in the scene.
     engine::Ref<engine::SceneObject> AdsBreak;    // around an interstitial
@@ -74,7 +75,7 @@ public:
     std::unique_ptr<services::OpeningAd> ad;
 
     // Raised when the primary network grants a reward (never for the second network's).
-    services::Signal<> OnUserEarnedReward;
+    engine::Signal<> OnUserEarnedReward;
 
     // Interstitials.
     void ShowInterstialAds();
@@ -171,8 +172,7 @@ private:
     ShownAds shown_;
     const SecondRewardedPlacement secondRewarded_{_adUnitId, &SecondRewardedPlacement::GrantThroughRewardManager,
                                                   [this] { LoadSecondRewarded(); }};
-    std::weak_ptr<services::AppLifecycle> appState_;
-    services::Signal<services::AppState>::Subscription appStateSubscription_ = 0;
+    engine::Subscription appStateSubscription_;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/ads/AssetFields.h"
 
-#include "engine/content/ContentObject.h"
+#include "engine/scene/ContentObject.h"
 #include "engine/content/JsonPath.h"
 #include "engine/scene/FieldTraits.h"
 

@@ -16,6 +16,10 @@ namespace game {
 
 namespace {
 
+struct SimulatedDevice {
+    SimDevice device = SimDevice::None;
+};
+
 constexpr float kStandardLabelDrop = 4;    // the standard label sits this far below its anchor
 constexpr float kNativeLabelShiftX = 350;  // the medium rectangle's label is drawn this far left...
 constexpr float kNativeLabelShiftY = 4;    // ...and this far up of its anchor
@@ -23,6 +27,8 @@ constexpr float kNativeLabelShiftY = 4;    // ...and this far up of its anchor
 int Pixels(float size) { return static_cast<int>(std::lround(size)); }
 
 }  // namespace
+
+SimDevice& BannerBgManager::Sim(engine::Engine& engine) { return engine.locals().Get<SimulatedDevice>().device; }
 
 // ---- sizes ----
 
@@ -223,7 +229,7 @@ engine::Rect BannerBgManager::ReadSafeArea() const {
     const engine::Screen& screen = engine().System<engine::Screen>();
     if (!engine().System<engine::Platform>().onWorkbench()) return screen.safeArea();
     const NormalisedSafeArea* simulated = nullptr;
-    switch (Sim) {
+    switch (Sim(engine())) {
         case SimDevice::iPhoneX:
             simulated = &NSA_iPhoneX;
             break;

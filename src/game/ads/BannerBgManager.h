@@ -8,7 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Screen.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/Texture.h"
 #include "game/ads/BannerAdTypes.h"
 #include "game/ads/SafeAreaSimulation.h"
@@ -37,8 +37,8 @@ public:
     static constexpr float kAdaptiveHeightUnits = 35;
     static constexpr float kNativeWidthUnits = 300, kNativeHeightUnits = 255;
 
-    // The device the editor stands in for.
-    static inline SimDevice Sim = SimDevice::None;
+    // The device the editor stands in for, one choice per engine.
+    static SimDevice& Sim(engine::Engine& engine);
 
     engine::Ref<SafeArea> ScreenSafeArea;
     engine::Rect SafeAreaRect;

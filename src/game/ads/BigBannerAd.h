@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/FieldTraits.h"
 #include "game/ads/BannerPlaceNames.h"
@@ -14,7 +15,7 @@ enum class adsize { banner = 0, smartbanner = 1, bigbanner = 2 };
 // On a panel: shows the medium-rectangle banner while the panel is open.
 class BigBannerAd : public engine::Behaviour {
 public:
-    static inline engine::Ref<BigBannerAd> instance;
+    static constexpr engine::PerEngineRef<BigBannerAd> instance{};
 
     services::BannerPlace adPosition = services::BannerPlace::Centre;
     adsize bannerstyle = adsize::bigbanner;

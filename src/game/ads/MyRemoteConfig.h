@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
-#include "services/analytics/Readiness.h"
+#include "services/core/Readiness.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ inline constexpr std::string_view gameplay_banner_ad_active = "gameplay_banner_a
 // dependency check has said they are available, and never when it said they are not.
 class MyRemoteConfig : public engine::Behaviour {
 public:
-    static inline engine::Ref<MyRemoteConfig> instance;
+    static constexpr engine::PerEngineRef<MyRemoteConfig> instance{};
 
     void InitializeRemote();
     void FetchRemote();

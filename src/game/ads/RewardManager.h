@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
@@ -13,7 +14,7 @@ public:
     enum Kind { Coins = 0, Nothing = 1, UnlockLevel = 2, RefreshOnly = 3 };
     static constexpr int kCoinsPerVideo = 300;
 
-    static inline engine::Ref<RewardManager> Instance;
+    static constexpr engine::PerEngineRef<RewardManager> Instance{};
 
     int _ID = Coins;
     engine::Ref<engine::Text> coinText;

@@ -15,10 +15,7 @@ void RewardedAdsButton::OnCreate() {
     SetInteractable(false);
 }
 
-void RewardedAdsButton::OnRemove() {
-    if (_showAdButton && clickListener_ != 0) _showAdButton->onClick.RemoveListener(clickListener_);
-    clickListener_ = 0;
-}
+void RewardedAdsButton::OnRemove() { clicking_.End(); }
 
 void RewardedAdsButton::SetInteractable(bool interactable) {
     if (_showAdButton) _showAdButton->interactable = interactable;
@@ -34,11 +31,7 @@ void RewardedAdsButton::PlacementLoaded(const std::string& placementId) {
     log().Debug("Ad Loaded: " + placementId);
     if (!_showAdButton) return;
     // One handler however often the placement loads again, so a tap shows one ad.
-    if (clickListener_ == 0) {
-        clickListener_ = _showAdButton->onClick.AddListener([self = engine::Ref<RewardedAdsButton>(this)] {
-            if (self) self->ShowAd();
-        });
-    }
+    if (!clicking_.active()) clicking_ = _showAdButton->onClick.AddListener([this] { ShowAd(); });
     SetInteractable(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsIDS.h"
 #include "game/ads/SecondRewardedPlacement.h"
@@ -39,7 +40,7 @@ protected:
 private:
     void SetInteractable(bool interactable);
 
-    int clickListener_ = 0;
+    engine::Subscription clicking_;  // one, however often the placement loads again
     // Grants nothing here: the completion is only logged.
     const SecondRewardedPlacement rewarded_{_adUnitId, [this] { log().Debug("Rewarded Ads Completed: " + _adUnitId); },
                                             [this] { LoadAd(); }};

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
 #include "engine/scene/ComponentRegistration.h"
+#include "game/JournalKinds.h"
 #include "game/ads/AdsManager.h"
 
 namespace game {
@@ -15,19 +16,17 @@ void RewaredAdsEvents::OnActivate() {
 void RewaredAdsEvents::OnDeactivate() {
     // A subscription still waiting must not arrive once the object is off.
     CancelCalls("UserEnared");
-    if (AdsManager::Instance && subscription_ != 0) AdsManager::Instance->OnUserEarnedReward.Unsubscribe(subscription_);
-    subscription_ = 0;
+    subscription_.End();
 }
 
 void RewaredAdsEvents::UserEnared() {
-    if (!AdsManager::Instance || subscription_ != 0) return;
-    subscription_ = AdsManager::Instance->OnUserEarnedReward.Subscribe([self = engine::Ref<RewaredAdsEvents>(this)] {
-        if (self) self->OnRewardedAdsDisplayed();
-    });
+    if (!AdsManager::Instance || subscription_.active()) return;
+    subscription_ = AdsManager::Instance->OnUserEarnedReward.Subscribe([this] { OnRewardedAdsDisplayed(); });
 }
 
 void RewaredAdsEvents::OnRewardedAdsDisplayed() {
-    engine().System<engine::Journal>().Record("reward granted", {{"for", object().name()}});
+    engine().System<engine::Journal>().Record(journal::kRewardGranted,
+                                              [&](engine::JournalEntry& e) { e.Add("for", object().name()); });
     onRewardedAdsDisplayed.Raise();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Subscription.h"
 #include "engine/scene/SceneEvent.h"
-#include "services/core/Signal.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ protected:
     void OnDeactivate() override;
 
 private:
-    services::Signal<>::Subscription subscription_ = 0;
+    engine::Subscription subscription_;
 };
 
 }  // namespace game

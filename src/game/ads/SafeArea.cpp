@@ -10,8 +10,9 @@ namespace game {
 
 engine::Rect SafeArea::GetSafeArea() const {
     const engine::Screen& screen = engine().System<engine::Screen>();
-    if (engine().System<engine::Platform>().onWorkbench() && BannerBgManager::Sim != SimDevice::None) {
-        return ScaleSafeArea(SimulatedSafeArea(BannerBgManager::Sim), screen.width(), screen.height());
+    const SimDevice simulated = BannerBgManager::Sim(engine());
+    if (engine().System<engine::Platform>().onWorkbench() && simulated != SimDevice::None) {
+        return ScaleSafeArea(SimulatedSafeArea(simulated), screen.width(), screen.height());
     }
     return screen.safeArea();
 }

@@ -20,7 +20,7 @@ void SecondNetworkScript::OnCreate() {
 }
 
 void SecondNetworkScript::TakeIds() {
-    std::shared_ptr<const AdsIDS> ids = AdsIDS::instance;
+    std::shared_ptr<const AdsIDS> ids = AdsIDS::Loaded();
     if (ids) {
         log().Debug("AdsIDS.instance Has Been Found");
     } else {
@@ -76,8 +76,15 @@ void SecondNetworkScript::ToggleBanner() {
 
 void SecondNetworkScript::OnGameIDFieldChanged(const std::string& text) { GAME_ID = text; }
 
+engine::Signal<const std::string&>& SecondNetworkScript::OnDebugLog(engine::Engine& engine) {
+    struct Console {
+        engine::Signal<const std::string&> lines;
+    };
+    return engine.locals().Get<Console>().lines;
+}
+
 void SecondNetworkScript::DebugLog(const std::string& message) {
-    if (!OnDebugLog.empty()) OnDebugLog.Emit(message);
+    if (auto& console = OnDebugLog(engine()); !console.empty()) console.Emit(message);
     log().Debug(message);
 }
 

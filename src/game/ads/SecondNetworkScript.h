@@ -3,10 +3,11 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "game/ads/AdsIDS.h"
 #include "game/ads/SecondRewardedPlacement.h"
-#include "services/core/Signal.h"
 #include "services/second/SecondAdListeners.h"
 
 namespace services {
@@ -23,9 +24,10 @@ class SecondNetworkScript : public engine::Behaviour,
                             public services::SecondLoadListener,
                             public services::SecondShowListener {
 public:
-    static inline engine::Ref<SecondNetworkScript> Instance;
-    // Every diagnostic line, for an on-screen console.
-    static inline services::Signal<const std::string&> OnDebugLog;
+    static constexpr engine::PerEngineRef<SecondNetworkScript> Instance{};
+    // Every diagnostic line of the engine's script, for an on-screen console; one can
+    // listen before the script is there.
+    static engine::Signal<const std::string&>& OnDebugLog(engine::Engine& engine);
 
     std::string GAME_ID;
     std::string BANNER_PLACEMENT = AdsIDS::kDefaultBannerPlacement;

@@ -6,8 +6,9 @@ namespace game {
 
 void ShownAds::Add(std::unique_ptr<services::FullScreenAd> ad) {
     auto finished = std::make_shared<bool>(false);
-    ad->Closed.Subscribe([finished] { *finished = true; });
-    ad->ShowFailed.Subscribe([finished](const services::AdFailure&) { *finished = true; });
+    // The ad's own events, heard as long as the ad lives.
+    ad->Closed.Subscribe(*ad, [finished] { *finished = true; });
+    ad->ShowFailed.Subscribe(*ad, [finished](const services::AdFailure&) { *finished = true; });
     entries_.push_back({std::move(ad), std::move(finished)});
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/JsonPath.h"
 #include "engine/platform/WebAddress.h"
+#include "game/ads/AdsAssets.h"
 #include "game/ads/AssetFields.h"
 
 namespace game {
@@ -17,11 +18,7 @@ void CheckAddress(AssetFields& fields, const std::string& path, const std::strin
 
 }  // namespace
 
-engine::AssetFolder<StoreLinks>& StoreLinks::Resources() {
-    static engine::AssetFolder<StoreLinks> folder(
-        "store links asset", [](const engine::ContentValue& value, const std::string&) { return FromContent(value); });
-    return folder;
-}
+engine::AssetFolder<StoreLinks>& StoreLinks::Resources() { return AdsAssets::OfCurrentEngine().links; }
 
 std::shared_ptr<const StoreLinks> StoreLinks::FromContent(const engine::ContentValue& value) {
     auto links = std::make_shared<StoreLinks>();

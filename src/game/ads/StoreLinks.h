@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AssetFolder.h"
+#include "engine/scene/AssetFolder.h"
 
 namespace game {
 
@@ -23,10 +23,11 @@ struct StoreLinks {
     std::string shareSubject;
     std::string shareBody;
 
-    // The shared asset, read on first use. Null, with the reason naming the file and key,
-    // when it is missing or bad.
+    // The current engine's asset, read on first use (AdsAssets). Null, with the reason
+    // naming the file and key, when it is missing or bad.
     static std::shared_ptr<const StoreLinks> Get(std::string& error);
 
+    // The current engine's resource folder for this kind (content/ads).
     static engine::AssetFolder<StoreLinks>& Resources();
     static std::shared_ptr<const StoreLinks> FromContent(const engine::ContentValue& value);
 };

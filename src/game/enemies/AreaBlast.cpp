@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
-#include "game/enemies/PlayerTarget.h"
+#include "game/props/PlayerTarget.h"
 #include "kit/camera/ThirdPersonCamera.h"
 #include "kit/character/CharacterMotor.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/TemplateRef.h"
-#include "game/enemies/PlayerTarget.h"
+#include "game/props/PlayerTarget.h"
 #include "game/enemies/WaypointPatrol.h"
 #include "kit/combat/HitReceiver.h"
 

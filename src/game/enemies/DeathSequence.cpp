@@ -4,7 +4,7 @@
 #include "engine/core/ObjectPool.h"
 #include "game/enemies/KillTally.h"
 #include "game/level/GameManager.h"
-#include "kit/hud/HitFeed.h"
+#include "kit/combat/HitFeed.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "game/enemies/DamageRule.h"
 #include "game/enemies/DeathSequence.h"
 #include "game/enemies/EnemyShots.h"
-#include "game/enemies/Facing.h"
+#include "game/props/Facing.h"
 #include "game/enemies/RangeDetectorController.h"
 
 namespace game {

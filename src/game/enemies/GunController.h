@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/TemplateRef.h"
-#include "game/enemies/PlayerTarget.h"
+#include "game/props/PlayerTarget.h"
 #include "kit/combat/HitReceiver.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "game/enemies/AreaBlast.h"
-#include "game/enemies/PlayerTarget.h"
+#include "game/props/PlayerTarget.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/ComponentRegistration.h"
-#include "game/enemies/PlayerTarget.h"
+#include "game/props/PlayerTarget.h"
 #include "game/enemies/SceneAlarms.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/rendering/Material.h"
 #include "engine/scene/TemplateRef.h"
-#include "game/enemies/PlayerTarget.h"
+#include "game/props/PlayerTarget.h"
 #include "kit/combat/HitReceiver.h"
 
 namespace engine {

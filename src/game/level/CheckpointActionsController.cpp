@@ -3,6 +3,7 @@
 #include "engine/core/Journal.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistration.h"
+#include "game/JournalKinds.h"
 #include "game/level/GameManager.h"
 
 namespace game {
@@ -22,8 +23,8 @@ void CheckpointActionsController::Reached() {
         level->TotalEnemies = EnemyCountToKill;
     }
     if (EnemiesToSpawn) EnemiesToSpawn->Activate(true);
-    engine().System<engine::Journal>().Record("checkpoint",
-                                              {{"name", object().name()}, {"quota", std::int64_t{EnemyCountToKill}}});
+    engine().System<engine::Journal>().Record(
+        journal::kCheckpoint, [&](engine::JournalEntry& e) { e.Add("name", object().name()).Add("quota", EnemyCountToKill); });
     object().Activate(false);
     if (UpdateWaypoint && level) level->UpdateWaypoints();
     if (isCutscene) {

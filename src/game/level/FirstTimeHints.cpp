@@ -4,6 +4,7 @@
 #include "engine/core/Journal.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Text.h"
+#include "game/JournalKinds.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/settings/KeyBindings.h"
@@ -180,7 +181,7 @@ void FirstTimeHints::Show(Hint hint) {
     shownAt_ = engine().time().gameTime();
     if (text) text->text = TextOf(hint);
     if (panel) panel->Activate(true);
-    engine().System<engine::Journal>().Record("hint", {{"hint", std::string(NameOf(hint))}});
+    engine().System<engine::Journal>().Record(journal::kHint, [&](engine::JournalEntry& e) { e.Add("hint", NameOf(hint)); });
 }
 
 void FirstTimeHints::Hide() {

@@ -12,6 +12,7 @@
 #include "engine/core/Journal.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Image.h"
+#include "game/JournalKinds.h"
 #include "game/level/KillSlowMotion.h"
 #include "game/level/LevelKitHooks.h"
 #include "game/level/ObjectivePanelController.h"
@@ -120,8 +121,9 @@ void GameManager::OnBegin() {
     if (profile().Chapter() == 1 && levelNo(engine()) == 8 && AlertEffectImage) AlertEffectImage->object().Activate(true);
     ShowObjective();
     engine().System<services::Services>().analytics().RecordLevelUp(levelNo(engine()));
-    engine().System<engine::Journal>().Record(
-        "level start", {{"chapter", std::int64_t{profile().Chapter()}}, {"level", std::int64_t{levelNo(engine())}}});
+    engine().System<engine::Journal>().Record(journal::kLevelStart, [&](engine::JournalEntry& e) {
+        e.Add("chapter", profile().Chapter()).Add("level", levelNo(engine()));
+    });
 }
 
 // Switches on the chosen level alone and puts the character at its start.

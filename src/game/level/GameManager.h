@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 #include "game/level/LevelContext.h"
@@ -42,7 +43,7 @@ class GameManager : public engine::Behaviour, private LevelContext {
 public:
     static constexpr float kWeaponDelay = 0.75f;
 
-    static inline engine::Ref<GameManager> instance;
+    static constexpr engine::PerEngineRef<GameManager> instance{};
     // Carried across scene changes, one set per engine (CrossScene).
     static std::int32_t& levelNo(engine::Engine& engine) { return CrossScene::Of(engine).levelNo; }
     static bool& isAim(engine::Engine& engine) { return CrossScene::Of(engine).isAim; }

@@ -9,7 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/LevelContext.h"
-#include "game/menu/MainMenuController.h"
+#include "game/profile/CrossScene.h"
 #include "services/Services.h"
 #include "services/remote/RemoteConfig.h"
 
@@ -73,7 +73,7 @@ void LevelPanels::Next() {
     levelNo += 1;
     level_.profile().SetLevelNo(levelNo);
     if (static_cast<std::size_t>(levelNo) == level_.levelCount()) levelNo = 0;
-    MainMenuController::fromGameplay(level_.engine()) = true;
+    CrossScene::Of(level_.engine()).fromGameplay = true;  // the menu opens on the episode list
     level_.engine().scenes().Load(kMainMenuScene);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/JournalKinds.h"
 #include "game/level/LevelContext.h"
 #include "game/profile/CashEvents.h"
 #include "kit/character/CharacterHealth.h"
@@ -55,12 +56,13 @@ engine::Routine LevelResults::CompleteSequence() {
     const std::int32_t total = grade.total();
     co_await CountUp(TotalReward, total);
     PayReward(total);
-    level_.engine().System<engine::Journal>().Record("level complete",
-                                                     {{"chapter", std::int64_t{level_.profile().Chapter()}},
-                                                      {"level", std::int64_t{level_.levelNo()}},
-                                                      {"stars", std::int64_t{grade.stars()}},
-                                                      {"cash", std::int64_t{total}},
-                                                      {"play time", std::round(double{grade.playTime} * 10) / 10}});
+    level_.engine().System<engine::Journal>().Record(journal::kLevelComplete, [&](engine::JournalEntry& e) {
+        e.Add("chapter", level_.profile().Chapter())
+            .Add("level", level_.levelNo())
+            .Add("stars", grade.stars())
+            .Add("cash", total)
+            .Add("play time", std::round(double{grade.playTime} * 10) / 10);
+    });
     level_.LogAnalytics("level complete", "level no. ", level_.levelNo());
 }
 
@@ -152,8 +154,9 @@ engine::Routine LevelResults::FailSequence() {
     level_.Show(MissionFailStartTag, "MissionFailStartTag", false);
     level_.Show(MissionFailPanel, "MissionFailPanel", true);
     level_.AskForInterstitial();
-    level_.engine().System<engine::Journal>().Record(
-        "level fail", {{"chapter", std::int64_t{level_.profile().Chapter()}}, {"level", std::int64_t{level_.levelNo()}}});
+    level_.engine().System<engine::Journal>().Record(journal::kLevelFail, [&](engine::JournalEntry& e) {
+        e.Add("chapter", level_.profile().Chapter()).Add("level", level_.levelNo());
+    });
     level_.LogAnalytics("level_failed", "level_no ", level_.levelNo());
 }
 

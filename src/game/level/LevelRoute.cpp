@@ -6,6 +6,7 @@
 #include "engine/core/Journal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistration.h"
+#include "game/JournalKinds.h"
 #include "game/level/LevelContext.h"
 
 namespace game {
@@ -29,7 +30,7 @@ bool LevelRoute::QuotaReached() const {
 void LevelRoute::CountKill() {
     enemyCount += 1;
     level_.engine().System<engine::Journal>().Record(
-        "kill", {{"count", std::int64_t{enemyCount}}, {"quota", std::int64_t{level_.quota()}}});
+        journal::kKill, [&](engine::JournalEntry& e) { e.Add("count", enemyCount).Add("quota", level_.quota()); });
     if (QuotaReached()) QuotaMet();
 }
 

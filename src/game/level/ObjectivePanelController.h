@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 
@@ -19,7 +20,7 @@ namespace game {
 // the player presses OK.
 class ObjectivePanelController : public engine::Behaviour {
 public:
-    static inline engine::Ref<ObjectivePanelController> instance;
+    static constexpr engine::PerEngineRef<ObjectivePanelController> instance{};
 
     engine::Ref<engine::SceneObject> ObjectivePanel;
     engine::Ref<engine::SceneObject> OkBtn;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
 
@@ -16,7 +17,7 @@ namespace game {
 // starts, extends or stops it; nothing in the level depends on it.
 class TimerController : public engine::Behaviour {
 public:
-    static inline engine::Ref<TimerController> instance;
+    static constexpr engine::PerEngineRef<TimerController> instance{};
 
     engine::Ref<engine::SceneObject> TimerObject;
     engine::Ref<engine::Text> TimerText;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/menu/RewardRequest.h"
@@ -21,7 +22,7 @@ class EpisodeSelectionController : public engine::Behaviour {
 public:
     static constexpr const char* kChapterScenes[2] = {"GameplayChapter01", "GameplayChapter02"};
 
-    static inline engine::Ref<EpisodeSelectionController> instance;
+    static constexpr engine::PerEngineRef<EpisodeSelectionController> instance{};
 
     std::vector<engine::Ref<engine::SceneObject>> Episodes;  // one group per chapter
     std::vector<engine::Ref<engine::Button>> Episode01Btns;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PerEngineRef.h"
 #include "game/menu/LoadoutPanel.h"
 #include "game/menu/RewardRequest.h"
 
@@ -13,7 +14,7 @@ namespace game {
 // locked one for cash or unlocks it for a watched video. Gun 0 is the starter, always owned.
 class GunSelectionController : public LoadoutPanel {
 public:
-    static inline engine::Ref<GunSelectionController> instance;
+    static constexpr engine::PerEngineRef<GunSelectionController> instance{};
 
     std::vector<engine::Ref<engine::SceneObject>> Guns;  // preview models, one parent
     std::vector<engine::Ref<engine::Button>> GunsBtns;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/PerEngineRef.h"
 #include "game/profile/CrossScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
@@ -35,7 +36,7 @@ public:
     static bool& fromGameplay(engine::Engine& engine) { return CrossScene::Of(engine).fromGameplay; }
     // Where the store overlay returns to: 1 home, 2 guns, 3 characters, 4 chapters, 5 episodes.
     static std::int32_t& panel_no(engine::Engine& engine) { return CrossScene::Of(engine).panel_no; }
-    static inline engine::Ref<MainMenuController> instance;
+    static constexpr engine::PerEngineRef<MainMenuController> instance{};
 
     // ---- scene fields ----
     engine::Ref<engine::SceneObject> MainMenuPanel;

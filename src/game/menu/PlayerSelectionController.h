@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PerEngineRef.h"
 #include "game/menu/LoadoutPanel.h"
 
 namespace game {
@@ -12,7 +13,7 @@ namespace game {
 // offer. The selected character is the one the level spawns and the home screen shows.
 class PlayerSelectionController : public LoadoutPanel {
 public:
-    static inline engine::Ref<PlayerSelectionController> instance;
+    static constexpr engine::PerEngineRef<PlayerSelectionController> instance{};
 
     std::vector<engine::Ref<engine::SceneObject>> Players;  // preview models, one parent
     std::vector<engine::Ref<engine::Button>> PlayersBtns;

@@ -19,6 +19,49 @@ std::string Stars(int level, int chapter) {
 std::string GunUnlocked(int gun) { return "GunUnlocked" + std::to_string(gun); }
 std::string PlayerUnlocked(int character) { return "PlayerUnlocked" + std::to_string(character); }
 std::string KeyBinding(std::string_view action) { return "Key" + std::string(action); }
+
+namespace {
+
+// Plain decimal, as built keys write their indices: no sign, no leading zero.
+std::size_t DecimalLength(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+    return n > 1 && text[0] == '0' ? 0 : n;
+}
+
+// `text` is `prefix`, an index, then `rest` (which may be "" or another such shape).
+bool Built(std::string_view text, std::string_view prefix, std::string_view rest) {
+    if (text.substr(0, prefix.size()) != prefix) return false;
+    text.remove_prefix(prefix.size());
+    const std::size_t digits = DecimalLength(text);
+    return digits > 0 && text.substr(digits) == rest;
+}
+
+bool BuiltStars(std::string_view key) {
+    constexpr std::string_view kLevel = "LevelNo", kChapter = "Chapter", kStars = "Stars";
+    if (key.substr(0, kLevel.size()) != kLevel) return false;
+    key.remove_prefix(kLevel.size());
+    const std::size_t digits = DecimalLength(key);
+    return digits > 0 && Built(key.substr(digits), kChapter, kStars);
+}
+
+}  // namespace
+
+bool HoldsNumber(std::string_view key) {
+    static constexpr std::string_view kNumbers[] = {
+        Chapter,      LevelNo,       ChapterUnlocked, FirstTime,     Revieve,        TotalCash,        firsttime,  coins,
+        unlock_level, Grenades,      AmmoRefill,      HealthKits,    SelectedPlayer, SelectedGun,      Sound,      Music,
+        AutoShoot,    ClaimedDays,   PrivacyChecked,  SplashScreeen, Rated,          MouseSensitivity, InvertLook, FieldOfView,
+        MusicVolume,  EffectsVolume, FullScreen,      Shadows,       EffectsQuality, HintsSeen};
+    if (std::find(std::begin(kNumbers), std::end(kNumbers), key) != std::end(kNumbers)) return true;
+    return Built(key, "LevelsUnlocked", "") || Built(key, "GunUnlocked", "") || Built(key, "PlayerUnlocked", "") ||
+           BuiltStars(key);
+}
+
+bool HoldsText(std::string_view key) {
+    constexpr std::string_view kBinding = "Key";
+    return key == sysString || (key.size() > kBinding.size() && key.substr(0, kBinding.size()) == kBinding);
+}
 }  // namespace keys
 
 PlayerProfile PlayerProfile::Together(engine::SettingsStore& store) {

@@ -53,6 +53,11 @@ std::string Stars(int level, int chapter);        // "LevelNo" + level + "Chapte
 std::string GunUnlocked(int gun);                 // "GunUnlocked" + gun
 std::string PlayerUnlocked(int character);        // "PlayerUnlocked" + character
 std::string KeyBinding(std::string_view action);  // "Key" + the action's name: "KeyReload"
+
+// Whether the game keeps a number under `key` (every key above but "sysString" and the key
+// bindings, built keys included) or text (those). Both false for keys that are not the game's.
+bool HoldsNumber(std::string_view key);
+bool HoldsText(std::string_view key);
 }  // namespace keys
 
 // Named reads and writes of the profile keys over the engine's settings store.

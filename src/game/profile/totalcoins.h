@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
@@ -9,7 +10,7 @@ namespace game {
 // Shows the cash balance, gives the one-time welcome cash and adds cash on request.
 class totalcoins : public engine::Behaviour {
 public:
-    static inline engine::Ref<totalcoins> Static;  // the last one started
+    static constexpr engine::PerEngineRef<totalcoins> Static{};  // the last one started
 
     engine::Ref<engine::Text> TotalCurrencytext;
 

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistration.h"
-#include "game/enemies/PlayerTarget.h"
+#include "game/props/PlayerTarget.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/props/SoundsHandler.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistration.h"
-#include "game/enemies/Facing.h"
+#include "game/props/Facing.h"
 #include "game/level/GameManager.h"
 
 namespace game {

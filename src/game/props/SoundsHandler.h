@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -10,7 +11,7 @@ namespace game {
 // enabled before any gate of the scene starts.
 class SoundsHandler : public engine::Behaviour {
 public:
-    static inline engine::Ref<SoundsHandler> instance;
+    static constexpr engine::PerEngineRef<SoundsHandler> instance{};
 
     engine::AudioClip DoorOpenClip;
     engine::AudioClip DoorCloseClip;

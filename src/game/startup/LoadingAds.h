@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -19,7 +20,7 @@ public:
     static constexpr float kAdWaitSeconds = 6.3f;
     static constexpr const char* kMenuScene = "MainMenu";
 
-    static inline engine::Ref<LoadingAds> instance;
+    static constexpr engine::PerEngineRef<LoadingAds> instance{};
 
     engine::Ref<engine::Image> imgLoading;  // placed in the scene; not driven from here
     engine::Ref<engine::SceneObject> privacyPanel;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/ComponentRegistration.h"
-#include "engine/scene/SceneLoad.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

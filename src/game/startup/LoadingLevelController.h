@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerEngineRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr float kHeldProgress = 0.9f;
     static constexpr float kContinueAt = 0.95f;
 
-    static inline engine::Ref<LoadingLevelController> instance;
+    static constexpr engine::PerEngineRef<LoadingLevelController> instance{};
 
     engine::Ref<engine::SceneObject> LoadingImage;
     engine::Ref<engine::SceneObject> TabToContinueBtn;

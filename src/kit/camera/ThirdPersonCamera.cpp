@@ -19,13 +19,19 @@ constexpr const char* kAutoShootKey = "AutoShoot";
 bool IsEnemyTag(const engine::SceneObject& object) { return object.HasTag("Enemy") || object.HasTag("Head"); }
 }  // namespace
 
-void ThirdPersonCamera::OnActivate() { LiveSet<ThirdPersonCamera>::Of(engine()).Add(*this); }
+void ThirdPersonCamera::OnActivate() {
+    LiveSet<ThirdPersonCamera>::Of(engine()).Add(*this);
+    FollowJolts();
+}
 
 void ThirdPersonCamera::OnDeactivate() {
     if (auto* set = engine().FindSystem<LiveSet<ThirdPersonCamera>>()) set->Remove(*this);
+    jolts_.End();
+    jolting_.Reset();
 }
 
 void ThirdPersonCamera::OnLateFrame() {
+    FollowJolts();
     if (!target) return;
     TakeBaseRotation();
     ApplyLook();
@@ -134,12 +140,15 @@ void ThirdPersonCamera::Shake(float intensity, float seconds) {
     shakeLeft_ = seconds;
 }
 
-void ThirdPersonCamera::Shake(CharacterMotor& motor, float intensity, float seconds) {
-    auto* set = motor.engine().FindSystem<LiveSet<ThirdPersonCamera>>();
-    if (!set) return;
-    for (ThirdPersonCamera* camera : set->items()) {
-        if (camera->target.get() == &motor) camera->Shake(intensity, seconds);
-    }
+void ThirdPersonCamera::Shake(CharacterMotor& motor, float intensity, float seconds) { motor.Jolt(intensity, seconds); }
+
+// The target may change at any time; the camera hears the jolts of the one it follows now.
+void ThirdPersonCamera::FollowJolts() {
+    CharacterMotor* followed = target.get();
+    if (followed == jolting_.get() && (followed == nullptr || jolts_.active())) return;
+    jolting_ = followed;
+    jolts_ = followed ? followed->jolted.Subscribe([this](float intensity, float seconds) { Shake(intensity, seconds); })
+                      : engine::Subscription();
 }
 
 float ThirdPersonCamera::shakeIntensity() const {

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 
 namespace kit {
 
@@ -47,7 +48,7 @@ public:
     // Shakes this camera for `seconds` of game time; the stronger of a running and a new
     // shake wins.
     void Shake(float intensity, float seconds);
-    // Shakes the cameras that follow `motor`.
+    // Shakes the cameras that follow `motor` (the motor's Jolt).
     static void Shake(CharacterMotor& motor, float intensity, float seconds);
     float shakeIntensity() const;
 
@@ -76,6 +77,7 @@ private:
     void CastAimRay();
     glm::vec3 AimPoint() const;
     glm::vec3 ShakeOffset();
+    void FollowJolts();
 
     bool enemyInSight_ = false;
     float yaw_ = 0;
@@ -88,6 +90,8 @@ private:
     float shakeStrength_ = 0;
     float shakeDuration_ = 0;
     float shakeLeft_ = 0;
+    engine::Ref<CharacterMotor> jolting_;  // the target whose jolts shake this camera
+    engine::Subscription jolts_;
 };
 
 }  // namespace kit

@@ -8,10 +8,11 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistration.h"
+#include "kit/JournalKinds.h"
 #include "kit/KitAudio.h"
 #include "kit/KitHooks.h"
-#include "kit/camera/ThirdPersonCamera.h"
 #include "kit/character/CharacterMotor.h"
+#include "kit/combat/HitFeed.h"
 
 namespace kit {
 
@@ -31,12 +32,16 @@ void CharacterHealth::Deal(float amount) {
     const float before = health_;
     health_ = std::clamp(health_ - amount * damageMultiplier, 0.0f, std::max(maxHealth, 0.0f));
     if (health_ < before) {
-        engine().System<engine::Journal>().Record("damage", {{"target", object().name()},
-                                                             {"amount", static_cast<double>(before - health_)},
-                                                             {"health", static_cast<double>(health_)}});
+        engine().System<engine::Journal>().Record(journal::kDamage, [&](engine::JournalEntry& e) {
+            e.Add("target", object().name()).Add("amount", before - health_).Add("health", health_);
+        });
     }
     NotifyIfChanged();
-    if (health_ <= 0 && motor()) RunZeroHealthRule();
+    if (health_ <= 0 && motor()) {
+        // A character of the kit that falls is a death the HUD's hit marker can tell from a hit.
+        if (!IsPlayer()) HitFeed::Of(engine()).ReportDeath();
+        RunZeroHealthRule();
+    }
 }
 
 bool CharacterHealth::CanTakeDamage() const {
@@ -50,9 +55,7 @@ bool CharacterHealth::CanTakeDamage() const {
 void CharacterHealth::NotifyIfChanged() {
     if (health_ == lastNotified_) return;
     lastNotified_ = health_;
-    for (const Entry& e : LiveListeners()) {
-        if (e.listener.changed) e.listener.changed(health_);
-    }
+    healthChanged.Emit(health_);
 }
 
 void CharacterHealth::RunZeroHealthRule() {
@@ -65,11 +68,7 @@ void CharacterHealth::RunZeroHealthRule() {
 
 void CharacterHealth::OnHit(const HitRecord& hit) {
     if (IgnoresHit(hit)) return;
-    if (CanTakeDamage()) {
-        for (const Entry& e : LiveListeners()) {
-            if (e.listener.hit) e.listener.hit(hit);
-        }
-    }
+    if (CanTakeDamage()) hitTaken.Emit(hit);
     PlayHitReaction(hit);
     Deal(hit.Damage);
 }
@@ -92,29 +91,6 @@ void CharacterHealth::PlayHitReaction(const HitRecord& hit) {
     onHitReaction.Raise();
 }
 
-int CharacterHealth::AddListener(HealthListener listener, const engine::Object* owner) {
-    const int id = nextListenerId_++;
-    listeners_.push_back({id, std::move(listener), owner ? owner->lifeToken() : nullptr, owner != nullptr});
-    return id;
-}
-
-void CharacterHealth::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
-}
-
-void CharacterHealth::NotifyDied() {
-    for (const Entry& e : LiveListeners()) {
-        if (e.listener.died) e.listener.died();
-    }
-}
-
-// A copy, pruned of listeners whose owner has gone, so that a listener may add or remove
-// listeners while being told.
-std::vector<CharacterHealth::Entry> CharacterHealth::LiveListeners() {
-    std::erase_if(listeners_, [](const Entry& e) { return e.bounded && !(e.owner && e.owner->alive); });
-    return listeners_;
-}
-
 void CharacterHealth::OnTriggerEntered(engine::Collider& other) {
     if (!IsPlayer() || !other.HasTag(kLaserTag)) return;
     Deal(kLaserDamage);
@@ -130,7 +106,7 @@ void CharacterHealth::OnTriggerInside(engine::Collider& other) {
 bool CharacterHealth::IsPlayer() const { return HasTag(kPlayerTag); }
 
 void CharacterHealth::ShakePlayerCamera() {
-    if (CharacterMotor* m = motor()) ThirdPersonCamera::Shake(*m, kHazardShakeIntensity, kHazardShakeSeconds);
+    if (CharacterMotor* m = motor()) m->Jolt(kHazardShakeIntensity, kHazardShakeSeconds);
 }
 
 CharacterMotor* CharacterHealth::motor() const { return Get<CharacterMotor>(); }

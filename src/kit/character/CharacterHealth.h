@@ -1,26 +1,16 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/scene/SceneEvent.h"
 #include "kit/combat/HitReceiver.h"
 
 namespace kit {
 
 class CharacterMotor;
-
-// What a health listener (a health bar, a sound) is told.
-struct HealthListener {
-    std::function<void(float health)> changed;
-    std::function<void()> died;
-    // A hit the character takes (before its damage is dealt): where it came from.
-    std::function<void(const HitRecord& hit)> hit;
-};
 
 // A character's health: current and maximum value, a damage multiplier and a switch for
 // taking damage at all. Hits arrive as "OnHit"; hazards arrive as trigger volumes.
@@ -41,6 +31,13 @@ public:
     engine::SceneEvent onHitReaction;
     // This character's own zero-health rule; when empty the engine-wide KitHooks one runs.
     std::function<void(CharacterHealth&)> onZeroHealth;
+    // Told the new value whenever the health changes (a health bar), and when the
+    // character dies (the motor's death operation).
+    engine::Signal<float> healthChanged;
+    engine::Signal<> died;
+    // Told each hit the character takes, before its damage is dealt (where it came from,
+    // for the HUD's damage arcs).
+    engine::Signal<const HitRecord&> hitTaken;
 
     float health() const { return health_; }
     // Sets the value as it stands, above the maximum if asked (a health kit may do that).
@@ -55,12 +52,8 @@ public:
     // character is throwing a grenade or blocks a melee hit.
     void OnHit(const HitRecord& hit) override;
 
-    // `owner`, when given, bounds the listener's life: once it is destroyed the listener
-    // is dropped. Returns an id for RemoveListener.
-    int AddListener(HealthListener listener, const engine::Object* owner = nullptr);
-    void RemoveListener(int id);
-    // Tells the listeners that the character died (the motor's death operation).
-    void NotifyDied();
+    // Tells `died` (the motor's death operation).
+    void NotifyDied() { died.Emit(); }
 
     int hitReactionCount() const { return hitReactionCount_; }
 
@@ -68,13 +61,6 @@ public:
     void OnTriggerInside(engine::Collider& other) override;
 
 private:
-    struct Entry {
-        int id;
-        HealthListener listener;
-        std::shared_ptr<engine::LifeToken> owner;  // null: lives until removed
-        bool bounded;
-    };
-
     CharacterMotor* motor() const;
     bool CanTakeDamage() const;
     void NotifyIfChanged();
@@ -83,14 +69,11 @@ private:
     void PlayHitReaction(const HitRecord& hit);
     bool IsPlayer() const;
     void ShakePlayerCamera();
-    std::vector<Entry> LiveListeners();
 
     float health_ = 100;
     float lastNotified_ = 100;
     double nextReactionTime_ = 0;
     int hitReactionCount_ = 0;
-    int nextListenerId_ = 1;
-    std::vector<Entry> listeners_;
 };
 
 }  // namespace kit

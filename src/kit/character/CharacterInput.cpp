@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "kit/character/CharacterMotor.h"
-#include "kit/input/InputSource.h"
+#include "kit/character/InputSource.h"
 #include "kit/weapons/Weapon.h"
 
 namespace kit {

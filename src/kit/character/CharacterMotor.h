@@ -8,19 +8,15 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/scene/TemplateRef.h"
+#include "kit/combat/AimRay.h"
 
 namespace kit {
 
 class CharacterHealth;
 class Gun;
 class Weapon;
-
-// A ray in world space: where the character's shots go.
-struct AimRay {
-    glm::vec3 origin{0};
-    glm::vec3 direction{0, 0, 1};
-};
 
 // The character's body: walks on the navigation mesh, turns, aims, holds one weapon,
 // fires it, throws grenades and dies. Whatever drives it (the input component, a script,
@@ -84,6 +80,12 @@ public:
     // The game's hook hears every request; a throw starts only when none is under way.
     void RequestGrenade();
     bool isThrowing() const { return throwing_; }
+
+    // ---- jolts ----
+    // Told when something jolts the character (a blast, a hazard): the cameras that follow
+    // it shake with `intensity` for `seconds` of game time.
+    engine::Signal<float, float> jolted;
+    void Jolt(float intensity, float seconds) { jolted.Emit(intensity, seconds); }
 
     // ---- death ----
     // Once only: marks the character dead, tells its health listeners and, with a death

@@ -54,15 +54,15 @@ void DamageIndicator::Bind() {
     boundTarget_ = *character;
     bound_ = health;
     lastHealth_ = health->health();
-    listenerId_ =
-        health->AddListener({[this](float value) { OnHealth(value); }, {}, [this](const HitRecord& hit) { OnHit(hit); }}, this);
+    healthHeard_ = health->healthChanged.Subscribe([this](float value) { OnHealth(value); });
+    hitsHeard_ = health->hitTaken.Subscribe([this](const HitRecord& hit) { OnHit(hit); });
 }
 
 void DamageIndicator::Unbind() {
-    if (bound_ && listenerId_ != 0) bound_->RemoveListener(listenerId_);
+    healthHeard_.End();
+    hitsHeard_.End();
     bound_.Reset();
     boundTarget_.Reset();
-    listenerId_ = 0;
 }
 
 // A hit with a place of its own (not the gas, which hurts from all round) shows its side.

@@ -9,6 +9,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 class AudioSource;
@@ -67,7 +68,8 @@ private:
 
     engine::Ref<engine::SceneObject> boundTarget_;
     engine::Ref<CharacterHealth> bound_;
-    int listenerId_ = 0;
+    engine::Subscription healthHeard_;
+    engine::Subscription hitsHeard_;
     float lastHealth_ = 0;
     std::vector<Arc> shown_;
     std::size_t next_ = 0;

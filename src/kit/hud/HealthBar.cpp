@@ -25,15 +25,14 @@ void HealthBar::BindToTarget() {
     CharacterHealth* health = target ? target->Get<CharacterHealth>() : nullptr;
     if (!health) return;
     bound_ = health;
-    listenerId_ = health->AddListener({[this](float value) { Show(value); }, {}}, this);
+    listening_ = health->healthChanged.Subscribe([this](float value) { Show(value); });
     Show(health->health());
 }
 
 void HealthBar::Unbind() {
-    if (bound_ && listenerId_ != 0) bound_->RemoveListener(listenerId_);
+    listening_.End();
     bound_.Reset();
     boundTarget_.Reset();
-    listenerId_ = 0;
 }
 
 void HealthBar::Show(float health) {

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 class Image;
@@ -34,7 +35,7 @@ private:
 
     engine::Ref<engine::SceneObject> boundTarget_;
     engine::Ref<CharacterHealth> bound_;
-    int listenerId_ = 0;
+    engine::Subscription listening_;
 };
 
 }  // namespace kit

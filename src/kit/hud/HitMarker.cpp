@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "kit/KitAudio.h"
-#include "kit/hud/HitFeed.h"
+#include "kit/combat/HitFeed.h"
 
 namespace kit {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "kit/KitHooks.h"

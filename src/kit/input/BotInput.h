@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "kit/input/InputSource.h"
+#include "kit/character/InputSource.h"
 
 namespace engine {
 class SceneObject;

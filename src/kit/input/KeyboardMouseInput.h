@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "kit/character/InputSource.h"
 #include "kit/input/InputEdges.h"
-#include "kit/input/InputSource.h"
 
 namespace kit {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/input/InputSource.h"
+#include "kit/character/InputSource.h"
 
 namespace kit {
 

@@ -8,10 +8,8 @@
 #include "engine/rendering/ParticleWorld.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "kit/KitAudio.h"
-#include "kit/character/CharacterHealth.h"
-#include "kit/character/CharacterMotor.h"
 #include "kit/combat/HitReceiver.h"
-#include "kit/hud/HitFeed.h"
+#include "kit/combat/HitFeed.h"
 
 namespace kit {
 
@@ -54,10 +52,7 @@ void Gun::Hitscan(const AimRay& ray, engine::SceneObject* shooter) {
     const bool feedback = shooter && shooter->HasTag("Player") && HitFeed::IsEnemy(*struck);
     HitFeed& feed = HitFeed::Of(engine());
     const std::uint64_t deathsBefore = feed.deaths();
-    const CharacterHealth* character = struck->Get<CharacterHealth>();
-    const bool characterAlive = character && character->health() > 0;
     SendHit(*struck, HitRecord(hit.point, hit.normal, damage, shooter, struck, hitType, reactionDelay));
-    if (characterAlive && character->health() <= 0) feed.ReportDeath();
     if (feedback) feed.ReportHit(feed.deaths() != deathsBefore, time().realClock());
 }
 

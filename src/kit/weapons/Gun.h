@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/scene/SceneEvent.h"
 #include "engine/scene/TemplateRef.h"
+#include "kit/combat/AimRay.h"
 #include "kit/combat/HitRecord.h"
 
 namespace engine {
@@ -15,8 +16,6 @@ struct RayHit;
 }  // namespace engine
 
 namespace kit {
-
-struct AimRay;
 
 // A hitscan gun on a weapon's right-hand item: every round goes straight along the aim
 // ray, and what it strikes hears "OnHit". Rounds come from the clip; a reload refills the

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "services/analytics/Readiness.h"
+#include "services/core/Readiness.h"
 
 namespace services {
 

@@ -1,3 +1,4 @@
+#include "services/core/JournalKinds.h"
 #include "services/analytics/JsonlAnalytics.h"
 
 #include <cerrno>
@@ -83,13 +84,13 @@ void JsonlAnalytics::Record(AnalyticsEvent event) {
 
 // The run's transcript shows the event without its wall-clock time, so runs repeat.
 void JsonlAnalytics::ReportToJournal(const AnalyticsEvent& event) const {
-    if (!context_.journal || !context_.journal->listening()) return;
-    std::vector<std::pair<std::string, engine::JournalEntry::Value>> fields{{"name", event.name}};
-    if (event.parameter) {
-        fields.emplace_back("parameter", event.parameter->name);
-        std::visit([&](const auto& v) { fields.emplace_back("value", v); }, event.parameter->value);
-    }
-    context_.journal->Record("analytics", std::move(fields));
+    if (!context_.journal) return;
+    context_.journal->Record(journal::kAnalytics, [&](engine::JournalEntry& e) {
+        e.Add("name", event.name);
+        if (!event.parameter) return;
+        e.Add("parameter", event.parameter->name);
+        std::visit([&](const auto& v) { e.Add("value", v); }, event.parameter->value);
+    });
 }
 
 void JsonlAnalytics::Append(const std::string& line) {

@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/content/ContentObject.h"
+#include "engine/scene/ContentObject.h"
 #include "engine/content/JsonPath.h"
 #include "services/config/ServicesConfigError.h"
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "services/analytics/Readiness.h"
+#include "services/core/Readiness.h"
 #include "services/core/AdTypes.h"
 
 namespace services {

@@ -1,3 +1,4 @@
+#include "services/core/JournalKinds.h"
 #include "services/core/AdScreenPresentation.h"
 
 #include <utility>
@@ -28,7 +29,9 @@ void AdScreenPresentation::Present(const LocalServiceContext& host, AdScreenItem
             });
         }
     };
-    host.Report("ad shown", {{"network", item.network}, {"format", std::string(ToString(item.format))}, {"unit", item.unit}});
+    host.Report(journal::kAdShown, [&](engine::JournalEntry& e) {
+        e.Add("network", item.network).Add("format", ToString(item.format)).Add("unit", item.unit);
+    });
     presentation->screenItem_ = host.screen->Add(std::move(item), std::move(onClick), std::move(onClose));
 
     host.After(0, [presentation] {
@@ -39,10 +42,9 @@ void AdScreenPresentation::Present(const LocalServiceContext& host, AdScreenItem
 
 void AdScreenPresentation::ReportClosed(engine::Journal* journal, const AdScreenItem& item, std::string_view outcome) {
     if (!journal) return;
-    journal->Record("ad closed", {{"network", item.network},
-                                  {"format", std::string(ToString(item.format))},
-                                  {"unit", item.unit},
-                                  {"outcome", std::string(outcome)}});
+    journal->Record(journal::kAdClosed, [&](engine::JournalEntry& e) {
+        e.Add("network", item.network).Add("format", ToString(item.format)).Add("unit", item.unit).Add("outcome", outcome);
+    });
 }
 
 void AdScreenPresentation::Finish(bool watchedToEnd) {

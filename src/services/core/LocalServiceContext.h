@@ -28,8 +28,10 @@ struct LocalServiceContext {
     engine::Log& log;
     engine::Journal* journal = nullptr;  // where requests, shows and closes are reported; none in bare tests
 
-    void Report(std::string kind, std::vector<std::pair<std::string, engine::JournalEntry::Value>> fields) const {
-        if (journal) journal->Record(std::move(kind), std::move(fields));
+    // A journal entry whose fields `fill` adds, made only when someone listens.
+    template <typename Fill>
+    void Report(engine::JournalKind kind, Fill&& fill) const {
+        if (journal) journal->Record(kind, std::forward<Fill>(fill));
     }
 
     void After(double seconds, ServiceScheduler::Task task) const {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/Signal.h"
 #include "engine/util/MainThreadQueue.h"
-#include "services/core/Signal.h"
 
 namespace services {
 
@@ -16,7 +16,7 @@ class AppLifecycle : public std::enable_shared_from_this<AppLifecycle> {
 public:
     explicit AppLifecycle(engine::MainThreadQueue& mainThread) : mainThread_(mainThread) {}
 
-    Signal<AppState> Changed;
+    engine::Signal<AppState> Changed;
 
     void Notify(AppState state);
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "services/core/AdTypes.h"
-#include "services/core/Signal.h"
 #include "services/primary/BannerSize.h"
 
 namespace services {
@@ -14,13 +14,13 @@ namespace services {
 // frame loop while the handle lives and is not destroyed.
 class Banner : public engine::Object {
 public:
-    Signal<> Loaded;
-    Signal<const AdFailure&> LoadFailed;
-    Signal<> Shown;  // the landing page of a click
-    Signal<> Closed;
-    Signal<> Clicked;
-    Signal<> Impression;
-    Signal<const Revenue&> Paid;
+    engine::Signal<> Loaded;
+    engine::Signal<const AdFailure&> LoadFailed;
+    engine::Signal<> Shown;  // the landing page of a click
+    engine::Signal<> Closed;
+    engine::Signal<> Clicked;
+    engine::Signal<> Impression;
+    engine::Signal<const Revenue&> Paid;
 
     virtual void LoadAd(const LoadOptions& request) = 0;
     virtual void Show() = 0;

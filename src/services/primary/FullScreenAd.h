@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "services/core/AdTypes.h"
-#include "services/core/Signal.h"
 
 namespace services {
 
@@ -13,12 +13,12 @@ namespace services {
 // (or Destroy) silences it, so a handler may safely use its owner.
 class FullScreenAd : public engine::Object {
 public:
-    Signal<> Shown;
-    Signal<> Closed;
-    Signal<const AdFailure&> ShowFailed;
-    Signal<const Revenue&> Paid;
-    Signal<> Impression;
-    Signal<> Clicked;
+    engine::Signal<> Shown;
+    engine::Signal<> Closed;
+    engine::Signal<const AdFailure&> ShowFailed;
+    engine::Signal<const Revenue&> Paid;
+    engine::Signal<> Impression;
+    engine::Signal<> Clicked;
 
     virtual const std::string& id() const = 0;
     // Loaded, not shown yet and not destroyed.

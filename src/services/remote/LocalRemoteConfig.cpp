@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/content/ContentObject.h"
+#include "engine/scene/ContentObject.h"
 
 namespace services {
 

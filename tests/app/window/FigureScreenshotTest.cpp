@@ -21,7 +21,7 @@
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/SceneLighting.h"
 #include "engine/rendering/ShapeRenderer.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/ui/Canvas.h"
 
 namespace {
@@ -209,6 +209,78 @@ TEST_F(FigureScreenshotTest, EveryEnemyFigureFillsItsHitBoxes) {
         EXPECT_LT(beyond, std::max(inside / 12, 6))
             << fmt::format("{} of its pixels beyond its hit boxes, {} within", beyond, inside);
     }
+}
+
+// The player standing in the open under the default sun, seen from behind and above.
+class ShadowScreenshotTest : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    std::unique_ptr<desktop::GameWindow> window;
+    engine::SceneObject* player = nullptr;
+
+    void SetUp() override {
+        app::GameSetupOptions setup;
+        setup.contentDir = kContent;
+        ASSERT_EQ(app::SetUpGame(engine, setup), "");
+        engine.scenes().Register("Open", [this](engine::Engine& e) {
+            engine::SceneObject& camera = e.CreateObject("Camera");
+            camera.transform().SetPositionAndRotation({0, 4.5f, -6}, engine::EulerDegrees({30, 0, 0}));
+            engine::SceneObject& ground = e.CreateObject("Ground");
+            ground.transform().SetPosition({0, -0.5f, 0});
+            ground.transform().SetLocalScale({40, 1, 40});
+            engine::Engine::ConstructionScope scope(e);
+            camera.Add<engine::Camera>();
+            camera.Add<engine::SceneLighting>();
+            ground.Add<engine::ShapeRenderer>().color = {0.55f, 0.57f, 0.5f, 1};
+            player = e.Spawn("PlayerCharacter", {0, 0, 0}, glm::quat(1, 0, 0, 0));
+            player->Activate(true);
+        });
+        desktop::WindowOptions options;
+        options.contentDir = kContent;
+        options.sound = false;
+        window = std::make_unique<desktop::GameWindow>(engine, options);
+        engine.scenes().Load("Open");
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->RunFrame());
+        window->clock().SetHeld(true);
+    }
+    Picture Shot(const std::string& name) {
+        fs::create_directories(SC_SHOTS_DIR);
+        const fs::path file = fs::path(SC_SHOTS_DIR) / name;
+        window->RequestScreenshot(file);
+        EXPECT_TRUE(window->RunFrame());
+        return Picture::Load(file);
+    }
+};
+
+// The sun casts the character's shadow on the ground from its feet away from the sun;
+// with shadows turned off there is none.
+TEST_F(ShadowScreenshotTest, TheSunCastsTheCharactersShadowFromItsFeet) {
+    const Picture lit = Shot("shadow.png");
+    window->renderSettings().shadows = false;
+    const Picture flat = Shot("shadow-off.png");
+    const desktop::ViewPose view = desktop::ViewFinder::Find(engine);
+    const glm::mat4 viewProjection = view.Projection(16.0f / 9.0f) * view.ViewMatrix();
+    const auto onScreen = [&](glm::vec3 world) {
+        const glm::vec4 clip = viewProjection * glm::vec4(world, 1);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return glm::ivec2((ndc.x * 0.5f + 0.5f) * 1280.0f, (0.5f - ndc.y * 0.5f) * 720.0f);
+    };
+    // The shadow runs from the feet away from the sun, about as long as the character is tall.
+    const glm::vec3 towardSun = engine::SceneLighting().towardSun();
+    const glm::vec3 away = glm::normalize(glm::vec3(-towardSun.x, 0, -towardSun.z));
+    int darker = 0, elsewhere = 0;
+    for (float along = 0.3f; along < 1.5f; along += 0.1f) {
+        const glm::ivec2 p = onScreen(player->transform().position() + away * along);
+        const glm::vec3 a = lit.At(p.x, p.y), b = flat.At(p.x, p.y);
+        if ((b - a).x + (b - a).y + (b - a).z > 0.15f) ++darker;
+    }
+    for (float along = 0.3f; along < 1.5f; along += 0.1f) {  // the other way, toward the sun: lit
+        const glm::ivec2 p = onScreen(player->transform().position() - away * (along + 0.5f));
+        const glm::vec3 a = lit.At(p.x, p.y), b = flat.At(p.x, p.y);
+        if ((b - a).x + (b - a).y + (b - a).z > 0.15f) ++elsewhere;
+    }
+    EXPECT_GE(darker, 8) << "the ground away from the sun is shaded by the character";
+    EXPECT_EQ(elsewhere, 0) << "toward the sun it is not";
 }
 
 }  // namespace

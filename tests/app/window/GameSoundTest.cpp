@@ -8,18 +8,18 @@
 #include "app/GameSetup.h"
 #include "app/window/Mixer.h"
 #include "app/window/SdlAudioBackend.h"
-#include "app/window/SoundRecipes.h"
+#include "engine/audio/SoundRecipes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaCatalogs.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/MediaCatalogs.h"
+#include "engine/core/Scenes.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "kit/character/CharacterHealth.h"
 #include "kit/character/CharacterMotor.h"
-#include "kit/hud/HitFeed.h"
+#include "kit/combat/HitFeed.h"
 #include "kit/weapons/Gun.h"
 
 namespace {
@@ -55,9 +55,9 @@ protected:
         setup.contentDir = kContent;
         setup.headless = true;
         ASSERT_EQ(app::SetUpGame(engine, setup), "");
-        desktop::SoundRecipes recipes;
-        ASSERT_EQ(recipes.LoadFile(kContent / "audio" / desktop::SoundRecipes::kFileName), "");
-        desktop::SdlAudioBackend::MakeClips(engine.media().clips(), recipes, mixer);
+        engine::SoundRecipes recipes;
+        ASSERT_EQ(recipes.LoadFile(kContent / "audio" / engine::SoundRecipes::kFileName), "");
+        desktop::SdlAudioBackend::MakeClips(engine.media().Get<engine::AudioClipCatalog>(), recipes, mixer);
         engine.System<engine::Audio>().SetBackend(std::make_unique<MixerFeed>(mixer));
     }
     void StartLevel(int chapter, int level) {

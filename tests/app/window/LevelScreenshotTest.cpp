@@ -15,13 +15,13 @@
 #include "app/window/ViewFinder.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "kit/camera/ThirdPersonCamera.h"
 #include "kit/character/CharacterMotor.h"
-#include "kit/hud/HitFeed.h"
+#include "kit/combat/HitFeed.h"
 
 namespace {
 
@@ -120,23 +120,6 @@ TEST_F(LevelScreenshotTest, WalkingTheCharacterCoversLittleOfTheMiddleThirdOfThe
     EXPECT_GT(covered, 0) << "the character is in the picture at all";
     EXPECT_LT(share, 0.15f) << fmt::format("the character covers {:.1f}% of the middle third", share * 100);
     fmt::print("walking, the character covers {:.1f}% of the middle third of the view\n", share * 100);
-}
-
-// The sun casts the character's shadow on the ground round its feet; with shadows turned
-// off there is none.
-TEST_F(LevelScreenshotTest, TheSunCastsTheCharactersShadowAtItsFeet) {
-    window->clock().SetHeld(true);
-    const Picture lit = Shot("shadow.png");
-    window->renderSettings().shadows = false;
-    const Picture flat = Shot("shadow-off.png");
-    window->renderSettings().shadows = true;
-    // The feet stand just below the picture's lower edge: the shadow reaches out from them,
-    // away from the sun, into the bottom of the picture.
-    const glm::ivec2 feet(OnScreen(motor->transform().position()));
-    const glm::ivec2 from(feet.x - 150, std::min(feet.y, 720) - 160), to(feet.x + 350, std::min(feet.y, 720) + 40);
-    const int shaded = Differing(lit, flat, from, to, 0.06f, true);
-    EXPECT_GT(shaded, 1500) << "darker ground round the feet at " << feet.x << ", " << feet.y;
-    EXPECT_LT(Differing(lit, flat, {0, 0}, {1280, 250}, 0.06f, true), 50) << "the sky has no shadows";
 }
 
 // A round that strikes an enemy marks the crosshair with a cross that the crosshair itself

@@ -11,7 +11,7 @@
 #include "app/GameSetup.h"
 #include "app/window/GameWindow.h"
 #include "engine/core/Engine.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
 #include "game/level/GameManager.h"

@@ -9,7 +9,7 @@
 
 #include "app/window/Letterbox.h"
 #include "engine/core/Color.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 class Engine;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <SDL.h>
 
 #include "ScreenshotCheck.h"
+#include "game/JournalKinds.h"
 #include "support/TempFolder.h"
 #include "app/GameSetup.h"
 #include "app/bot/Autoplay.h"
@@ -22,7 +25,7 @@
 #include "game/settings/PlayerSettings.h"
 #include "engine/settings/SqliteSettingsStore.h"
 #include "engine/scene/ContentLibrary.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
@@ -229,8 +232,8 @@ private:
 
 TEST_F(AutoplayScreenshotTest, TheMenuALevelInCombatAndItsResultsShowWhatTheSceneHolds) {
     int levelsStarted = 0;
-    const std::size_t listener = engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
-        if (e.kind == "level start") ++levelsStarted;
+    const engine::Subscription listener = engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
+        if (e.kind == game::journal::kLevelStart) ++levelsStarted;
     });
     StartAutoplay();
 
@@ -294,7 +297,6 @@ TEST_F(AutoplayScreenshotTest, TheMenuALevelInCombatAndItsResultsShowWhatTheScen
     }
     botHeld = false;
     EXPECT_TRUE(PlayUntil([&] { return levelsStarted == 2; }, 60)) << "next: the second level";
-    engine.System<engine::Journal>().StopListening(listener);
 }
 
 // A person at the window: clicks (SDL mouse events through the window's own event loop)
@@ -439,6 +441,23 @@ TEST(WindowProgramTest, TakesAScreenshotFromTheCommandLine) {
     const engine::SceneObject* cash = engine.FindByPath("MenuCanvas/UpperBar/CashPill/Cash");
     ASSERT_NE(cash, nullptr);
     EXPECT_GT(check.CountNear(engine::UiRect::WorldRectOf(*cash), cash->Get<engine::Text>()->color), 12);
+}
+
+// A window opened on a profile another copy of the game holds ends at once, before any
+// window shows, with status 1 and the reason.
+TEST(WindowProgramTest, ASecondWindowOnAProfileInUseIsRefused) {
+    testing_support::TempFolder folder;
+    const fs::path shot = folder.path() / "second.png", log = folder.path() / "log.txt";
+    auto held = engine::SqliteSettingsStore::Open(folder.path() / "profile.db");
+    const std::string command = std::string(SC_PROGRAM) + " --profile " + (folder.path() / "profile.db").string() +
+                                " --screenshot " + shot.string() + " --after 0.5 > " + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+    EXPECT_FALSE(fs::exists(shot));
+    std::ifstream printed(log);
+    const std::string text((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("is in use by another copy of the game"), std::string::npos) << text;
 }
 
 // `--autoplay` in the window: the bot answers the start-up scene's consent through the

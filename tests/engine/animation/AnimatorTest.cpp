@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 
 #include <cmath>
 #include <string>
@@ -232,7 +232,7 @@ TEST(AnimatorControllerTest, WritesBackWhatItReads) {
 
 TEST(AnimatorControllerTest, SceneFilesNameAControllerOrWriteOneInPlace) {
     engine::Engine engine;
-    auto& library = engine.media().animators();
+    auto& library = engine.media().Get<engine::AnimatorControllerLibrary>();
     testing_support::TempFolder folder;
     folder.Write("Gate.json", kGate.dump());
     folder.Write("Broken.json", R"({"states": []})");

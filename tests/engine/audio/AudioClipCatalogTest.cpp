@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipCatalog.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "support/FieldValues.h"
 #include "support/TempFolder.h"
@@ -16,7 +16,7 @@ using engine::AudioClipCatalog;
 class AudioClipCatalogTest : public ::testing::Test {
 protected:
     engine::MediaCatalogs media;
-    AudioClipCatalog& catalog = media.clips();
+    AudioClipCatalog& catalog = media.Get<engine::AudioClipCatalog>();
 };
 
 TEST_F(AudioClipCatalogTest, GameContentLoads) {

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/audio/AudioClipCatalog.h"
+#include "engine/core/MediaCatalogs.h"
 #include "engine/audio/GlobalVolume.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -22,7 +23,7 @@ using Kind = engine::AudioEventKind;
 class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() {
-        auto& clips = engine.media().clips();
+        auto& clips = engine.media().Get<engine::AudioClipCatalog>();
         clips.Add("Music", 2.0f);
         clips.Add("Click", 0.1f);
         object = &engine.CreateObject("Speaker");
@@ -247,7 +248,7 @@ TEST_F(AudioSourceTest, ABackEndOtherThanTheRecorderGetsTheEvents) {
 // A sound in the world carries where it is; a looping one moving about tells the back-end
 // where it has got to, a still one does not.
 TEST_F(AudioSourceTest, SoundsInTheWorldCarryTheirPlaceAndFollowTheirObject) {
-    engine.media().clips().Add("Rotor", 1.0f);
+    engine.media().Get<engine::AudioClipCatalog>().Add("Rotor", 1.0f);
     engine::SceneObject& drone = engine.CreateObject("Drone");
     drone.transform().SetPosition({4, 2, 0});
     AudioSource* rotor = nullptr;
@@ -296,7 +297,7 @@ TEST_F(AudioSourceTest, SoundsInTheWorldFollowTheGamesEffectsSwitch) {
     bool effects = false;
     audio.effectsSwitch = [&effects] { return effects; };
     audio.ApplyEffectsSwitch();
-    engine.media().clips().Add("Hum", 2.0f);
+    engine.media().Get<engine::AudioClipCatalog>().Add("Hum", 2.0f);
     engine::SceneObject& laser = engine.CreateObject("Laser");
     AudioSource* hum = nullptr;
     {

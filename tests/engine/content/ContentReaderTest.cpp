@@ -70,7 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
              }(),
              "f.json: k7: the key \"k7\" is written twice"},
         Case{"values nested past the limit", std::string(201, '[') + std::string(201, ']'),
-             "f.json: values nested deeper than 200 levels at line 1, column 201"}));
+             "f.json: values nested deeper than 200 levels at line 1, column 201"},
+        // The place of a syntax error is found by a walk that once took a call per level.
+        Case{"a million lists never closed", R"({"version": 2, "objects": [)" + std::string(1'000'000, '['),
+             "f.json: values nested deeper than 200 levels at line 1, column 226"},
+        Case{"a million lists with a fault inside",
+             [] {
+                 std::string text;
+                 for (int i = 0; i < 1'000'000; ++i) text += "[1,";
+                 return text + "x";
+             }(),
+             "f.json: values nested deeper than 200 levels at line 1, column 601"},
+        Case{"a fault before lists nested past the limit", "[1 2, " + std::string(1'000'000, '['),
+             "f.json: not valid JSON at line 1, column 4: unexpected '2'"}));
 
 TEST(ContentReader, ReadsEveryKindOfValueWithCommentsAllowed) {
     ContentDocument doc;

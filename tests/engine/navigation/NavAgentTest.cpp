@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/navigation/SupportNavigationScene.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <DetourNavMesh.h>
 
@@ -18,7 +19,7 @@
 #include "engine/navigation/NavMeshCacheKey.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/navigation/SupportNavigationScene.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -171,6 +172,32 @@ TEST_F(NavMeshCacheTest, DamagedOrForeignFilesAreRebuiltNeverLoaded) {
         }
         EXPECT_EQ(ReadFile(StoredFile(folder.path())), good) << c.what << ": stored again, whole";
     }
+}
+
+// A pipe under the file's name used to hold the start up for good, waiting for a writer.
+TEST_F(NavMeshCacheTest, WhatIsNoRegularFileIsNeverOpenedButBuiltAgain) {
+    Bytes good;
+    {
+        GameRun first(folder.path());
+        good = ReadFile(StoredFile(folder.path()));
+    }
+    const fs::path file = StoredFile(folder.path());
+    fs::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    {
+        GameRun run(folder.path());
+        EXPECT_FALSE(run.fromCache());
+        EXPECT_TRUE(run.navigation.hasMesh());
+        EXPECT_TRUE(run.engine.log().Contains("is not a regular file; building the mesh again"));
+    }
+    EXPECT_TRUE(fs::is_regular_file(file)) << "the built mesh took the pipe's place";
+    EXPECT_EQ(ReadFile(file), good);
+
+    fs::remove(file);
+    fs::create_directory(file);
+    GameRun folderInTheWay(folder.path());
+    EXPECT_TRUE(folderInTheWay.navigation.hasMesh());
+    EXPECT_TRUE(folderInTheWay.engine.log().Contains("is not a regular file; building the mesh again"));
 }
 
 TEST_F(NavMeshCacheTest, AnEmptyFolderStoresNothingAndAnUnwritableOneOnlyWarns) {

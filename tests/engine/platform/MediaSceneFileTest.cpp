@@ -10,7 +10,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
+#include "engine/media/MediaContent.h"
 #include "engine/rendering/MaterialLibrary.h"
 #include "engine/rendering/ShapeRenderer.h"
 #include "engine/scene/MemoryTemplateSource.h"
@@ -24,10 +25,10 @@ using nlohmann::json;
 class MediaSceneFileTest : public ::testing::Test {
 protected:
     MediaSceneFileTest() {
-        EXPECT_EQ(engine.media().UseContent(SC_SOURCE_DIR "/content"), "");
+        EXPECT_EQ(engine::UseMediaContent(engine.media(), SC_SOURCE_DIR "/content"), "");
         engine::Material stone;
         stone.SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1});
-        engine.media().materials().Register("TestStone", stone);
+        engine.media().Get<engine::MaterialLibrary>().Register("TestStone", stone);
     }
 
     static json Scene(const json& gateFields) {

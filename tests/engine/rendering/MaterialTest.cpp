@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 
 #include <string>
 
@@ -30,9 +30,9 @@ protected:
         glow.SetColor(Color::White());
         glow.SetColor(Material::kEmissionColor, Color::Black());
         glow.SetTexture("lava");
-        engine.media().materials().Register("Glow", glow);
+        engine.media().Get<engine::MaterialLibrary>().Register("Glow", glow);
         std::string error;
-        shared = engine.media().materials().Get("Glow", error);
+        shared = engine.media().Get<engine::MaterialLibrary>().Get("Glow", error);
         for (auto* r : {&a, &b}) {
             *r = &engine.CreateObject("Ball").Add<ShapeRenderer>();
             (*r)->SetSharedMaterial(shared);
@@ -65,7 +65,7 @@ TEST_F(RendererTest, ARenderersOwnMaterialLeavesTheSharedOneAlone) {
 
 TEST_F(RendererTest, TintingTheSharedMaterialTintsEveryRendererThatDrawsIt) {
     std::string error;
-    EXPECT_EQ(engine.media().materials().Get("Glow", error), shared) << "one shared material per name";
+    EXPECT_EQ(engine.media().Get<engine::MaterialLibrary>().Get("Glow", error), shared) << "one shared material per name";
     shared->SetColor(kOrange);
     EXPECT_EQ(a->drawnMaterial().color(), kOrange);
     EXPECT_EQ(b->drawnMaterial().color(), kOrange);
@@ -181,7 +181,7 @@ TEST(MaterialTest, MaterialFilesAreReadAndCheckedByName) {
 
 TEST(MaterialTest, SceneFilesSetShapeTintAndSharedMaterial) {
     engine::Engine engine;
-    engine.media().materials().Register("Stone", Material());
+    engine.media().Get<engine::MaterialLibrary>().Register("Stone", Material());
     const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find("ShapeRenderer");
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->IsA<engine::Renderer>());
@@ -199,7 +199,7 @@ TEST(MaterialTest, SceneFilesSetShapeTintAndSharedMaterial) {
     testing_support::Read(*material, r, "Stone", &engine.media());
     testing_support::Read(*shape, r, "Sphere");
     std::string error;
-    EXPECT_EQ(r.sharedMaterial(), engine.media().materials().Get("Stone", error));
+    EXPECT_EQ(r.sharedMaterial(), engine.media().Get<engine::MaterialLibrary>().Get("Stone", error));
     EXPECT_EQ(r.shape, engine::PrimitiveShape::Sphere);
 }
 

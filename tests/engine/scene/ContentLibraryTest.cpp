@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/ContentLibrary.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/scene/SupportSceneTypes.h"
 #include "support/TempFolder.h"
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/ContentLibrary.h"
-#include "engine/scene/Scenes.h"
+#include "engine/core/Scenes.h"
 #include "engine/scene/SupportSceneTypes.h"
 
 namespace {

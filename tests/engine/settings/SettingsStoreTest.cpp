@@ -19,6 +19,7 @@
 #include "engine/settings/ProfilePath.h"
 #include "engine/settings/SettingsStoreError.h"
 #include "engine/settings/SqliteSettingsStore.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -233,13 +234,14 @@ TEST_F(SqliteStoreFileTest, NewProfileIsMarkedAndInWalMode) {
     EXPECT_EQ(QueryInt(file, "SELECT int_value FROM settings WHERE key = 'Coins' AND text_value IS NULL"), 5);
 }
 
-// Two copies of the game started at once on a profile that does not exist yet: both
-// must open it as the same new profile, neither may take the other's half-made file
-// for a foreign database.
-TEST_F(SqliteStoreFileTest, TwoOpensOfTheSameNewFileBothSucceed) {
+// Two copies of the game started at once on a profile that does not exist yet: one gets
+// it as a new profile, the other is told it is in use, and neither takes the other's
+// half-made file for a foreign database.
+TEST_F(SqliteStoreFileTest, OfTwoOpensOfTheSameNewFileAtOnceOneGetsIt) {
     for (int round = 0; round < 40; ++round) {
         const fs::path file = dir_ / ("race-" + std::to_string(round) + ".db");
         std::atomic<int> ready{0};
+        std::unique_ptr<SqliteSettingsStore> stores[2];
         std::string problems[2];
         std::thread openers[2];
         for (int i = 0; i < 2; ++i) {
@@ -248,19 +250,34 @@ TEST_F(SqliteStoreFileTest, TwoOpensOfTheSameNewFileBothSucceed) {
                 while (ready.load() < 2) {
                 }
                 try {
-                    SqliteSettingsStore::Open(file)->SetInt("Opener" + std::to_string(i), 1);
+                    stores[i] = SqliteSettingsStore::Open(file);
+                    stores[i]->SetInt("Opener" + std::to_string(i), 1);
                 } catch (const SettingsStoreError& error) {
                     problems[i] = error.what();
                 }
             });
         }
         for (std::thread& t : openers) t.join();
-        ASSERT_EQ(problems[0], "") << "round " << round;
-        ASSERT_EQ(problems[1], "") << "round " << round;
+        const int winner = stores[0] ? 0 : 1;
+        ASSERT_TRUE(stores[winner]) << "round " << round << ": " << problems[0] << " / " << problems[1];
+        EXPECT_EQ(problems[winner], "") << "round " << round;
+        const std::string& refused = problems[1 - winner];
+        EXPECT_NE(refused.find("in use by another copy of the game"), std::string::npos) << "round " << round << ": " << refused;
+        stores[0].reset();
+        stores[1].reset();
         auto store = SqliteSettingsStore::Open(file);
-        EXPECT_EQ(store->GetInt("Opener0"), 1);
-        EXPECT_EQ(store->GetInt("Opener1"), 1);
+        EXPECT_EQ(store->GetInt("Opener" + std::to_string(winner)), 1);
+        EXPECT_FALSE(store->HasKey("Opener" + std::to_string(1 - winner)));
     }
+}
+
+// The lock lasts as long as the store: one closed, the profile opens again at once.
+TEST_F(SqliteStoreFileTest, AProfileHeldOpenIsRefusedUntilItsStoreCloses) {
+    auto held = SqliteSettingsStore::Open(Profile());
+    held->SetInt("TotalCash", 500);
+    ExpectRefusedUntouched(Profile(), "is in use by another copy of the game");
+    held.reset();
+    EXPECT_EQ(SqliteSettingsStore::Open(Profile())->GetInt("TotalCash"), 500);
 }
 
 TEST_F(SqliteStoreFileTest, ZeroByteFileBecomesAProfile) {
@@ -410,7 +427,75 @@ TEST_F(SqliteStoreFileTest, FailedWriteThrowsAndKeepsTheOldValue) {
 
     // The statements must be usable again after a failure.
     store->SetInt("Coins", 9);
+    store.reset();
     EXPECT_EQ(SqliteSettingsStore::Open(Profile())->GetInt("Coins"), 9);
+}
+
+// --- A full disk ---------------------------------------------------------------------------
+
+class FullDiskTest : public SqliteStoreFileTest {
+protected:
+    testing_support::SmallDisk disk_;
+};
+
+// The log is most of what the profile takes beyond its pages: on a full disk it goes back
+// into the file and is cut short, which makes room for the write.
+TEST_F(FullDiskTest, AWriteRefusedForWantOfSpaceFoldsTheLogBackAndGoesAgain) {
+    auto store = SqliteSettingsStore::Open(Profile());
+    for (int i = 0; i < 40; ++i) store->SetInt("TotalCash", i);  // 40 frames in the log
+    ASSERT_GT(fs::file_size(Profile().string() + "-wal"), 100'000u);
+    disk_.Fill();
+    EXPECT_NO_THROW(store->SetInt("TotalCash", 900));
+    SettingsStore::Batch result;
+    result.SetInt("TotalCash", 1400).SetInt("LevelNo0Chapter0Stars", 3);
+    EXPECT_NO_THROW(store->Commit(result));
+    store.reset();
+    auto reopened = SqliteSettingsStore::Open(Profile());
+    EXPECT_EQ(reopened->GetInt("TotalCash"), 1400);
+    EXPECT_EQ(reopened->GetInt("LevelNo0Chapter0Stars"), 3);
+}
+
+TEST_F(FullDiskTest, TheLogIsEmptyAfterEachBatch) {
+    auto store = SqliteSettingsStore::Open(Profile());
+    for (int level = 0; level < 5; ++level) {
+        store->SetInt("Revieve", 0);
+        SettingsStore::Batch result;
+        result.SetInt("TotalCash", 100 * level).SetInt("LevelsUnlocked0", level + 2);
+        store->Commit(result);
+        EXPECT_EQ(fs::file_size(Profile().string() + "-wal"), 0u) << "level " << level;
+    }
+}
+
+// With no room for the log's index beside it the profile is still read, so the game can
+// play on it; writes fail for want of space until there is room, then land.
+TEST_F(FullDiskTest, AProfileOnAFullDiskOpensToBeRead) {
+    SqliteSettingsStore::Open(Profile())->SetInt("TotalCash", 500);
+    ASSERT_FALSE(fs::exists(Profile().string() + "-shm")) << "a closed profile leaves no index";
+    disk_.Fill();
+    auto store = SqliteSettingsStore::Open(Profile());
+    EXPECT_NE(store->openProblem().find("the disk is full"), std::string::npos) << store->openProblem();
+    EXPECT_EQ(store->GetInt("TotalCash"), 500);
+    try {
+        store->SetInt("TotalCash", 600);
+        ADD_FAILURE() << "a write landed on a full disk";
+    } catch (const SettingsStoreError& error) {
+        EXPECT_TRUE(error.diskFull()) << error.what();
+    }
+    EXPECT_EQ(store->GetInt("TotalCash"), 500);
+    disk_.MakeRoom(1 << 20);
+    store->SetInt("TotalCash", 700);
+    store.reset();
+    EXPECT_EQ(SqliteSettingsStore::Open(Profile())->GetInt("TotalCash"), 700);
+}
+
+TEST_F(FullDiskTest, ANewProfileOnAFullDiskIsRefusedAsFull) {
+    disk_.Fill();
+    try {
+        SqliteSettingsStore::Open(Profile());
+        ADD_FAILURE() << "a new profile opened on a full disk";
+    } catch (const SettingsStoreError& error) {
+        EXPECT_TRUE(error.diskFull()) << error.what();
+    }
 }
 
 TEST_F(SqliteStoreFileTest, ABatchIsSavedWholeOrNotAtAll) {
@@ -427,15 +512,14 @@ TEST_F(SqliteStoreFileTest, ABatchIsSavedWholeOrNotAtAll) {
     EXPECT_THROW(store->Commit(refused), SettingsStoreError);
     EXPECT_EQ(store->GetInt("TotalCash"), 100);
     EXPECT_FALSE(store->HasKey("Note"));
-    auto reopened = SqliteSettingsStore::Open(Profile());
-    EXPECT_EQ(reopened->GetInt("TotalCash"), 100);
-    EXPECT_FALSE(reopened->HasKey("Note"));
-    reopened.reset();
+    EXPECT_EQ(QueryInt(Profile(), "SELECT int_value FROM settings WHERE key = 'TotalCash'"), 100);
+    EXPECT_EQ(QueryInt(Profile(), "SELECT count(*) FROM settings WHERE key = 'Note'"), 0);
 
     SettingsStore::Batch accepted;
     accepted.SetInt("TotalCash", 600).SetString("Note", "paid").SetInt("TotalCash", 700);
     store->Commit(accepted);
     EXPECT_EQ(store->GetInt("TotalCash"), 700) << "a later write of a key wins";
+    store.reset();
     EXPECT_EQ(SqliteSettingsStore::Open(Profile())->GetString("Note"), "paid");
 }
 

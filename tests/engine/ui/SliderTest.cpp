@@ -20,7 +20,7 @@ protected:
         slider->maxValue = 100;
         slider->step = 5;
         slider->fill.Reset(fill);
-        slider->onValueChanged.AddListener([this] { ++changes; });
+        slider->onValueChanged.AddListener(*slider, [this] { ++changes; });
     }
 
     engine::Slider* slider = nullptr;

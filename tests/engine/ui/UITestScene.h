@@ -44,7 +44,7 @@ public:
         engine::SceneObject& object = Element(name, parent, x, y, w, h);
         object.Add<engine::Image>();
         auto& button = object.Add<engine::Button>();
-        if (clicks) button.onClick.AddListener([clicks] { ++*clicks; });
+        if (clicks) button.onClick.AddListener(button, [clicks] { ++*clicks; });
         return button;
     }
 

@@ -191,14 +191,15 @@ TEST_F(UIInputTest, PathTapsPreferTheActiveObjectAmongNamesakes) {
     first.Activate(false);
     SceneObject& second = Element("Page", canvas, 500, 500, 100, 100);
     int secondClicks = 0;
-    second.Add<Button>().onClick.AddListener([&] { ++secondClicks; });
+    Button& button = second.Add<Button>();
+    button.onClick.AddListener(button, [&] { ++secondClicks; });
     EXPECT_EQ(input().TapPath("Canvas/Page").outcome, TapOutcome::Pressed);
     EXPECT_EQ(secondClicks, 1);
 }
 
 TEST_F(UIInputTest, QueuedTapsAreResolvedInTheFramesUIStep) {
     bool clickedInFrame = false;
-    play.onClick.AddListener([&] { clickedInFrame = true; });
+    play.onClick.AddListener(play, [&] { clickedInFrame = true; });
     input().QueueTap({150, 120});
     input().QueueTap({400, 400});
     EXPECT_EQ(playClicks, 0) << "nothing happens until the frame runs";
@@ -259,7 +260,7 @@ protected:
         UIInputTest::SetUp();
         toggle.graphic = &check;
         toggle.SetIsOnWithoutNotify(false);
-        toggle.onValueChanged.AddListener([this] { changes.push_back(toggle.isOn); });
+        toggle.onValueChanged.AddListener(toggle, [this] { changes.push_back(toggle.isOn); });
     }
 };
 

@@ -19,29 +19,24 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
 
+// Each case has an engine of its own, and so ads resources of its own.
 class AdsAssetsTest : public ::testing::Test {
 protected:
-    ~AdsAssetsTest() override {
-        AdsIDS::Unload();
-        AdsIDS::Resources().Clear();
-        AdsIDS::Resources().SetDirectory({});
-        StoreLinks::Resources().Clear();
-        StoreLinks::Resources().SetDirectory({});
-    }
     void Write(const std::string& file, const std::string& text) {
         std::filesystem::create_directories(dir.path() / "ads");
         std::ofstream(dir.path() / "ads" / file) << text;
     }
 
     services::testing::TempDir dir;
+    engine::Engine engine;
 };
 
 TEST_F(AdsAssetsTest, TheShippedAssetsLoadWithWellFormedIds) {
-    UseAdsContent(kContent);
+    UseAdsContent(engine, kContent);
     std::string error;
     const auto ids = AdsIDS::Instance(error);
     ASSERT_TRUE(ids) << error;
-    EXPECT_EQ(AdsIDS::instance, ids);
+    EXPECT_EQ(AdsIDS::Loaded(), ids);
     EXPECT_TRUE(ids->adsEnabled);
     for (const std::string* unit :
          {&ids->appID, &ids->bannerID, &ids->bigBannerID, &ids->adeptiveBannerID, &ids->intertestialID,
@@ -58,8 +53,7 @@ TEST_F(AdsAssetsTest, TheShippedAssetsLoadWithWellFormedIds) {
 }
 
 TEST_F(AdsAssetsTest, TheShippedSettingsServeTheFacadeItsAds) {
-    UseAdsContent(kContent);
-    engine::Engine engine;
+    UseAdsContent(engine, kContent);
     services::ServicesSetup setup = services::ServicesSetup::FromContent(kContent);
     setup.config.ApplyOverride("timing=frame");
     setup.config.ApplyOverride("primary.loadSuccessRate=1");
@@ -75,7 +69,7 @@ TEST_F(AdsAssetsTest, TheShippedSettingsServeTheFacadeItsAds) {
 
 TEST_F(AdsAssetsTest, KeysLeftOutKeepTheDefaults) {
     Write("Ad ids.json", R"({"TestAds": false})");
-    UseAdsContent(dir.path());
+    UseAdsContent(engine, dir.path());
     std::string error;
     const auto ids = AdsIDS::Instance(error);
     ASSERT_TRUE(ids) << error;
@@ -96,10 +90,10 @@ class BadAdIdsTest : public AdsAssetsTest, public ::testing::WithParamInterface<
 
 TEST_P(BadAdIdsTest, IsRefusedWithAnErrorNamingTheProblem) {
     if (GetParam().file) Write("Ad ids.json", GetParam().file);
-    UseAdsContent(dir.path());
+    UseAdsContent(engine, dir.path());
     std::string error;
     EXPECT_FALSE(AdsIDS::Instance(error));
-    EXPECT_FALSE(AdsIDS::instance);
+    EXPECT_FALSE(AdsIDS::Loaded());
     EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
 }
 
@@ -125,7 +119,7 @@ TEST_F(AdsAssetsTest, ABadIdIsEmptiedAndNamedWhileTheRestLoads) {
                              "rewadedAdId": "primary/rewarded", "appOpenID": "primary/app-open",
                              "SecondAdsID": "second/game", "InterstialPlaceMentID": "Interstitial",
                              "RewardedPlacementId": "Rewarded", "TestAds": false})");
-    UseAdsContent(dir.path());
+    UseAdsContent(engine, dir.path());
     std::string error;
     const auto ids = AdsIDS::Instance(error);
     ASSERT_TRUE(ids) << error;
@@ -147,7 +141,7 @@ TEST_F(AdsAssetsTest, ABadIdIsEmptiedAndNamedWhileTheRestLoads) {
 
 TEST_F(AdsAssetsTest, StoreLinksRefuseAddressesThatAreNotWebPages) {
     Write("Store links.json", R"({"promoGames": ["https://a.example.com", "file:///etc/passwd", "", ""]})");
-    UseAdsContent(dir.path());
+    UseAdsContent(engine, dir.path());
     std::string error;
     EXPECT_FALSE(StoreLinks::Get(error));
     EXPECT_NE(error.find("Store links.json: promoGames[1]: only http and https"), std::string::npos) << error;

@@ -48,7 +48,8 @@ protected:
 
 TEST_F(SecondNetworkScriptTest, TakesItsIdsFromTheAssetAndStartsTheNetwork) {
     std::vector<std::string> console;
-    const auto listening = SecondNetworkScript::OnDebugLog.Subscribe([&](const std::string& l) { console.push_back(l); });
+    engine::Subscription listening =
+        SecondNetworkScript::OnDebugLog(rig.engine).Subscribe([&](const std::string& l) { console.push_back(l); });
     SecondNetworkScript& script = Make();
     EXPECT_TRUE(rig.engine.log().Contains("AdsIDS.instance cannot be found"));
     EXPECT_TRUE(rig.engine.log().Contains("AdsIDS.instance Has Been Re Assigned and Managed Successfully"));
@@ -59,7 +60,7 @@ TEST_F(SecondNetworkScriptTest, TakesItsIdsFromTheAssetAndStartsTheNetwork) {
     EXPECT_TRUE(script.object().persistent());
 
     rig.Run(2.0);
-    SecondNetworkScript::OnDebugLog.Unsubscribe(listening);
+    listening.End();
     EXPECT_EQ(SecondNetworkScript::Instance.get(), &script);
     EXPECT_TRUE(rig.engine.log().Contains("Android supported by Advertisement"));
     EXPECT_EQ(console, (std::vector<std::string>{"Init Success", "Load Success: second/interstitial/test",
@@ -289,7 +290,7 @@ TEST(RewaredAdsEventsTest, ForwardsPrimaryRewardsWhileEnabledFromOneSecondOn) {
     engine::SceneObject& panel = rig.engine.CreateObject("Panel");
     auto& events = panel.Add<RewaredAdsEvents>();
     int grants = 0;
-    events.onRewardedAdsDisplayed.AddListener([&] { ++grants; });
+    events.onRewardedAdsDisplayed.AddListener(events, [&] { ++grants; });
 
     rig.Run(0.9);
     EXPECT_TRUE(ads.OnUserEarnedReward.empty()) << "not before 1 s";

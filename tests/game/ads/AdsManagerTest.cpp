@@ -84,7 +84,7 @@ TEST_P(FirstRewardedTest, ShowsAfterTheOverlayFromTheNetworkThatHasAnAd) {
     AdsManager& ads = rig.MakeFacade();
     Rewards();
     int hook = 0;
-    ads.OnUserEarnedReward.Subscribe([&] { ++hook; });
+    const engine::Subscription hearing = ads.OnUserEarnedReward.Subscribe([&] { ++hook; });
     rig.Run(2.0);
 
     ads.ShowRewardedAds();
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(, FirstRewardedTest,
 TEST_F(AdsManagerTest, ARewardArrivesEvenWhenANewRequestReplacesTheShownAd) {
     AdsManager& ads = Ready();
     int hook = 0;
-    ads.OnUserEarnedReward.Subscribe([&] { ++hook; });
+    const engine::Subscription hearing = ads.OnUserEarnedReward.Subscribe([&] { ++hook; });
     ads.RequestRewardedVideo();
     rig.Run(AdsRig::kLoad + 0.2);
     ads.ShowPrimaryRewardAds();
@@ -297,7 +297,8 @@ TEST_F(AdsManagerTest, AFullScreenAdCoversTheGamesTapsAndSound) {
     rect.size = {200, 80};
     play.Add<engine::Image>();
     int clicks = 0;
-    play.Add<engine::Button>().onClick.AddListener([&] { ++clicks; });
+    auto& button = play.Add<engine::Button>();
+    button.onClick.AddListener(button, [&] { ++clicks; });
     auto& audio = rig.engine.System<engine::Audio>();
     audio.SetListenerVolume(0.7f);
     auto heard = [&] {
@@ -414,7 +415,7 @@ TEST_P(SecondCompletionTest, GrantsOnlyACompletedViewOfTheRewardedPlacement) {
     AdsManager& ads = Ready();
     Rewards();
     int hook = 0;
-    ads.OnUserEarnedReward.Subscribe([&] { ++hook; });
+    const engine::Subscription hearing = ads.OnUserEarnedReward.Subscribe([&] { ++hook; });
     ads.ShowEnded(GetParam().placement, GetParam().state);
     EXPECT_EQ(Coins(), GetParam().grants ? RewardManager::kCoinsPerVideo : 0);
     EXPECT_EQ(hook, 0) << "the hook is the primary network's alone";

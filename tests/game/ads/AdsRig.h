@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/util/Clock.h"
+#include "game/ads/AdsAssets.h"
 #include "game/ads/AdsIDS.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/StoreLinks.h"
@@ -30,8 +31,6 @@ public:
     static constexpr double kSecondShow = 5.0;
 
     AdsRig() : engine(Options(clock)) {
-        AdsIDS::Unload();
-        AdsIDS::Resources().Clear();
         ids = std::make_shared<AdsIDS>();
         ids->TestAds = false;
         ids->appID = "rig/app";
@@ -60,17 +59,12 @@ public:
         second.loadSeconds = kSecondLoad;
         second.showSeconds = kSecondShow;
     }
-    ~AdsRig() {
-        AdsIDS::Unload();
-        AdsIDS::Resources().Clear();
-        StoreLinks::Resources().Clear();
-    }
     AdsRig(const AdsRig&) = delete;
     AdsRig& operator=(const AdsRig&) = delete;
 
     // Installs the services with `setup` and the asset with `ids` (null: no asset at all).
     void Install(bool withAsset = true) {
-        if (withAsset) AdsIDS::Resources().Register(AdsIDS::kResourceName, ids);
+        if (withAsset) AdsAssets::Of(engine).ids.Register(AdsIDS::kResourceName, ids);
         services().Install(setup);
     }
 

@@ -26,7 +26,6 @@ protected:
         ads->bannerBGScript = painter;
         ads->showBannerBackground = true;
     }
-    ~BannerBgManagerTest() override { BannerBgManager::Sim = SimDevice::None; }
 
     engine::Screen& screen() { return rig.engine.System<engine::Screen>(); }
     const std::vector<engine::GuiItem>& Painted() {
@@ -134,7 +133,7 @@ TEST_F(BannerBgManagerTest, ASafeAreaChangeIsAppliedAndLogged) {
 
     // In the editor a simulated device stands in for the screen.
     rig.engine.System<engine::Platform>().SetPlatform(engine::PlatformKind::Workbench);
-    BannerBgManager::Sim = SimDevice::Pixel3XL_LSL;
+    BannerBgManager::Sim(rig.engine) = SimDevice::Pixel3XL_LSL;
     rig.Step();
     EXPECT_GT(painter->LastSafeArea.x, 0) << "the notch is on the left";
     EXPECT_EQ(painter->ScreenSafeArea->GetSafeArea(), painter->LastSafeArea);

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsRig.h"
 #include "game/ads/IdSetter.h"
-#include "game/ads/RewardIntersitialAdController.h"
+#include "game/level/RewardIntersitialAdController.h"
 #include "game/ads/RewardManager.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"

@@ -4,7 +4,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
+#include "engine/media/MediaContent.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/enemies/KillTally.h"
 #include "game/level/GameManager.h"
@@ -45,7 +46,7 @@ void Shoot(engine::SceneObject& target, float damage) {
 }
 
 EnemyScene::EnemyScene(const std::string& fixture) {
-    if (std::string problem = engine.media().UseContent(fs::path(SC_SOURCE_DIR) / "content"); !problem.empty())
+    if (std::string problem = engine::UseMediaContent(engine.media(), fs::path(SC_SOURCE_DIR) / "content"); !problem.empty())
         throw std::runtime_error(problem);
     engine::ContentLibrary library(FixtureContent(), engine.sharedMedia());
     library.Install(engine);

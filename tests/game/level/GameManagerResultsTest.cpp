@@ -8,6 +8,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/JournalKinds.h"
 #include "game/level/GameManager.h"
 #include "game/level/SupportLevelScene.h"
 #include "kit/character/CharacterHealth.h"
@@ -116,8 +117,8 @@ TEST_F(ResultsTest, TheCompletionReportsThePlayTimeTheTimeStarWasGradedOn) {
     Open();
     StepSeconds(2.0f);
     double reported = -1;
-    engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
-        if (e.kind == "level complete") reported = std::get<double>(*e.Find("play time"));
+    const engine::Subscription listening = engine.System<engine::Journal>().Listen([&](const engine::JournalEntry& e) {
+        if (e.kind == game::journal::kLevelComplete) reported = std::get<double>(*e.Find("play time"));
     });
     const float before = manager->playTime();
     manager->LevelComplete();

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/enemies/HealthBarAnchor.h"
-#include "game/level/EnemyHealthBars.h"
+#include "game/enemies/EnemyHealthBars.h"
 #include "game/level/LevelProgressDisplay.h"
 #include "kit/camera/ThirdPersonCamera.h"
 #include "kit/character/CharacterHealth.h"

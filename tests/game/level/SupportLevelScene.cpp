@@ -1,5 +1,5 @@
 #include "game/level/SupportLevelScene.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 
 #include <algorithm>
 
@@ -51,7 +51,7 @@ engine::EngineOptions WithStore(std::unique_ptr<engine::SettingsStore> store) {
 }  // namespace
 
 LevelScene::LevelScene(std::unique_ptr<engine::SettingsStore> store) : engine(WithStore(std::move(store))) {
-    for (const char* clip : kClips) engine.media().clips().Add(clip, 0.5f);
+    for (const char* clip : kClips) engine.media().Get<engine::AudioClipCatalog>().Add(clip, 0.5f);
 }
 
 LevelScene::~LevelScene() = default;

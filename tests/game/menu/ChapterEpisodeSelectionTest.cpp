@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "engine/scene/SceneLoad.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,5 @@
 #include "game/menu/SupportMenuScene.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/audio/AudioClipCatalog.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/scene/SceneLoad.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/settings/SettingsStoreError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -65,7 +65,7 @@ void RefusingStore::Commit(const Batch& batch) {
 }
 
 MenuScene::MenuScene(std::unique_ptr<engine::SettingsStore> store) : engine(Options(clock, std::move(store))) {
-    for (const char* clip : {"MenuMusic", "Click"}) engine.media().clips().Add(clip, 0.5f);
+    for (const char* clip : {"MenuMusic", "Click"}) engine.media().Get<engine::AudioClipCatalog>().Add(clip, 0.5f);
     engine.scenes().Register("MainMenu", [this](engine::Engine&) { Build(); });
     engine.scenes().Register("GameplayChapter01", [](engine::Engine& e) { e.CreateObject("Chapter01Level"); });
     engine.scenes().Register("GameplayChapter02", [](engine::Engine& e) { e.CreateObject("Chapter02Level"); });

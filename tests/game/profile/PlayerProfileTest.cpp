@@ -56,6 +56,18 @@ TEST(PlayerProfileTest, BuiltKeysHaveTheirExactText) {
     EXPECT_EQ(game::keys::PlayerUnlocked(0), "PlayerUnlocked0");
 }
 
+// What a profile check refuses or repairs as a number key holding text.
+TEST(PlayerProfileTest, NumberKeysAreEveryKeyButTheTextOnesBuiltOnesIncluded) {
+    for (const char* key : {"TotalCash", "Revieve", "LevelNo", "LevelsUnlocked1", "LevelNo12Chapter0Stars", "GunUnlocked0",
+                            "PlayerUnlocked3", "MouseSensitivity", "HintsSeen"})
+        EXPECT_TRUE(game::keys::HoldsNumber(key)) << key;
+    for (const char* key : {"sysString", "KeyReload"}) EXPECT_TRUE(game::keys::HoldsText(key)) << key;
+    for (const char* key : {"TotalCash", "Key", "Nickname"}) EXPECT_FALSE(game::keys::HoldsText(key)) << key;
+    for (const char* key :
+         {"sysString", "Nickname", "LevelsUnlocked", "GunUnlocked01", "LevelNo1Chapter0", "LevelNoXChapter0Stars", "totalcash"})
+        EXPECT_FALSE(game::keys::HoldsNumber(key)) << key;
+}
+
 TEST(PlayerProfileTest, LookAlikeKeysStayApart) {
     engine::MemorySettingsStore store;
     PlayerProfile profile(store);

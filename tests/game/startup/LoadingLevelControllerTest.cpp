@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/scene/SceneLoad.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/ui/Image.h"
 #include "game/menu/SupportMenuScene.h"
 #include "game/startup/LoadingLevelController.h"

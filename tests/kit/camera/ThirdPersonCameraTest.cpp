@@ -144,4 +144,16 @@ TEST_F(ThirdPersonCameraTest, ShakeReachesOnlyTheCamerasFollowingTheCharacter) {
     EXPECT_FLOAT_EQ(camera->shakeIntensity(), 0);
 }
 
+// A camera given another character hears that one's jolts from its next frame on, and no
+// longer the first one's.
+TEST_F(ThirdPersonCameraTest, ARetargetedCameraShakesWithItsNewCharacter) {
+    kit_test::Character other = MakeCharacter("Other", {20, 0, 0});
+    camera->target = other.motor;
+    Step();
+    player.motor->Jolt(0.5f, 1.0f);
+    EXPECT_FLOAT_EQ(camera->shakeIntensity(), 0);
+    other.motor->Jolt(0.5f, 1.0f);
+    EXPECT_FLOAT_EQ(camera->shakeIntensity(), 0.5f);
+}
+
 }  // namespace

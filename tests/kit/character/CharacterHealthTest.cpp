@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         player = MakeCharacter();
         engine.System<kit::KitHooks>().zeroHealth = [this](kit::CharacterHealth&) { ++zeroHealthRuns; };
-        player.health->AddListener({[this](float h) { notified.push_back(h); }, [this] { ++deaths; }});
+        player.health->healthChanged.Subscribe(*player.health, [this](float h) { notified.push_back(h); });
+        player.health->died.Subscribe(*player.health, [this] { ++deaths; });
         Step();
     }
 
@@ -139,7 +140,7 @@ TEST_F(CharacterHealthTest, ReactionsAreSpacedByTheDelayButEveryHitHurts) {
 TEST_F(CharacterHealthTest, ListenersOfADestroyedOwnerAreDropped) {
     int heard = 0;
     auto& bar = engine.CreateObject("bar");
-    player.health->AddListener({[&heard](float) { ++heard; }, {}}, &bar);
+    player.health->healthChanged.Subscribe(bar, [&heard](float) { ++heard; });
     player.health->Deal(1);
     engine.Destroy(bar);
     Step();

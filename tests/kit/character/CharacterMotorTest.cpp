@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         player = MakeCharacter("Player", {3, 0, 4});
         player.object->transform().SetRotation(engine::EulerDegrees({0, 90, 0}));
-        player.health->AddListener({{}, [this] { ++deathsHeard; }});
+        player.health->died.Subscribe(*player.health, [this] { ++deathsHeard; });
         auto& hooks = engine.System<kit::KitHooks>();
         hooks.killEffect = [this](kit::CharacterMotor&) { ++killEffects; };
         hooks.grenadeRequest = [this](kit::CharacterMotor& m) {

@@ -14,7 +14,7 @@
 #include "kit/hud/AmmoDisplay.h"
 #include "kit/hud/DamageIndicator.h"
 #include "kit/hud/HealthBar.h"
-#include "kit/hud/HitFeed.h"
+#include "kit/combat/HitFeed.h"
 #include "kit/hud/HitMarker.h"
 #include "kit/hud/NavigationMarker.h"
 #include "kit/hud/NavigationMarkerDisplay.h"

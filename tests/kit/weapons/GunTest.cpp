@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/SupportKitScene.h"
-#include "engine/platform/MediaCatalogs.h"
+#include "engine/core/MediaCatalogs.h"
 #include "kit/character/CharacterMotor.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClipCatalog.h"
@@ -96,7 +96,7 @@ TEST_F(GunTest, RoundsPassThroughTheShootersOwnBody) {
 }
 
 TEST_F(GunTest, ShotSoundsFollowTheSoundSetting) {
-    gun->engine().media().clips().Add("RifleShot", 0.2f);
+    gun->engine().media().Get<engine::AudioClipCatalog>().Add("RifleShot", 0.2f);
     auto& source = gun->object().Add<engine::AudioSource>();
     source.playOnBegin = false;
     gun->fireSound = engine::AudioClip("RifleShot");
@@ -117,7 +117,7 @@ TEST_F(GunTest, ShotSoundsFollowTheSoundSetting) {
 }
 
 TEST_F(GunTest, AnEmptyGunClicksAtItsOwnPaceAndOnlyWhenNothingIsLeftToLoad) {
-    gun->engine().media().clips().Add("Click", 0.1f);
+    gun->engine().media().Get<engine::AudioClipCatalog>().Add("Click", 0.1f);
     gun->object().Add<engine::AudioSource>();  // without a clip of its own: it plays only what it is handed
     gun->emptySound = engine::AudioClip("Click");
     auto* recorder = engine.System<engine::Audio>().recorder();

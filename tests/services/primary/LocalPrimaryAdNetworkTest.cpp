@@ -49,12 +49,12 @@ struct Loaded {
 
 // Writes every event of a full-screen ad into one ordered list.
 void Record(FullScreenAd& ad, std::vector<std::string>& events) {
-    ad.Shown.Subscribe([&] { events.push_back("opened"); });
-    ad.Impression.Subscribe([&] { events.push_back("impression"); });
-    ad.Paid.Subscribe([&](const Revenue& v) { events.push_back("paid " + v.currency + " " + std::to_string(v.micros)); });
-    ad.Clicked.Subscribe([&] { events.push_back("clicked"); });
-    ad.ShowFailed.Subscribe([&](const AdFailure& e) { events.push_back("failed " + std::string(ToString(e.reason))); });
-    ad.Closed.Subscribe([&] { events.push_back("closed"); });
+    ad.Shown.Subscribe(ad, [&] { events.push_back("opened"); });
+    ad.Impression.Subscribe(ad, [&] { events.push_back("impression"); });
+    ad.Paid.Subscribe(ad, [&](const Revenue& v) { events.push_back("paid " + v.currency + " " + std::to_string(v.micros)); });
+    ad.Clicked.Subscribe(ad, [&] { events.push_back("clicked"); });
+    ad.ShowFailed.Subscribe(ad, [&](const AdFailure& e) { events.push_back("failed " + std::string(ToString(e.reason))); });
+    ad.Closed.Subscribe(ad, [&] { events.push_back("closed"); });
 }
 
 class PrimaryNetworkTest : public ::testing::Test {
@@ -311,7 +311,7 @@ TEST_F(PrimaryNetworkTest, ADroppedOrDestroyedAdGoesQuietButLeavesTheScreenOnTim
     auto network = Make();
     auto ad = LoadNow<RewardedAd>(*network);
     int calls = 0;
-    ad->Closed.Subscribe([&] { ++calls; });
+    ad->Closed.Subscribe(*ad, [&] { ++calls; });
     ad->Show([&](const Reward&) { ++calls; });
     ad.reset();
     rig.Run(4.9);
@@ -400,9 +400,9 @@ TEST_F(PrimaryNetworkTest, BannerIsOnScreenWhileLoadedShownAndAlive) {
     auto network = Make();
     auto banner = network->CreateBanner(kUnit, BannerSize::Standard(), BannerPlace::TopLeft);
     std::vector<std::string> events;
-    banner->Loaded.Subscribe([&] { events.push_back("loaded"); });
-    banner->Impression.Subscribe([&] { events.push_back("impression"); });
-    banner->Paid.Subscribe([&](const Revenue&) { events.push_back("paid"); });
+    banner->Loaded.Subscribe(*banner, [&] { events.push_back("loaded"); });
+    banner->Impression.Subscribe(*banner, [&] { events.push_back("impression"); });
+    banner->Paid.Subscribe(*banner, [&](const Revenue&) { events.push_back("paid"); });
     banner->LoadAd({});
     EXPECT_TRUE(rig.screen->banners().empty());
     rig.Run(1);
@@ -436,10 +436,10 @@ TEST_F(PrimaryNetworkTest, BannerLoadFailureAndClickThrough) {
     auto network = Make();
     auto banner = network->CreateBanner(kUnit, BannerSize::Standard(), BannerPlace::Top);
     std::vector<std::string> events;
-    banner->LoadFailed.Subscribe([&](const AdFailure& e) { events.push_back(std::string(ToString(e.reason))); });
-    banner->Clicked.Subscribe([&] { events.push_back("clicked"); });
-    banner->Shown.Subscribe([&] { events.push_back("opened"); });
-    banner->Closed.Subscribe([&] { events.push_back("closed"); });
+    banner->LoadFailed.Subscribe(*banner, [&](const AdFailure& e) { events.push_back(std::string(ToString(e.reason))); });
+    banner->Clicked.Subscribe(*banner, [&] { events.push_back("clicked"); });
+    banner->Shown.Subscribe(*banner, [&] { events.push_back("opened"); });
+    banner->Closed.Subscribe(*banner, [&] { events.push_back("closed"); });
     banner->LoadAd({});
     rig.Run(1);
     EXPECT_EQ(events, (std::vector<std::string>{"NetworkError"}));
@@ -460,7 +460,7 @@ TEST_F(PrimaryNetworkTest, BannerLoadFailureAndClickThrough) {
 TEST_F(PrimaryNetworkTest, AppStateChangesFromAnyThreadArriveOnTheFrameLoop) {
     auto network = Make();
     std::vector<AppState> seen;
-    network->lifecycle().Changed.Subscribe([&](AppState s) { seen.push_back(s); });
+    const engine::Subscription listening = network->lifecycle().Changed.Subscribe([&](AppState s) { seen.push_back(s); });
     std::thread platform([&] {
         network->lifecycle().Notify(AppState::Backgrounded);
         network->lifecycle().Notify(AppState::Foregrounded);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Ref.h"
+#include "services/core/JournalKinds.h"
 #include "services/core/AdScreenPresentation.h"
 
 namespace services {
@@ -58,7 +59,10 @@ void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
                           item](bool watchedToEnd) {
         const bool rewards = static_cast<bool>(onReward);
         const bool granted = watchedToEnd && completes && rewards && listening();
-        if (granted && journal) journal->Record("rewarded ad completed", {{"network", item.network}, {"unit", item.unit}});
+        if (granted && journal) {
+            journal->Record(journal::kRewardedAdCompleted,
+                            [&](engine::JournalEntry& e) { e.Add("network", item.network).Add("unit", item.unit); });
+        }
         AdScreenPresentation::ReportClosed(journal, item, granted || (watchedToEnd && !rewards) ? "completed" : "skipped");
         if (granted) onReward(reward);
         // The reward's handler may have dropped the ad; ask again.
@@ -68,9 +72,9 @@ void LocalFullScreenCore::Present(std::function<void(const Reward&)> onReward) {
 }
 
 void LocalFullScreenCore::PostFailure(FailureReason code, std::string message) {
-    shared_->context.Report(
-        "ad show failed",
-        {{"network", std::string("primary")}, {"format", std::string(ToString(format_))}, {"unit", id_}, {"reason", message}});
+    shared_->context.Report(journal::kAdShowFailed, [&](engine::JournalEntry& e) {
+        e.Add("network", "primary").Add("format", ToString(format_)).Add("unit", id_).Add("reason", message);
+    });
     shared_->context.After(0, [ad = engine::Ref<FullScreenAd>(&owner_), error = AdFailure{code, std::move(message)}] {
         if (ad && !ad->destroyed()) ad->ShowFailed.Emit(error);
     });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "services/core/JournalKinds.h"
 #include "services/primary/local/LocalOpeningAd.h"
 #include "services/primary/local/LocalBanner.h"
 #include "services/primary/local/LocalInterstitialAd.h"
@@ -46,8 +47,9 @@ void LocalPrimaryAdNetwork::Start(std::function<void(const StartResult&)> onComp
 
 template <typename Ad, typename Make>
 void LocalPrimaryAdNetwork::LoadFullScreen(const std::string& id, AdKind kind, LoadDone<Ad> onLoaded, Make make) {
-    shared_->context.Report("ad requested",
-                            {{"network", std::string("primary")}, {"format", std::string(ToString(kind))}, {"unit", id}});
+    shared_->context.Report(journal::kAdRequested, [&](engine::JournalEntry& e) {
+        e.Add("network", "primary").Add("format", ToString(kind)).Add("unit", id);
+    });
     shared_->context.After(shared_->settings.loadSeconds,
                            [error = shared_->DecideLoad(id, kind), onLoaded = std::move(onLoaded), make = std::move(make)] {
                                if (!onLoaded) return;

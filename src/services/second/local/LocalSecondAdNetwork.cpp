@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "services/core/JournalKinds.h"
 #include "services/core/AdScreenPresentation.h"
 
 namespace services {
@@ -83,9 +84,9 @@ void LocalSecondAdNetwork::FinishStart(const std::shared_ptr<Shared>& shared,
 // ---- loading ----
 
 void LocalSecondAdNetwork::Load(const std::string& placementId, ListenerRef<SecondLoadListener> listener) {
-    shared_->context.Report(
-        "ad requested",
-        {{"network", std::string("second")}, {"format", std::string(ToString(AdKind::Video))}, {"unit", placementId}});
+    shared_->context.Report(journal::kAdRequested, [&](engine::JournalEntry& e) {
+        e.Add("network", "second").Add("format", ToString(AdKind::Video)).Add("unit", placementId);
+    });
     if (placementId.empty()) {
         FailLoad(shared_, placementId, listener, PlacementLoadError::BadArgument, "The placement is empty.");
         return;
@@ -188,8 +189,10 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
     reactions.finished = [listener, placementId, completes, journal = shared_->context.journal, item](bool watchedToEnd) {
         const ShowResult state = watchedToEnd && completes ? ShowResult::Completed : ShowResult::Skipped;
         // Whether the view rewards is the game's choice of placement; every finished view counts.
-        if (state == ShowResult::Completed && journal)
-            journal->Record("rewarded ad completed", {{"network", item.network}, {"unit", item.unit}});
+        if (state == ShowResult::Completed && journal) {
+            journal->Record(journal::kRewardedAdCompleted,
+                            [&](engine::JournalEntry& e) { e.Add("network", item.network).Add("unit", item.unit); });
+        }
         AdScreenPresentation::ReportClosed(journal, item, state == ShowResult::Completed ? "completed" : "skipped");
         if (auto* l = listener.get()) l->ShowEnded(placementId, state);
     };
@@ -198,10 +201,9 @@ void LocalSecondAdNetwork::Show(const std::string& placementId, ListenerRef<Seco
 
 void LocalSecondAdNetwork::FailShow(const std::string& placementId, ListenerRef<SecondShowListener> listener,
                                     PlacementShowError error, std::string message) {
-    shared_->context.Report("ad show failed", {{"network", std::string("second")},
-                                               {"format", std::string(ToString(AdKind::Video))},
-                                               {"unit", placementId},
-                                               {"reason", message}});
+    shared_->context.Report(journal::kAdShowFailed, [&](engine::JournalEntry& e) {
+        e.Add("network", "second").Add("format", ToString(AdKind::Video)).Add("unit", placementId).Add("reason", message);
+    });
     shared_->context.After(0, [listener, placementId, error, message = std::move(message)] {
         if (auto* l = listener.get()) l->ShowFailed(placementId, error, message);
     });
