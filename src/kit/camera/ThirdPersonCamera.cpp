@@ -58,10 +58,32 @@ void ThirdPersonCamera::ApplyLook() {
 
 void ThirdPersonCamera::Follow() {
     const glm::vec3 pivot = target->transform().position() + pivotOffset;
-    const glm::vec3 wanted = pivot + viewRotation_ * (target->isAiming() ? aimOffset : offset);
+    const glm::vec3 arm = target->isAiming() ? aimOffset : offset;
+    const float side = ChooseShoulder(pivot, arm);
+    const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * side, arm.y, arm.z);
     viewPosition_ = PullInFromWalls(pivot, wanted);
     transform().SetPositionAndRotation(viewPosition_ + ShakeOffset(), viewRotation_);
     lastWritten_ = transform().rotation();
+}
+
+// Beside a wall on the shoulder's side the camera would have to come right up to the
+// character: it moves toward the middle behind it instead, when that leaves it clearly
+// farther back, and eases over.
+float ThirdPersonCamera::ChooseShoulder(glm::vec3 pivot, glm::vec3 arm) {
+    constexpr float kSides[] = {1.0f, 0.5f, 0.0f};
+    constexpr float kWorthMoving = 1.25f;  // the middle must be this much farther back to be taken
+    float bestSide = 1.0f, bestBack = -1.0f;
+    for (const float side : kSides) {
+        const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * side, arm.y, arm.z);
+        const float back = ClearReach(pivot, wanted) * glm::length(wanted - pivot);
+        if (back > bestBack * kWorthMoving) {
+            bestBack = back;
+            bestSide = side;
+        }
+    }
+    if (side_ < 0) side_ = bestSide;
+    side_ += (bestSide - side_) * std::min(easeOut * 1.5f * time().delta(), 1.0f);
+    return side_;
 }
 
 // Keeps a wall from coming between the character and the camera: in at once, out again

@@ -19,6 +19,7 @@ class CharacterMotor;
 // crosshair (and fires at it when auto-fire is on) and shakes on request. Where a wall
 // would come between it and the character's head or upper body, it moves in along its
 // arm at once, and back out smoothly once the way is clear; legs behind cover are fine.
+// Beside a wall on the shoulder's side it moves behind the character instead of in.
 //
 // Whoever else sets this object's rotation (a level facing the camera one way) sets the
 // base that the look input turns from.
@@ -72,6 +73,7 @@ private:
     void TakeBaseRotation();
     void ApplyLook();
     void Follow();
+    float ChooseShoulder(glm::vec3 pivot, glm::vec3 arm);
     glm::vec3 PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted);
     float ClearReach(glm::vec3 pivot, glm::vec3 wanted) const;
     void CastAimRay();
@@ -87,6 +89,7 @@ private:
     glm::vec3 viewPosition_{0};
     glm::quat viewRotation_{1, 0, 0, 0};
     float reach_ = -1;  // share of the arm the camera is out along; below 0: not placed yet
+    float side_ = -1;   // share of the arm's sideways offset in use (1: over the shoulder, 0: behind)
     float shakeStrength_ = 0;
     float shakeDuration_ = 0;
     float shakeLeft_ = 0;

@@ -76,6 +76,18 @@ TEST_F(ThirdPersonCameraTest, AWallThatWouldHideTheCharacterPullsTheCameraInAndI
     EXPECT_NEAR(camera->viewPosition().z, -3, 1e-2f) << "and out where it belongs after a while";
 }
 
+// Walking along a wall on the right, the camera over the right shoulder would have to come
+// right up to the character: it goes behind it instead and stays well back.
+TEST_F(ThirdPersonCameraTest, BesideAWallOnTheShouldersSideTheCameraMovesBehindTheCharacter) {
+    camera->offset = {1.2f, 0.3f, -3.4f};
+    Step(60);
+    ASSERT_NEAR(camera->viewPosition().x, 1.2f, 0.05f);
+    MakeBox("wall", "Untagged", {0.9f, 1.5f, -2}, glm::vec3(0.2f, 3, 8));
+    Step(60);
+    EXPECT_LT(camera->viewPosition().x, 0.6f) << "toward the middle";
+    EXPECT_LT(camera->viewPosition().z, -2.5f) << "and still well back";
+}
+
 TEST_F(ThirdPersonCameraTest, AutoFireNeedsTheSettingAndAnEnemyTag) {
     struct Case {
         int autoShoot;  // -1: key absent
