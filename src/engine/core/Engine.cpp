@@ -70,17 +70,28 @@ Engine::~Engine() {
 template <typename Fn>
 void Engine::ForEachBehaviour(std::size_t phase, Fn&& fn) {
     // Behaviours added during the pass wait for their Start in the next frame.
-    std::vector<Behaviour*>& list = phases_[phase];
+    std::vector<PhaseEntry>& list = phases_[phase];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        if (b && b->live_ && b->started_) fn(*b);
+        if (list[i].runs) fn(*list[i].behaviour);
+    }
+}
+
+// A behaviour's entries say whether it runs (live and begun), so a pass reads the lists
+// alone and never the behaviours that sit idle (a level's parts waiting switched off).
+void Engine::RefreshPhases(Component& component) {
+    Behaviour* b = component.AsBehaviour();
+    if (!b) return;
+    const bool runs = b->live_ && b->started_;
+    for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
+        const std::size_t index = b->phaseIndex_[phase];
+        if (index < phases_[phase].size() && phases_[phase][index].behaviour == b) phases_[phase][index].runs = runs;
     }
 }
 
 void Engine::LeavePhase(Behaviour& behaviour, std::size_t phase) {
     std::size_t& index = behaviour.phaseIndex_[phase];
-    if (index < phases_[phase].size() && phases_[phase][index] == &behaviour) phases_[phase][index] = nullptr;
+    if (index < phases_[phase].size() && phases_[phase][index].behaviour == &behaviour) phases_[phase][index] = {};
     index = SIZE_MAX;
     phasesHaveGaps_ = true;
 }
@@ -91,9 +102,9 @@ void Engine::CompactPhases() {
     if (!phasesHaveGaps_) return;
     phasesHaveGaps_ = false;
     for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
-        std::vector<Behaviour*>& list = phases_[phase];
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[phase] = i;
+        std::vector<PhaseEntry>& list = phases_[phase];
+        std::erase_if(list, [](const PhaseEntry& e) { return e.behaviour == nullptr; });
+        for (std::size_t i = 0; i < list.size(); ++i) list[i].behaviour->phaseIndex_[phase] = i;
     }
 }
 
@@ -140,7 +151,8 @@ void Engine::Step(float unscaledDelta) {
 }
 
 void Engine::RunStarts() {
-    std::vector<Ref<Component>> batch;
+    // The two lists trade places, so neither is made afresh each frame.
+    std::vector<Ref<Component>>& batch = startsRunning_;
     batch.swap(pendingStarts_);
     for (const Ref<Component>& ref : batch) {
         Component* c = ref.get();
@@ -148,9 +160,11 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (c->live_ && !c->started_) {
             c->started_ = true;
+            RefreshPhases(*c);
             c->OnBegin();
         }
     }
+    batch.clear();
 }
 
 // ---- creation ----
@@ -192,7 +206,7 @@ void Engine::OnComponentAttached(Component& component) {
     if (Behaviour* b = component.AsBehaviour()) {
         for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
             b->phaseIndex_[phase] = phases_[phase].size();
-            phases_[phase].push_back(b);
+            phases_[phase].push_back({b, b->live_ && b->started_});
         }
     }
     if (constructionDepth_ > 0) {
@@ -262,6 +276,7 @@ void Engine::Sync(Component& c) {
     const bool want = !c.destroying_ && c.awoken_ && c.enabled_ && c.object_->live_;
     if (want && !c.live_) {
         c.live_ = true;
+        RefreshPhases(c);
         c.OnActivate();
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
@@ -269,6 +284,7 @@ void Engine::Sync(Component& c) {
         }
     } else if (!want && c.live_) {
         c.live_ = false;
+        RefreshPhases(c);
         c.OnDeactivate();
         scheduler_.StopOwnedBy(&c);
     }

@@ -188,6 +188,7 @@ private:
     template <typename Fn>
     void ForEachBehaviour(std::size_t phase, Fn&& fn);
     void LeavePhase(Behaviour& behaviour, std::size_t phase);
+    void RefreshPhases(Component& component);
     void CompactPhases();
     void SortSystems();
     void LeaveThread();
@@ -216,10 +217,15 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     // Per phase of the frame (physics step, frame, late frame, UI drawing), the behaviours
     // that take part, in the order they were attached; null where one has gone or left.
-    std::array<std::vector<Behaviour*>, 4> phases_;
+    struct PhaseEntry {
+        Behaviour* behaviour = nullptr;  // null where one has gone or left
+        bool runs = false;               // live and begun: called in the pass
+    };
+    std::array<std::vector<PhaseEntry>, 4> phases_;
     bool phasesHaveGaps_ = false;
     std::vector<Ref<Component>> pendingStarts_;
-    std::vector<Ref<Component>> pendingSync_;  // attached inside a construction scope
+    std::vector<Ref<Component>> startsRunning_;  // the batch RunStarts is going through
+    std::vector<Ref<Component>> pendingSync_;    // attached inside a construction scope
     std::vector<Ref<SceneObject>> pendingHierarchy_;
     std::vector<Ref<SceneObject>> markedObjects_;
     std::vector<Ref<Component>> markedComponents_;
