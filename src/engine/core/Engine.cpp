@@ -171,9 +171,9 @@ void Engine::RunStarts() {
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     MakeCurrent();
-    HierarchyChanged();
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& object = *owned;
+    TreeChanged(object);
     if (parent) {
         object.parent_ = parent;
         object.transform_.ParentChanged();
@@ -383,10 +383,10 @@ void Engine::DestroyNow(SceneObject& object) {
                   ? siblings.end() - 1
                   : std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != siblings.end()) {
+        TreeChanged(object);
         std::unique_ptr<SceneObject> owned = std::move(*it);
         siblings.erase(it);
         owned.reset();  // handles to it and its components now test false
-        HierarchyChanged();
     }
 }
 
@@ -441,14 +441,26 @@ void CollectTagged(const SceneObject& o, std::string_view tag, std::vector<Scene
 }
 }  // namespace
 
+void Engine::TagChanged(std::string_view tag) {
+    for (TaggedObjects& t : tagged_) {
+        if (t.tag == tag) t.stale = true;
+    }
+}
+
+void Engine::TreeChanged(const SceneObject& subtree) {
+    if (tagged_.empty()) return;
+    TagChanged(subtree.tag());
+    for (const auto& child : subtree.children()) TreeChanged(*child);
+}
+
 const std::vector<SceneObject*>& Engine::Tagged(std::string_view tag) const {
     auto it = std::find_if(tagged_.begin(), tagged_.end(), [&](const TaggedObjects& t) { return t.tag == tag; });
     if (it == tagged_.end()) {
-        tagged_.push_back({std::string(tag), 0, {}});
+        tagged_.push_back({std::string(tag), true, {}});
         it = tagged_.end() - 1;
     }
-    if (it->version != hierarchyVersion_) {
-        it->version = hierarchyVersion_;
+    if (it->stale) {
+        it->stale = false;
         it->objects.clear();
         for (const auto& root : roots_) CollectTagged(*root, tag, it->objects);
     }

@@ -162,12 +162,14 @@ private:
 
     struct TaggedObjects {
         std::string tag;
-        std::uint64_t version = 0;          // of the tree, when the list was made
+        bool stale = true;                  // an object with the tag came, went, moved or was retagged
         std::vector<SceneObject*> objects;  // active or not, in scene order
     };
 
-    // Objects came, went or moved in the tree, or a tag changed: the tag lists are stale.
-    void HierarchyChanged() { ++hierarchyVersion_; }
+    // The subtree came, goes or moved in the tree: the lists of the tags in it are stale.
+    // Only those: a bullet leaving a pool leaves the enemies' list as it was.
+    void TreeChanged(const SceneObject& subtree);
+    void TagChanged(std::string_view tag);
     const std::vector<SceneObject*>& Tagged(std::string_view tag) const;
 
     // Lifecycle.
@@ -231,7 +233,6 @@ private:
     std::vector<Ref<Component>> markedComponents_;
     int constructionDepth_ = 0;
     bool shuttingDown_ = false;
-    std::uint64_t hierarchyVersion_ = 1;
     mutable std::vector<TaggedObjects> tagged_;
     std::thread::id thread_ = std::this_thread::get_id();
     // This thread's engines, the current one on top (Current).

@@ -18,8 +18,9 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetTag(std::string tag) {
     if (tag == tag_) return;
+    engine_.TagChanged(tag_);
     tag_ = std::move(tag);
-    engine_.HierarchyChanged();
+    engine_.TagChanged(tag_);
 }
 
 void SceneObject::Activate(bool active) {
@@ -76,7 +77,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     }
     parent_ = newParent;
     transform_.ParentChanged();
-    engine_.HierarchyChanged();
+    engine_.TreeChanged(*this);
     if (keepWorldPose) transform_.SetPositionAndRotation(worldPosition, worldRotation);
     engine_.RefreshHierarchy(*this);
 }
@@ -96,7 +97,7 @@ void SceneObject::MoveToSiblingIndex(std::size_t index) {
     std::unique_ptr<SceneObject> owned = std::move(siblings[current]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
-    engine_.HierarchyChanged();
+    engine_.TreeChanged(*this);
 }
 
 std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }

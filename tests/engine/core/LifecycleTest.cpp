@@ -243,6 +243,20 @@ TEST_F(LifecycleTest, TagQueriesFollowEveryChangeToTheTree) {
     engine.DestroyAtOnce(b);
     EXPECT_EQ(names(), "");
     EXPECT_EQ(engine.FindByTag("Enemy"), nullptr);
+    // Each tag's list follows the objects that carry it, however deep they sit.
+    SceneObject& holder = engine.CreateObject("holder");
+    SceneObject& e = engine.CreateObject("e", &engine.CreateObject("inner", &holder));
+    e.SetTag("Enemy");
+    SceneObject& p = engine.CreateObject("p");
+    p.SetTag("Player");
+    EXPECT_EQ(names(), "e");
+    EXPECT_EQ(engine.FindByTag("Player"), &p);
+    engine.DestroyAtOnce(holder);
+    EXPECT_EQ(names(), "");
+    EXPECT_EQ(engine.FindByTag("Player"), &p);
+    p.SetTag("Enemy");
+    EXPECT_EQ(names(), "p");
+    EXPECT_EQ(engine.FindByTag("Player"), nullptr);
 }
 
 // Looking components up by type remembers, per concrete type, whether it is one: asked
