@@ -1,6 +1,7 @@
 #include "kit/camera/ThirdPersonCamera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -59,9 +60,10 @@ void ThirdPersonCamera::ApplyLook() {
 void ThirdPersonCamera::Follow() {
     const glm::vec3 pivot = target->transform().position() + pivotOffset;
     const glm::vec3 arm = target->isAiming() ? aimOffset : offset;
-    const float side = ChooseShoulder(pivot, arm);
+    std::optional<float> reachThere;
+    const float side = ChooseShoulder(pivot, arm, reachThere);
     const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * side, arm.y, arm.z);
-    viewPosition_ = PullInFromWalls(pivot, wanted);
+    viewPosition_ = PullInFromWalls(pivot, wanted, reachThere);
     transform().SetPositionAndRotation(viewPosition_ + ShakeOffset(), viewRotation_);
     lastWritten_ = transform().rotation();
 }
@@ -69,27 +71,35 @@ void ThirdPersonCamera::Follow() {
 // Beside a wall on the shoulder's side the camera would have to come right up to the
 // character: it moves toward the middle behind it instead, when that leaves it clearly
 // farther back, and eases over.
-float ThirdPersonCamera::ChooseShoulder(glm::vec3 pivot, glm::vec3 arm) {
-    constexpr float kSides[] = {1.0f, 0.5f, 0.0f};
+// Settled on one of the sides it weighed, the camera already knows how far out it may go
+// there (`reachThere`): the walls need not be asked again.
+float ThirdPersonCamera::ChooseShoulder(glm::vec3 pivot, glm::vec3 arm, std::optional<float>& reachThere) {
+    constexpr std::array<float, 3> kSides = {1.0f, 0.5f, 0.0f};
     constexpr float kWorthMoving = 1.25f;  // the middle must be this much farther back to be taken
+    std::array<float, kSides.size()> reaches{};
     float bestSide = 1.0f, bestBack = -1.0f;
-    for (const float side : kSides) {
-        const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * side, arm.y, arm.z);
-        const float back = ClearReach(pivot, wanted) * glm::length(wanted - pivot);
+    for (std::size_t i = 0; i < kSides.size(); ++i) {
+        const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * kSides[i], arm.y, arm.z);
+        reaches[i] = ClearReach(pivot, wanted);
+        const float back = reaches[i] * glm::length(wanted - pivot);
         if (back > bestBack * kWorthMoving) {
             bestBack = back;
-            bestSide = side;
+            bestSide = kSides[i];
         }
     }
     if (side_ < 0) side_ = bestSide;
     side_ += (bestSide - side_) * std::min(easeOut * 1.5f * time().delta(), 1.0f);
+    reachThere.reset();
+    for (std::size_t i = 0; i < kSides.size(); ++i) {
+        if (side_ == kSides[i]) reachThere = reaches[i];
+    }
     return side_;
 }
 
 // Keeps a wall from coming between the character and the camera: in at once, out again
 // smoothly, so passing a corner does not make the view jump.
-glm::vec3 ThirdPersonCamera::PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted) {
-    const float clear = ClearReach(pivot, wanted);
+glm::vec3 ThirdPersonCamera::PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted, std::optional<float> clearReach) {
+    const float clear = clearReach ? *clearReach : ClearReach(pivot, wanted);
     if (reach_ < 0 || clear < reach_) {
         reach_ = clear;
     } else {
