@@ -70,18 +70,21 @@ void ThirdPersonCamera::Follow() {
 
 // Beside a wall on the shoulder's side the camera would have to come right up to the
 // character: it moves toward the middle behind it instead, when that leaves it clearly
-// farther back, and eases over.
-// Settled on one of the sides it weighed, the camera already knows how far out it may go
-// there (`reachThere`): the walls need not be asked again.
+// farther back, and eases over. Settled on one of the sides it weighed, it already knows how
+// far out it may go there (`reachThere`): the walls need not be asked again.
 float ThirdPersonCamera::ChooseShoulder(glm::vec3 pivot, glm::vec3 arm, std::optional<float>& reachThere) {
     constexpr std::array<float, 3> kSides = {1.0f, 0.5f, 0.0f};
     constexpr float kWorthMoving = 1.25f;  // the middle must be this much farther back to be taken
-    std::array<float, kSides.size()> reaches{};
+    std::array<std::optional<float>, kSides.size()> reaches;
     float bestSide = 1.0f, bestBack = -1.0f;
     for (std::size_t i = 0; i < kSides.size(); ++i) {
         const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * kSides[i], arm.y, arm.z);
+        const float length = glm::length(wanted - pivot);
+        // Even with nothing in the way a side no longer than that could not be taken (the
+        // open shoulder, mostly): its walls need not be asked.
+        if (length <= bestBack * kWorthMoving) continue;
         reaches[i] = ClearReach(pivot, wanted);
-        const float back = reaches[i] * glm::length(wanted - pivot);
+        const float back = *reaches[i] * length;
         if (back > bestBack * kWorthMoving) {
             bestBack = back;
             bestSide = kSides[i];
