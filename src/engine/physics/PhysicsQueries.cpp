@@ -56,7 +56,12 @@ public:
             const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
             return filter_.Accepts(e->collider, e->trigger);
         }
-        return o->getUserIndex() == bullet::kBodyTag;
+        if (o->getUserIndex() != bullet::kBodyTag) return false;
+        // A body none of whose parts could be reported (the asker's own, mostly: rays start
+        // inside it) is not tested either.
+        const auto& body = *static_cast<const BodyEntry*>(o->getUserPointer());
+        return std::any_of(body.parts.begin(), body.parts.end(),
+                           [&](const ColliderEntry* part) { return filter_.Accepts(part->collider, false); });
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
