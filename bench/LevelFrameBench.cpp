@@ -239,6 +239,13 @@ bool OpenLevel(engine::Engine& engine, const fs::path& content, const std::strin
     return true;
 }
 
+// Every enemy kind fires bullets of its own.
+std::uint64_t EnemyShots(const engine::ObjectPool& pool) {
+    std::uint64_t shots = 0;
+    for (const char* bullet : {"EnemyBullet", "SoldierBullet", "DroneBullet", "TurretBullet"}) shots += pool.placedCount(bullet);
+    return shots;
+}
+
 // One engine step per iteration (physics, navigation, routines, UI; nothing is drawn) of a
 // whole level in the thick of its fight, after 30 s of it: what the enemies fire and
 // strike, and how often the player is hit, per second of the frames.
@@ -249,14 +256,14 @@ void BM_LevelFrame(benchmark::State& state, const fs::path& content, const std::
     const kit::CharacterHealth& health = *engine.FindByTag("Player")->Get<kit::CharacterHealth>();
     const engine::ObjectPool& pool = engine.System<engine::ObjectPool>();
     const int hitsBefore = health.hitReactionCount();
-    const std::uint64_t shotsBefore = pool.placedCount("EnemyBullet");
+    const std::uint64_t shotsBefore = EnemyShots(pool);
     const std::uint64_t strikesBefore = pool.placedCount("BulletHitEffect");
     const std::uint64_t before = bench::HeapAllocations();
     for (auto _ : state) engine.Step(kFrame);
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocations/frame"] = static_cast<double>(bench::HeapAllocations() - before) / frames;
     const double seconds = kFrame * frames;
-    state.counters["bullets/s"] = static_cast<double>(pool.placedCount("EnemyBullet") - shotsBefore) / seconds;
+    state.counters["bullets/s"] = static_cast<double>(EnemyShots(pool) - shotsBefore) / seconds;
     state.counters["strikes/s"] = static_cast<double>(pool.placedCount("BulletHitEffect") - strikesBefore) / seconds;
     state.counters["player hits/s"] = static_cast<double>(health.hitReactionCount() - hitsBefore) / seconds;
     state.counters["enemies"] = static_cast<double>(engine.FindAllByTag("Enemy").size());
