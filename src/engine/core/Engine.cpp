@@ -478,10 +478,15 @@ SceneObject* Engine::FindByTag(std::string_view tag) const {
 
 std::vector<SceneObject*> Engine::FindAllByTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
+    FindAllByTag(tag, found);
+    return found;
+}
+
+void Engine::FindAllByTag(std::string_view tag, std::vector<SceneObject*>& found) const {
+    found.clear();
     for (SceneObject* o : Tagged(tag)) {
         if (o->live()) found.push_back(o);
     }
-    return found;
 }
 
 SceneObject* Engine::FindByPath(std::string_view path, bool includeInactive) const {

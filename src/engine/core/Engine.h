@@ -94,9 +94,12 @@ public:
     void KeepAcrossScenes(SceneObject& object);
 
     // Active objects only, in scene order. Each tag asked for keeps its list of objects until
-    // the tree or a tag changes, so asking every frame costs a look at each tagged object.
+    // one with that tag comes, goes, moves in the tree or is retagged, so asking every frame
+    // costs a look at each tagged object.
     SceneObject* FindByTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
+    // The same into `found` (emptied first), which a caller asking every frame keeps.
+    void FindAllByTag(std::string_view tag, std::vector<SceneObject*>& found) const;
     // An active object by path from a root, "Canvas/Panel/Button"; with `includeInactive`,
     // one that is not active too (a closed panel to open later).
     SceneObject* FindByPath(std::string_view path, bool includeInactive = false) const;
