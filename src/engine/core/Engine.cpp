@@ -3,6 +3,7 @@
 #include "engine/core/MediaCatalogs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <thread>
 
@@ -61,8 +62,18 @@ Engine::~Engine() {
     while (!roots_.empty()) DestroyNow(*roots_.back());
     scenes_.reset();
     ordered_.clear();
+    // Each in turn, so that one going can still find those that have not gone yet.
+    for (SystemEntry& entry : systems_) {
+        entry.system.reset();
+        byType_[entry.type] = nullptr;
+    }
     systems_.clear();
     LeaveThread();
+}
+
+std::size_t Engine::NextSystemTypeNumber() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---- the frame ----

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -136,17 +135,20 @@ public:
         if (S* s = FindSystem<S>()) return *s;
         auto owned = std::make_unique<S>(*this);
         S& s = *owned;
-        systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
+        const std::size_t id = SystemTypeNumber<S>();
+        if (byType_.size() <= id) byType_.resize(id + 1, nullptr);
+        byType_[id] = &s;
+        systems_.push_back({id, std::move(owned)});
         ordered_.push_back(&s);
         orderStale_ = true;
         return s;
     }
+    // Asked for by components every frame: a look-up by the type's number, not a search
+    // comparing type names.
     template <typename S>
     S* FindSystem() const {
-        for (const auto& entry : systems_) {
-            if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(entry.system.get());
-        }
-        return nullptr;
+        const std::size_t id = SystemTypeNumber<S>();
+        return id < byType_.size() ? static_cast<S*>(byType_[id]) : nullptr;
     }
 
     // Scene changes, for the Scenes.
@@ -159,9 +161,16 @@ private:
     friend class Behaviour;
 
     struct SystemEntry {
-        std::type_index type;
+        std::size_t type;  // SystemTypeNumber
         std::unique_ptr<EngineSystem> system;
     };
+    // A number per system type, the same for every engine, handed out on its first use.
+    static std::size_t NextSystemTypeNumber();
+    template <typename S>
+    static std::size_t SystemTypeNumber() {
+        static const std::size_t number = NextSystemTypeNumber();
+        return number;
+    }
 
     struct TaggedObjects {
         std::string tag;
@@ -213,7 +222,8 @@ private:
     std::filesystem::path cacheFolder_;
     std::shared_ptr<MediaCatalogs> media_;
     std::unique_ptr<Scenes> scenes_;
-    std::vector<SystemEntry> systems_;  // in the order they were created
+    std::vector<SystemEntry> systems_;   // in the order they were created
+    std::vector<EngineSystem*> byType_;  // by SystemTypeNumber; null for types not made
     // The systems in their frame order (SystemOrder); one created mid-frame runs last
     // until the next frame sorts it in.
     std::vector<EngineSystem*> ordered_;
