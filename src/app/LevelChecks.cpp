@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 
+#include "app/SceneAlone.h"
 #include "engine/core/Engine.h"
 #include "engine/media/MediaContent.h"
 #include "engine/physics/Collider.h"
@@ -369,21 +370,9 @@ private:
     int chapter_ = 0;
 };
 
-// An engine of its own with the scene built in it (nothing started), or none when the scene
-// does not read: then its error is a problem, never passed over in silence.
 std::unique_ptr<engine::Engine> Built(const engine::ContentLibrary& library, const std::shared_ptr<engine::MediaCatalogs>& media,
                                       const std::string& name, std::vector<std::string>& problems) {
-    auto scene = library.Load(name);
-    if (!scene) {
-        problems.push_back(scene.error->ToString());
-        return nullptr;
-    }
-    engine::EngineOptions options;
-    options.media = media;
-    auto engine = std::make_unique<engine::Engine>(std::move(options));
-    library.Install(*engine);
-    scene.value->Build(*engine);
-    return engine;
+    return BuildSceneAlone(library, media, name, &problems);
 }
 
 void CheckMenuOf(const engine::ContentLibrary& library, const std::shared_ptr<engine::MediaCatalogs>& media,

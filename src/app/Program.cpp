@@ -11,6 +11,7 @@
 #include "app/ProgramHelp.h"
 #include "app/ProgramOptions.h"
 #include "app/ValidateCommand.h"
+#include "app/balance/BalanceCommand.h"
 #include "app/map/MapCommand.h"
 #include "engine/settings/ProfilePath.h"
 #include "engine/settings/SettingsStoreError.h"
@@ -80,6 +81,8 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App cli{"Sector Clear, a third-person shooter"};
     ProgramOptions options;
     AddProgramOptions(cli, options);
+    BalanceOptions balance;
+    CLI::App* balanceCommand = AddBalanceCommand(cli, balance);
     MapOptions map;
     CLI::App* mapCommand = AddMapCommand(cli, map);
     ValidateRequest validate;
@@ -93,6 +96,10 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     if (*validateCommand && validate.types) return PrintComponentReference(out);
     if (*validateCommand) return RunValidate(validate.contentDir.empty() ? DefaultContentDir() : validate.contentDir, out);
+    if (*balanceCommand) {
+        if (balance.contentDir.empty()) balance.contentDir = DefaultContentDir();
+        return RunBalance(balance, out, err);
+    }
     if (*mapCommand) return RunMapCommand(map, out, err);
     return RunGameAsked(options, window, out, err);
 }

@@ -22,12 +22,12 @@ std::string VersionText() {
 // show under "Other".
 void GroupOptions(CLI::App& cli) {
     const std::pair<const char*, std::vector<const char*>> groups[] = {
-        {"Playing", {"--profile", "--chapter", "--level", "--scene", "--content", "--seed", "--service", "--hints"}},
+        {"Playing", {"--profile", "--chapter", "--level", "--scene", "--content", "--seed", "--service", "--hints", "--watch"}},
         {"Window", {"--fullscreen", "--debug-view", "--screenshot", "--after"}},
         {"Headless runs",
          {"--headless", "--seconds", "--frames", "--speed", "--scenario", "--record", "--replay", "--clock-jump", "--check",
           "--transcript"}},
-        {"The bot", {"--autoplay", "--chapters", "--hang-seconds", "--hold-fire", "--commentary"}},
+        {"The bot", {"--autoplay", "--skill", "--chapters", "--hang-seconds", "--hold-fire", "--commentary", "--attempt"}},
     };
     for (CLI::Option* option : cli.get_options()) {
         if (option != cli.get_help_ptr() && option->get_name() != "--version") option->group("Other");
@@ -51,6 +51,7 @@ const char* HelpExamples() {
   sectorclear --screenshot shot.png --after 2   save a picture of the window after 2 s, then quit
   sectorclear validate                          check every content file
   sectorclear map GameplayChapter01 --all maps  draw every level of chapter 1 into maps/
+  sectorclear balance --levels 2 --seeds 5      how chapter 2 plays for a novice, an average player, an expert
 
 Keys, controller and settings: see the README, or the SETTINGS screen in the game.)";
 }

@@ -10,6 +10,7 @@
 #include "app/OptionChecks.h"
 #include "app/OutputPaths.h"
 #include "app/ValidateCommand.h"
+#include "app/bot/PilotSkill.h"
 #include "engine/settings/ProfilePath.h"
 #include "services/config/ServicesConfig.h"
 #include "services/config/ServicesConfigError.h"
@@ -27,6 +28,10 @@ std::string CheckLevelInChapter(const std::filesystem::path& contentDir, int cha
     return fmt::format("--level {}: chapter {} has {} level{}", level, chapter, *levels, *levels == 1 ? "" : "s");
 }
 
+std::string CheckSkill(const std::string& text) {
+    return PilotSkill::Named(text) ? std::string() : "must be novice, average or expert, got \"" + text + "\"";
+}
+
 // A bad override is a bad command line: refused before the profile is opened or created.
 std::string CheckServiceOverrides(const std::vector<std::string>& assignments) {
     for (const std::string& assignment : assignments) {
@@ -42,6 +47,9 @@ std::string CheckServiceOverrides(const std::vector<std::string>& assignments) {
 void AddPlayingOptions(CLI::App& cli, ProgramOptions& options) {
     cli.add_option("--profile", options.profile, "The profile store file (default: the XDG data folder)")->check(CheckNotEmpty);
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers (0 to 2^64-1)")->check(CheckSeed);
+    cli.add_flag("--watch", options.watch,
+                 "Reload the scene in place whenever a content file changes; a change that does not validate is shown "
+                 "and the last good version plays on");
     cli.add_flag("--hints", options.hints,
                  "Show the first-time hints of a new profile's first level in a bot or headless run too (a replay needs it "
                  "as its recording had it)");
@@ -82,6 +90,8 @@ void AddHeadlessOptions(CLI::App& cli, ProgramOptions& options) {
 void AddBotOptions(CLI::App& cli, ProgramOptions& options) {
     cli.add_flag("--autoplay", options.autoplay, "A bot plays the game through its buttons and the character's inputs");
     cli.add_flag("--commentary", options.commentary, "One line per event worth seeing instead of the debug log");
+    cli.add_option("--skill", options.skill, "Autoplay: how well the bot plays: novice, average or expert (default)")
+        ->check(CheckSkill);
     cli.add_option("--chapters", options.chapters, "Autoplay: the last chapter to play through (1 or 2; default 2)")
         ->check(CLI::Range(1, 2));
     cli.add_option("--hang-seconds", options.hangSeconds,
@@ -90,6 +100,12 @@ void AddBotOptions(CLI::App& cli, ProgramOptions& options) {
     cli.add_option("--hold-fire", options.holdFireSeconds,
                    "Autoplay: for this many game seconds of every level only walk, so the enemies bring the player down")
         ->check(NumberFrom(0, 24 * 3600, "seconds"));
+    // One attempt of `balance`, which runs each one as a program of its own.
+    cli.add_option("--attempt", options.attempt,
+                   "Autoplay: end at the level's first result and write how it went to FILE (what balance runs)")
+        ->check(CheckNotEmpty)
+        ->needs(cli.get_option("--autoplay"))
+        ->needs(cli.get_option("--chapter"));
 }
 
 void AddWindowOptions(CLI::App& cli, ProgramOptions& options) {

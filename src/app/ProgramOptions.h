@@ -27,7 +27,10 @@ struct ProgramOptions {
     bool autoplay = false;
     bool hints = false;  // the bot and headless runs show the first-time hints too
     bool commentary = false;
-    int chapters = 2;  // the autoplay plays this many chapters
+    std::string skill = "expert";   // the autoplay's hands and habits
+    std::filesystem::path attempt;  // a balance attempt: its result goes here
+    bool watch = false;             // reload the level when the content changes
+    int chapters = 2;               // the autoplay plays this many chapters
     double hangSeconds = 240;
     double holdFireSeconds = 0;
     double clockJumpHours = 0;  // 0: the clock only moves with the game

@@ -6,6 +6,7 @@
 
 #include "app/GameSetup.h"
 #include "app/LevelChecks.h"
+#include "app/ShopChecks.h"
 #include "app/MediaBindingChecks.h"
 #include "engine/audio/AudioClipCatalog.h"
 #include "engine/audio/SoundRecipes.h"
@@ -133,6 +134,7 @@ int RunValidate(const fs::path& contentDir, std::ostream& out) {
     if (errors.empty()) {
         std::vector<std::string> found = app::CheckLevels(contentDir);
         for (std::string& problem : app::CheckMediaBindings(library)) found.push_back(std::move(problem));
+        for (std::string& problem : app::CheckShop(contentDir)) found.push_back(std::move(problem));
         for (const std::string& problem : found) out << problem << '\n';
         problems += found.size();
     }

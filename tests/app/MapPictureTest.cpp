@@ -2,9 +2,11 @@
 
 #include <stb_image.h>
 
+#include "app/GameSetup.h"
 #include "app/map/LevelMap.h"
 #include "app/map/MapPicture.h"
 #include "engine/core/Engine.h"
+#include "game/profile/PlayerProfile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -47,6 +49,31 @@ TEST(MapPictureTest, ASceneWithoutLevelsSaysSo) {
     std::string error;
     app::LevelMap::Gather(engine, 0, error);
     EXPECT_EQ(error, "the scene has no level controller with its levels");
+}
+
+// The old plaza's terrace is shaded as raised ground, reached by its stair; the tops of the
+// buildings, walkable for the mesh but out of reach, are not.
+TEST(MapPictureTest, RaisedGroundIsTheWalkableHeightAPlayerCanReach) {
+    engine::Engine engine;
+    app::GameSetupOptions setup;
+    setup.contentDir = std::filesystem::path(SC_SOURCE_DIR) / "content";
+    setup.headless = true;
+    ASSERT_EQ(app::SetUpGame(engine, setup), "");
+    game::PlayerProfile profile(engine.settings());
+    profile.SetChapter(0);
+    profile.SetLevelNo(0);
+    engine.scenes().Load("GameplayChapter01");
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+    std::string error;
+    const app::LevelMap map = app::LevelMap::Gather(engine, 0, error);
+    ASSERT_EQ(error, "");
+    ASSERT_FALSE(map.raised().empty());
+    for (const auto& outline : map.raised()) {
+        for (const glm::vec2 p : outline.points) {
+            EXPECT_TRUE(p.x >= 7.5f && p.x <= 40.5f && p.y >= 60.5f && p.y <= 74.5f) << p.x << ", " << p.y;
+        }
+    }
 }
 
 }  // namespace

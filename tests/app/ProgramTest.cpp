@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "app/balance/AttemptResult.h"
 #include "app/HeadlessRunner.h"
 #include "app/Program.h"
 #include "engine/core/Engine.h"
@@ -89,6 +90,9 @@ TEST_F(ProgramTest, BadCommandLinesAreRefusedBeforeAnythingRuns) {
         {"unknown service setting", {"--profile", Profile(), "--service", "primary.nosuch=1"}, "primary.nosuch"},
         {"negative clock jump", {"--clock-jump", "-1"}, "--clock-jump"},
         {"clock jump in a recording", {"--clock-jump", "25", "--record", "r.jsonl"}, "--clock-jump"},
+        {"unknown skill", {"--autoplay", "--skill", "master"}, "--skill"},
+        {"attempt without a level", {"--autoplay", "--attempt", "a.json"}, "--attempt"},
+        {"unknown balance skill", {"balance", "--skill", "novice,master"}, "--skill"},
         // A plain range lets NaN by; a speed near 0 overflowed the pacing.
         {"nan clock jump", {"--clock-jump", "nan"}, "--clock-jump: must be a number from 0 to 8784 hours"},
         {"nan screenshot delay", {"--after", "nan"}, "--after: must be a number from 0 to 3600 seconds"},
@@ -312,6 +316,30 @@ TEST_F(ProgramTest, AHealthyRunExitsZero) {
     const Outcome run = Program(Headless({"--seconds", "0.2", "--seed", "18446744073709551615", "--hold-fire", "0"}));
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("could not be saved"), std::string::npos);
+}
+
+// One attempt of the balance command: the bot plays the level, the run ends at its result,
+// and the result line says how it went.
+TEST_F(ProgramTest, ABalanceAttemptEndsAtTheResultAndWritesIt) {
+    const std::string file = (folder.path() / "attempt.json").string();
+    const Outcome run =
+        Program(Headless({"--autoplay", "--chapter", "1", "--level", "1", "--seconds", "300", "--attempt", file}));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::ifstream in(file);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    std::string problem;
+    const auto result = app::AttemptResult::Parse(line, problem);
+    ASSERT_TRUE(result) << problem;
+    EXPECT_EQ(result->chapter, 1);
+    EXPECT_EQ(result->level, 1);
+    EXPECT_EQ(result->skill, "expert");
+    EXPECT_TRUE(result->won && result->finished);
+    EXPECT_GE(result->stars, 1);
+    EXPECT_GT(result->seconds, 5);
+    EXPECT_GT(result->starLimit, 0);
+    // The results began within the play time it reports: the run stopped at them, not at 300 s.
+    EXPECT_EQ(run.out.find("300.00s of real time"), std::string::npos) << run.out;
 }
 
 // The bot on a profile whose chapters were won before the run: it reads them as won on

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+#include <optional>
+
 #include "app/InputRecording.h"
 #include "app/bot/LevelPilot.h"
 #include "app/bot/PlayerSeat.h"
@@ -9,6 +12,7 @@
 #include "engine/core/Journal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
 #include "game/JournalKinds.h"
@@ -22,9 +26,19 @@ namespace app {
 
 namespace {
 constexpr double kTapSpacing = 0.35;     // real seconds between taps
-constexpr double kResultsCountUp = 5.5;  // the results count up before the cash is paid
+constexpr double kSettledSeconds = 0.5;  // a figure that stays this long has finished counting
 constexpr int kMaxEpisodes = 20;
-constexpr std::int32_t kAmmoPrice = 1000;  // as the ammunition offer reads
+
+// The first number a text shows ("1000 CASH OR WATCH A VIDEO"); none without one.
+std::optional<std::int64_t> LeadingNumber(const std::string& text) {
+    const std::size_t digit = text.find_first_of("0123456789");
+    if (digit == std::string::npos) return std::nullopt;
+    std::int64_t value = 0;
+    for (std::size_t i = digit; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 1'000'000'000;
+         ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
 }  // namespace
 
 Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed, int firstChapter, int lastChapter)
@@ -32,6 +46,7 @@ Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed, int firstChapter,
       firstChapter_(firstChapter),
       lastChapter_(lastChapter),
       random_(seed),
+      seed_(seed),
       pilot_(std::make_shared<LevelPilot>(engine, seed ^ 0x9E3779B97F4A7C15ull)),
       hands_(pilot_) {
     listener_ = engine_.System<engine::Journal>().Listen([this](const engine::JournalEntry& e) {
@@ -44,6 +59,11 @@ Autoplay::Autoplay(engine::Engine& engine, std::uint64_t seed, int firstChapter,
         if (e.kind == game::journal::kLevelFail) ++levelsLost_;
         if (e.kind == game::journal::kLevelComplete || e.kind == game::journal::kLevelFail) levelOpen_ = false;
     });
+}
+
+void Autoplay::UseSkill(const PilotSkill& skill) {
+    pilot_ = std::make_shared<LevelPilot>(engine_, seed_ ^ 0x9E3779B97F4A7C15ull, skill);
+    hands_ = recording_ ? recording_->Recorded(pilot_) : pilot_;
 }
 
 void Autoplay::RecordInto(InputRecording& recording) {
@@ -81,6 +101,9 @@ bool Autoplay::AdOnScreen() const {
 }
 
 void Autoplay::BeforeFrame() {
+    // Hands on the character from its first frame, busy or not: a replay hands its inputs
+    // over at once too, and must find the character where the pilot left it.
+    if (kit::CharacterInput* seat = PlayerSeat(); seat && seat->source() != hands_.get()) seat->SetSource(hands_);
     if (engine_.time().realTime() < busyUntil_) return;
     if (AdOnScreen()) return;  // watched to its end
     if (TapIfShown("StartUpCanvas/PrivacyPanel/AcceptButton")) return;
@@ -184,9 +207,12 @@ void Autoplay::LearnEpisodeCount(int chapter, const std::string& list) {
 void Autoplay::RestockAmmo() {
     const std::string offer = "LevelCanvas/AmmoAddonPanel";
     if (Shown(offer)) {
+        const engine::SceneObject* price = engine_.FindByPath(offer + "/Price");
+        const engine::Text* priceText = price ? price->Get<engine::Text>() : nullptr;
+        const std::optional<std::int64_t> cost = priceText ? LeadingNumber(priceText->text) : std::nullopt;
         if (!pilot_->wantsAmmo()) {
             Tap(offer + "/CloseButton");
-        } else if (game::PlayerProfile(engine_.settings()).TotalCash() >= kAmmoPrice) {
+        } else if (cost && game::PlayerProfile(engine_.settings()).TotalCash() >= *cost) {
             Tap(offer + "/BuyButton");
         } else {
             Tap(offer + "/WatchButton");
@@ -196,21 +222,35 @@ void Autoplay::RestockAmmo() {
     if (TapIfShown("LevelCanvas/HUD/AmmoRefillBtn") || TapIfShown("LevelCanvas/HUD/AmmoRefillRewarded")) Wait(1.0);
 }
 
+// The failed panel counts nothing; the complete panel's total counts up after the rows,
+// from 0 to what the level pays, and the cash is paid once it stands.
+bool Autoplay::ResultsSettled() {
+    const double now = engine_.time().realTime();
+    const engine::SceneObject* total = engine_.FindByPath("LevelCanvas/MissionCompPanel/TotalReward");
+    const engine::Text* text = total && total->live() ? total->Get<engine::Text>() : nullptr;
+    const std::string shown = text ? text->text : std::string();
+    if (shown != resultsShown_ || resultsSeenAt_ < 0) {
+        resultsShown_ = shown;
+        resultsSeenAt_ = now;
+    }
+    const bool counted = !text || LeadingNumber(shown).value_or(0) > 0;
+    if (!counted || now - resultsSeenAt_ < kSettledSeconds) return false;
+    resultsSeenAt_ = -1;
+    resultsShown_.clear();
+    return true;
+}
+
 void Autoplay::LevelStep() {
     game::GameManager& manager = *game::GameManager::instance;
     const int chapter = game::PlayerProfile(engine_.settings()).Chapter();
     if (manager.Levels && chapter >= 0 && chapter < 2)
         levelCounts_[static_cast<std::size_t>(chapter)] = static_cast<int>(manager.Levels->childCount());
-    // A restarted level places a new character, which may even sit where the old one did.
-    if (kit::CharacterInput* seat = PlayerSeat(); seat && seat->source() != hands_.get()) seat->SetSource(hands_);
 
     if (TapIfShown("LevelCanvas/ObjectivePanel/OkButton")) return;
     if (Shown("LevelCanvas/PausePanel") && Tap("LevelCanvas/PausePanel/ResumeButton")) return;
     if (Shown("LevelCanvas/MissionCompPanel") || Shown("LevelCanvas/MissionFailPanel")) {
         // The count-up pays the cash at its end: let it finish, as a player watches it.
-        if (resultsSeenAt_ < 0) resultsSeenAt_ = engine_.time().realTime();
-        if (engine_.time().realTime() - resultsSeenAt_ < kResultsCountUp) return;
-        resultsSeenAt_ = -1;
+        if (!ResultsSettled()) return;
         if (TapIfShown("LevelCanvas/MissionCompPanel/NextButton")) return;
         TapIfShown("LevelCanvas/MissionFailPanel/RestartButton");
         return;

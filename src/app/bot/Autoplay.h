@@ -21,6 +21,7 @@ namespace app {
 
 class InputRecording;
 class LevelPilot;
+struct PilotSkill;
 
 // A player for headless runs and for watching in the window: it looks at what is on
 // screen and answers it as a person would, only through taps on buttons (by their
@@ -39,6 +40,8 @@ public:
     Autoplay(engine::Engine& engine, std::uint64_t seed, int firstChapter = 1, int lastChapter = 2);
     ~Autoplay();
 
+    // Plays with these hands and habits from the next level on (expert until told).
+    void UseSkill(const PilotSkill& skill);
     // For the first `seconds` of every level the bot only walks, letting the enemies bring
     // it down, so that the revive offer and the failed panel are played too.
     void HoldFireAtLevelStart(double seconds) { holdFireSeconds_ = seconds; }
@@ -64,6 +67,7 @@ private:
     void PickEpisode();
     void ClaimDailyReward();
     void LevelStep();
+    bool ResultsSettled();
     void RestockAmmo();
     void Wait(double seconds);
     void LearnEpisodeCount(int chapter, const std::string& list);
@@ -74,6 +78,7 @@ private:
     int firstChapter_;
     int lastChapter_;
     engine::Random random_;
+    std::uint64_t seed_;
     std::shared_ptr<LevelPilot> pilot_;
     std::shared_ptr<kit::InputSource> hands_;  // the pilot, or the pilot as recorded
     InputRecording* recording_ = nullptr;
@@ -81,7 +86,8 @@ private:
     std::array<int, 2> levelCounts_{0, 0};  // learnt from each chapter's episode list or scene
     const engine::SceneObject* reviveDecidedFor_ = nullptr;
     bool watchRevive_ = false;
-    double resultsSeenAt_ = -1;
+    double resultsSeenAt_ = -1;  // real time the results' figure last changed
+    std::string resultsShown_;
     bool levelOpen_ = false;  // started, no result yet
     int levelsWon_ = 0;
     int levelsLost_ = 0;

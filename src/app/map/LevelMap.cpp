@@ -11,6 +11,7 @@
 
 #include "app/map/MapPicture.h"
 #include "engine/core/Engine.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/ui/Canvas.h"
@@ -33,6 +34,11 @@ constexpr engine::Color kProp{0.70f, 0.70f, 0.72f, 1};
 constexpr engine::Color kText{0.95f, 0.95f, 0.95f, 1};
 constexpr engine::Color kLaser{1.0f, 0.25f, 0.85f, 0.75f};
 constexpr engine::Color kGas{0.45f, 0.95f, 0.35f, 0.55f};
+// Walkable ground above the floor, deeper the higher it lies (up to kTallest).
+constexpr engine::Color kRaisedLow{0.45f, 0.75f, 0.78f, 0.85f};
+constexpr engine::Color kRaisedHigh{0.15f, 0.45f, 0.60f, 0.95f};
+constexpr float kRaised = 0.25f;
+constexpr float kTallest = 4.0f;
 
 glm::vec2 Flat(glm::vec3 p) { return {p.x, p.z}; }
 
@@ -169,7 +175,33 @@ LevelMap LevelMap::Gather(engine::Engine& engine, int level, std::string& error)
             return true;
         });
     }
+    if (map.hasStart_) {
+        const glm::vec3 start = manager->PlayerPosition->child(static_cast<std::size_t>(level)).transform().position();
+        map.AddRaisedGround(engine, start);
+    }
     return map;
+}
+
+// The mesh's polygons above the floor that the player can walk to from the start: where it
+// climbs (roof tops and the like, out of reach, are left out).
+void LevelMap::AddRaisedGround(engine::Engine& engine, glm::vec3 start) {
+    engine::NavMesh& navigation = engine.System<engine::NavMesh>();
+    std::vector<glm::vec3> corners;
+    for (const std::vector<glm::vec3>& polygon : navigation.WalkablePolygons()) {
+        glm::vec3 middle(0);
+        std::vector<glm::vec2> points;
+        for (glm::vec3 p : polygon) {
+            middle += p / static_cast<float>(polygon.size());
+            points.push_back(Flat(p));
+        }
+        const float height = middle.y - start.y;
+        if (height < kRaised || !navigation.FindPath(start, middle, 1.0f, corners)) continue;
+        const float t = std::min(height / kTallest, 1.0f);
+        const engine::Color colour{
+            kRaisedLow.r + (kRaisedHigh.r - kRaisedLow.r) * t, kRaisedLow.g + (kRaisedHigh.g - kRaisedLow.g) * t,
+            kRaisedLow.b + (kRaisedHigh.b - kRaisedLow.b) * t, kRaisedLow.a + (kRaisedHigh.a - kRaisedLow.a) * t};
+        raised_.push_back({points, colour});
+    }
 }
 
 void LevelMap::AddGeometry(const engine::SceneObject& object) {
@@ -232,6 +264,13 @@ LevelMap::Framing LevelMap::Frame(const MapPicture& picture) const {
 void LevelMap::DrawLevel(MapPicture& picture, const Framing& frame) const {
     for (const Outline& f : floors_) picture.FillPolygon(frame.ToPixels(f.points), f.color);
     for (const Outline& s : solids_) picture.FillPolygon(frame.ToPixels(s.points), s.color);
+    // Clipped to the drawn area: the mesh of the shared scene may reach beyond the level.
+    const auto drawn = [&](glm::vec2 p) {
+        return p.x >= frame.min.x && p.x <= frame.max.x && p.y >= frame.min.y && p.y <= frame.max.y;
+    };
+    for (const Outline& r : raised_) {
+        if (std::all_of(r.points.begin(), r.points.end(), drawn)) picture.FillPolygon(frame.ToPixels(r.points), r.color);
+    }
     for (const Outline& h : hazards_) picture.FillPolygon(frame.ToPixels(h.points), h.color);
     for (std::size_t i = 1; i < route_.size(); ++i)
         picture.Line(frame.ToPixel(route_[i - 1]), frame.ToPixel(route_[i]), 3, kRoute);
@@ -282,6 +321,7 @@ void LevelMap::DrawLegend(MapPicture& picture, const std::string& title) const {
     if (hazardCount(kGas) > 0) entry(kGas, "gas");
     entry(kSolid, "walls");
     entry(kLowCover, "cover (under 2 m)");
+    if (!raised_.empty()) entry(kRaisedHigh, "raised ground (darker: higher)");
     if (!props_.empty()) entry(kProp, fmt::format("props: {}", props_.size()));
     entry(kStart, "player start");
 }

@@ -45,6 +45,8 @@ public:
     const std::vector<Marker>& enemies() const { return enemies_; }
     const std::vector<glm::vec2>& route() const { return route_; }
     const std::vector<glm::vec2>& checkpoints() const { return checkpoints_; }
+    // Walkable ground above the floor that the player can walk to from the start.
+    const std::vector<Outline>& raised() const { return raised_; }
 
 private:
     // Where the world lands in the picture: the area that matters, scaled to fit the room
@@ -60,11 +62,13 @@ private:
     static constexpr float kLegendWidth = 240;
 
     void AddGeometry(const engine::SceneObject& object);
+    void AddRaisedGround(engine::Engine& engine, glm::vec3 start);
     Framing Frame(const MapPicture& picture) const;
     void DrawLevel(MapPicture& picture, const Framing& frame) const;
     void DrawLegend(MapPicture& picture, const std::string& title) const;
 
     std::vector<Outline> floors_;
+    std::vector<Outline> raised_;  // walkable ground above the floor: platforms, stairs, ramps
     std::vector<Outline> solids_;
     std::vector<Outline> hazards_;
     std::vector<glm::vec2> route_;

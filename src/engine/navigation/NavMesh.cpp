@@ -44,6 +44,11 @@ bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vect
     return world_->FindPath(from, to, maxOffMesh, corners);
 }
 
+std::vector<std::vector<glm::vec3>> NavMesh::WalkablePolygons() {
+    world_->BuildIfChanged(settings, true);
+    return world_->WalkablePolygons();
+}
+
 void NavMesh::OnAfterRoutines() {
     world_->BuildIfChanged(settings);
     world_->Update(engine_.time().delta());

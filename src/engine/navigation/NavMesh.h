@@ -50,6 +50,9 @@ public:
     // `to`'s own polygon: true with the path's corners (from the start to the end), false when
     // either end is off the mesh or the way stops short (a wall, a gap, an island).
     bool FindPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vector<glm::vec3>& corners);
+    // The walkable polygons as they stand (built first if the scene changed), each as its
+    // corners: what a level picture shades as the ground one can walk on.
+    std::vector<std::vector<glm::vec3>> WalkablePolygons();
 
     void OnAfterRoutines() override;
     void OnSceneLoaded() override;

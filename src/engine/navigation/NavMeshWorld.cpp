@@ -390,6 +390,26 @@ bool NavMeshWorld::NearestPoint(glm::vec3 near, float maxDistance, glm::vec3& on
     return true;
 }
 
+std::vector<std::vector<glm::vec3>> NavMeshWorld::WalkablePolygons() const {
+    std::vector<std::vector<glm::vec3>> polygons;
+    if (!mesh_) return polygons;
+    const dtNavMesh& mesh = *mesh_;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            std::vector<glm::vec3>& corners = polygons.emplace_back();
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* at = &tile->verts[poly.verts[v] * 3];
+                corners.emplace_back(at[0], at[1], at[2]);
+            }
+        }
+    }
+    return polygons;
+}
+
 bool NavMeshWorld::FindPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vector<glm::vec3>& corners) const {
     corners.clear();
     if (!query_ || !(maxOffMesh > 0)) return false;

@@ -62,6 +62,7 @@ public:
     bool NearestPoint(glm::vec3 near, float maxDistance, glm::vec3& onMesh) const;
     glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 to) const;
     bool FindPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vector<glm::vec3>& corners) const;
+    std::vector<std::vector<glm::vec3>> WalkablePolygons() const;
     void Update(float dt);
     void StaticChanged(Collider& collider, bool added);
 

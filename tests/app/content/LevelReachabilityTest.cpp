@@ -10,7 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/ContentLibrary.h"
+#include "game/enemies/BarrierDamageController.h"
 #include "game/enemies/BigRobotAI.h"
 #include "game/enemies/CustomCharacterController.h"
 #include "game/enemies/DroneAI.h"
@@ -84,6 +86,11 @@ std::vector<std::string> CheckLevel(const std::string& scene, int chapter, int l
     const auto index = static_cast<std::size_t>(level);
     const engine::SceneObject* route = index < manager->LevelWayoints.size() ? manager->LevelWayoints[index].get() : nullptr;
     const glm::vec3 start = manager->PlayerPosition->child(index).transform().position();
+    // A barrier blocks its way only until it is shot down: the places behind it count as
+    // reachable once every barrier is down.
+    for (auto* barrier : manager->Levels->child(index).GetAllInChildren<game::BarrierDamageController>()) {
+        if (auto* wall = barrier->Get<engine::Collider>()) wall->SetEnabled(false);
+    }
     engine::NavMesh& mesh = engine.System<engine::NavMesh>();
     std::vector<glm::vec3> corners;
     for (const Place& place : PlacesOf(manager->Levels->child(index), route)) {

@@ -65,8 +65,29 @@ struct Mutation {
     std::vector<std::string> expected;  // what the report must say: file, JSON path, expectation
 };
 
+// Sets one field of a component of a menu scene object.
+std::function<void(const fs::path&)> EditMenu(std::string id, std::string type, std::function<void(json&)> edit) {
+    return [id = std::move(id), type = std::move(type), edit = std::move(edit)](const fs::path& content) {
+        const fs::path file = content / "scenes" / "MainMenu.json";
+        json scene = ReadJson(file);
+        json* object = FindObject(scene, id);
+        ASSERT_NE(object, nullptr) << id;
+        for (json& component : (*object)["components"]) {
+            if (component["type"] == type) edit(component["fields"]);
+        }
+        WriteJson(file, scene);
+    };
+}
+
 const std::vector<Mutation>& Mutations() {
     static const std::vector<Mutation> table = {
+        {"a gun's stat bar that is not its real value",
+         EditMenu("gunsPanel", "GunSelectionController", [](json& f) { f["Damage"][2] = 30; }),
+         {"scenes/MainMenu.json", "GunSelectionController.Damage[2]: expected 66 (SHOTGUN's 264 damage a second), found 30"}},
+        {"a character made tougher without the shop saying so",
+         EditChapter1("ranger", [](json& o) { o["overrides"]["player/CharacterHealth"]["damageMultiplier"] = 0.7; }),
+         {"scenes/MainMenu.json",
+          "PlayerSelectionController.Damage[1]: expected 100 (RANGER takes 0.7 of the damage), found 50"}},
         {"wrong quota",
          EditChapter1("l1check1", [](json& o) { o["components"][1]["fields"]["EnemyCountToKill"] = 3; }),
          {"scenes/GameplayChapter01.json",
@@ -75,7 +96,7 @@ const std::vector<Mutation>& Mutations() {
         {"missing route end",
          EditChapter1("l1route", [](json& o) { o["children"].erase(o["children"].size() - 1); }),
          {"scenes/GameplayChapter01.json",
-          "Route/Point2: expected the route end: a last point without a checkpoint, found a checkpoint"}},
+          "Route/Point3: expected the route end: a last point without a checkpoint, found a checkpoint"}},
         {"unknown template",
          EditChapter1("l1g1e1", [](json& o) { o["template"] = "NoSuchDrone"; }),
          {"scenes/GameplayChapter01.json", "NoSuchDrone"}},
@@ -86,11 +107,17 @@ const std::vector<Mutation>& Mutations() {
         {"objective names a hazard off the route",
          EditChapter1("ui",
                       [](json& o) {
-                          o["overrides"]["canvas/GameManager"]["ObjTexts"][2] =
-                              "Shoot the bombers, then slip through the lasers.";
+                          o["overrides"]["canvas/GameManager"]["ObjTexts"][1] = "Shoot the robots, then slip through the lasers.";
                       }),
          {"scenes/GameplayChapter01.json",
-          "GameManager.ObjTexts[2]: expected a laser grid within 2 m of the route where it says \"lasers\", found none"}},
+          "GameManager.ObjTexts[1]: expected a laser grid within 2 m of the route where it says \"lasers\", found none"}},
+        {"a laser grid moved off the route its objective names",
+         EditChapter1("l3laser1",
+                      [](json& o) {
+                          o["transform"]["position"] = json::array({-18, 0, 20});
+                      }),
+         {"scenes/GameplayChapter01.json",
+          "GameManager.ObjTexts[2]: expected a laser grid within 2 m of the route where it says \"laser\", found none"}},
         {"objective names an enemy the level lacks",
          EditChapter1(
              "ui",
@@ -182,14 +209,12 @@ TEST(ValidateContentTest, EachBrokenCopyIsReportedWithFilePathAndExpectation) {
     }
 }
 
-// The other side of the hazard rule: a laser grid moved onto the walked route (between
-// the level's second and third points) makes the same objective true.
+// The other side of the hazard rule: the rail yard's laser grid moved elsewhere on the
+// walked route (between the level's second and third points, off its gate) keeps its
+// objective true.
 TEST(ValidateContentTest, AnObjectiveMayNameAHazardThatLiesOnTheRoute) {
     const ContentCopy content([](const fs::path& dir) {
-        EditChapter1("ui", [](json& o) {
-            o["overrides"]["canvas/GameManager"]["ObjTexts"][2] = "Shoot the bombers, then slip through the lasers.";
-        })(dir);
-        EditChapter1("l3hz0", [](json& o) { o["transform"]["position"] = json::array({-5, 0, 50}); })(dir);
+        EditChapter1("l3laser1", [](json& o) { o["transform"]["position"] = json::array({-1.5, 0, 62}); })(dir);
     });
     std::string report;
     for (const std::string& problem : app::CheckLevels(content.dir)) report += problem + "\n";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -133,6 +134,27 @@ TEST(NavMeshBuildTest, NothingIsWalkableInsideATallCrate) {
     EXPECT_FALSE(navigation.NearestPoint({3.1f, 0, 2.9f}, 1.5f, onMesh)) << onMesh.x << " " << onMesh.y;
     ASSERT_TRUE(navigation.NearestPoint({3.1f, 4, 2.9f}, 0.5f, onMesh));
     EXPECT_NEAR(onMesh.y, 4, 0.15f) << "its top is";
+}
+
+// What a level picture shades: every walkable polygon, the floor's and a platform's, at the
+// height it lies.
+TEST(NavMeshBuildTest, WalkablePolygonsLieOnTheFloorAndOnAPlatform) {
+    engine::Engine engine;
+    engine::NavMesh& navigation = engine.System<engine::NavMesh>();
+    navigation_test::StaticBox(engine, "Floor", {0, -0.5f, 0}, {40, 1, 40});
+    navigation_test::StaticBox(engine, "Platform", {8, 1, 8}, {8, 2, 8});
+    const auto polygons = navigation.WalkablePolygons();  // built on the way
+    ASSERT_FALSE(polygons.empty());
+    bool floor = false, platform = false;
+    for (const auto& polygon : polygons) {
+        ASSERT_GE(polygon.size(), 3u);
+        for (const glm::vec3& corner : polygon) {
+            floor = floor || std::abs(corner.y) < 0.2f;
+            platform = platform || (std::abs(corner.y - 2) < 0.2f && std::abs(corner.x - 8) < 4 && std::abs(corner.z - 8) < 4);
+        }
+    }
+    EXPECT_TRUE(floor);
+    EXPECT_TRUE(platform);
 }
 
 TEST(NavMeshBuildTest, SettingsThatCannotCutAMeshAreRefusedWithAReason) {
