@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "engine/core/Behaviour.h"
@@ -65,5 +66,20 @@ void BM_SpawnAndDestroyTree(benchmark::State& state) {
     CountAllocations(state, before);
 }
 BENCHMARK(BM_SpawnAndDestroyTree);
+
+// Reading handles, as the physics world and the frame's lists do for every entry: a
+// thousand live objects' handles asked for their targets.
+void BM_ReadHandles(benchmark::State& state) {
+    engine::Engine engine;
+    std::vector<engine::Ref<engine::SceneObject>> handles;
+    for (int i = 0; i < 1000; ++i) handles.emplace_back(engine.CreateObject("crate"));
+    for (auto _ : state) {
+        int live = 0;
+        for (const auto& ref : handles) live += ref.get() != nullptr;
+        benchmark::DoNotOptimize(live);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(handles.size()));
+}
+BENCHMARK(BM_ReadHandles);
 
 }  // namespace

@@ -67,6 +67,10 @@ Engine::~Engine() {
     ordered_.clear();
     systems_.clear();
     LeaveThread();
+    // The next engine on this thread takes the table; an object of ours left in it would
+    // free a slot that by then names one of that engine's.
+    SC_DEBUG_CHECK(slots_.liveCount() == 0, "an engine's object outlived it");
+    ObjectSlots::Return(slots_);
 }
 
 // ---- the frame ----
@@ -144,7 +148,8 @@ void Engine::Step(float unscaledDelta) {
 }
 
 void Engine::RunStarts() {
-    std::vector<Ref<Component>> batch;
+    // The lists trade places and keep their room, so a frame of new objects allocates none.
+    std::vector<Ref<Component>>& batch = startBatch_;
     batch.swap(pendingStarts_);
     for (const Ref<Component>& ref : batch) {
         Component* c = ref.get();
@@ -155,6 +160,7 @@ void Engine::RunStarts() {
             c->OnBegin();
         }
     }
+    batch.clear();
 }
 
 // ---- creation ----
@@ -218,10 +224,18 @@ void Engine::Build(Component& c) {
 
 void Engine::EndConstruction() {
     if (--constructionDepth_ > 0) return;
+    // The outermost end trades lists with the engine's and so keeps their room; one from a
+    // hook it calls (a spawn in OnCreate) has lists of its own.
+    std::vector<Ref<SceneObject>> ownHierarchy;
+    std::vector<Ref<Component>> ownComponents;
+    const bool outermost = !endingConstruction_;
+    endingConstruction_ = true;
+    std::vector<Ref<SceneObject>>& hierarchy = outermost ? builtHierarchy_ : ownHierarchy;
+    std::vector<Ref<Component>>& components = outermost ? builtComponents_ : ownComponents;
     while (!pendingHierarchy_.empty() || !pendingSync_.empty()) {
-        std::vector<Ref<SceneObject>> hierarchy;
+        hierarchy.clear();
         hierarchy.swap(pendingHierarchy_);
-        std::vector<Ref<Component>> components;
+        components.clear();
         components.swap(pendingSync_);
         // The whole tree is built before any of it wakes.
         for (const auto& ref : components) {
@@ -234,6 +248,9 @@ void Engine::EndConstruction() {
             if (SceneObject* o = ref.get()) SyncTree(*o);
         }
     }
+    hierarchy.clear();
+    components.clear();
+    if (outermost) endingConstruction_ = false;
 }
 
 // ---- lifecycle ----
@@ -342,16 +359,17 @@ void Engine::DestroyMarked() {
     // OnRemove may mark more; they go in the same frame.
     int round = 0;
     for (; round < kDestroyRounds && (!markedObjects_.empty() || !markedComponents_.empty()); ++round) {
-        std::vector<Ref<Component>> components;
-        components.swap(markedComponents_);
-        for (const auto& ref : components) {
+        // The lists trade places with the marked ones and keep their room.
+        doomedComponents_.swap(markedComponents_);
+        for (const auto& ref : doomedComponents_) {
             if (Component* c = ref.get()) DestroyNow(*c);
         }
-        std::vector<Ref<SceneObject>> objects;
-        objects.swap(markedObjects_);
-        for (const auto& ref : objects) {
+        doomedComponents_.clear();
+        doomedObjects_.swap(markedObjects_);
+        for (const auto& ref : doomedObjects_) {
             if (SceneObject* o = ref.get()) DestroyNow(*o);
         }
+        doomedObjects_.clear();
     }
     if (round == kDestroyRounds && (!markedObjects_.empty() || !markedComponents_.empty())) {
         // Each round's removals marked more: something marks another whenever one goes.

@@ -62,6 +62,8 @@ public:
     // Makes this the current engine of its thread (the engine's own entry points do).
     void MakeCurrent();
     EngineLocals& locals() { return locals_; }
+    // Where its objects' handles find them.
+    ObjectSlots& objectSlots() { return slots_; }
 
     Time& time() { return time_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -206,6 +208,7 @@ private:
 #endif
     }
 
+    ObjectSlots& slots_ = ObjectSlots::Take();
     // First, so that it outlives the objects whose removal may still clear a handle in it.
     EngineLocals locals_;
     Time time_;
@@ -235,6 +238,14 @@ private:
     std::vector<Ref<SceneObject>> pendingHierarchy_;
     std::vector<Ref<SceneObject>> markedObjects_;
     std::vector<Ref<Component>> markedComponents_;
+    // What the frame's passes work through, kept for their room (RunStarts, DestroyMarked,
+    // EndConstruction).
+    std::vector<Ref<Component>> startBatch_;
+    std::vector<Ref<Component>> doomedComponents_;
+    std::vector<Ref<SceneObject>> doomedObjects_;
+    std::vector<Ref<SceneObject>> builtHierarchy_;
+    std::vector<Ref<Component>> builtComponents_;
+    bool endingConstruction_ = false;
     // The objects whose removal is under way, innermost last: their OnRemove calls run.
     std::vector<const SceneObject*> removing_;
     int constructionDepth_ = 0;

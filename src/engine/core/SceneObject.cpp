@@ -9,7 +9,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : Object(engine.objectSlots()), engine_(engine), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     // Children and components go with their owner; their handles test false from here on.
@@ -39,6 +40,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
                    "Add(" + std::string(component->typeName()) + ") to \"" + path() + "\", which is being destroyed");
     Component& c = *component;
     c.object_ = this;
+    static_cast<Object&>(c).TakeSlot(engine_.objectSlots());
     components_.push_back(std::move(component));
     engine_.OnComponentAttached(c);
     return c;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -9,7 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/util/DebugCheck.h"
+#include "support/FailedChecks.h"
 
 // The checks a debug build makes at the engine's entries. A recording handler stands in for
 // the one that aborts, so each case sees its check fail and then what the entry did
@@ -19,34 +18,7 @@ namespace {
 
 using engine::Engine;
 using engine::SceneObject;
-
-class FailedChecks {
-public:
-    FailedChecks() { previous_ = engine::SetDebugCheckHandler(&Record); }
-    ~FailedChecks() {
-        engine::SetDebugCheckHandler(previous_);
-        std::lock_guard lock(mutex_);
-        messages_.clear();
-    }
-    FailedChecks(const FailedChecks&) = delete;
-    FailedChecks& operator=(const FailedChecks&) = delete;
-
-    std::vector<std::string> Take() {
-        std::lock_guard lock(mutex_);
-        return std::exchange(messages_, {});
-    }
-
-private:
-    // Checks may fail on the thread that broke the rule.
-    static void Record(const engine::DebugCheckFailure& failure) {
-        std::lock_guard lock(mutex_);
-        messages_.push_back(failure.message);
-    }
-
-    static inline std::mutex mutex_;
-    static inline std::vector<std::string> messages_;
-    engine::DebugCheckHandler previous_ = nullptr;
-};
+using testing_support::FailedChecks;
 
 bool AnyHolds(const std::vector<std::string>& messages, const std::string& fragment) {
     for (const std::string& m : messages) {
