@@ -103,6 +103,34 @@ TEST(HandleTest, EnginesAliveTogetherOrOnOtherThreadsNeverShareATable) {
     EXPECT_NE(&c.objectSlots(), elsewhere);
 }
 
+// Two engines making and destroying objects at the same time, one per thread, each with
+// engines coming and going: the thread sanitizer sees whether their tables are shared.
+TEST(HandleTest, EnginesOnTwoThreadsAtOnceKeepTheirHandlesApart) {
+    const auto play = [] {
+        int wrong = 0;
+        for (int life = 0; life < 3; ++life) {
+            Engine engine;
+            std::vector<Ref<SceneObject>> gone;
+            for (int i = 0; i < 100; ++i) {
+                SceneObject& object = engine.CreateObject("shot");
+                object.Add<Marker>();
+                gone.emplace_back(object);
+                if (!gone.back()) ++wrong;
+                engine.Destroy(object);
+                engine.Step(1.0f / 60);
+            }
+            for (const Ref<SceneObject>& ref : gone) wrong += ref ? 1 : 0;
+        }
+        return wrong;
+    };
+    int wrongThere = -1;
+    std::thread there([&] { wrongThere = play(); });
+    const int wrongHere = play();
+    there.join();
+    EXPECT_EQ(wrongHere, 0);
+    EXPECT_EQ(wrongThere, 0);
+}
+
 TEST(HandleTest, EveryGoneObjectAndComponentGivesItsSlotBack) {
     Engine engine;
     const std::size_t before = engine.objectSlots().liveCount();
