@@ -33,6 +33,9 @@ public:
         const Slot& slot = slots_[index];
         return slot.generation == generation ? slot.object : nullptr;
     }
+    // Whether the object that had this generation still holds the slot: the generation
+    // alone tells, since a slot's generation moves on when its object goes.
+    bool Holds(std::uint32_t index, std::uint32_t generation) const { return slots_[index].generation == generation; }
     // Objects holding a slot now.
     std::size_t liveCount() const { return slots_.size() - freeCount_; }
 
@@ -60,6 +63,7 @@ struct ObjectHandle {
 
     // The object while it lives; null once it has gone (or for the empty handle).
     Object* Find() const { return slots ? slots->Find(index, generation) : nullptr; }
+    bool alive() const { return slots && slots->Holds(index, generation); }
     friend bool operator==(const ObjectHandle&, const ObjectHandle&) = default;
 };
 

@@ -30,8 +30,8 @@ public:
         SC_DEBUG_CHECK(!target || handle_.slots, std::string("a Ref to a component not yet added to an object tests false"));
     }
 
-    T* get() const { return handle_.Find() ? target_ : nullptr; }
-    explicit operator bool() const { return handle_.Find() != nullptr; }
+    T* get() const { return handle_.alive() ? target_ : nullptr; }
+    explicit operator bool() const { return handle_.alive(); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
 

@@ -51,7 +51,7 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             Slot& slot = *state->slots[i];
             if (slot.ended) continue;
-            if (slot.owned && !slot.owner.Find()) {
+            if (slot.owned && !slot.owner.alive()) {
                 state->Retire(slot);
                 continue;
             }

@@ -26,7 +26,7 @@ public:
 
     // Null once a guarded listener has been destroyed.
     Listener* get() const {
-        if (guarded_ && !handle_.Find()) return nullptr;
+        if (guarded_ && !handle_.alive()) return nullptr;
         return listener_;
     }
     explicit operator bool() const { return get() != nullptr; }
