@@ -6,17 +6,20 @@
 
 #include "app/GameSetup.h"
 #include "app/window/GameWindow.h"
+#include "app/window/ParticleBatch.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ViewFinder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/ParticleWorld.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/ShapeRenderer.h"
 #include "engine/core/Scenes.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace {
 
@@ -47,20 +50,46 @@ void BuildYard(engine::Engine& e, int shapes) {
     }
 }
 
-// The CPU side of a frame's 3D drawing: collecting every shape's matrix, colour and glow.
+// Particles in flight over the yard: smoke, sparks, glowing puffs and marks, as a few
+// fights' worth of explosions and gunfire leave them.
+void FillParticles(engine::Engine& e, int count) {
+    engine::ParticleWorld& world = e.System<engine::ParticleWorld>();
+    for (int i = 0; i < count; ++i) {
+        engine::Particle p;
+        p.position = {e.random().Range(-30.0f, 30.0f), e.random().Range(0.0f, 4.0f), e.random().Range(-30.0f, 30.0f)};
+        p.velocity = {e.random().Range(-3.0f, 3.0f), e.random().Range(0.0f, 5.0f), e.random().Range(-3.0f, 3.0f)};
+        p.life = 1e6f;  // none runs out while measured
+        p.look = static_cast<engine::ParticleLook>(i % 4);
+        p.gravity = i % 4 == 2 ? 9.8f : -1.0f;
+        p.drag = 0.5f;
+        p.swirl = i % 4 == 0 ? 0.3f : 0.0f;
+        p.startColor = {1, 0.8f, 0.4f, 1};
+        p.endColor = {0.3f, 0.3f, 0.3f, 0};
+        world.Emit(p);
+    }
+}
+
+// The CPU side of a frame's 3D drawing: collecting every shape's matrix, colour and glow,
+// and moving the frame's particles and collecting them.
 void BM_BuildDrawData(benchmark::State& state) {
     engine::Engine e;
     BuildYard(e, static_cast<int>(state.range(0)));
+    FillParticles(e, static_cast<int>(state.range(1)));
     e.Step(1.0f / 60);
     desktop::ShapeBatch batch;
+    desktop::ParticleBatch particles;
+    engine::ParticleWorld& world = e.System<engine::ParticleWorld>();
     for (auto _ : state) {
-        batch.Build(e.System<engine::Rendering>());
-        benchmark::DoNotOptimize(desktop::ViewFinder::Find(e));
+        const desktop::ViewPose view = desktop::ViewFinder::Find(e);
+        batch.Build(e.System<engine::Rendering>(), view, 0);
+        world.Advance(1.0f / 60);
+        particles.Build(world);
         benchmark::ClobberMemory();
     }
     state.counters["shapes"] = static_cast<double>(batch.size());
+    state.counters["particles"] = static_cast<double>(particles.size());
 }
-BENCHMARK(BM_BuildDrawData)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawData)->Args({2000, 0})->Args({2000, 5000})->Unit(benchmark::kMicrosecond);
 
 // A 1280 x 720 window, silent and unpaced; null (the benchmark skipped) without a display.
 std::unique_ptr<desktop::GameWindow> OpenWindow(engine::Engine& e, const std::filesystem::path& content,
@@ -92,7 +121,7 @@ void BM_WindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrame)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Whole frames of a shipped level (chapter 1, level N) in a 1280 x 720 window, from just
+// Whole frames of a shipped level (chapter C, level N) in a 1280 x 720 window, from just
 // after its objective has been read: the level's every shape, its HUD and its enemies on
 // their rounds, the player standing at the start. Under xvfb-run with
 // LIBGL_ALWAYS_SOFTWARE=1 this is Mesa's software renderer.
@@ -105,20 +134,35 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     game::PlayerProfile profile(e.settings());
-    profile.SetChapter(0);
-    profile.SetLevelNo(static_cast<int>(state.range(0)) - 1);
+    const int chapter = static_cast<int>(state.range(0));
+    profile.SetChapter(chapter - 1);
+    profile.SetLevelNo(static_cast<int>(state.range(1)) - 1);
     std::unique_ptr<desktop::GameWindow> window = OpenWindow(e, setup.contentDir, state);
     if (!window) return;
     e.scenes().SetSteadyLoads(true);
-    e.scenes().Load("GameplayChapter01");
+    e.scenes().Load(chapter == 1 ? "GameplayChapter01" : "GameplayChapter02");
     for (int i = 0; i < 600 && !(game::GameManager::instance && e.FindByPath("LevelCanvas/ObjectivePanel/OkButton")); ++i)
         window->RunFrame();
     if (engine::SceneObject* ok = e.FindByPath("LevelCanvas/ObjectivePanel/OkButton"); ok && ok->live())
         ok->Get<engine::Button>()->Press();
+    // As the player's settings would have it: 0 neither shadows nor effects, 1 both (high
+    // effects), 2 shadows alone, 3 effects alone.
+    const std::int64_t picture = state.range(2);
+    game::PlayerSettings& settings = game::PlayerSettings::Of(e);
+    settings.SetShadows(picture == 1 || picture == 2);
+    settings.SetEffectsQuality(picture == 1 || picture == 3 ? 2 : 0);
     for (int i = 0; i < 30; ++i) window->RunFrame();
     for (auto _ : state) window->RunFrame();
     state.counters["shapes"] = static_cast<double>(window->shapes().size());
+    state.counters["particles"] = static_cast<double>(window->particles().size());
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Chapter, level, and what is drawn (0 neither shadows nor effects, 1 both; 2 and 3, one
+// of them, for the heaviest levels).
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{1}, {1, 2, 3, 4, 5}, {0, 1}})
+    ->ArgsProduct({{2}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
+    ->ArgsProduct({{2}, {3, 9}, {2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

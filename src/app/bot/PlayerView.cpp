@@ -195,7 +195,7 @@ std::optional<glm::vec3> PlayerView::RouteMarker() const {
     if (!display) return std::nullopt;
     const auto* image = display->marker ? display->marker.get() : display->Get<engine::Image>();
     if (!image || !image->live()) return std::nullopt;  // the HUD shows no marker
-    const kit::NavigationMarker* marker = display->NearestMarker();
+    const kit::NavigationMarker* marker = display->CurrentMarker();
     if (!marker) return std::nullopt;
     // The marked point floats above the ground; the player walks to the ground under it.
     return marker->transform().position();

@@ -23,6 +23,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemUrlOpener.h"
+#include "engine/rendering/ParticleWorld.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
@@ -88,6 +89,8 @@ void GameWindow::InstallSound(const WindowOptions& options) {
 }
 
 glm::ivec2 GameWindow::drawableSize() const { return window_->drawableSize(); }
+
+RenderSettings& GameWindow::renderSettings() { return sceneRenderer_->settings; }
 
 // ---- the frame ----
 
@@ -359,11 +362,16 @@ void GameWindow::Draw() {
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    batch_.Build(engine_.System<engine::Rendering>());
     const ViewPose view = ViewFinder::Find(engine_);
+    // The world is heard from where it is seen.
+    engine_.System<engine::Audio>().SetListener(view.position, view.rotation);
+    batch_.Build(engine_.System<engine::Rendering>(), view, engine_.time().realClock());
+    engine::ParticleWorld& effects = engine_.System<engine::ParticleWorld>();
+    effects.SetEnabled(sceneRenderer_->particlesWanted());
+    particles_.Build(effects);
     debugLines_.clear();
     debug_.CollectLines(engine_, debugLines_);
-    sceneRenderer_->Draw(batch_, view, kAspect, debugLines_);
+    sceneRenderer_->Draw(batch_, particles_, view, {x, y, w, h}, debugLines_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.x, drawable.y);
 

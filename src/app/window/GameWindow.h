@@ -13,7 +13,9 @@
 #include "app/window/AdScreenPainter.h"
 #include "app/window/DebugView.h"
 #include "app/window/FrameClock.h"
+#include "app/window/RenderSettings.h"
 #include "app/window/Letterbox.h"
+#include "app/window/ParticleBatch.h"
 #include "app/window/ShapeBatch.h"
 #include "app/window/ViewFinder.h"
 #include "app/window/WindowOptions.h"
@@ -60,7 +62,11 @@ public:
     bool mouseCaptured() const { return captured_; }
     FrameClock& clock() { return clock_; }
     DebugView& debugView() { return debug_; }
+    // What the picture draws (shadows, effects), as the player's settings last set it; a
+    // test or a benchmark may change it between frames.
+    RenderSettings& renderSettings();
     const ShapeBatch& shapes() const { return batch_; }
+    const ParticleBatch& particles() const { return particles_; }
     // The sound back-end, or null when the window runs without sound.
     SdlAudioBackend* sound() const { return sound_; }
 
@@ -95,6 +101,7 @@ private:
     DebugView debug_;
     FrameClock clock_;
     ShapeBatch batch_;
+    ParticleBatch particles_;
     engine::DebugLines debugLines_;
     Letterbox box_;
     SdlAudioBackend* sound_ = nullptr;  // owned by the engine's audio system

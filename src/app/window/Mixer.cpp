@@ -15,9 +15,10 @@ bool Mixer::HasClip(const std::string& name) const {
     return clips_.count(name) != 0;
 }
 
-std::shared_ptr<const SoundClip> Mixer::ClipNamed(const std::string& name) const {
+std::pair<std::shared_ptr<const SoundClip>, const std::string*> Mixer::ClipNamed(const std::string& name) const {
     const auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second;
+    if (it == clips_.end()) return {nullptr, nullptr};
+    return {it->second, &it->first};
 }
 
 void Mixer::Apply(const engine::AudioEvent& e) {
@@ -35,21 +36,28 @@ void Mixer::Apply(const engine::AudioEvent& e) {
         sources_.erase(e.source);
         return;
     }
+    if (e.kind == Kind::Listener) {
+        ear_ = e.position;
+        earRight_ = e.right;
+        return;
+    }
     Source& s = sources_[e.source];
     s.channel = e.channel;
     switch (e.kind) {
-        case Kind::Play:
-            s.main = Voice{ClipNamed(e.clip)};
+        case Kind::Play: {
+            const auto [clip, name] = ClipNamed(e.clip);
+            s.main = Voice{clip, name, 0, 1, e.positional, e.position, e.range};
             if (!s.main->clip) s.main.reset();
             s.volume = e.volume;
             s.loop = e.loop;
             s.paused = false;
             break;
+        }
         case Kind::PlayOnce:
-            if (auto clip = ClipNamed(e.clip)) {
+            if (auto [clip, name] = ClipNamed(e.clip); clip) {
                 // Kept relative to the source, so a later volume change or mute reaches it too.
                 const float scale = s.volume > 0 ? e.volume / s.volume : 0.0f;
-                s.oneShots.push_back({std::move(clip), 0, scale});
+                s.oneShots.push_back({std::move(clip), name, 0, scale, e.positional, e.position, e.range});
             }
             break;
         case Kind::Stop:
@@ -72,9 +80,13 @@ void Mixer::Apply(const engine::AudioEvent& e) {
         case Kind::SetLoop:
             s.loop = e.loop;
             break;
+        case Kind::Move:
+            if (s.main) s.main->place = e.position;
+            break;
         case Kind::ListenerVolume:
         case Kind::ChannelVolume:
         case Kind::Release:
+        case Kind::Listener:
             break;
     }
 }
@@ -85,25 +97,42 @@ bool Mixer::Advance(Voice& voice, bool loop) {
     return loop;
 }
 
+Mixer::Gains Mixer::GainsAt(glm::vec3 place, float range, glm::vec3 ear, glm::vec3 right) {
+    constexpr float kNear = 1.5f;     // metres within which a sound is at its full loudness
+    constexpr float kFarEar = 0.75f;  // how much of a sound to one side the far ear loses
+    const glm::vec3 toSound = place - ear;
+    const float distance = glm::length(toSound);
+    const float t =
+        range > kNear ? std::clamp((distance - kNear) / (range - kNear), 0.0f, 1.0f) : (distance > range ? 1.0f : 0.0f);
+    const float loudness = (1 - t) * (1 - t);
+    const float side = distance > 1e-3f ? glm::dot(toSound / distance, right) : 0.0f;
+    return {loudness * (1 - kFarEar * std::max(side, 0.0f)), loudness * (1 - kFarEar * std::max(-side, 0.0f))};
+}
+
+bool Mixer::MixVoice(Voice& voice, float volume, bool loop, float* out, std::size_t frames) {
+    const Gains target = voice.positional ? GainsAt(voice.place, voice.range, ear_, earRight_) : Gains{};
+    const Gains from = voice.heard.left < 0 ? target : voice.heard;
+    voice.heard = target;
+    const float step = frames > 0 ? 1.0f / static_cast<float>(frames) : 0.0f;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const float k = static_cast<float>(f) * step;
+        const float v = voice.clip->At(voice.position) * volume;
+        out[2 * f] += v * (from.left + (target.left - from.left) * k);
+        out[2 * f + 1] += v * (from.right + (target.right - from.right) * k);
+        if (!Advance(voice, loop)) return false;
+    }
+    return true;
+}
+
 void Mixer::Mix(float* out, std::size_t frames) {
     std::fill(out, out + frames * 2, 0.0f);
     std::lock_guard lock(mutex_);
     for (auto& [id, s] : sources_) {
         if (s.paused) continue;
         const float volume = s.volume * channels_[static_cast<std::size_t>(s.channel)];
-        for (std::size_t f = 0; f < frames && s.main; ++f) {
-            const float v = s.main->clip->At(s.main->position) * volume;
-            out[2 * f] += v;
-            out[2 * f + 1] += v;
-            if (!Advance(*s.main, s.loop)) s.main.reset();
-        }
+        if (s.main && !MixVoice(*s.main, volume, s.loop, out, frames)) s.main.reset();
         for (Voice& shot : s.oneShots) {
-            for (std::size_t f = 0; f < frames && shot.clip; ++f) {
-                const float v = shot.clip->At(shot.position) * volume * shot.scale;
-                out[2 * f] += v;
-                out[2 * f + 1] += v;
-                if (!Advance(shot, false)) shot.clip.reset();
-            }
+            if (!MixVoice(shot, volume * shot.scale, false, out, frames)) shot.clip.reset();
         }
         std::erase_if(s.oneShots, [](const Voice& v) { return !v.clip; });
     }
@@ -119,6 +148,20 @@ std::size_t Mixer::playingVoices() const {
         n += (s.main ? 1 : 0) + s.oneShots.size();
     }
     return n;
+}
+
+std::vector<std::string> Mixer::PlayingClips() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    const auto add = [&names](const Voice& v) {
+        if (v.clip && v.name && std::find(names.begin(), names.end(), *v.name) == names.end()) names.push_back(*v.name);
+    };
+    for (const auto& [id, s] : sources_) {
+        if (s.paused) continue;
+        if (s.main) add(*s.main);
+        for (const Voice& shot : s.oneShots) add(shot);
+    }
+    return names;
 }
 
 float Mixer::listenerVolume() const {

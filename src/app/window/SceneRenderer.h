@@ -16,31 +16,34 @@
 
 namespace desktop {
 
-// Draws the 3D scene: each shape kind in one instanced draw (opaque first, then the
-// see-through ones blended), lit by one sun and a sky ambient, fading into fog with
-// distance, over a ground grid that makes motion read; debug lines on top.
+class ParticleBatch;
+class ParticlePainter;
+class ShadowMap;
+class SkyBackdrop;
+
+// Draws the 3D scene: the sky, then each shape kind in one instanced draw (opaque first,
+// then the see-through ones blended), lit by the sun (with its shadows when they are on),
+// the sky's ambient and the nearest glowing lights, fading into fog with distance, over a
+// ground grid that makes motion read; the particles over them, debug lines on top.
 class SceneRenderer {
 public:
-    struct Lighting {
-        glm::vec3 towardSun = glm::normalize(glm::vec3(-0.4f, 0.8f, -0.35f));
-        glm::vec3 sunColor{0.85f, 0.82f, 0.75f};
-        glm::vec3 ambient{0.35f, 0.38f, 0.45f};
-        float fogDensity = 0.012f;  // per metre
-    };
-    Lighting lighting;
     bool drawGrid = true;
+    // What the player's settings ask for: shadows, and the effects quality (low: no
+    // particles and no ground grid; medium: particles and the grid's five-metre lines; high:
+    // every line).
     RenderSettings settings;
-    // What of `settings` this renderer draws: no shadows or particles yet, so only the
-    // effects quality's grid detail shows.
-    static constexpr RenderFeatures kFeatures{};
+    static constexpr RenderFeatures kFeatures{.shadows = true, .particles = true};
 
     SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Into the current viewport, whose width / height is `aspect`.
-    void Draw(const ShapeBatch& batch, const ViewPose& view, float aspect, const engine::DebugLines& debugLines);
+    // Into the viewport at (x, y) of `width` x `height` pixels (GL's y from the bottom).
+    void Draw(const ShapeBatch& batch, const ParticleBatch& particles, const ViewPose& view, glm::ivec4 viewport,
+              const engine::DebugLines& debugLines);
+    // Whether the settings want particles drawn (and made).
+    bool particlesWanted() const { return settings.effects != RenderSettings::Quality::Low; }
 
 private:
     struct ShapeMesh {
@@ -53,14 +56,25 @@ private:
     };
 
     void CreateShapeMesh(ShapeMesh& mesh, const MeshData& data);
-    void DrawInstances(ShapeMesh& mesh, const std::vector<ShapeInstance>& instances);
+    void Upload(ShapeMesh& mesh, const std::vector<ShapeInstance>& instances);
+    void DrawUploaded(const ShapeMesh& mesh, std::size_t count);
+    void DrawShadows(const ShapeBatch& batch, const glm::mat4& lightMatrix, glm::ivec4 viewport);
+    void DrawOpaque(const ShapeBatch& batch);
+    // The shapes' program for this frame's light, in use with its uniforms set.
+    GlProgram& UseLighting(const FrameLighting& lighting, const glm::mat4& viewProjection, glm::vec3 camera,
+                           const glm::mat4& lightMatrix, bool shadows);
     void DrawLines(const std::vector<LineVertex>& vertices, const glm::mat4& viewProjection, glm::vec3 camera, float fogDensity,
                    glm::vec3 fogColor);
     // Lines every `spacing` metres.
     void AddGrid(glm::vec3 camera, int spacing, std::vector<LineVertex>& out) const;
 
-    std::unique_ptr<GlProgram> shapes_;
+    // By shadows (0 or 1) and the number of glowing lights.
+    std::array<std::array<std::unique_ptr<GlProgram>, FrameLighting::kMaxLights + 1>, 2> shapes_;
+    std::unique_ptr<GlProgram> depthOnly_;
     std::unique_ptr<GlProgram> lines_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<SkyBackdrop> sky_;
+    std::unique_ptr<ParticlePainter> particles_;
     std::array<ShapeMesh, ShapeMeshes::kAllShapes> meshes_;
     GLuint lineVao_ = 0, lineBuffer_ = 0;
     std::vector<LineVertex> lineScratch_;

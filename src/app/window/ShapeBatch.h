@@ -7,9 +7,12 @@
 
 #include <glm/glm.hpp>
 
+#include "app/window/FrameLighting.h"
 #include "app/window/ShapeMeshes.h"
+#include "app/window/ViewFinder.h"
 
 namespace engine {
+class GlowLight;
 class Material;
 class Rendering;
 }  // namespace engine
@@ -25,7 +28,8 @@ struct ShapeInstance {
 };
 
 // The draw data of one frame: every live ShapeRenderer, grouped by shape so each kind is
-// one instanced draw, opaque ones apart from see-through ones (drawn after, blended).
+// one instanced draw, opaque ones apart from see-through ones (drawn after, blended); and
+// the frame's light, with the glowing lights nearest the view.
 class ShapeBatch {
 public:
     struct Group {
@@ -33,9 +37,11 @@ public:
         std::vector<ShapeInstance> transparent;
     };
 
-    void Build(const engine::Rendering& rendering);
+    // `seconds` of real time set where pulsing and flickering lights are.
+    void Build(const engine::Rendering& rendering, const ViewPose& view, double seconds);
 
     const Group& group(engine::PrimitiveShape shape) const { return groups_[static_cast<std::size_t>(shape)]; }
+    const FrameLighting& lighting() const { return lighting_; }
     std::size_t size() const;
 
 private:
@@ -45,9 +51,12 @@ private:
     };
     // Materials are shared by many shapes; each is read once a frame.
     const MaterialLook& LookOf(const engine::Material& material);
+    void CollectLights(const engine::Rendering& rendering, glm::vec3 viewPosition, double seconds);
 
     std::array<Group, ShapeMeshes::kAllShapes> groups_;
     std::unordered_map<const engine::Material*, MaterialLook> looks_;
+    FrameLighting lighting_;
+    std::vector<std::pair<float, const engine::GlowLight*>> nearLights_;
 };
 
 }  // namespace desktop

@@ -1,5 +1,7 @@
 #include "app/window/UiPainter.h"
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -83,24 +85,76 @@ void FillRect(const engine::Rect& r, ImU32 color, const UiPainter::Placement& at
     if (Corners(r, at, c)) list.AddQuadFilled(c[0], c[1], c[2], c[3], color);
 }
 
-// A pie clockwise from the top, for round timers and cooldowns.
-void FillPie(const engine::Rect& r, float amount, ImU32 color, const UiPainter::Placement& at, ImDrawList& list) {
+// A point on an ellipse round `centre`, `a` radians clockwise from the top.
+glm::vec2 OnRim(glm::vec2 centre, glm::vec2 radius, float a) { return centre + glm::vec2(std::sin(a), -std::cos(a)) * radius; }
+
+// A pie (inner 0) or a ring's band clockwise from `start` radians over `amount` of a turn,
+// for round timers, cooldowns and direction arcs.
+void FillPie(const engine::Rect& r, float start, float amount, float inner, ImU32 color, const UiPainter::Placement& at,
+             ImDrawList& list) {
     const glm::vec2 centre = r.center();
     const glm::vec2 radius = r.size() * 0.5f;
-    const auto hub = at.Map(centre);
-    if (!hub || amount <= 0) return;
+    if (amount <= 0) return;
     const int segments = std::max(1, static_cast<int>(std::ceil(kPieSegments * amount)));
-    auto rim = [&](int i) {
-        const float a =
-            -glm::half_pi<float>() + glm::two_pi<float>() * amount * static_cast<float>(i) / static_cast<float>(segments);
-        return at.Map(centre + glm::vec2(std::cos(a), std::sin(a)) * radius);
+    auto rim = [&](int i, float share) {
+        const float a = start + glm::two_pi<float>() * amount * static_cast<float>(i) / static_cast<float>(segments);
+        return at.Map(OnRim(centre, radius * share, a));
     };
-    std::optional<glm::vec2> previous = rim(0);
-    for (int i = 1; i <= segments; ++i) {
-        const std::optional<glm::vec2> next = rim(i);
-        if (previous && next) list.AddTriangleFilled(Im(*hub), Im(*previous), Im(*next), color);
-        previous = next;
+    for (int i = 0; i < segments; ++i) {
+        const auto a = rim(i, 1), b = rim(i + 1, 1);
+        if (!a || !b) continue;
+        if (inner <= 0) {
+            if (const auto hub = at.Map(centre)) list.AddTriangleFilled(Im(*hub), Im(*a), Im(*b), color);
+            continue;
+        }
+        const auto c = rim(i + 1, inner), d = rim(i, inner);
+        if (c && d) list.AddQuadFilled(Im(*a), Im(*b), Im(*c), Im(*d), color);
     }
+}
+
+// A five-pointed star, points out to the rectangle's edge, turned by `angle` radians.
+void FillStar(const engine::Rect& r, float angle, ImU32 color, const UiPainter::Placement& at, ImDrawList& list) {
+    constexpr float kInner = 0.45f;
+    const glm::vec2 centre = r.center();
+    const float radius = std::min(r.width, r.height) * 0.5f;
+    const auto hub = at.Map(centre);
+    if (!hub) return;
+    std::array<std::optional<glm::vec2>, 10> rim;
+    for (int i = 0; i < 10; ++i) {
+        const float a = angle + glm::pi<float>() * static_cast<float>(i) / 5.0f;
+        rim[static_cast<std::size_t>(i)] = at.Map(OnRim(centre, glm::vec2(radius * (i % 2 == 0 ? 1.0f : kInner)), a));
+    }
+    for (std::size_t i = 0; i < 10; ++i) {
+        const auto& a = rim[i];
+        const auto& b = rim[(i + 1) % 10];
+        if (a && b) list.AddTriangleFilled(Im(*hub), Im(*a), Im(*b), color);
+    }
+}
+
+// Two bars through the centre, turned by `angle` radians: a plus, or at 45 degrees an X.
+void FillCross(const engine::Rect& r, float angle, float thickness, ImU32 color, const UiPainter::Placement& at,
+               ImDrawList& list) {
+    const glm::vec2 centre = r.center();
+    const float half = std::min(r.width, r.height) * 0.5f, width = half * std::max(thickness, 0.01f);
+    for (const float turn : {angle, angle + glm::half_pi<float>()}) {
+        const glm::vec2 along(std::sin(turn), -std::cos(turn)), across(-along.y, along.x);
+        const auto a = at.Map(centre + along * half + across * width), b = at.Map(centre + along * half - across * width);
+        const auto c = at.Map(centre - along * half - across * width), d = at.Map(centre - along * half + across * width);
+        if (a && b && c && d) list.AddQuadFilled(Im(*a), Im(*b), Im(*c), Im(*d), color);
+    }
+}
+
+// Clear in the middle, deepening to `color` at the four edges.
+void FillVignette(const engine::Rect& r, float thickness, engine::Color color, float alpha, const UiPainter::Placement& at,
+                  ImDrawList& list) {
+    const auto lo = at.Map(r.min()), hi = at.Map(r.max());
+    if (!lo || !hi) return;
+    const float band = std::min(hi->x - lo->x, hi->y - lo->y) * std::clamp(thickness, 0.01f, 0.5f);
+    const ImU32 edge = ToImColor(color, alpha), clear = ToImColor({color.r, color.g, color.b, 0}, alpha);
+    list.AddRectFilledMultiColor({lo->x, lo->y}, {hi->x, lo->y + band}, edge, edge, clear, clear);
+    list.AddRectFilledMultiColor({lo->x, hi->y - band}, {hi->x, hi->y}, clear, clear, edge, edge);
+    list.AddRectFilledMultiColor({lo->x, lo->y}, {lo->x + band, hi->y}, edge, clear, clear, edge);
+    list.AddRectFilledMultiColor({hi->x - band, lo->y}, {hi->x, hi->y}, clear, edge, edge, clear);
 }
 
 }  // namespace
@@ -158,13 +212,38 @@ void UiPainter::PaintObject(const engine::UIDrawItem& item, const Placement& at,
 
 void UiPainter::PaintImage(const engine::Image& image, const engine::Rect& rect, engine::Color tint, const Placement& at,
                            ImDrawList& list) {
-    const ImU32 color = ToImColor(Times(image.color, tint), at.alpha);
-    if (image.type == engine::ImageType::Filled && image.fillMethod == engine::FillMethod::Radial360) {
-        FillPie(rect, image.fillAmount(), color, at, list);
-        return;
+    const engine::Color tinted = Times(image.color, tint);
+    // Nothing to see (a faded marker, an edge at rest): not painted, which on a software
+    // renderer saves blending a screen's worth of clear pixels.
+    if (tinted.a * at.alpha < 1.0f / 255.0f) return;
+    const ImU32 color = ToImColor(tinted, at.alpha);
+    const float angle = glm::radians(image.angle);
+    const bool radial = image.type == engine::ImageType::Filled && image.fillMethod == engine::FillMethod::Radial360;
+    const float share = radial ? image.fillAmount() : 1.0f;
+    switch (image.shape) {
+        case engine::ImageShape::Rectangle:
+            if (radial) {
+                FillPie(rect, angle, share, 0, color, at, list);
+            } else if (const engine::Rect filled = image.FillRect(rect); !filled.empty()) {
+                FillRect(filled, color, at, list);
+            }
+            return;
+        case engine::ImageShape::Disc:
+            FillPie(rect, angle, share, 0, color, at, list);
+            return;
+        case engine::ImageShape::Ring:
+            FillPie(rect, angle, share, 1.0f - std::clamp(image.thickness * 2.0f, 0.01f, 1.0f), color, at, list);
+            return;
+        case engine::ImageShape::Star:
+            FillStar(rect, angle, color, at, list);
+            return;
+        case engine::ImageShape::Cross:
+            FillCross(rect, angle, image.thickness, color, at, list);
+            return;
+        case engine::ImageShape::Vignette:
+            FillVignette(rect, image.thickness, tinted, at.alpha, at, list);
+            return;
     }
-    const engine::Rect filled = image.FillRect(rect);
-    if (!filled.empty()) FillRect(filled, color, at, list);
 }
 
 // Labels keep their own colour; only the images of a control's own object take its tint.

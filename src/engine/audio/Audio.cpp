@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioClipCatalog.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -54,6 +55,45 @@ void Audio::SendHeardVolume(float before) {
     AudioEvent event{AudioEventKind::ListenerVolume};
     event.volume = heardVolume();
     Send(std::move(event));
+}
+
+void Audio::SetListener(glm::vec3 position, glm::quat rotation) {
+    constexpr float kHeardMove = 0.05f, kHeardTurn = 0.999f;  // metres; cosine of about 2.5 degrees
+    const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
+    if (listenerSent_ && glm::length(position - listenerPosition_) < kHeardMove && glm::dot(right, listenerRight_) > kHeardTurn)
+        return;
+    listenerPosition_ = position;
+    listenerRight_ = right;
+    listenerSent_ = true;
+    AudioEvent event{AudioEventKind::Listener};
+    event.position = position;
+    event.right = right;
+    Send(std::move(event));
+}
+
+void Audio::ApplyEffectsSwitch() {
+    effectsOn_ = !effectsSwitch || effectsSwitch();
+    for (AudioSource* source : positional_) source->SetSwitchedOff(!effectsOn_);
+}
+
+void Audio::AddPositional(AudioSource& source) {
+    if (!source.positional || source.listIndex_ != SIZE_MAX) return;
+    source.SetSwitchedOff(!effectsOn_);
+    source.listIndex_ = positional_.size();
+    positional_.push_back(&source);
+}
+
+void Audio::RemovePositional(AudioSource& source) {
+    const std::size_t index = source.listIndex_;
+    if (index == SIZE_MAX || index >= positional_.size() || positional_[index] != &source) return;
+    positional_[index] = positional_.back();
+    positional_[index]->listIndex_ = index;
+    positional_.pop_back();
+    source.listIndex_ = SIZE_MAX;
+}
+
+void Audio::OnAfterLateFrame() {
+    for (AudioSource* source : positional_) source->SendPlaceIfMoved();
 }
 
 double Audio::now() const { return engine_.time().realClock(); }

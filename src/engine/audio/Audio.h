@@ -2,7 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClipCatalog.h"
@@ -10,6 +15,7 @@
 
 namespace engine {
 
+class AudioSource;
 class Engine;
 class RecordingAudioBackend;
 
@@ -45,13 +51,33 @@ public:
 
     AudioClipCatalog& clips();
 
+    // Where the sounds of the world are heard from: the view the player sees through, its
+    // right-hand side for stereo. Sent to the back-end when it moves or turns.
+    void SetListener(glm::vec3 position, glm::quat rotation);
+    glm::vec3 listenerPosition() const { return listenerPosition_; }
+
+    // Whether sounds in the world (positional sources) are wanted: the game's own effects
+    // setting, which the engine does not read itself. Empty: always. Looked at when a
+    // scene has loaded and by ApplyEffectsSwitch (after the setting changes); a source in
+    // the world that is switched off plays on silently.
+    std::function<bool()> effectsSwitch;
+    void ApplyEffectsSwitch();
+    bool effectsOn() const { return effectsOn_; }
+
+    // Tells the back-end where moving positional sources have got to.
+    void OnAfterLateFrame() override;
+    void OnSceneLoaded() override { ApplyEffectsSwitch(); }
+
     // For sources: a new id, the audio clock (real seconds) and the way to the back-end.
     std::uint64_t NewSourceId() { return nextSource_++; }
     double now() const;
     void Send(AudioEvent event);
 
 private:
+    friend class AudioSource;
     void SendHeardVolume(float before);
+    void AddPositional(AudioSource& source);
+    void RemovePositional(AudioSource& source);
 
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
@@ -59,6 +85,11 @@ private:
     std::array<float, kAudioChannelCount> channels_{1, 1};
     bool muted_ = false;
     std::uint64_t nextSource_ = 1;
+    std::vector<AudioSource*> positional_;  // the live ones
+    glm::vec3 listenerPosition_{0};
+    glm::vec3 listenerRight_{1, 0, 0};
+    bool listenerSent_ = false;
+    bool effectsOn_ = true;
 };
 
 // Clamps to 0..1; a value that is not a number counts as silence.

@@ -24,6 +24,10 @@ std::string_view ToString(AudioEventKind kind) {
             return "ChannelVolume";
         case AudioEventKind::Release:
             return "Release";
+        case AudioEventKind::Move:
+            return "Move";
+        case AudioEventKind::Listener:
+            return "Listener";
     }
     return "Play";
 }

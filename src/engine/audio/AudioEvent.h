@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
 // Which of the player's two volumes a source is heard at: music, or every other sound.
@@ -20,7 +22,9 @@ enum class AudioEventKind {
     SetLoop,         // a source's clip starts or stops looping; turned off, it ends with this pass
     ListenerVolume,  // the global volume changes
     ChannelVolume,   // the volume of one channel (music or effects) changes
-    Release          // a source is gone; the back-end may forget it
+    Release,         // a source is gone; the back-end may forget it
+    Move,            // a source in the world moved while its clip plays
+    Listener         // the listener (the view the player sees through) moved or turned
 };
 std::string_view ToString(AudioEventKind kind);
 
@@ -38,6 +42,13 @@ struct AudioEvent {
     float volume = 1;
     bool loop = false;
     float offset = 0;  // where UnPause carries on, in seconds into the clip
+    // A source in the world is heard from where it is: louder near, silent beyond `range`
+    // metres, to the side it is on. Play, PlayOnce and Move carry its place; Listener
+    // carries the listener's place and its right-hand direction.
+    bool positional = false;
+    glm::vec3 position{0};
+    float range = 0;
+    glm::vec3 right{1, 0, 0};
     double time = 0;
 };
 

@@ -37,6 +37,23 @@ AudioEvent AudioSource::MakeEvent(AudioEventKind kind) const {
     return event;
 }
 
+void AudioSource::Place(AudioEvent& event) {
+    if (!positional) return;
+    event.positional = true;
+    event.position = sentPosition_ = transform().position();
+    event.range = range;
+}
+
+void AudioSource::SendPlaceIfMoved() {
+    constexpr float kHeardMove = 0.1f;  // metres: less changes nothing anyone hears
+    if (!positional || !playing_ || paused_ || !Sounding()) return;
+    const glm::vec3 now = transform().position();
+    if (glm::length(now - sentPosition_) < kHeardMove) return;
+    AudioEvent event = MakeEvent(AudioEventKind::Move);
+    Place(event);
+    audio().Send(std::move(event));
+}
+
 void AudioSource::SetChannel(AudioChannel channel) {
     if (channel == channel_) return;
     channel_ = channel;
@@ -53,6 +70,12 @@ void AudioSource::SetVolume(float volume) {
 void AudioSource::SetMute(bool mute) {
     if (mute == mute_) return;
     mute_ = mute;
+    if (Sounding()) audio().Send(MakeEvent(AudioEventKind::SetVolume));
+}
+
+void AudioSource::SetSwitchedOff(bool off) {
+    if (off == switchedOff_) return;
+    switchedOff_ = off;
     if (Sounding()) audio().Send(MakeEvent(AudioEventKind::SetVolume));
 }
 
@@ -89,7 +112,9 @@ void AudioSource::Play() {
     length_ = *length;
     playing_ = true;
     startedAt_ = audio().now();
-    audio().Send(MakeEvent(AudioEventKind::Play));
+    AudioEvent event = MakeEvent(AudioEventKind::Play);
+    Place(event);
+    audio().Send(std::move(event));
 }
 
 void AudioSource::Stop() {
@@ -150,6 +175,7 @@ void AudioSource::PlayOnce(const AudioClip& oneShot, float volumeScale) {
     event.clipLength = *length;
     event.loop = false;
     event.volume = HeardVolume() * (std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f));
+    Place(event);
     audio().Send(std::move(event));
 }
 
@@ -163,10 +189,14 @@ float AudioSource::time() const {
 }
 
 void AudioSource::OnActivate() {
+    audio().AddPositional(*this);
     if (playOnBegin && clip) Play();
 }
 
-void AudioSource::OnDeactivate() { Silence(); }
+void AudioSource::OnDeactivate() {
+    if (Audio* a = engine().FindSystem<Audio>()) a->RemovePositional(*this);
+    Silence();
+}
 
 void AudioSource::OnRemove() {
     Silence();
@@ -186,6 +216,8 @@ void AudioSource::Silence() {
 SC_REGISTER_COMPONENT(AudioSource, "AudioSource") {
     SC_FIELD(clip);
     SC_FIELD(playOnBegin);
+    SC_FIELD(positional);
+    SC_FIELD(range).Unit("m");
     r.Property<float>(
          "volume", [](const AudioSource& s) { return s.volume(); }, [](AudioSource& s, float v) { s.SetVolume(v); })
         .Unit("0..1");

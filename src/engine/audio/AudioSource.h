@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include <glm/glm.hpp>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEvent.h"
@@ -14,11 +17,16 @@ class Audio;
 // Plays a clip on its object. Playing time is real time, so music and effects go on
 // while the game's time is frozen; a clip that does not loop stops being played once its
 // length (from the clip catalog) has passed. Disabling the source or its object silences
-// it; enabling it plays the clip again when `playOnBegin` is set.
+// it; enabling it plays the clip again when `playOnBegin` is set. A `positional` source
+// is heard from where its object is (louder near the listener, silent beyond `range`, to
+// the side it lies on); the others (music, the screen's sounds) are heard the same
+// everywhere.
 class AudioSource : public Component {
 public:
     AudioClip clip;
     bool playOnBegin = true;
+    bool positional = false;
+    float range = 30.0f;  // metres
 
     // 0..1; a change is heard at once, also by sounds already playing.
     float volume() const { return volume_; }
@@ -50,6 +58,10 @@ public:
     // Seconds into the clip (within the current pass when looping).
     float time() const;
 
+    // The audio system tells the back-end where a positional source has moved to while its
+    // clip plays.
+    void SendPlaceIfMoved();
+
 protected:
     void OnActivate() override;
     void OnDeactivate() override;
@@ -62,13 +74,16 @@ private:
     // Marks a clip that has reached its end as no longer playing.
     void Settle();
     bool Sounding() const;  // the clip or a one-shot can still be heard
-    float HeardVolume() const { return mute_ ? 0.0f : volume_; }
+    float HeardVolume() const { return mute_ || switchedOff_ ? 0.0f : volume_; }
+    void SetSwitchedOff(bool off);
     AudioEvent MakeEvent(AudioEventKind kind) const;
     void Silence();
+    void Place(AudioEvent& event);
 
     float volume_ = 1;
     bool loop_ = false;
     bool mute_ = false;
+    bool switchedOff_ = false;  // a sound in the world while the game's effects are off
     AudioChannel channel_ = AudioChannel::Effects;
 
     std::uint64_t id_ = 0;  // given by the audio system on first use
@@ -78,6 +93,9 @@ private:
     double pausedAt_ = 0;
     double oneShotsEnd_ = 0;  // audio clock when the last one-shot ends
     float length_ = 0;
+    glm::vec3 sentPosition_{0};         // where the back-end last heard it
+    std::size_t listIndex_ = SIZE_MAX;  // in the audio system's list of positional sources while live
+    friend class Audio;
 };
 
 }  // namespace engine

@@ -33,6 +33,9 @@ SC_REGISTER_COMPONENT(engine::Image, "Image") {
     SC_FIELD(type);
     SC_FIELD(fillMethod);
     SC_FIELD(preserveAspect);
+    SC_FIELD(shape);
+    SC_FIELD(angle).Unit("° clockwise from the top");
+    SC_FIELD(thickness).Unit("share of the size");
     r.Property<float>(
          "fillAmount", [](const Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); })
         .Unit("0..1");

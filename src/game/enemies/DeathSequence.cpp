@@ -4,6 +4,7 @@
 #include "engine/core/ObjectPool.h"
 #include "game/enemies/KillTally.h"
 #include "game/level/GameManager.h"
+#include "kit/combat/HitFeed.h"
 
 namespace game {
 
@@ -50,6 +51,10 @@ void DeathSequence::LeaveDeadBody(engine::Component& enemy, const engine::Templa
     }
 }
 
-void DeathSequence::Remove(engine::Component& enemy) { enemy.engine().Destroy(enemy.object()); }
+void DeathSequence::Remove(engine::Component& enemy) {
+    // The HUD marks the player's killing hit: the death comes while that hit is handled.
+    kit::HitFeed::Of(enemy.engine()).ReportDeath();
+    enemy.engine().Destroy(enemy.object());
+}
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/enemies/DamageRule.h"
 #include "game/enemies/DeathSequence.h"
 #include "game/props/rotating.h"
+#include "kit/KitAudio.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void SuicideBomberAI::OnFrame() {
         Brace();
         if (!isDetected) {
             isDetected = true;
+            kit::PlayEffect(*this, FuseSound);
             StartRoutine(SuicideBlast());
         }
         if (agent) agent->SetStopped(true);
@@ -127,4 +129,5 @@ SC_REGISTER_COMPONENT(game::SuicideBomberAI, "SuicideBomberAI") {
     SC_FIELD(thisMaterial);
     SC_FIELD(thisRenderer);
     SC_FIELD(BallRotater);
+    SC_FIELD(FuseSound);
 }

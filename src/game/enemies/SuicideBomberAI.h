@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
@@ -45,6 +46,7 @@ public:
     std::shared_ptr<engine::Material> thisMaterial;
     engine::Ref<engine::Renderer> thisRenderer;
     engine::Ref<rotating> BallRotater;
+    engine::AudioClip FuseSound;  // when it braces to go off, on its own audio source
 
     void OnHit(const kit::HitRecord& hit) override;
 

@@ -1,5 +1,6 @@
 #include "game/level/LevelKitHooks.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "game/level/GameManager.h"
 #include "game/profile/PlayerProfile.h"
@@ -21,6 +22,10 @@ void LevelKitHooks::Install(engine::Engine& engine) {
         GameManager* level = GameManager::instance.get();
         return level ? level->PlayerCamera.get() : nullptr;
     };
+    // The level's sounds in the world (blasts, hums, hisses) follow the effects setting too.
+    engine::Audio& audio = engine.System<engine::Audio>();
+    audio.effectsSwitch = [&engine] { return PlayerProfile(engine.settings()).SoundOn(); };
+    audio.ApplyEffectsSwitch();
 }
 
 void LevelKitHooks::ZeroHealth(kit::CharacterHealth& health) {

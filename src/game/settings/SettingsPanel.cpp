@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistration.h"
@@ -111,6 +112,8 @@ void SettingsPanel::SoundSwitch() {
     PlayerProfile profile(engine().settings());
     profile.SetSound(profile.Sound() == 1 ? 0 : 1);
     ShowSwitches();
+    // The level's sounds in the world (hums, hisses, rotors) go quiet or come back at once.
+    engine().System<engine::Audio>().ApplyEffectsSwitch();
 }
 
 void SettingsPanel::MusicSwitch() {

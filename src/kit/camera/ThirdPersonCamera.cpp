@@ -58,21 +58,63 @@ void ThirdPersonCamera::ApplyLook() {
 
 void ThirdPersonCamera::Follow() {
     const glm::vec3 pivot = target->transform().position() + pivotOffset;
-    const glm::vec3 wanted = pivot + viewRotation_ * (target->isAiming() ? aimOffset : offset);
+    const glm::vec3 arm = target->isAiming() ? aimOffset : offset;
+    const float side = ChooseShoulder(pivot, arm);
+    const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * side, arm.y, arm.z);
     viewPosition_ = PullInFromWalls(pivot, wanted);
     transform().SetPositionAndRotation(viewPosition_ + ShakeOffset(), viewRotation_);
     lastWritten_ = transform().rotation();
 }
 
-// Keeps a wall from coming between the character and the camera.
-glm::vec3 ThirdPersonCamera::PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted) const {
-    const glm::vec3 span = wanted - pivot;
-    const float length = glm::length(span);
-    if (length < 1e-4f) return wanted;
-    engine::RayHit hit;
-    const glm::vec3 direction = span / length;
-    if (!engine().System<engine::Physics>().Raycast(pivot, direction, length, hit, false, &target->object())) return wanted;
-    return pivot + direction * std::max(hit.distance - wallMargin, 0.0f);
+// Beside a wall on the shoulder's side the camera would have to come right up to the
+// character: it moves toward the middle behind it instead, when that leaves it clearly
+// farther back, and eases over.
+float ThirdPersonCamera::ChooseShoulder(glm::vec3 pivot, glm::vec3 arm) {
+    constexpr float kSides[] = {1.0f, 0.5f, 0.0f};
+    constexpr float kWorthMoving = 1.25f;  // the middle must be this much farther back to be taken
+    float bestSide = 1.0f, bestBack = -1.0f;
+    for (const float side : kSides) {
+        const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * side, arm.y, arm.z);
+        const float back = ClearReach(pivot, wanted) * glm::length(wanted - pivot);
+        if (back > bestBack * kWorthMoving) {
+            bestBack = back;
+            bestSide = side;
+        }
+    }
+    if (side_ < 0) side_ = bestSide;
+    side_ += (bestSide - side_) * std::min(easeOut * 1.5f * time().delta(), 1.0f);
+    return side_;
+}
+
+// Keeps a wall from coming between the character and the camera: in at once, out again
+// smoothly, so passing a corner does not make the view jump.
+glm::vec3 ThirdPersonCamera::PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted) {
+    const float clear = ClearReach(pivot, wanted);
+    if (reach_ < 0 || clear < reach_) {
+        reach_ = clear;
+    } else {
+        reach_ += (clear - reach_) * std::min(easeOut * time().delta(), 1.0f);
+    }
+    return pivot + (wanted - pivot) * reach_;
+}
+
+// How far out along the arm the camera may go (a share of it) and still see the head and
+// the body below it: each sight line from the body to the wanted place that a wall cuts
+// brings it in to where the cut is, less the margin.
+float ThirdPersonCamera::ClearReach(glm::vec3 pivot, glm::vec3 wanted) const {
+    const float arm = glm::length(wanted - pivot);
+    if (arm < 1e-4f) return 1.0f;
+    float reach = 1.0f;
+    engine::Physics& physics = engine().System<engine::Physics>();
+    for (const float down : {0.0f, 0.5f, 1.0f}) {
+        const glm::vec3 from = pivot - glm::vec3(0, bodyHeight * down, 0);
+        const glm::vec3 line = wanted - from;
+        const float length = glm::length(line);
+        engine::RayHit hit;
+        if (length < 1e-4f || !physics.Raycast(from, line / length, length, hit, false, &target->object())) continue;
+        reach = std::min(reach, std::max(hit.distance - wallMargin, 0.0f) / length);
+    }
+    return reach;
 }
 
 // ---- aim ----
@@ -156,4 +198,6 @@ SC_REGISTER_COMPONENT(kit::ThirdPersonCamera, "ThirdPersonCamera") {
     SC_FIELD(maxPitch);
     SC_FIELD(fieldOfView);
     SC_FIELD(wallMargin);
+    SC_FIELD(bodyHeight).Unit("m");
+    SC_FIELD(easeOut).Unit("/s");
 }

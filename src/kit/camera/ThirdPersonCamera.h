@@ -16,7 +16,10 @@ class CharacterMotor;
 
 // The player's camera: sits over the shoulder of its target motor, turns with the look
 // input, casts the aim ray the guns shoot along, knows whether an enemy is under the
-// crosshair (and fires at it when auto-fire is on) and shakes on request.
+// crosshair (and fires at it when auto-fire is on) and shakes on request. Where a wall
+// would come between it and the character's head or upper body, it moves in along its
+// arm at once, and back out smoothly once the way is clear; legs behind cover are fine.
+// Beside a wall on the shoulder's side it moves behind the character instead of in.
 //
 // Whoever else sets this object's rotation (a level facing the camera one way) sets the
 // base that the look input turns from.
@@ -29,14 +32,17 @@ public:
     engine::Ref<CharacterMotor> target;
     // The point the aim ray goes toward; straight ahead of the view when none.
     engine::Ref<engine::SceneObject> aimTarget;
-    glm::vec3 pivotOffset{0, 1.6f, 0};       // the point followed, above the target's feet
-    glm::vec3 offset{0.6f, 0.3f, -3.0f};     // from the pivot, in view space: over the right shoulder
-    glm::vec3 aimOffset{1.0f, 0.3f, -2.4f};  // the same while aiming: closer in, the character clear of the middle
-    float aimDistance = 100.0f;              // reach of the aim ray
+    glm::vec3 pivotOffset{0, 1.6f, 0};  // the point followed, above the target's feet
+    // From the pivot, in view space: over the right shoulder, the character clear of the middle.
+    glm::vec3 offset{1.2f, 0.35f, -3.4f};
+    glm::vec3 aimOffset{1.25f, 0.3f, -2.3f};  // the same while aiming: closer in
+    float aimDistance = 100.0f;               // reach of the aim ray
     float minPitch = -40.0f;
     float maxPitch = 60.0f;
     float fieldOfView = 60.0f;  // vertical, degrees
     float wallMargin = 0.2f;    // kept between the camera and a wall it is pulled in by
+    float bodyHeight = 0.75f;   // the upper body below the pivot, kept in sight (legs behind cover are fine)
+    float easeOut = 4.0f;       // how quickly (a second) the camera goes back out once a wall is passed
 
     bool enemyInSight() const { return enemyInSight_; }
 
@@ -67,7 +73,9 @@ private:
     void TakeBaseRotation();
     void ApplyLook();
     void Follow();
-    glm::vec3 PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted) const;
+    float ChooseShoulder(glm::vec3 pivot, glm::vec3 arm);
+    glm::vec3 PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted);
+    float ClearReach(glm::vec3 pivot, glm::vec3 wanted) const;
     void CastAimRay();
     glm::vec3 AimPoint() const;
     glm::vec3 ShakeOffset();
@@ -80,6 +88,8 @@ private:
     std::optional<glm::quat> lastWritten_;
     glm::vec3 viewPosition_{0};
     glm::quat viewRotation_{1, 0, 0, 0};
+    float reach_ = -1;  // share of the arm the camera is out along; below 0: not placed yet
+    float side_ = -1;   // share of the arm's sideways offset in use (1: over the shoulder, 0: behind)
     float shakeStrength_ = 0;
     float shakeDuration_ = 0;
     float shakeLeft_ = 0;

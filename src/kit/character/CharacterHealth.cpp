@@ -12,6 +12,7 @@
 #include "kit/KitAudio.h"
 #include "kit/KitHooks.h"
 #include "kit/character/CharacterMotor.h"
+#include "kit/combat/HitFeed.h"
 
 namespace kit {
 
@@ -36,7 +37,11 @@ void CharacterHealth::Deal(float amount) {
         });
     }
     NotifyIfChanged();
-    if (health_ <= 0 && motor()) RunZeroHealthRule();
+    if (health_ <= 0 && motor()) {
+        // A character of the kit that falls is a death the HUD's hit marker can tell from a hit.
+        if (!IsPlayer()) HitFeed::Of(engine()).ReportDeath();
+        RunZeroHealthRule();
+    }
 }
 
 bool CharacterHealth::CanTakeDamage() const {
@@ -63,6 +68,7 @@ void CharacterHealth::RunZeroHealthRule() {
 
 void CharacterHealth::OnHit(const HitRecord& hit) {
     if (IgnoresHit(hit)) return;
+    if (CanTakeDamage()) hitTaken.Emit(hit);
     PlayHitReaction(hit);
     Deal(hit.Damage);
 }

@@ -35,6 +35,9 @@ public:
     // character dies (the motor's death operation).
     engine::Signal<float> healthChanged;
     engine::Signal<> died;
+    // Told each hit the character takes, before its damage is dealt (where it came from,
+    // for the HUD's damage arcs).
+    engine::Signal<const HitRecord&> hitTaken;
 
     float health() const { return health_; }
     // Sets the value as it stands, above the maximum if asked (a health kit may do that).

@@ -40,26 +40,21 @@ std::string NavigationMarkerDisplay::FormatDistance(float metres) {
     return std::to_string(static_cast<int>(std::lround(std::max(metres, 0.0f)))) + " m";
 }
 
-NavigationMarker* NavigationMarkerDisplay::NearestMarker() const {
+// The route's points switch their markers on in order and never off: the one switched on
+// last is where the player goes next, even while an earlier one is nearer.
+NavigationMarker* NavigationMarkerDisplay::CurrentMarker() const {
     auto* set = engine().FindSystem<LiveSet<NavigationMarker>>();
     if (!set || !camera) return nullptr;
-    NavigationMarker* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    set->ForEach([&](NavigationMarker& m) {
-        const float d = glm::distance(m.point(), camera->viewPosition());
-        if (d < best) {
-            best = d;
-            nearest = &m;
-        }
-    });
-    return nearest;
+    NavigationMarker* newest = nullptr;
+    set->ForEach([&](NavigationMarker& m) { newest = &m; });
+    return newest;
 }
 
 void NavigationMarkerDisplay::OnDrawUi() {
     if (!camera) TakePlayerCamera();
     engine::Image* image = marker ? marker.get() : Get<engine::Image>();
     if (!image) return;
-    NavigationMarker* target = NearestMarker();
+    NavigationMarker* target = CurrentMarker();
     image->SetEnabled(target != nullptr);
     if (distanceText) distanceText->SetEnabled(target != nullptr);
     if (!target) return;

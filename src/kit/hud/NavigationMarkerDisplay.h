@@ -18,10 +18,10 @@ namespace kit {
 class NavigationMarker;
 class ThirdPersonCamera;
 
-// Points the player to the nearest active navigation marker: its image sits over the
-// marked point on screen, or on the screen's edge toward it when the point is off screen,
-// with the distance beside it. Without a camera of its own it takes the game's player
-// camera.
+// Points the player to the navigation marker switched on last (the route's next point):
+// its image sits over the marked point on screen, or on the screen's edge toward it when
+// the point is off screen, with the distance beside it. Without a camera of its own it
+// takes the game's player camera.
 class NavigationMarkerDisplay : public engine::Behaviour {
 public:
     engine::Ref<ThirdPersonCamera> camera;
@@ -36,7 +36,7 @@ public:
     static glm::vec2 PlaceOnCanvas(const ThirdPersonCamera& camera, glm::vec3 point, glm::vec2 canvasSize, float margin);
     static std::string FormatDistance(float metres);
 
-    NavigationMarker* NearestMarker() const;
+    NavigationMarker* CurrentMarker() const;
 
     void OnDrawUi() override;
 

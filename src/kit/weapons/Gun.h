@@ -4,13 +4,16 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
 #include "engine/scene/SceneEvent.h"
+#include "engine/scene/TemplateRef.h"
 #include "kit/combat/AimRay.h"
 #include "kit/combat/HitRecord.h"
 
 namespace engine {
 class SceneObject;
-}
+struct RayHit;
+}  // namespace engine
 
 namespace kit {
 
@@ -31,7 +34,10 @@ public:
     bool autoReload = true;       // an empty clip starts a reload on the next pull
     engine::AudioClip fireSound;  // on the item's audio source
     engine::AudioClip reloadSound;
-    engine::SceneEvent onFire;  // muzzle flash
+    engine::AudioClip emptySound;                         // a pull with nothing left to fire or load
+    engine::TemplateRef impactEffect;                     // where a round strikes, facing out of the surface
+    engine::Color tracerColor{1.0f, 0.86f, 0.55f, 0.8f};  // the streak of a round; clear for none
+    engine::SceneEvent onFire;                            // muzzle flash
     engine::SceneEvent onReload;
 
     // One pull of the trigger: fires a round when the gun is ready and loaded. `shooter`
@@ -48,9 +54,12 @@ protected:
 private:
     engine::Routine ReloadRoutine();
     void Hitscan(const AimRay& ray, engine::SceneObject* shooter);
+    void ShowShot(glm::vec3 end, const engine::RayHit* hit);
+    void ClickEmpty();
 
     bool reloading_ = false;
     double nextShotTime_ = 0;
+    double nextEmptyClick_ = 0;
     std::int32_t shotsFired_ = 0;
 };
 

@@ -90,6 +90,21 @@ int ScreenshotCheck::CountSameHue(glm::vec2 p, int radius, engine::Color color) 
     return n;
 }
 
+int ScreenshotCheck::CountSameHueIn(glm::vec2 min, glm::vec2 max, const std::vector<engine::Color>& colors) const {
+    std::vector<glm::vec3> wanted;
+    for (const engine::Color& c : colors) wanted.push_back(Hue(Rgb(c)));
+    int n = 0;
+    for (int y = std::max(static_cast<int>(min.y), 0); y < std::min(static_cast<int>(max.y), picture_.height); ++y) {
+        for (int x = std::max(static_cast<int>(min.x), 0); x < std::min(static_cast<int>(max.x), picture_.width); ++x) {
+            const glm::vec3 got = picture_.At(x, y);
+            if (got.x + got.y + got.z <= 0.15f) continue;
+            const glm::vec3 hue = Hue(got);
+            if (std::any_of(wanted.begin(), wanted.end(), [&](glm::vec3 w) { return glm::length(hue - w) < 0.12f; })) ++n;
+        }
+    }
+    return n;
+}
+
 std::vector<std::string> ScreenshotCheck::CheckScene(engine::Engine& engine) const {
     std::vector<std::string> problems;
     if (Blank()) problems.emplace_back(fmt::format("the picture is blank"));

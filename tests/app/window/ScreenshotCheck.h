@@ -49,6 +49,8 @@ public:
     // Pixels round a window point whose hue (colour with brightness taken out) matches, give or
     // take what the sky's bluish ambient light does to a face in shade.
     int CountSameHue(glm::vec2 windowPoint, int radius, engine::Color color) const;
+    // Pixels inside a window rectangle (min, max corners) of any of the colours' hues.
+    int CountSameHueIn(glm::vec2 min, glm::vec2 max, const std::vector<engine::Color>& colors) const;
     // The live enemies whose body lies inside the view, seen or hidden.
     std::vector<EnemyInView> EnemiesInView(engine::Engine& engine) const;
     // One line per element of the scene that the picture does not show.

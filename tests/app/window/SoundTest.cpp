@@ -131,6 +131,61 @@ TEST_F(MixerTest, StopPauseMuteAndTheListenerVolumeAreHeard) {
     EXPECT_EQ(mixer.playingVoices(), 0u) << "an unknown clip plays nothing and breaks nothing";
 }
 
+// Both channels of the next `frames` frames, each one's loudness.
+struct Ears {
+    float left = 0, right = 0;
+};
+
+Ears Loudness(Mixer& mixer, std::size_t frames) {
+    std::vector<float> stereo(frames * 2);
+    mixer.Mix(stereo.data(), frames);
+    std::vector<float> left, right;
+    for (std::size_t i = 0; i < frames; ++i) {
+        left.push_back(stereo[2 * i]);
+        right.push_back(stereo[2 * i + 1]);
+    }
+    return {Rms(left), Rms(right)};
+}
+
+TEST_F(MixerTest, ASoundOnTheLeftIsLouderInTheLeftEarAndFadesWithDistance) {
+    AudioEvent ear{AudioEventKind::Listener};
+    ear.position = {0, 1.6f, 0};
+    ear.right = {1, 0, 0};
+    mixer.Apply(ear);
+    const auto heardFrom = [&](glm::vec3 place) {
+        AudioEvent e{AudioEventKind::Play};
+        e.source = 7;
+        e.clip = "Tone";
+        e.loop = true;
+        e.positional = true;
+        e.position = place;
+        e.range = 30;
+        mixer.Apply(e);
+        Loudness(mixer, 64);  // the loudness settles within one block
+        return Loudness(mixer, 64);
+    };
+    const Ears left = heardFrom({-5, 1.6f, 0});
+    EXPECT_GT(left.left, left.right * 2) << "a sound on the left is louder in the left ear";
+    const Ears right = heardFrom({5, 1.6f, 0});
+    EXPECT_GT(right.right, right.left * 2);
+    const Ears ahead = heardFrom({0, 1.6f, 5});
+    EXPECT_NEAR(ahead.left, ahead.right, 1e-5f) << "straight ahead: both ears alike";
+    const Ears far = heardFrom({0, 1.6f, 20});
+    EXPECT_LT(far.left, ahead.left * 0.5f) << "fainter far away";
+    EXPECT_FLOAT_EQ(heardFrom({0, 1.6f, 31}).left, 0.0f) << "silent beyond its range";
+
+    // It moves while it plays: the mixer follows without a jump.
+    heardFrom({-5, 1.6f, 0});
+    AudioEvent move{AudioEventKind::Move};
+    move.source = 7;
+    move.position = {5, 1.6f, 0};
+    mixer.Apply(move);
+    std::vector<float> stereo(2 * 64);
+    mixer.Mix(stereo.data(), 64);
+    EXPECT_GT(stereo[0], stereo[1]) << "the block starts where it was heard";
+    EXPECT_LT(stereo[2 * 63], stereo[2 * 63 + 1]) << "and ends where it is";
+}
+
 // The player's music and effects volumes: each over the sources of its channel only.
 TEST_F(MixerTest, EachChannelsVolumeIsOverItsOwnSources) {
     AudioEvent music{AudioEventKind::Play};

@@ -245,6 +245,79 @@ TEST_F(AudioSourceTest, ABackEndOtherThanTheRecorderGetsTheEvents) {
     EXPECT_EQ(*count, 2);
 }
 
+// A sound in the world carries where it is; a looping one moving about tells the back-end
+// where it has got to, a still one does not.
+TEST_F(AudioSourceTest, SoundsInTheWorldCarryTheirPlaceAndFollowTheirObject) {
+    engine.media().Get<engine::AudioClipCatalog>().Add("Rotor", 1.0f);
+    engine::SceneObject& drone = engine.CreateObject("Drone");
+    drone.transform().SetPosition({4, 2, 0});
+    AudioSource* rotor = nullptr;
+    {
+        engine::Engine::ConstructionScope scope(engine);
+        rotor = &drone.Add<AudioSource>();
+        rotor->clip = AudioClip("Rotor");
+        rotor->positional = true;
+        rotor->range = 20;
+        rotor->SetLoop(true);
+    }
+    ASSERT_EQ(last().kind, Kind::Play);
+    EXPECT_TRUE(last().positional);
+    EXPECT_EQ(last().position, glm::vec3(4, 2, 0));
+    EXPECT_FLOAT_EQ(last().range, 20);
+    rotor->PlayOnce(AudioClip("Click"));
+    EXPECT_TRUE(last().positional) << "its one-shots too";
+
+    recorded().Clear();
+    Run(0.5f);
+    EXPECT_EQ(recorded().Count(Kind::Move), 0u) << "standing still";
+    drone.transform().SetPosition({4, 2, 3});
+    Run(0.1f);
+    ASSERT_EQ(recorded().Count(Kind::Move), 1u);
+    EXPECT_EQ(last().position, glm::vec3(4, 2, 3));
+    source->Play();
+    EXPECT_FALSE(last().positional) << "music is heard the same everywhere";
+}
+
+TEST_F(AudioSourceTest, TheListenerIsSentWhenItMovesOrTurns) {
+    engine::Audio& audio = engine.System<engine::Audio>();
+    audio.SetListener({0, 1, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_EQ(recorded().Count(Kind::Listener), 1u);
+    EXPECT_EQ(last().right, glm::vec3(1, 0, 0));
+    audio.SetListener({0, 1.01f, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(recorded().Count(Kind::Listener), 1u) << "a centimetre changes nothing heard";
+    audio.SetListener({0, 1, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    ASSERT_EQ(recorded().Count(Kind::Listener), 2u);
+    EXPECT_NEAR(last().right.z, -1, 1e-4f) << "a quarter turn to the right faces +x: its right is where -z was";
+}
+
+// The engine does not read the game's effects setting: the game hands it a switch, and
+// sounds in the world (nobody's call site asks for them) follow it.
+TEST_F(AudioSourceTest, SoundsInTheWorldFollowTheGamesEffectsSwitch) {
+    engine::Audio& audio = engine.System<engine::Audio>();
+    bool effects = false;
+    audio.effectsSwitch = [&effects] { return effects; };
+    audio.ApplyEffectsSwitch();
+    engine.media().Get<engine::AudioClipCatalog>().Add("Hum", 2.0f);
+    engine::SceneObject& laser = engine.CreateObject("Laser");
+    AudioSource* hum = nullptr;
+    {
+        engine::Engine::ConstructionScope scope(engine);
+        hum = &laser.Add<AudioSource>();
+        hum->clip = AudioClip("Hum");
+        hum->positional = true;
+        hum->SetLoop(true);
+    }
+    ASSERT_EQ(last().kind, Kind::Play);
+    EXPECT_FLOAT_EQ(last().volume, 0) << "switched off, it plays on silently";
+    source->Play();
+    EXPECT_FLOAT_EQ(last().volume, 1) << "music is not a sound in the world";
+    effects = true;
+    audio.ApplyEffectsSwitch();
+    EXPECT_EQ(last().kind, Kind::SetVolume);
+    EXPECT_EQ(last().object, "Laser");
+    EXPECT_FLOAT_EQ(last().volume, 1);
+}
+
 // Music and effects each have the player's own volume: a source says which it is with
 // every event, and a channel's volume goes to the back-end on its own, once per change.
 TEST_F(AudioSourceTest, TheChannelGoesWithEveryEventAndItsVolumeOnItsOwn) {

@@ -126,7 +126,7 @@ TEST_F(DroneTest, AKillAfterTheLevelHasItsResultIsNotReported) {
 
 // A drone hidden while its muzzle flash shows comes back without the flash.
 TEST_F(DroneTest, AFlashCutShortByAHideDoesNotStayOn) {
-    engine::SceneObject& flash = *nearDrone.object().FindByPath("Guns/MuzzleFlash");
+    engine::SceneObject& flash = *nearDrone.object().FindByPath("Model/Guns/MuzzleFlash");
     nearDrone.object().transform().SetPosition({0, 0, 20});
     Shoot(nearDrone.object(), 1);
     for (int i = 0; i < 500 && !flash.active(); ++i) scene.Step();

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "kit/SupportKitScene.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RayHit.h"
 #include "engine/settings/SettingsStore.h"
 #include "kit/camera/ThirdPersonCamera.h"
 #include "kit/character/CharacterMotor.h"
@@ -43,6 +45,47 @@ TEST_F(ThirdPersonCameraTest, FollowsItsTargetOverTheShoulder) {
     player.object->transform().SetPosition({5, 0, 5});
     Step();
     EXPECT_NEAR(glm::distance(camera->transform().position(), glm::vec3(5, 1.6f, 2)), 0, 1e-3);
+}
+
+// A wall behind the character that its head sees over still hides its chest: the camera
+// comes in in front of it at once, and goes back out smoothly once it is gone. Cover that
+// hides only its legs leaves the camera where it is.
+TEST_F(ThirdPersonCameraTest, AWallThatWouldHideTheCharacterPullsTheCameraInAndItEasesOutAfter) {
+    Step();
+    ASSERT_NEAR(camera->viewPosition().z, -3, 1e-3f);
+    engine::SceneObject& cover = MakeBox("cover", "Untagged", {0, 0.5f, -2}, glm::vec3(4, 1.0f, 0.2f));
+    Step();
+    EXPECT_NEAR(camera->viewPosition().z, -3, 1e-3f) << "knee-high cover hides nothing that matters";
+    engine.Destroy(cover);
+    engine::SceneObject& wall = MakeBox("wall", "Untagged", {0, 0.7f, -2}, glm::vec3(4, 1.4f, 0.2f));
+    Step();
+    EXPECT_GT(camera->viewPosition().z, -1.9f) << "in front of the wall";
+    for (const float down : {0.0f, 0.75f}) {
+        const glm::vec3 body(0, 1.6f - down, 0);
+        engine::RayHit hit;
+        const glm::vec3 line = body - camera->viewPosition();
+        EXPECT_FALSE(engine.System<engine::Physics>().Raycast(camera->viewPosition(), glm::normalize(line), glm::length(line),
+                                                              hit, false, player.object))
+            << "the camera sees the body " << down << " m below the head";
+    }
+    engine.Destroy(wall);
+    Step();
+    const float afterOneFrame = camera->viewPosition().z;
+    EXPECT_GT(afterOneFrame, -2.9f) << "not all the way back at once";
+    Step(100);
+    EXPECT_NEAR(camera->viewPosition().z, -3, 1e-2f) << "and out where it belongs after a while";
+}
+
+// Walking along a wall on the right, the camera over the right shoulder would have to come
+// right up to the character: it goes behind it instead and stays well back.
+TEST_F(ThirdPersonCameraTest, BesideAWallOnTheShouldersSideTheCameraMovesBehindTheCharacter) {
+    camera->offset = {1.2f, 0.3f, -3.4f};
+    Step(60);
+    ASSERT_NEAR(camera->viewPosition().x, 1.2f, 0.05f);
+    MakeBox("wall", "Untagged", {0.9f, 1.5f, -2}, glm::vec3(0.2f, 3, 8));
+    Step(60);
+    EXPECT_LT(camera->viewPosition().x, 0.6f) << "toward the middle";
+    EXPECT_LT(camera->viewPosition().z, -2.5f) << "and still well back";
 }
 
 TEST_F(ThirdPersonCameraTest, AutoFireNeedsTheSettingAndAnEnemyTag) {

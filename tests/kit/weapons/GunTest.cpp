@@ -116,4 +116,24 @@ TEST_F(GunTest, ShotSoundsFollowTheSoundSetting) {
     }
 }
 
+TEST_F(GunTest, AnEmptyGunClicksAtItsOwnPaceAndOnlyWhenNothingIsLeftToLoad) {
+    gun->engine().media().Get<engine::AudioClipCatalog>().Add("Click", 0.1f);
+    gun->object().Add<engine::AudioSource>();  // without a clip of its own: it plays only what it is handed
+    gun->emptySound = engine::AudioClip("Click");
+    auto* recorder = engine.System<engine::Audio>().recorder();
+    gun->clip = 0;
+    gun->reserve = 5;
+    EXPECT_FALSE(player.motor->Fire());
+    EXPECT_EQ(recorder->Count(engine::AudioEventKind::PlayOnce, "Click"), 0u) << "rounds are left: it reloads";
+    Step(70);
+    gun->clip = 0;
+    gun->reserve = 0;
+    for (int frame = 0; frame < 25; ++frame) {  // the trigger held for half a second
+        player.motor->Fire();
+        Step();
+    }
+    // A 10-a-second gun clicks at most every quarter of a second: twice in half a second.
+    EXPECT_EQ(recorder->Count(engine::AudioEventKind::PlayOnce, "Click"), 2u);
+}
+
 }  // namespace
