@@ -71,9 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelLight{"GameplayChapter02", 1, 4, "dusk"}, LevelLight{"GameplayChapter02", 1, 5, "day"},
                       LevelLight{"GameplayChapter02", 1, 6, "night"}, LevelLight{"GameplayChapter02", 1, 7, "indoors"},
                       LevelLight{"GameplayChapter02", 1, 8, "indoors"}),
-    [](const auto& info) {
-        return std::string(info.param.scene).substr(15) + "_Level" + std::to_string(info.param.level + 1);
-    });
+    [](const auto& info) { return std::string(info.param.scene).substr(15) + "_Level" + std::to_string(info.param.level + 1); });
 
 // The reactor alert is a red alarm: beacons that swell and fade, and nothing of another
 // level left shining.
