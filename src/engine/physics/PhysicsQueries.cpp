@@ -49,7 +49,7 @@ public:
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() == bullet::kColliderTag) {
             const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
-            return filter_.Accepts(e->collider, e->trigger);
+            return filter_.Accepts(e->collider.get(), e->trigger);
         }
         return o->getUserIndex() == bullet::kBodyTag;
     }
@@ -129,15 +129,15 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(glm::vec3 centre, float rad
         if (glm::dot(d, d) <= r2) result.push_back(c);
     };
     if (includeTriggers) {
-        for (const ColliderEntry* e : looseTriggers_) test(e->collider);
+        for (const ColliderEntry* e : looseTriggers_) test(e->collider.get());
     }
     for (const btCollisionObject* o : candidates.found) {
         if (o->getUserIndex() == bullet::kColliderTag) {
             const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
             if (e->trigger && !includeTriggers) continue;
-            test(e->collider);
+            test(e->collider.get());
         } else if (o->getUserIndex() == bullet::kBodyTag) {
-            for (ColliderEntry* part : static_cast<const BodyEntry*>(o->getUserPointer())->parts) test(part->collider);
+            for (ColliderEntry* part : static_cast<const BodyEntry*>(o->getUserPointer())->parts) test(part->collider.get());
         }
     }
     return result;
