@@ -269,72 +269,109 @@ void OpenLevel(engine::Engine& engine, int level) {
     engine.scenes().Load(fmt::format("GameplayChapter{:02}", profile.Chapter() + 1));
 }
 
-}  // namespace
+// One script being played: the steps that move the game, those that change its world,
+// the expectations. A step that fails is reported by its line as it fails.
+class ScenarioPlay {
+public:
+    ScenarioPlay(const Scenario& scenario, HeadlessRunner& runner, engine::Engine& engine, std::ostream& out, SteppedClock* clock)
+        : scenario_(scenario), runner_(runner), engine_(engine), out_(out), clock_(clock), witness_(engine) {}
 
-int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const HeadlessOptions& start, engine::Engine& engine,
-                std::ostream& out, SteppedClock* clock) {
-    Witness witness(engine);
-    const auto hands = std::make_shared<ScenarioHands>();
-    if (const int status = runner.Start(start); status != 0) return status;
-    int failures = 0;
-    for (const ScenarioStep& step : scenario.steps) {
-        if (runner.Stopped()) break;
-        const auto fail = [&](const std::string& why) {
-            out << fmt::format("{}:{}: {}: {}\n", scenario.file, step.line, step.text, why);
-            ++failures;
-        };
+    void Perform(const ScenarioStep& step) {
+        step_ = &step;
+        if (step.verb == "expect") {
+            Fail(Expect(step, engine_, witness_));
+        } else if (step.verb == "set" || step.verb == "ads" || step.verb == "clock") {
+            Fail(Arrange(step));
+        } else {
+            Act(step);
+        }
+    }
+    int failures() const { return failures_; }
+
+private:
+    void Fail(const std::string& why) {
+        if (why.empty()) return;
+        out_ << fmt::format("{}:{}: {}: {}\n", scenario_.file, step_->line, step_->text, why);
+        ++failures_;
+    }
+
+    // Taps, waits, walks and level starts: the game moves on.
+    void Act(const ScenarioStep& step) {
         if (step.verb == "tap") {
-            const engine::TapResult tap = engine.System<engine::UiInput>().TapPath(step.words[0]);
-            if (!tap.acted()) fail("the tap did nothing (" + tap.Describe() + ")");
-            runner.Frame();
+            const engine::TapResult tap = engine_.System<engine::UiInput>().TapPath(step.words[0]);
+            if (!tap.acted()) Fail("the tap did nothing (" + tap.Describe() + ")");
+            runner_.Frame();
         } else if (step.verb == "wait") {
-            RunFrames(runner, FramesFor(*Number(step.words[0])));
+            RunFrames(runner_, FramesFor(*Number(step.words[0])));
         } else if (step.verb == "walk") {
-            // The character in play takes the scenario's hands and keeps them: after the
-            // walk it stands where it got to.
-            kit::CharacterInput* seat = PlayerSeat();
-            if (!seat) {
-                fail("no character in play to walk");
-                continue;
-            }
-            if (seat->source() != hands.get()) seat->SetSource(hands);
-            const double seconds = *Number(step.words[0]);
-            hands->WalkUntil(engine.time().gameTime() + seconds);
-            RunFrames(runner, FramesFor(seconds));
+            Walk(*Number(step.words[0]));
         } else if (step.verb == "frames") {
-            RunFrames(runner, *Whole(step.words[0]));
-        } else if (step.verb == "expect") {
-            if (std::string why = Expect(step, engine, witness); !why.empty()) fail(why);
-        } else if (step.verb == "set") {
+            RunFrames(runner_, *Whole(step.words[0]));
+        } else if (step.verb == "level") {
+            OpenLevel(engine_, static_cast<int>(*Whole(step.words[0])));
+            runner_.Frame();
+        }
+    }
+
+    // The character in play takes the scenario's hands and keeps them: after the walk it
+    // stands where it got to.
+    void Walk(double seconds) {
+        kit::CharacterInput* seat = PlayerSeat();
+        if (!seat) return Fail("no character in play to walk");
+        if (seat->source() != hands_.get()) seat->SetSource(hands_);
+        hands_->WalkUntil(engine_.time().gameTime() + seconds);
+        RunFrames(runner_, FramesFor(seconds));
+    }
+
+    // Profile values, failing ad networks and the clock: the world the game sees.
+    std::string Arrange(const ScenarioStep& step) {
+        if (step.verb == "set") {
             const std::string& key = step.words[1];
             const std::string& value = step.words[2];
             if (const auto number = Whole(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
-                engine.settings().SetInt(key, static_cast<std::int32_t>(*number));
+                engine_.settings().SetInt(key, static_cast<std::int32_t>(*number));
             } else {
-                engine.settings().SetString(key, value);
+                engine_.settings().SetString(key, value);
             }
         } else if (step.verb == "ads") {
-            services::Services& ads = engine.System<services::Services>();
+            services::Services& ads = engine_.System<services::Services>();
             if (step.words[1] == "primary") {
                 ads.localPrimary().SetFailureRates(services::FailureRates::Everything());
             } else {
                 ads.localSecond().SetFailureRates(services::FailureRates::Everything());
             }
-        } else if (step.verb == "level") {
-            OpenLevel(engine, static_cast<int>(*Whole(step.words[0])));
-            runner.Frame();
         } else if (step.verb == "clock") {
-            if (!clock) {
-                fail("this run's clock is the machine's own and cannot be moved");
-                continue;
-            }
-            if (!clock->Advance(std::chrono::seconds(std::llround(*Number(step.words[0]) * 3600.0))))
-                fail("the clock would pass the start of 2200, the last date a run may reach");
+            if (!clock_) return "this run's clock is the machine's own and cannot be moved";
+            if (!clock_->Advance(std::chrono::seconds(std::llround(*Number(step.words[0]) * 3600.0))))
+                return "the clock would pass the start of 2200, the last date a run may reach";
         }
+        return {};
+    }
+
+    const Scenario& scenario_;
+    HeadlessRunner& runner_;
+    engine::Engine& engine_;
+    std::ostream& out_;
+    SteppedClock* clock_;
+    Witness witness_;
+    std::shared_ptr<ScenarioHands> hands_ = std::make_shared<ScenarioHands>();
+    const ScenarioStep* step_ = nullptr;
+    int failures_ = 0;
+};
+
+}  // namespace
+
+int RunScenario(const Scenario& scenario, HeadlessRunner& runner, const HeadlessOptions& start, engine::Engine& engine,
+                std::ostream& out, SteppedClock* clock) {
+    ScenarioPlay play(scenario, runner, engine, out, clock);
+    if (const int status = runner.Start(start); status != 0) return status;
+    for (const ScenarioStep& step : scenario.steps) {
+        if (runner.Stopped()) break;
+        play.Perform(step);
     }
     out << fmt::format("{}: {} step{}, {} failed\n", scenario.file, scenario.steps.size(), scenario.steps.size() == 1 ? "" : "s",
-                       failures);
-    return failures == 0 ? 0 : 1;
+                       play.failures());
+    return play.failures() == 0 ? 0 : 1;
 }
 
 }  // namespace app

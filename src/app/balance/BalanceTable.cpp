@@ -39,6 +39,80 @@ std::string Percent(double share) { return fmt::format("{:.0f}%", share * 100); 
 
 std::string LevelName(int chapter, int level) { return fmt::format("{}-{}", chapter, level); }
 
+using Rows = std::vector<const LevelFigures*>;
+
+// The rows of a skill, of one chapter or (0) of all.
+Rows RowsOf(const std::vector<LevelFigures>& rows, const std::string& skill, int chapter) {
+    Rows found;
+    for (const LevelFigures& row : rows) {
+        if (row.skill == skill && (chapter == 0 || row.chapter == chapter)) found.push_back(&row);
+    }
+    return found;
+}
+
+// "1-1 90%, 1-2 85%": a figure per level, for what a check saw.
+template <typename Figure>
+std::string List(const Rows& rows, Figure figure) {
+    std::string text;
+    for (const LevelFigures* row : rows)
+        text += fmt::format("{}{} {}", text.empty() ? "" : ", ", LevelName(row->chapter, row->level), figure(*row));
+    return text;
+}
+
+std::string WinShares(const Rows& rows) {
+    return List(rows, [](const LevelFigures& r) { return Percent(r.winShare()); });
+}
+
+// Novice: the first two levels are won nearly always, and then it gets harder.
+void AddNoviceChecks(const std::vector<LevelFigures>& rows, std::vector<CurveCheck>& checks) {
+    if (const Rows first = RowsOf(rows, "novice", 1); !first.empty()) {
+        Rows opening;
+        for (const LevelFigures* row : first) {
+            if (row->level <= 2) opening.push_back(row);
+        }
+        checks.push_back({"novice wins 1-1 and 1-2 in at least 90% of runs",
+                          !opening.empty() && std::all_of(opening.begin(), opening.end(),
+                                                          [](const LevelFigures* r) { return r->winShare() >= 0.9; }),
+                          WinShares(opening)});
+        bool falls = first.size() >= 2 && first.back()->winShare() < first.front()->winShare();
+        for (std::size_t i = 1; i < first.size(); ++i) falls = falls && first[i]->winShare() <= first[i - 1]->winShare() + 0.1;
+        checks.push_back(
+            {"novice's win rate falls across chapter 1 (never rising by more than 10 points)", falls, WinShares(first)});
+    }
+    if (const Rows second = RowsOf(rows, "novice", 2); second.size() >= 2) {
+        const Rows later(second.begin() + static_cast<std::ptrdiff_t>(second.size() / 2), second.end());
+        checks.push_back({"novice wins chapter 2's later levels in 40% to 85% of runs",
+                          std::all_of(later.begin(), later.end(),
+                                      [](const LevelFigures* r) { return r->winShare() >= 0.4 && r->winShare() <= 0.85; }),
+                          WinShares(later)});
+    }
+    if (const Rows novice = RowsOf(rows, "novice", 0); !novice.empty()) {
+        checks.push_back({"no level is won by a novice without damage in every run",
+                          std::none_of(novice.begin(), novice.end(),
+                                       [](const LevelFigures* r) { return r->wins > 0 && r->unhurtWins == r->runs; }),
+                          List(novice, [](const LevelFigures& r) { return fmt::format("{}/{} unhurt", r.unhurtWins, r.runs); })});
+    }
+}
+
+void AddAverageAndExpertChecks(const std::vector<LevelFigures>& rows, std::vector<CurveCheck>& checks) {
+    if (const Rows average = RowsOf(rows, "average", 0); !average.empty()) {
+        checks.push_back({"average wins every level in at least 80% of runs",
+                          std::all_of(average.begin(), average.end(), [](const LevelFigures* r) { return r->winShare() >= 0.8; }),
+                          WinShares(average)});
+        checks.push_back({"average earns three stars in 30% to 80% of its wins on every level",
+                          std::all_of(average.begin(), average.end(),
+                                      [](const LevelFigures* r) {
+                                          return r->wins > 0 && r->threeStarShare() >= 0.3 && r->threeStarShare() <= 0.8;
+                                      }),
+                          List(average, [](const LevelFigures& r) { return Percent(r.threeStarShare()); })});
+    }
+    if (const Rows expert = RowsOf(rows, "expert", 0); !expert.empty()) {
+        checks.push_back({"expert wins every level with the default seed (1)",
+                          std::all_of(expert.begin(), expert.end(), [](const LevelFigures* r) { return r->wonWithSeed1; }),
+                          List(expert, [](const LevelFigures& r) { return r.wonWithSeed1 ? "won" : "lost"; })});
+    }
+}
+
 }  // namespace
 
 BalanceTable::BalanceTable(const std::vector<AttemptResult>& attempts) : attempts_(attempts) {
@@ -90,67 +164,8 @@ std::optional<double> BalanceTable::ChapterDamage(int chapter) const {
 
 std::vector<CurveCheck> BalanceTable::Checks() const {
     std::vector<CurveCheck> checks;
-    const auto rowsOf = [&](const std::string& skill, int chapter) {
-        std::vector<const LevelFigures*> found;
-        for (const LevelFigures& row : rows_) {
-            if (row.skill == skill && (chapter == 0 || row.chapter == chapter)) found.push_back(&row);
-        }
-        return found;
-    };
-    const auto list = [](const std::vector<const LevelFigures*>& rows, auto figure) {
-        std::string text;
-        for (const LevelFigures* row : rows)
-            text += fmt::format("{}{} {}", text.empty() ? "" : ", ", LevelName(row->chapter, row->level), figure(*row));
-        return text;
-    };
-    const auto winShares = [&](const std::vector<const LevelFigures*>& rows) {
-        return list(rows, [](const LevelFigures& r) { return Percent(r.winShare()); });
-    };
-
-    // Novice: the first two levels are won nearly always, and then it gets harder.
-    if (const auto first = rowsOf("novice", 1); !first.empty()) {
-        std::vector<const LevelFigures*> opening;
-        for (const LevelFigures* row : first) {
-            if (row->level <= 2) opening.push_back(row);
-        }
-        checks.push_back({"novice wins 1-1 and 1-2 in at least 90% of runs",
-                          !opening.empty() && std::all_of(opening.begin(), opening.end(),
-                                                          [](const LevelFigures* r) { return r->winShare() >= 0.9; }),
-                          winShares(opening)});
-        bool falls = first.size() >= 2 && first.back()->winShare() < first.front()->winShare();
-        for (std::size_t i = 1; i < first.size(); ++i) falls = falls && first[i]->winShare() <= first[i - 1]->winShare() + 0.1;
-        checks.push_back(
-            {"novice's win rate falls across chapter 1 (never rising by more than 10 points)", falls, winShares(first)});
-    }
-    if (const auto second = rowsOf("novice", 2); second.size() >= 2) {
-        std::vector<const LevelFigures*> later(second.begin() + static_cast<std::ptrdiff_t>(second.size() / 2), second.end());
-        checks.push_back({"novice wins chapter 2's later levels in 40% to 85% of runs",
-                          std::all_of(later.begin(), later.end(),
-                                      [](const LevelFigures* r) { return r->winShare() >= 0.4 && r->winShare() <= 0.85; }),
-                          winShares(later)});
-    }
-    if (const auto novice = rowsOf("novice", 0); !novice.empty()) {
-        checks.push_back({"no level is won by a novice without damage in every run",
-                          std::none_of(novice.begin(), novice.end(),
-                                       [](const LevelFigures* r) { return r->wins > 0 && r->unhurtWins == r->runs; }),
-                          list(novice, [](const LevelFigures& r) { return fmt::format("{}/{} unhurt", r.unhurtWins, r.runs); })});
-    }
-    if (const auto average = rowsOf("average", 0); !average.empty()) {
-        checks.push_back({"average wins every level in at least 80% of runs",
-                          std::all_of(average.begin(), average.end(), [](const LevelFigures* r) { return r->winShare() >= 0.8; }),
-                          winShares(average)});
-        checks.push_back({"average earns three stars in 30% to 80% of its wins on every level",
-                          std::all_of(average.begin(), average.end(),
-                                      [](const LevelFigures* r) {
-                                          return r->wins > 0 && r->threeStarShare() >= 0.3 && r->threeStarShare() <= 0.8;
-                                      }),
-                          list(average, [](const LevelFigures& r) { return Percent(r.threeStarShare()); })});
-    }
-    if (const auto expert = rowsOf("expert", 0); !expert.empty()) {
-        checks.push_back({"expert wins every level with the default seed (1)",
-                          std::all_of(expert.begin(), expert.end(), [](const LevelFigures* r) { return r->wonWithSeed1; }),
-                          list(expert, [](const LevelFigures& r) { return r.wonWithSeed1 ? "won" : "lost"; })});
-    }
+    AddNoviceChecks(rows_, checks);
+    AddAverageAndExpertChecks(rows_, checks);
     if (const auto one = ChapterDamage(1), two = ChapterDamage(2); one && two) {
         checks.push_back({"chapter 2's median damage taken per level is higher than chapter 1's", *two > *one,
                           fmt::format("chapter 1 {:.0f}, chapter 2 {:.0f}", *one, *two)});

@@ -58,7 +58,7 @@ void LevelPilot::See(double now) {
         auto it =
             std::find_if(sightings_.begin(), sightings_.end(), [&](const Sighting& s) { return s.object.get() == seen.object; });
         if (it == sightings_.end()) {
-            sightings_.push_back({seen.object, seen.point, now, now, true});
+            sightings_.push_back({seen.object, seen.point, now, now, true, now});
             continue;
         }
         if (now - it->lastSeen > kFreshSighting) it->firstSeen = now;
@@ -87,6 +87,12 @@ void LevelPilot::NoticeHazard(engine::SceneObject& object, double now) {
 
 bool LevelPilot::Noticed(const engine::SceneObject& object) const {
     return std::any_of(hazards_.begin(), hazards_.end(), [&](const Hazard& h) { return h.noticed && h.object.get() == &object; });
+}
+
+LevelPilot::Hazard* LevelPilot::NoticedHazard(const engine::SceneObject& object) {
+    auto it =
+        std::find_if(hazards_.begin(), hazards_.end(), [&](const Hazard& h) { return h.noticed && h.object.get() == &object; });
+    return it == hazards_.end() ? nullptr : &*it;
 }
 
 void LevelPilot::ReadHud(double now) {
@@ -195,16 +201,14 @@ void LevelPilot::Engage(kit::CharacterMotor& motor, const Sighting& target, kit:
 }
 
 // A noticed mine near the way is shot from where the pilot stands (a shot-down mine goes
-// off harmlessly); one it cannot hit soon is walked around.
+// off harmlessly); one it has shot at for a while without hitting is walked around from
+// then on, however often it turns to another mine and back.
 bool LevelPilot::ClearMine(kit::InputState& state, double now, float dt) {
     if (!skill_.shootsMines) return false;
     for (const PlayerView::Seen& mine : view_.Mines(kMineShootRange)) {
-        if (!Noticed(*mine.object)) continue;
-        if (mine.object != mine_) {
-            mine_ = mine.object;
-            mineSince_ = now;
-        }
-        if (now - mineSince_ > kMineGiveUpSeconds) continue;
+        Hazard* hazard = NoticedHazard(*mine.object);
+        if (!hazard || hazard->shotAtFor > kMineGiveUpSeconds) continue;
+        hazard->shotAtFor += dt;
         state.look = hand_.TurnToward(view_.eye(), view_.forward(), mine.point, mine.object, now, dt);
         state.aim = true;
         state.fire = view_.CrosshairOn(*mine.object);
@@ -260,10 +264,12 @@ void LevelPilot::Roam(kit::CharacterMotor& motor, kit::InputState& state, double
         scanDirection_ = random_.Chance(0.5) ? 1.0f : -1.0f;
     }
     if (const Sighting* recent = Remembered(now, kRecentSeconds)) {
-        // It went behind something: look there, and go and see.
+        // It went behind something: look there, and go and see. One that only shows for
+        // a glimpse now and then, never long enough to shoot, is gone after as well.
         state.look = hand_.TurnToward(view_.eye(), view_.forward(), recent->at, nullptr, now, dt);
-        if (now - recent->lastSeen > skill_.reactionSeconds + 0.5)
-            WalkLooking(motor, recent->object->transform().position(), state, now, dt);
+        const bool outOfSight = now - recent->lastSeen > skill_.reactionSeconds + 0.5;
+        const bool onlyGlimpsed = !recent->inView && now - recent->known > skill_.standAndShootSeconds;
+        if (outOfSight || onlyGlimpsed) WalkLooking(motor, recent->object->transform().position(), state, now, dt);
         return;
     }
     Search(motor, state, now, dt);

@@ -60,18 +60,21 @@ private:
         double firstSeen = 0;
         double lastSeen = 0;
         bool inView = false;
+        double known = 0;  // first seen at all: glimpses since then that never made a fight
     };
     // A mine, laser grid or gas cloud that has come into view: noticed or overlooked.
     struct Hazard {
         engine::Ref<engine::SceneObject> object;
         bool noticed = false;
         double nextLook = 0;
+        double shotAtFor = 0;  // a mine: seconds spent shooting at it, over all tries
     };
 
     // ---- seeing ----
     void See(double now);
     void NoticeHazard(engine::SceneObject& object, double now);
     bool Noticed(const engine::SceneObject& object) const;
+    Hazard* NoticedHazard(const engine::SceneObject& object);
     void ReadHud(double now);
     const Sighting* Target(double now) const;
     const Sighting* Remembered(double now, double within) const;
@@ -124,8 +127,6 @@ private:
     double lastGrenade_ = -1e9;
     std::optional<glm::vec3> cover_;  // where the pilot hides for a moment when low under fire
     double coverTakenAt_ = -1e9;
-    const engine::SceneObject* mine_ = nullptr;  // the mine it is shooting, since mineSince_
-    double mineSince_ = 0;
 
     std::optional<glm::vec3> waitingAt_;  // where the marker went: the area waits for its enemies
     float scanned_ = 0;                   // degrees looked around there since nothing was in sight

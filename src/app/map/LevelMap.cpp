@@ -224,10 +224,22 @@ void LevelMap::AddGeometry(const engine::SceneObject& object) {
     }
 }
 
-void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
+glm::vec2 LevelMap::Framing::ToPixel(glm::vec2 world) const {
+    return glm::vec2(margin.x + (world.x - min.x) * scale, pictureHeight - 30 - margin.y - (world.y - min.y) * scale);
+}
+
+std::vector<glm::vec2> LevelMap::Framing::ToPixels(const std::vector<glm::vec2>& points) const {
+    std::vector<glm::vec2> pixels;
+    for (glm::vec2 p : points) pixels.push_back(ToPixel(p));
+    return pixels;
+}
+
+LevelMap::Framing LevelMap::Frame(const MapPicture& picture) const {
     // The area that matters: the route, the markers and what stands near them; a ground
     // plane much larger than the level would shrink everything else to dots.
-    glm::vec2 min(1e9f), max(-1e9f);
+    Framing frame{glm::vec2(1e9f), glm::vec2(-1e9f), glm::vec2(0), 1, static_cast<float>(picture.height())};
+    glm::vec2& min = frame.min;
+    glm::vec2& max = frame.max;
     const auto include = [&](glm::vec2 p) { min = glm::min(min, p), max = glm::max(max, p); };
     for (glm::vec2 p : route_) include(p);
     for (glm::vec2 p : checkpoints_) include(p);
@@ -240,54 +252,52 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
     if (min.x > max.x) min = glm::vec2(-20), max = glm::vec2(20);
     min -= glm::vec2(4), max += glm::vec2(4);
 
-    const float legendWidth = 240;
-    const float drawWidth = static_cast<float>(picture.width()) - legendWidth;
+    const float drawWidth = static_cast<float>(picture.width()) - kLegendWidth;
     const float drawHeight = static_cast<float>(picture.height()) - 60;
-    const float scale = std::min(drawWidth / (max.x - min.x), drawHeight / (max.y - min.y));
+    frame.scale = std::min(drawWidth / (max.x - min.x), drawHeight / (max.y - min.y));
     // Centred in the drawing area, whichever way the level is long.
-    const glm::vec2 margin((drawWidth - (max.x - min.x) * scale) * 0.5f, (drawHeight - (max.y - min.y) * scale) * 0.5f);
-    const auto toPixel = [&](glm::vec2 world) {
-        return glm::vec2(margin.x + (world.x - min.x) * scale,
-                         static_cast<float>(picture.height()) - 30 - margin.y - (world.y - min.y) * scale);
-    };
-    const auto toPixels = [&](const std::vector<glm::vec2>& points) {
-        std::vector<glm::vec2> pixels;
-        for (glm::vec2 p : points) pixels.push_back(toPixel(p));
-        return pixels;
-    };
+    frame.margin =
+        glm::vec2((drawWidth - (max.x - min.x) * frame.scale) * 0.5f, (drawHeight - (max.y - min.y) * frame.scale) * 0.5f);
+    return frame;
+}
 
-    for (const Outline& f : floors_) picture.FillPolygon(toPixels(f.points), f.color);
-    for (const Outline& s : solids_) picture.FillPolygon(toPixels(s.points), s.color);
+void LevelMap::DrawLevel(MapPicture& picture, const Framing& frame) const {
+    for (const Outline& f : floors_) picture.FillPolygon(frame.ToPixels(f.points), f.color);
+    for (const Outline& s : solids_) picture.FillPolygon(frame.ToPixels(s.points), s.color);
     // Clipped to the drawn area: the mesh of the shared scene may reach beyond the level.
+    const auto drawn = [&](glm::vec2 p) {
+        return p.x >= frame.min.x && p.x <= frame.max.x && p.y >= frame.min.y && p.y <= frame.max.y;
+    };
     for (const Outline& r : raised_) {
-        if (std::all_of(r.points.begin(), r.points.end(),
-                        [&](glm::vec2 p) { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }))
-            picture.FillPolygon(toPixels(r.points), r.color);
+        if (std::all_of(r.points.begin(), r.points.end(), drawn)) picture.FillPolygon(frame.ToPixels(r.points), r.color);
     }
-    for (const Outline& h : hazards_) picture.FillPolygon(toPixels(h.points), h.color);
-    for (std::size_t i = 1; i < route_.size(); ++i) picture.Line(toPixel(route_[i - 1]), toPixel(route_[i]), 3, kRoute);
+    for (const Outline& h : hazards_) picture.FillPolygon(frame.ToPixels(h.points), h.color);
+    for (std::size_t i = 1; i < route_.size(); ++i)
+        picture.Line(frame.ToPixel(route_[i - 1]), frame.ToPixel(route_[i]), 3, kRoute);
     for (std::size_t i = 0; i < route_.size(); ++i) {
-        picture.FillCircle(toPixel(route_[i]), 5, kRoute);
-        picture.Text(toPixel(route_[i]) + glm::vec2(6, -18), std::to_string(i + 1), 14, kRoute);
+        picture.FillCircle(frame.ToPixel(route_[i]), 5, kRoute);
+        picture.Text(frame.ToPixel(route_[i]) + glm::vec2(6, -18), std::to_string(i + 1), 14, kRoute);
     }
     for (std::size_t i = 0; i < checkpoints_.size(); ++i) {
-        picture.Ring(toPixel(checkpoints_[i]), 11, 3, kCheckpoint);
-        picture.Text(toPixel(checkpoints_[i]) + glm::vec2(12, 2), fmt::format("C{}", i + 1), 14, kCheckpoint);
+        picture.Ring(frame.ToPixel(checkpoints_[i]), 11, 3, kCheckpoint);
+        picture.Text(frame.ToPixel(checkpoints_[i]) + glm::vec2(12, 2), fmt::format("C{}", i + 1), 14, kCheckpoint);
     }
     for (const Marker& p : props_) {
-        const glm::vec2 c = toPixel(p.at);
+        const glm::vec2 c = frame.ToPixel(p.at);
         picture.FillPolygon({c + glm::vec2(-4, -4), c + glm::vec2(4, -4), c + glm::vec2(4, 4), c + glm::vec2(-4, 4)}, p.color);
     }
-    for (const Marker& e : enemies_) picture.FillCircle(toPixel(e.at), std::max(5.0f, e.radius * scale), e.color);
+    for (const Marker& e : enemies_) picture.FillCircle(frame.ToPixel(e.at), std::max(5.0f, e.radius * frame.scale), e.color);
     if (hasStart_) {
-        const glm::vec2 s = toPixel(start_);
+        const glm::vec2 s = frame.ToPixel(start_);
         picture.FillPolygon({s + glm::vec2(0, -10), s + glm::vec2(9, 7), s + glm::vec2(-9, 7)}, kStart);
         picture.Text(s + glm::vec2(10, 0), "start", 14, kStart);
     }
+}
 
-    // Legend: what each colour is, with counts.
+// What each colour is, with counts.
+void LevelMap::DrawLegend(MapPicture& picture, const std::string& title) const {
     float y = 16;
-    const float x = static_cast<float>(picture.width()) - legendWidth + 16;
+    const float x = static_cast<float>(picture.width()) - kLegendWidth + 16;
     picture.Text({x, y}, title, 18, kText);
     y += 34;
     const auto entry = [&](engine::Color colour, const std::string& label) {
@@ -314,11 +324,16 @@ void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
     if (!raised_.empty()) entry(kRaisedHigh, "raised ground (darker: higher)");
     if (!props_.empty()) entry(kProp, fmt::format("props: {}", props_.size()));
     entry(kStart, "player start");
+}
 
+void LevelMap::Draw(MapPicture& picture, const std::string& title) const {
+    const Framing frame = Frame(picture);
+    DrawLevel(picture, frame);
+    DrawLegend(picture, title);
     // Scale bar: 10 m.
     const glm::vec2 bar(16, static_cast<float>(picture.height()) - 16);
-    picture.Line(bar, bar + glm::vec2(10 * scale, 0), 3, kText);
-    picture.Text(bar + glm::vec2(10 * scale + 8, -12), "10 m", 14, kText);
+    picture.Line(bar, bar + glm::vec2(10 * frame.scale, 0), 3, kText);
+    picture.Text(bar + glm::vec2(10 * frame.scale + 8, -12), "10 m", 14, kText);
 }
 
 }  // namespace app

@@ -49,8 +49,23 @@ public:
     const std::vector<Outline>& raised() const { return raised_; }
 
 private:
+    // Where the world lands in the picture: the area that matters, scaled to fit the room
+    // left of the legend, centred.
+    struct Framing {
+        glm::vec2 min, max;
+        glm::vec2 margin;
+        float scale = 1;
+        float pictureHeight = 0;
+        glm::vec2 ToPixel(glm::vec2 world) const;
+        std::vector<glm::vec2> ToPixels(const std::vector<glm::vec2>& points) const;
+    };
+    static constexpr float kLegendWidth = 240;
+
     void AddGeometry(const engine::SceneObject& object);
     void AddRaisedGround(engine::Engine& engine, glm::vec3 start);
+    Framing Frame(const MapPicture& picture) const;
+    void DrawLevel(MapPicture& picture, const Framing& frame) const;
+    void DrawLegend(MapPicture& picture, const std::string& title) const;
 
     std::vector<Outline> floors_;
     std::vector<Outline> raised_;  // walkable ground above the floor: platforms, stairs, ramps

@@ -22,27 +22,36 @@ std::pair<std::shared_ptr<const SoundClip>, const std::string*> Mixer::ClipNamed
 }
 
 void Mixer::Apply(const engine::AudioEvent& e) {
-    using Kind = engine::AudioEventKind;
     std::lock_guard lock(mutex_);
-    if (e.kind == Kind::ListenerVolume) {
-        listener_ = e.volume;
-        return;
-    }
-    if (e.kind == Kind::ChannelVolume) {
-        channels_[static_cast<std::size_t>(e.channel)] = e.volume;
-        return;
-    }
-    if (e.kind == Kind::Release) {
-        sources_.erase(e.source);
-        return;
-    }
-    if (e.kind == Kind::Listener) {
-        ear_ = e.position;
-        earRight_ = e.right;
-        return;
-    }
+    if (ApplyToListener(e)) return;
     Source& s = sources_[e.source];
     s.channel = e.channel;
+    ApplyToSource(s, e);
+}
+
+bool Mixer::ApplyToListener(const engine::AudioEvent& e) {
+    using Kind = engine::AudioEventKind;
+    switch (e.kind) {
+        case Kind::ListenerVolume:
+            listener_ = e.volume;
+            return true;
+        case Kind::ChannelVolume:
+            channels_[static_cast<std::size_t>(e.channel)] = e.volume;
+            return true;
+        case Kind::Release:
+            sources_.erase(e.source);
+            return true;
+        case Kind::Listener:
+            ear_ = e.position;
+            earRight_ = e.right;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Mixer::ApplyToSource(Source& s, const engine::AudioEvent& e) {
+    using Kind = engine::AudioEventKind;
     switch (e.kind) {
         case Kind::Play: {
             const auto [clip, name] = ClipNamed(e.clip);

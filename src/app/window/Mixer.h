@@ -68,6 +68,9 @@ private:
 
     // The clip and its name as the mixer keeps it; none for a clip it does not know.
     std::pair<std::shared_ptr<const SoundClip>, const std::string*> ClipNamed(const std::string& name) const;
+    // The listener's and the channels' events (and a source's release): true when it was one.
+    bool ApplyToListener(const engine::AudioEvent& e);
+    void ApplyToSource(Source& s, const engine::AudioEvent& e);
     static bool Advance(Voice& voice, bool loop);  // false once a voice has ended
     // Adds `frames` of the voice, its loudness moving smoothly from the last block's to
     // this one's; false once it has ended.

@@ -8,6 +8,7 @@ namespace engine {
 Behaviour::~Behaviour() = default;
 
 RoutineId Behaviour::StartRoutine(Routine routine) {
+    if (!engine().CheckChange(&object(), "StartRoutine")) return {};
     if (!live()) {
         engine().log().Warning("a routine cannot start on \"" + name() + "\": its behaviour is not active");
         return {};
@@ -19,6 +20,7 @@ void Behaviour::StopRoutine(RoutineId id) { engine().scheduler().Stop(id); }
 void Behaviour::StopAllRoutines() { engine().scheduler().StopOwnedBy(this); }
 
 CallId Behaviour::CallAfter(float seconds, std::function<void()> call, std::string name) {
+    if (!engine().CheckChange(&object(), "CallAfter")) return {};
     return engine().scheduler().CallAfter(seconds, std::move(call), this, std::move(name));
 }
 

@@ -17,8 +17,13 @@ namespace engine {
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
-    enabled_ = enabled;
+    if (!object_) {  // not added to an object yet: it starts so
+        enabled_ = enabled;
+        return;
+    }
     Engine& engine = object_->engine();
+    if (!engine.CheckChange(object_, "SetEnabled")) return;
+    enabled_ = enabled;
     if (engine.constructionDepth_ > 0) {
         engine.pendingSync_.emplace_back(*this);  // synced with the rest when construction ends
         return;

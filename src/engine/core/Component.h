@@ -52,7 +52,7 @@ public:
     static void NameType(std::type_index type, std::string_view name);
 
 protected:
-    Component() = default;
+    Component() : Object(JoinsLater{}) {}
 
     // For what a scene does at its start for objects that wait inactive (a panel that
     // opens later); most components want OnCreate.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
+#include <string>
 #include <thread>
 
 #include "engine/core/Behaviour.h"
@@ -26,7 +26,11 @@ Engine* Engine::Current() { return currentEngine; }
 
 void Engine::MakeCurrent() {
     if (currentEngine == this) return;
-    assert(std::this_thread::get_id() == thread_ && "an engine lives on the thread that made it");
+    // Another thread's list of engines is not this one's to change.
+    if (std::this_thread::get_id() != thread_) {
+        SC_DEBUG_CHECK(std::this_thread::get_id() == thread_, "an engine used off the thread that made it");
+        return;
+    }
     LeaveThread();
     below_ = currentEngine;
     if (below_) below_->above_ = this;
@@ -69,6 +73,10 @@ Engine::~Engine() {
     }
     systems_.clear();
     LeaveThread();
+    // The next engine on this thread takes the table; an object of ours left in it would
+    // free a slot that by then names one of that engine's.
+    SC_DEBUG_CHECK(slots_.liveCount() == 0, "an engine's object outlived it");
+    ObjectSlots::Return(slots_);
 }
 
 std::size_t Engine::NextSystemTypeNumber() {
@@ -162,8 +170,8 @@ void Engine::Step(float unscaledDelta) {
 }
 
 void Engine::RunStarts() {
-    // The two lists trade places, so neither is made afresh each frame.
-    std::vector<Ref<Component>>& batch = startsRunning_;
+    // The lists trade places and keep their room, so a frame of new objects allocates none.
+    std::vector<Ref<Component>>& batch = startBatch_;
     batch.swap(pendingStarts_);
     for (const Ref<Component>& ref : batch) {
         Component* c = ref.get();
@@ -181,6 +189,10 @@ void Engine::RunStarts() {
 // ---- creation ----
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    if (!CheckChange(parent, "CreateObject") && parent && &parent->engine() != this) parent = nullptr;
+    // Its removal has passed the parent's children already: the child would never hear OnRemove.
+    SC_DEBUG_CHECK(!parent || !parent->destroying_,
+                   "CreateObject(\"" + name + "\") under \"" + parent->name_ + "\", which is being destroyed");
     MakeCurrent();
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& object = *owned;
@@ -197,6 +209,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Engine::Spawn(const ObjectTemplate& tmpl, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+    if (!CheckChange(parent, "Spawn") && parent && &parent->engine() != this) parent = nullptr;
     ConstructionScope scope(*this);
     SceneObject& object = tmpl.Build(*this, parent);
     object.transform().SetPositionAndRotation(position, rotation);
@@ -236,10 +249,18 @@ void Engine::Build(Component& c) {
 
 void Engine::EndConstruction() {
     if (--constructionDepth_ > 0) return;
+    // The outermost end trades lists with the engine's and so keeps their room; one from a
+    // hook it calls (a spawn in OnCreate) has lists of its own.
+    std::vector<Ref<SceneObject>> ownHierarchy;
+    std::vector<Ref<Component>> ownComponents;
+    const bool outermost = !endingConstruction_;
+    endingConstruction_ = true;
+    std::vector<Ref<SceneObject>>& hierarchy = outermost ? builtHierarchy_ : ownHierarchy;
+    std::vector<Ref<Component>>& components = outermost ? builtComponents_ : ownComponents;
     while (!pendingHierarchy_.empty() || !pendingSync_.empty()) {
-        std::vector<Ref<SceneObject>> hierarchy;
+        hierarchy.clear();
         hierarchy.swap(pendingHierarchy_);
-        std::vector<Ref<Component>> components;
+        components.clear();
         components.swap(pendingSync_);
         // The whole tree is built before any of it wakes.
         for (const auto& ref : components) {
@@ -252,6 +273,9 @@ void Engine::EndConstruction() {
             if (SceneObject* o = ref.get()) SyncTree(*o);
         }
     }
+    hierarchy.clear();
+    components.clear();
+    if (outermost) endingConstruction_ = false;
 }
 
 // ---- lifecycle ----
@@ -304,6 +328,7 @@ void Engine::Sync(Component& c) {
 // ---- destruction ----
 
 void Engine::Destroy(SceneObject& object, float delay) {
+    if (!CheckChange(&object, "Destroy")) return;
     if (delay > 0) {
         Ref<SceneObject> ref(object);
         scheduler_.CallAfter(
@@ -318,6 +343,7 @@ void Engine::Destroy(SceneObject& object, float delay) {
 }
 
 void Engine::Destroy(Component& component, float delay) {
+    if (!CheckChange(component.object_, "Destroy")) return;
     if (delay > 0) {
         Ref<Component> ref(component);
         scheduler_.CallAfter(
@@ -332,23 +358,54 @@ void Engine::Destroy(Component& component, float delay) {
 }
 
 void Engine::DestroyAtOnce(SceneObject& object) {
+    if (!CheckChange(&object, "DestroyAtOnce")) return;
     MakeCurrent();
+    if (RemovalUnderWay(object)) {
+        // Freeing it now would free the object whose OnRemove is running under this call.
+        SC_DEBUG_CHECK(!RemovalUnderWay(object), "DestroyAtOnce(\"" + object.path() +
+                                                     "\") during the removal of that object or of one inside it; use Destroy");
+        if (!object.destroying_) markedObjects_.emplace_back(object);
+        return;
+    }
     DestroyNow(object);
+}
+
+// Whether `object` or one inside it is being removed: its own OnDeactivate and OnRemove
+// calls may be running.
+bool Engine::RemovalUnderWay(const SceneObject& object) const {
+    if (object.destroying_) return true;
+    for (const SceneObject* going : removing_) {
+        for (const SceneObject* o = going; o; o = o->parent_) {
+            if (o == &object) return true;
+        }
+    }
+    return false;
 }
 
 void Engine::DestroyMarked() {
     // OnRemove may mark more; they go in the same frame.
-    for (int round = 0; round < 64 && (!markedObjects_.empty() || !markedComponents_.empty()); ++round) {
-        std::vector<Ref<Component>> components;
-        components.swap(markedComponents_);
-        for (const auto& ref : components) {
+    int round = 0;
+    for (; round < kDestroyRounds && (!markedObjects_.empty() || !markedComponents_.empty()); ++round) {
+        // The lists trade places with the marked ones and keep their room.
+        doomedComponents_.swap(markedComponents_);
+        for (const auto& ref : doomedComponents_) {
             if (Component* c = ref.get()) DestroyNow(*c);
         }
-        std::vector<Ref<SceneObject>> objects;
-        objects.swap(markedObjects_);
-        for (const auto& ref : objects) {
+        doomedComponents_.clear();
+        doomedObjects_.swap(markedObjects_);
+        for (const auto& ref : doomedObjects_) {
             if (SceneObject* o = ref.get()) DestroyNow(*o);
         }
+        doomedObjects_.clear();
+    }
+    if (round == kDestroyRounds && (!markedObjects_.empty() || !markedComponents_.empty())) {
+        // Each round's removals marked more: something marks another whenever one goes.
+        const std::string problem = "still marked for removal after " + std::to_string(kDestroyRounds) +
+                                    " rounds, waiting for the next frame: objects " + std::to_string(markedObjects_.size()) +
+                                    ", components " + std::to_string(markedComponents_.size()) +
+                                    " (does an OnRemove destroy another each time?)";
+        log_.Error(problem);
+        SC_DEBUG_CHECK(markedObjects_.empty() && markedComponents_.empty(), problem);
     }
 }
 
@@ -383,8 +440,10 @@ void Engine::DestroyNow(SceneObject& object) {
     if (object.destroying_) return;
     Ref<SceneObject> alive(object);
     MarkDestroying(object);
+    removing_.push_back(&object);
     SyncTree(object);
     CallOnDestroy(object);
+    removing_.pop_back();
     if (!alive) return;
     ReleaseObject(object);
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
@@ -404,10 +463,12 @@ void Engine::DestroyNow(SceneObject& object) {
 void Engine::DestroyNow(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
+    removing_.push_back(component.object_);
     Sync(component);
     scheduler_.StopOwnedBy(&component);
     scheduler_.CancelCallsOwnedBy(&component);
     if (component.awoken_) component.OnRemove();
+    removing_.pop_back();
     ForgetBehaviour(component);
     auto& list = component.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
@@ -418,6 +479,7 @@ void Engine::DestroyNow(Component& component) {
 }
 
 void Engine::KeepAcrossScenes(SceneObject& object) {
+    if (!CheckChange(&object, "KeepAcrossScenes")) return;
     SceneObject* root = &object;
     while (root->parent_) root = root->parent_;
     if (root != &object) log_.Warning("KeepAcrossScenes applies to root objects: keeping \"" + root->name_ + "\"");

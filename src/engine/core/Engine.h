@@ -23,6 +23,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "engine/util/Clock.h"
+#include "engine/util/DebugCheck.h"
 #include "engine/util/Log.h"
 #include "engine/util/MainThreadQueue.h"
 #include "engine/util/Random.h"
@@ -60,6 +61,8 @@ public:
     // Makes this the current engine of its thread (the engine's own entry points do).
     void MakeCurrent();
     EngineLocals& locals() { return locals_; }
+    // Where its objects' handles find them.
+    ObjectSlots& objectSlots() { return slots_; }
 
     Time& time() { return time_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -87,7 +90,9 @@ public:
     // Removes at the end of this frame, or after `delay` seconds of scaled time.
     void Destroy(SceneObject& object, float delay = 0);
     void Destroy(Component& component, float delay = 0);
-    // Removes at once, with OnDeactivate and OnRemove. Not for use inside the object's own calls.
+    // Removes at once, with OnDeactivate and OnRemove. Not for use inside the object's own
+    // calls: asked from an OnRemove of the object, of one inside it or of one it sits in, it
+    // is refused (a debug build's check fails) and the object goes at the end of the frame.
     void DestroyAtOnce(SceneObject& object);
     // Keeps a root object (and so its children) across scene loads.
     void KeepAcrossScenes(SceneObject& object);
@@ -155,6 +160,10 @@ public:
     void DestroySceneObjects();
     void NotifySceneLoaded();
 
+    // OnRemove may mark more objects for the end of the frame; after this many rounds of
+    // removal in one frame the rest wait for the next, with an error in the log.
+    static constexpr int kDestroyRounds = 64;
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -208,7 +217,24 @@ private:
     void LeaveThread();
     template <typename Fn>
     void ForEachSystem(Fn&& fn);
+    bool RemovalUnderWay(const SceneObject& object) const;
+    // Debug builds: what changes objects comes on the engine's thread and names objects of
+    // this engine. False when a check failed, and the entry then leaves the change undone;
+    // always true with NDEBUG, where nothing is checked.
+    bool CheckChange([[maybe_unused]] const SceneObject* object, [[maybe_unused]] const char* entry) const {
+#ifdef NDEBUG
+        return true;
+#else
+        const bool onThread = std::this_thread::get_id() == thread_;
+        const bool ours = !object || &object->engine() == this;
+        SC_DEBUG_CHECK(onThread,
+                       std::string(entry) + " off the engine's thread: objects change on the thread that made the engine");
+        SC_DEBUG_CHECK(ours, std::string(entry) + " given \"" + object->name() + "\", an object of another engine");
+        return onThread && ours;
+#endif
+    }
 
+    ObjectSlots& slots_ = ObjectSlots::Take();
     // First, so that it outlives the objects whose removal may still clear a handle in it.
     EngineLocals locals_;
     Time time_;
@@ -239,11 +265,20 @@ private:
     std::array<std::vector<PhaseEntry>, 4> phases_;
     bool phasesHaveGaps_ = false;
     std::vector<Ref<Component>> pendingStarts_;
-    std::vector<Ref<Component>> startsRunning_;  // the batch RunStarts is going through
     std::vector<Ref<Component>> pendingSync_;    // attached inside a construction scope
     std::vector<Ref<SceneObject>> pendingHierarchy_;
     std::vector<Ref<SceneObject>> markedObjects_;
     std::vector<Ref<Component>> markedComponents_;
+    // What the frame's passes work through, kept for their room (RunStarts, DestroyMarked,
+    // EndConstruction).
+    std::vector<Ref<Component>> startBatch_;
+    std::vector<Ref<Component>> doomedComponents_;
+    std::vector<Ref<SceneObject>> doomedObjects_;
+    std::vector<Ref<SceneObject>> builtHierarchy_;
+    std::vector<Ref<Component>> builtComponents_;
+    bool endingConstruction_ = false;
+    // The objects whose removal is under way, innermost last: their OnRemove calls run.
+    std::vector<const SceneObject*> removing_;
     int constructionDepth_ = 0;
     bool shuttingDown_ = false;
     mutable std::vector<TaggedObjects> tagged_;

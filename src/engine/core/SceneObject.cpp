@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Journal.h"
@@ -8,7 +9,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : Object(engine.objectSlots()), engine_(engine), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     // Children and components go with their owner; their handles test false from here on.
@@ -24,6 +26,7 @@ void SceneObject::SetTag(std::string tag) {
 }
 
 void SceneObject::Activate(bool active) {
+    if (!engine_.CheckChange(this, "Activate")) return;
     if (active_ == active) return;
     active_ = active;
     engine_.RefreshHierarchy(*this);
@@ -38,8 +41,13 @@ void SceneObject::Activate(bool active) {
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    (void)engine_.CheckChange(this, "Add");
+    // Its removal has passed this object's components already: the new one would never hear OnRemove.
+    SC_DEBUG_CHECK(!destroying_,
+                   "Add(" + std::string(component->typeName()) + ") to \"" + path() + "\", which is being destroyed");
     Component& c = *component;
     c.object_ = this;
+    static_cast<Object&>(c).TakeSlot(engine_.objectSlots());
     components_.push_back(std::move(component));
     engine_.OnComponentAttached(c);
     return c;
@@ -57,10 +65,12 @@ SceneObject* SceneObject::FindByPath(std::string_view path) const {
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
+    if (!engine_.CheckChange(newParent, "SetParent")) return;
     if (newParent == parent_) return;
-    for (const SceneObject* p = newParent; p; p = p->parent_) {
-        if (p == this) return;  // would make a cycle
-    }
+    bool insideItself = false;
+    for (const SceneObject* p = newParent; p && !insideItself; p = p->parent_) insideItself = p == this;
+    SC_DEBUG_CHECK(!insideItself, "SetParent would put \"" + path() + "\" inside itself (under \"" + newParent->path() + "\")");
+    if (insideItself) return;  // would make a cycle
     const glm::vec3 worldPosition = transform_.position();
     const glm::quat worldRotation = transform_.rotation();
 
@@ -91,6 +101,7 @@ std::size_t SceneObject::siblingIndex() const {
 }
 
 void SceneObject::MoveToSiblingIndex(std::size_t index) {
+    if (!engine_.CheckChange(this, "MoveToSiblingIndex")) return;
     auto& siblings = parent_ ? parent_->children_ : engine_.roots_;
     const std::size_t current = siblingIndex();
     index = std::min(index, siblings.size() - 1);

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
+#include "engine/util/DebugCheck.h"
 
 namespace engine {
 
@@ -30,11 +32,15 @@ public:
 
     // The handler stays until the returned subscription ends.
     Subscription Subscribe(Handler handler) {
-        const std::uint64_t id = Add(std::move(handler), nullptr);
+        const std::uint64_t id = Add(std::move(handler), {}, false);
         return Subscription(state_, id);
     }
-    // The handler stays while `owner` lives.
-    void Subscribe(const Object& owner, Handler handler) { Add(std::move(handler), owner.lifeToken()); }
+    // The handler stays while `owner` lives. A component has its handle from when it is
+    // added to an object; before, its handlers would end at once.
+    void Subscribe(const Object& owner, Handler handler) {
+        SC_DEBUG_CHECK(owner.handle().slots, std::string("a handler subscribed for a component not yet added to an object"));
+        Add(std::move(handler), owner.handle(), true);
+    }
 
     // Tells every handler, in order.
     void Emit(Args... args) const {
@@ -45,7 +51,7 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             Slot& slot = *state->slots[i];
             if (slot.ended) continue;
-            if (slot.owner && !slot.owner->alive) {
+            if (slot.owned && !slot.owner.alive()) {
                 state->Retire(slot);
                 continue;
             }
@@ -70,7 +76,8 @@ private:
     struct Slot {
         std::uint64_t id;
         Handler handler;
-        std::shared_ptr<LifeToken> owner;  // null: until the subscription ends
+        ObjectHandle owner;  // when owned: while it finds its object
+        bool owned = false;  // else until the subscription ends
         bool ended = false;
     };
     struct State final : Subscription::Source {
@@ -104,10 +111,10 @@ private:
         }
     };
 
-    std::uint64_t Add(Handler handler, std::shared_ptr<LifeToken> owner) {
+    std::uint64_t Add(Handler handler, ObjectHandle owner, bool owned) {
         if (!state_) state_ = std::make_shared<State>();
         const std::uint64_t id = state_->nextId++;
-        state_->slots.push_back(std::make_unique<Slot>(Slot{id, std::move(handler), std::move(owner)}));
+        state_->slots.push_back(std::make_unique<Slot>(Slot{id, std::move(handler), owner, owned}));
         ++state_->live;
         return id;
     }

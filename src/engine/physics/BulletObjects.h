@@ -25,13 +25,13 @@ constexpr int kTriggerGroup = 64;
 inline Collider* PartOf(const BodyEntry& body, int index) {
     if (body.parts.empty()) return nullptr;
     if (body.parts.size() == 1 || index < 0 || index >= static_cast<int>(body.parts.size())) {
-        return body.parts[0]->collider;
+        return body.parts[0]->collider.get();
     }
-    return body.parts[static_cast<std::size_t>(index)]->collider;
+    return body.parts[static_cast<std::size_t>(index)]->collider.get();
 }
 
 inline Collider* ColliderOf(const btCollisionObject* o, int part) {
-    if (o->getUserIndex() == kColliderTag) return static_cast<const ColliderEntry*>(o->getUserPointer())->collider;
+    if (o->getUserIndex() == kColliderTag) return static_cast<const ColliderEntry*>(o->getUserPointer())->collider.get();
     if (o->getUserIndex() == kBodyTag) return PartOf(*static_cast<const BodyEntry*>(o->getUserPointer()), part);
     return nullptr;
 }

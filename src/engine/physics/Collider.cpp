@@ -15,7 +15,7 @@ PhysicsBody* Collider::body() const {
 
 PhysicsBody* Collider::registeredBody() const {
     if (!entry_) return body();
-    return entry_->body ? entry_->body->physicsBody : nullptr;
+    return entry_->body ? entry_->body->physicsBody.get() : nullptr;
 }
 
 ColliderShape Collider::WorldShape() const {

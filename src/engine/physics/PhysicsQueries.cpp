@@ -54,14 +54,14 @@ public:
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() == bullet::kColliderTag) {
             const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
-            return filter_.Accepts(e->collider, e->trigger);
+            return filter_.Accepts(e->collider.get(), e->trigger);
         }
         if (o->getUserIndex() != bullet::kBodyTag) return false;
         // A body none of whose parts could be reported (the asker's own, mostly: rays start
         // inside it) is not tested either.
         const auto& body = *static_cast<const BodyEntry*>(o->getUserPointer());
         return std::any_of(body.parts.begin(), body.parts.end(),
-                           [&](const ColliderEntry* part) { return filter_.Accepts(part->collider, false); });
+                           [&](const ColliderEntry* part) { return filter_.Accepts(part->collider.get(), false); });
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -155,15 +155,15 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(glm::vec3 centre, float rad
         if (glm::dot(d, d) <= r2) result.push_back(c);
     };
     if (includeTriggers) {
-        for (const ColliderEntry* e : looseTriggers_) test(e->collider);
+        for (const ColliderEntry* e : looseTriggers_) test(e->collider.get());
     }
     for (const btCollisionObject* o : candidates.found) {
         if (o->getUserIndex() == bullet::kColliderTag) {
             const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
             if (e->trigger && !includeTriggers) continue;
-            test(e->collider);
+            test(e->collider.get());
         } else if (o->getUserIndex() == bullet::kBodyTag) {
-            for (ColliderEntry* part : static_cast<const BodyEntry*>(o->getUserPointer())->parts) test(part->collider);
+            for (ColliderEntry* part : static_cast<const BodyEntry*>(o->getUserPointer())->parts) test(part->collider.get());
         }
     }
     return result;

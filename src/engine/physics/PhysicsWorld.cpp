@@ -192,11 +192,11 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     for (auto& body : bodies_) {
         DestroyBody(*body);
-        if (PhysicsBody* rb = body->ref.get()) rb->entry_ = nullptr;
+        if (PhysicsBody* rb = body->physicsBody.get()) rb->entry_ = nullptr;
     }
     for (auto& entry : colliders_) {
         DestroyOwnObject(*entry);
-        if (Collider* c = entry->ref.get()) c->entry_ = nullptr;
+        if (Collider* c = entry->collider.get()) c->entry_ = nullptr;
     }
 }
 
@@ -206,8 +206,7 @@ void PhysicsWorld::Register(Collider& collider) {
     if (collider.entry_ || collider.destroyed_) return;
     std::unique_ptr<ColliderEntry> owned = TakeColliderEntry();
     ColliderEntry& entry = *owned;
-    entry.collider = &collider;
-    entry.ref = Ref<Collider>(collider);
+    entry.collider = Ref<Collider>(collider);
     entry.trigger = collider.trigger;
     entry.onlyTag = collider.trigger ? collider.onlyTag : std::string();
     entry.index = colliders_.size();
@@ -271,8 +270,7 @@ void PhysicsWorld::Register(PhysicsBody& physicsBody) {
     if (physicsBody.entry_ || physicsBody.destroyed_) return;
     std::unique_ptr<BodyEntry> owned = TakeBodyEntry();
     BodyEntry& body = *owned;
-    body.physicsBody = &physicsBody;
-    body.ref = Ref<PhysicsBody>(physicsBody);
+    body.physicsBody = Ref<PhysicsBody>(physicsBody);
     body.index = bodies_.size();
     physicsBody.entry_ = &body;
     bodies_.push_back(std::move(owned));
@@ -313,7 +311,7 @@ void PhysicsWorld::Unregister(PhysicsBody& physicsBody) {
     }
     for (auto* members : {&owned->parts, &owned->triggers}) {
         for (ColliderEntry* e : *members) {
-            Collider* c = e->collider;
+            Collider* c = e->collider.get();
             if (Going(*c)) {
                 Unregister(*c);
             } else {
@@ -964,7 +962,7 @@ void PhysicsWorld::CollectTriggers(std::vector<PhysicsEvent>& events) {
         events.push_back(std::move(e));
     };
     auto touch = [&](ColliderEntry& trigger, Collider* other) {
-        Collider* self = trigger.collider;
+        Collider* self = trigger.collider.get();
         if (!other || other == self || &other->object() == &self->object()) return;
         if (trigger.body && other->entry_ && other->entry_->body == trigger.body) return;
         auto [it, entered] = triggerPairs_.try_emplace(Key(self, other));
@@ -1015,8 +1013,8 @@ void PhysicsWorld::TouchEverything(ColliderEntry& trigger, Touch& touch) {
         if (other->getUserIndex() == kColliderTag && !trigger.body) {
             auto& o = *static_cast<ColliderEntry*>(other->getUserPointer());
             if (!o.body && o.movedAt < stepCount_ && trigger.movedAt < stepCount_ &&
-                triggerPairs_.count(Key(trigger.collider, o.collider))) {
-                touch(trigger, o.collider);
+                triggerPairs_.count(Key(trigger.collider.get(), o.collider.get()))) {
+                touch(trigger, o.collider.get());
                 continue;
             }
         }
@@ -1025,7 +1023,7 @@ void PhysicsWorld::TouchEverything(ColliderEntry& trigger, Touch& touch) {
         const std::vector<int>& parts = PartsTouching(*self, *other);
         if (parts.empty()) continue;
         if (other->getUserIndex() == kColliderTag) {
-            touch(trigger, static_cast<ColliderEntry*>(other->getUserPointer())->collider);
+            touch(trigger, static_cast<ColliderEntry*>(other->getUserPointer())->collider.get());
         } else if (other->getUserIndex() == kBodyTag) {
             auto& body = *static_cast<BodyEntry*>(other->getUserPointer());
             for (int part : parts) touch(trigger, bullet::PartOf(body, part));
@@ -1050,7 +1048,7 @@ void PhysicsWorld::TouchTagged(ColliderEntry& trigger, Touch& touch) {
         for (int part : PartsTouching(*self, *other)) {
             const bool itself = entry->object || bullet::PartOf(*entry->body, part) == entry->collider;
             if (itself) {
-                touch(trigger, entry->collider);
+                touch(trigger, entry->collider.get());
                 break;
             }
         }

@@ -51,8 +51,7 @@ struct BodyEntry;
 // A registered collider. A solid part of a PhysicsBody lives in that body's Bullet object;
 // every other collider (static solids, every trigger) has an object of its own.
 struct ColliderEntry {
-    Collider* collider = nullptr;
-    Ref<Collider> ref;
+    Ref<Collider> collider;     // found while registered: it unregisters as it goes
     BodyEntry* body = nullptr;  // the body it belongs to (a part, or a trigger riding on it)
     int part = -1;              // index among the body's parts, -1 when it has its own object
     bool trigger = false;
@@ -71,8 +70,7 @@ struct ColliderEntry {
 };
 
 struct BodyEntry {
-    PhysicsBody* physicsBody = nullptr;
-    Ref<PhysicsBody> ref;
+    Ref<PhysicsBody> physicsBody;          // found while registered: it unregisters as it goes
     std::vector<ColliderEntry*> parts;     // solid colliders making up its shape
     std::vector<ColliderEntry*> triggers;  // triggers riding on it
     std::unique_ptr<btRigidBody> body;

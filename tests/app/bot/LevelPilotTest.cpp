@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,24 @@ struct PilotWorld {
         return watch->fired;
     }
 
+    // Whether the pilot aims (at anything), frame by frame, for `seconds`.
+    std::vector<bool> Aiming(const app::PilotSkill& skill, float seconds) {
+        struct Watch : kit::InputSource {
+            std::shared_ptr<app::LevelPilot> pilot;
+            std::vector<bool> aiming;
+            kit::InputState Read(kit::CharacterMotor& m) override {
+                kit::InputState state = pilot->Read(m);
+                aiming.push_back(state.aim);
+                return state;
+            }
+        };
+        auto watch = std::make_shared<Watch>();
+        watch->pilot = std::make_shared<app::LevelPilot>(engine, 7, skill);
+        input->SetSource(watch);
+        Step(static_cast<int>(seconds / kFrame));
+        return watch->aiming;
+    }
+
     engine::Engine engine;
     engine::SceneObject* player = nullptr;
     kit::CharacterMotor* motor = nullptr;
@@ -167,6 +186,48 @@ TEST(LevelPilotTest, ReactsToANewEnemyOnlyAfterItsReactionTime) {
     }
     EXPECT_GT(seconds[0], seconds[1]);
     EXPECT_GT(seconds[1], seconds[2]);
+}
+
+// Two mines it cannot bring down: each is shot at for a few seconds and then left to be
+// walked around, not taken up again whenever the pilot's eye moves from one to the other.
+TEST_F(PilotScene, GivesUpOnMinesItCannotHitForGood) {
+    for (float x : {-1.5f, 1.5f}) {
+        engine::SceneObject& mine = Box("mine", "Enemy", {x, 0.08f, 6.0f + x}, {0.6f, 0.16f, 0.6f});
+        mine.Add<game::MinesController>().Health = 1e9f;
+    }
+    Step();
+    const app::PilotSkill skill = app::PilotSkill::Average();
+    ASSERT_TRUE(skill.shootsMines);
+    const std::vector<bool> aiming = Aiming(skill, 40);
+    const auto framesAiming = [&](float from, float to) {
+        return std::count(aiming.begin() + static_cast<long>(from / kFrame), aiming.begin() + static_cast<long>(to / kFrame),
+                          true);
+    };
+    EXPECT_GT(framesAiming(0, 12), 0) << "never took the mines on";
+    EXPECT_EQ(framesAiming(20, 40), 0);
+}
+
+// Three parts of an enemy far ahead, each showing for a moment in turn, never long
+// enough to react to: the pilot goes after them rather than stand and wait for ever.
+TEST_F(PilotScene, GoesAfterAnEnemyItOnlyEverGlimpses) {
+    std::vector<engine::SceneObject*> parts;
+    for (float x : {-1.0f, 0.0f, 1.0f}) parts.push_back(&Box("part", "Enemy", {x, 1.5f, 16}, {0.8f, 0.8f, 0.8f}));
+    auto pilot = std::make_shared<app::LevelPilot>(engine, 7, app::PilotSkill::Average());
+    struct Seat : kit::InputSource {
+        std::shared_ptr<app::LevelPilot> pilot;
+        kit::InputState Read(kit::CharacterMotor& m) override { return pilot->Read(m); }
+    };
+    auto seat = std::make_shared<Seat>();
+    seat->pilot = pilot;
+    input->SetSource(seat);
+    const glm::vec3 start = motor->transform().position();
+    constexpr int kShown = 15;  // frames: a quarter of a second, under the reaction time
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        const int slot = (frame / kShown) % 6;  // a part, a pause, the next part, ...
+        for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->Activate(slot == static_cast<int>(i) * 2);
+        Step();
+    }
+    EXPECT_GT(glm::distance(motor->transform().position(), start), 2.0f);
 }
 
 TEST(PilotSkillTest, NamesTheThreeSkillsAndNothingElse) {
