@@ -265,7 +265,7 @@ private:
     std::array<std::vector<PhaseEntry>, 4> phases_;
     bool phasesHaveGaps_ = false;
     std::vector<Ref<Component>> pendingStarts_;
-    std::vector<Ref<Component>> pendingSync_;    // attached inside a construction scope
+    std::vector<Ref<Component>> pendingSync_;  // attached inside a construction scope
     std::vector<Ref<SceneObject>> pendingHierarchy_;
     std::vector<Ref<SceneObject>> markedObjects_;
     std::vector<Ref<Component>> markedComponents_;
