@@ -514,7 +514,6 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
     }
     body.writtenPosition = position;
     body.writtenRotation = rotation;
-    body.writtenMoves = t.moves();
     body.dirty = false;
     ApplyFields(body);
 }
@@ -725,7 +724,6 @@ void PhysicsWorld::Teleport(BodyEntry& body) {
     world_->updateSingleAabb(&b);
     body.writtenPosition = position;
     body.writtenRotation = rotation;
-    body.writtenMoves = t.moves();
 }
 
 void PhysicsWorld::Flush() {
@@ -873,13 +871,10 @@ void PhysicsWorld::SyncBodiesIn() {
         if (!Ready(body) || body.projectile) continue;
         btRigidBody& b = *body.body;
         const Transform& t = body.physicsBody->transform();
-        const bool moved = t.moves() != body.writtenMoves;
-        body.writtenMoves = t.moves();
         const glm::vec3 position = t.position();
         const glm::quat rotation = t.rotation();
         if (body.kinematic) {
             body.velocityBeforeStep = glm::vec3(0);
-            if (!moved) continue;
             // One standing still has nothing new to tell Bullet, which then gives it no speed.
             if (SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) continue;
             body.writtenPosition = position;
@@ -894,7 +889,7 @@ void PhysicsWorld::SyncBodiesIn() {
             }
             continue;
         }
-        if (moved && !SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) Teleport(body);
+        if (!SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) Teleport(body);
         body.velocityBeforeStep = ToGlm(b.getLinearVelocity());
     }
 }
@@ -913,7 +908,6 @@ void PhysicsWorld::WriteBodiesBack() {
             body.writtenPosition = t.localPosition();
             body.writtenRotation = t.localRotation();
         }
-        body.writtenMoves = t.moves();
     }
 }
 

@@ -89,7 +89,6 @@ struct BodyEntry {
     glm::quat offsetRotation{1, 0, 0, 0};
     glm::vec3 writtenPosition{0};  // the object pose last written from the body (kinematic: given to it)
     glm::quat writtenRotation{1, 0, 0, 0};
-    std::uint32_t writtenMoves = 0;  // its transform's move count when last compared with that pose
     glm::vec3 velocityBeforeStep{0};
     glm::vec3 savedVelocity{0};  // kept across a rebuild
     glm::vec3 savedAngularVelocity{0};
