@@ -39,18 +39,16 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
     using Hit = PhysicsQueries::CastReport;
 
-    RayCollector(QueryFilter filter, bool all, std::vector<Hit>& reports, const btVector3& from, const btVector3& to)
-        : hits(reports), filter_(filter), all_(all), from_(from), along_(to - from) {
+    RayCollector(QueryFilter filter, bool all, std::vector<Hit>& reports) : hits(reports), filter_(filter), all_(all) {
         hits.clear();
     }
 
     std::vector<Hit>& hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        // Looking for the nearest hit, a box the ray enters only past the nearest hit so far
-        // cannot hold a nearer one: its shape is not tested. (Bullet hands the boxes over in
-        // its tree's order, not by distance.)
-        if (!all_ && EntersAfter(proxy->m_aabbMin, proxy->m_aabbMax, m_closestHitFraction)) return false;
+        // Every box the ray meets is tested, even one entered past the nearest hit so far:
+        // Bullet's convex casts can report a hit a little before a shape's box, so skipping
+        // those would change which is nearest.
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() == bullet::kColliderTag) {
             const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
@@ -85,24 +83,8 @@ public:
     }
 
 private:
-    // Whether the ray enters the box only beyond `fraction` of its length. Unsure (the ray
-    // starts inside, or runs along a face) counts as no.
-    bool EntersAfter(const btVector3& min, const btVector3& max, btScalar fraction) const {
-        btScalar enter = 0;
-        for (int axis = 0; axis < 3; ++axis) {
-            const btScalar d = along_[axis];
-            if (d == 0) continue;
-            const btScalar a = (min[axis] - from_[axis]) / d;
-            const btScalar b = (max[axis] - from_[axis]) / d;
-            enter = std::max(enter, std::min(a, b));
-        }
-        return enter > fraction;
-    }
-
     QueryFilter filter_;
     bool all_;
-    btVector3 from_;
-    btVector3 along_;
 };
 
 }  // namespace
@@ -114,9 +96,9 @@ void PhysicsQueries::Cast(glm::vec3 origin, glm::vec3 direction, float maxDistan
     if (!(len > 1e-12f) || !(maxDistance > 0)) return;
     const glm::vec3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxRayLength);
+    RayCollector collector(QueryFilter{hitTriggers, ignore}, all, reports_);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * range);
-    RayCollector collector(QueryFilter{hitTriggers, ignore}, all, reports_, from, to);
     world_.rayTest(from, to, collector);
     if (hitTriggers) {
         const btTransform start(btQuaternion::getIdentity(), from);
