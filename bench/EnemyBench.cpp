@@ -141,7 +141,7 @@ void BM_StressScene(benchmark::State& state) {
     }
     TimeFrames(state, field);
 }
-BENCHMARK(BM_StressScene)->Arg(125)->Arg(500)->Arg(2000)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StressScene)->Arg(125)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 
 // N drones from the shipped template on their own loops over a baked navigation mesh. After
 // a while of patrolling the alarm goes up and every drone closes in and fires: the frames

@@ -6,9 +6,11 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/media/MediaContent.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/core/MediaCatalogs.h"
@@ -26,7 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 0.02f;  // one 50 Hz physics step per frame
-constexpr int kWarmUpFrames = 600;
+// A fight's first half minute has its first times: each kind's first death, the pools, heaps
+// and queues growing to what the fight needs. The frames timed come after.
+constexpr int kWarmUpFrames = 1500;
 constexpr int kTimedFrames = 1000;
 
 // A gameplay level laid out the way the chapters lay theirs out, as a scene file read by the
@@ -199,41 +203,69 @@ bool OpenLevel(engine::Engine& engine, const fs::path& content, const std::strin
         return false;
     }
     player->Get<kit::CharacterHealth>()->damageEnabled = false;
+    // Every checkpoint's group at once; the player stands in the middle of the largest, where
+    // the level's last and heaviest fight is, with every drone closing in on the alarm.
     int groups = 0;
+    std::vector<engine::SceneObject*> largest;
     for (const auto& root : engine.roots()) {
         for (auto* checkpoint : root->GetAllInChildren<game::CheckpointActionsController>(true)) {
             if (!checkpoint->EnemiesToSpawn) continue;
             checkpoint->EnemiesToSpawn->Activate(true);
             ++groups;
+            std::vector<engine::SceneObject*> members;
+            for (const auto& child : checkpoint->EnemiesToSpawn->children()) {
+                if (child->live() && child->HasTag("Enemy")) members.push_back(child.get());
+            }
+            if (members.size() >= largest.size()) largest = std::move(members);
         }
     }
+    if (largest.empty()) {
+        state.SkipWithError("the level has no enemies");
+        return false;
+    }
+    // The released enemies begin (their detectors start with the alarm down), then it goes up.
+    engine.Step(kFrame);
     game::RangeDetectorController::SetPlayerDetected(engine, true);
+    glm::vec3 centre(0);
+    for (const engine::SceneObject* enemy : largest) centre += enemy->transform().position();
+    centre /= static_cast<float>(largest.size());
+    glm::vec3 standing;
+    if (!engine.System<engine::NavMesh>().NearestPoint(centre, 20, standing)) {
+        state.SkipWithError("no walkable place near the enemies");
+        return false;
+    }
+    player->transform().SetPosition(standing);
     state.counters["groups"] = groups;
     return true;
 }
 
+// Every enemy kind fires bullets of its own.
+std::uint64_t EnemyShots(const engine::ObjectPool& pool) {
+    std::uint64_t shots = 0;
+    for (const char* bullet : {"EnemyBullet", "SoldierBullet", "DroneBullet", "TurretBullet"}) shots += pool.placedCount(bullet);
+    return shots;
+}
+
 // One engine step per iteration (physics, navigation, routines, UI; nothing is drawn) of a
-// whole level in the thick of its fight, after 12 s of warm-up have filled the pools.
+// whole level in the thick of its fight, after 30 s of it: what the enemies fire and
+// strike, and how often the player is hit, per second of the frames.
 void BM_LevelFrame(benchmark::State& state, const fs::path& content, const std::string& scene, int chapter, int level) {
     engine::Engine engine;
     if (!OpenLevel(engine, content, scene, chapter, level, state)) return;
     for (int i = 0; i < kWarmUpFrames; ++i) engine.Step(kFrame);
     const kit::CharacterHealth& health = *engine.FindByTag("Player")->Get<kit::CharacterHealth>();
-    const int reactionsBefore = health.hitReactionCount();
+    const engine::ObjectPool& pool = engine.System<engine::ObjectPool>();
+    const int hitsBefore = health.hitReactionCount();
+    const std::uint64_t shotsBefore = EnemyShots(pool);
+    const std::uint64_t strikesBefore = pool.placedCount("BulletHitEffect");
     const std::uint64_t before = bench::HeapAllocations();
     for (auto _ : state) engine.Step(kFrame);
-    state.counters["allocations/frame"] =
-        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
-    std::size_t bullets = 0, sparks = 0;
-    for (const auto& root : engine.roots()) {
-        if (!root->live()) continue;
-        bullets += root->name() == "EnemyBullet" ? 1 : 0;
-        sparks += root->name() == "BulletHitEffect" ? 1 : 0;  // strikes of the last half second
-    }
-    state.counters["bullets"] = static_cast<double>(bullets);
-    state.counters["sparks"] = static_cast<double>(sparks);
-    state.counters["player hits/s"] =
-        static_cast<double>(health.hitReactionCount() - reactionsBefore) / (kFrame * static_cast<double>(state.iterations()));
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocations/frame"] = static_cast<double>(bench::HeapAllocations() - before) / frames;
+    const double seconds = kFrame * frames;
+    state.counters["bullets/s"] = static_cast<double>(EnemyShots(pool) - shotsBefore) / seconds;
+    state.counters["strikes/s"] = static_cast<double>(pool.placedCount("BulletHitEffect") - strikesBefore) / seconds;
+    state.counters["player hits/s"] = static_cast<double>(health.hitReactionCount() - hitsBefore) / seconds;
     state.counters["enemies"] = static_cast<double>(engine.FindAllByTag("Enemy").size());
 }
 

@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include <DetourCrowd.h>
@@ -59,8 +62,8 @@ BENCHMARK(BM_NavMeshCachedLoad)->Unit(benchmark::kMillisecond);
 
 // The mesh's size and how many polygons an agent's path crosses: the corner search every
 // agent makes every frame walks its whole path when few corners lie along it.
-void CountPathPolygons(Level& level, benchmark::State& state) {
-    const dtNavMesh& mesh = *level.navigation.world().detourMesh();
+void CountPathPolygons(engine::NavMesh& navigation, benchmark::State& state) {
+    const dtNavMesh& mesh = *navigation.world().detourMesh();
     int polygons = 0, tiles = 0;
     for (int i = 0; i < mesh.getMaxTiles(); ++i) {
         const dtMeshTile* tile = mesh.getTile(i);
@@ -69,15 +72,20 @@ void CountPathPolygons(Level& level, benchmark::State& state) {
         polygons += tile->header->polyCount;
     }
     // Detour reads its agents through a non-const call only.
-    dtCrowd& crowd = const_cast<dtCrowd&>(*level.navigation.world().detourCrowd());
-    double path = 0;
-    int moving = 0;
+    dtCrowd& crowd = const_cast<dtCrowd&>(*navigation.world().detourCrowd());
+    double path = 0, neighbours = 0;
+    int moving = 0, active = 0;
     for (int i = 0; i < crowd.getAgentCount(); ++i) {
         const dtCrowdAgent* agent = crowd.getAgent(i);
-        if (!agent->active || agent->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
+        if (!agent->active) continue;
+        ++active;
+        if (agent->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
         path += agent->corridor.getPathCount();
+        neighbours += agent->nneis;
         ++moving;
     }
+    state.counters["moving"] = active ? static_cast<double>(moving) / active : 0;
+    state.counters["neighbours"] = moving ? neighbours / moving : 0;
     state.counters["polygons"] = polygons;
     state.counters["tiles"] = tiles;
     state.counters["path polygons"] = moving ? path / moving : 0;
@@ -108,8 +116,89 @@ void BM_CrowdUpdate(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    CountPathPolygons(level, state);
+    CountPathPolygons(level.navigation, state);
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// Blocks of 50 m x 50 m side by side, each laid out alike: 50 obstacles and 125 agents (the
+// density of 500 on the level above), every agent walking to points within 15 m of where
+// it stands, as chasers do.
+struct Blocks {
+    static constexpr float kSide = 50;
+    static constexpr int kAgents = 125;
+    engine::Engine engine;
+    engine::NavMesh& navigation = engine.System<engine::NavMesh>();
+    std::vector<engine::NavAgent*> agents;
+    glm::vec2 extent;
+
+    explicit Blocks(int count) {
+        int across = static_cast<int>(std::sqrt(static_cast<float>(count)));
+        while (count % across != 0) --across;
+        const int rows = count / across;
+        extent = {across * kSide, rows * kSide};
+        Box({0, -0.5f, 0}, {extent.x, 1, extent.y});
+        for (int bx = 0; bx < across; ++bx) {
+            for (int bz = 0; bz < rows; ++bz) {
+                const glm::vec3 corner(bx * kSide - extent.x / 2, 0, bz * kSide - extent.y / 2);
+                std::mt19937 layout(7);  // every block alike
+                auto at = [&](float margin) {
+                    std::uniform_real_distribution<float> d(margin, kSide - margin);
+                    return corner + glm::vec3(d(layout), 0, d(layout));
+                };
+                std::uniform_real_distribution<float> size(1.0f, 4.0f);
+                for (int i = 0; i < 50; ++i) Box(at(5) + glm::vec3(0, 1, 0), {size(layout), 2, size(layout)});
+                for (int i = 0; i < kAgents; ++i) {
+                    SceneObject& o = engine.CreateObject("Agent");
+                    o.transform().SetPosition(at(2));
+                    agents.push_back(&o.Add<engine::NavAgent>());
+                }
+            }
+        }
+    }
+    void Box(glm::vec3 at, glm::vec3 size) {
+        SceneObject& o = engine.CreateObject("Obstacle");
+        o.transform().SetPosition(at);
+        engine::Engine::ConstructionScope scope(engine);
+        o.Add<engine::BoxCollider>().size = size;
+    }
+    void Retarget() {
+        for (engine::NavAgent* a : agents) {
+            if (a->hasPath()) continue;
+            const glm::vec3 p = a->transform().position();
+            const auto along = [&](float v, float half) {
+                return std::clamp(v + engine.random().Range(-15.0f, 15.0f), 2 - half, half - 2);
+            };
+            a->SetDestination({along(p.x, extent.x / 2), 0, along(p.z, extent.y / 2)});
+        }
+    }
+};
+
+// The crowd of BM_CrowdUpdate at a fixed density: N agents on N / 125 blocks. The cost per
+// agent should not depend on how many there are.
+void BM_CrowdUpdateDensity(benchmark::State& state) {
+    Blocks level(static_cast<int>(state.range(0)) / Blocks::kAgents);
+    level.navigation.Build();
+    level.Retarget();
+    // Past the first paths' queue: everyone under way.
+    for (int i = 1; i <= 120; ++i) {
+        level.navigation.world().Update(1.0f / 60);
+        if (i % 60 == 0) level.Retarget();
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        level.navigation.world().Update(1.0f / 60);
+        if (++frames % 60 == 0) {
+            state.PauseTiming();
+            level.Retarget();
+            state.ResumeTiming();
+        }
+    }
+    // The time of one agent's frame.
+    state.counters["per agent"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPathPolygons(level.navigation, state);
+}
+BENCHMARK(BM_CrowdUpdateDensity)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

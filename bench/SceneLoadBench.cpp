@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,7 +12,9 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
+#include "AllocationCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Engine.h"
@@ -140,6 +144,24 @@ private:
     std::map<int, bool> written_;
 };
 
+// Heap allocations per iteration, of the timed part only.
+class AllocationsPerIteration {
+public:
+    explicit AllocationsPerIteration(benchmark::State& state) : state_(state), before_(bench::HeapAllocations()) {}
+    void Pause() { paused_ += bench::HeapAllocations(); }
+    void Resume() { paused_ -= bench::HeapAllocations(); }
+    ~AllocationsPerIteration() {
+        const auto counted = static_cast<double>(bench::HeapAllocations() - before_) - static_cast<double>(paused_);
+        state_.counters["allocations"] =
+            counted / static_cast<double>(std::max<benchmark::IterationCount>(state_.iterations(), 1));
+    }
+
+private:
+    benchmark::State& state_;
+    std::uint64_t before_;
+    std::int64_t paused_ = 0;
+};
+
 void RequireLoaded(benchmark::State& state, const engine::LoadResult<engine::SceneFile>& scene) {
     if (!scene) state.SkipWithError(scene.error->ToString().c_str());
 }
@@ -150,13 +172,16 @@ void BM_LoadScene(benchmark::State& state) {
     const std::string name = content.Scene(static_cast<int>(state.range(0)));
     engine::Engine engine;
     engine.log().SetKeepLines(false);
+    AllocationsPerIteration allocations(state);
     for (auto _ : state) {
         auto scene = content.library().Load(name);
         RequireLoaded(state, scene);
         if (!scene) break;
         scene.value->Build(engine);
         state.PauseTiming();
+        allocations.Pause();
         engine.DestroySceneObjects();
+        allocations.Resume();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -167,6 +192,7 @@ BENCHMARK(BM_LoadScene)->Arg(5000)->Unit(benchmark::kMillisecond);
 void BM_ParseScene(benchmark::State& state) {
     BenchContent& content = BenchContent::Get();
     const std::string name = content.Scene(static_cast<int>(state.range(0)));
+    AllocationsPerIteration allocations(state);
     for (auto _ : state) {
         auto scene = content.library().Load(name);
         RequireLoaded(state, scene);
@@ -179,6 +205,7 @@ BENCHMARK(BM_ParseScene)->Arg(5000)->Unit(benchmark::kMillisecond);
 void BM_ReadContent(benchmark::State& state) {
     const fs::path file = BenchContent::Get().ScenePath(static_cast<int>(state.range(0)));
     const engine::ContentReader reader;
+    AllocationsPerIteration allocations(state);
     for (auto _ : state) {
         engine::ContentDocument doc;
         if (auto error = reader.ReadFile(file, file.string(), doc)) {
@@ -191,6 +218,28 @@ void BM_ReadContent(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadContent)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// What no reader of the file can go below: the file read into a padded buffer and parsed by
+// simdjson into its own tape, with the parser kept between files and nothing checked or copied.
+void BM_ReadAndParseFloor(benchmark::State& state) {
+    const fs::path file = BenchContent::Get().ScenePath(static_cast<int>(state.range(0)));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::padded_string text;
+        if (simdjson::padded_string::load(file.string()).get(text)) {
+            state.SkipWithError("cannot read the scene");
+            break;
+        }
+        simdjson::dom::element root;
+        if (parser.parse(text).get(root)) {
+            state.SkipWithError("cannot parse the scene");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(file)));
+}
+BENCHMARK(BM_ReadAndParseFloor)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 // Only the main-thread part: building a checked scene.
 void BM_BuildScene(benchmark::State& state) {
     BenchContent& content = BenchContent::Get();
@@ -198,11 +247,14 @@ void BM_BuildScene(benchmark::State& state) {
     RequireLoaded(state, scene);
     engine::Engine engine;
     engine.log().SetKeepLines(false);
+    AllocationsPerIteration allocations(state);
     for (auto _ : state) {
         if (!scene) break;
         scene.value->Build(engine);
         state.PauseTiming();
+        allocations.Pause();
         engine.DestroySceneObjects();
+        allocations.Resume();
         state.ResumeTiming();
     }
 }

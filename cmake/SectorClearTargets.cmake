@@ -1,11 +1,21 @@
 # Compile options shared by every target built from our own sources.
 add_library(sc_options INTERFACE)
 target_compile_options(sc_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# LLVM's linker, where there is one, links a debug build's dozen executables several times
+# faster than the default one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld SC_HAVE_LLD)
+if(SC_HAVE_LLD)
+  target_link_options(sc_options INTERFACE -fuse-ld=lld)
+endif()
 if(SC_WARNINGS_AS_ERRORS)
   target_compile_options(sc_options INTERFACE -Werror)
 endif()
 if(SC_SANITIZE)
-  target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # GCC's -O1 with the sanitizers' checks sees "maybe uninitialized" values inside the
+  # standard library's own std::regex and std::function: told, not fatal.
+  target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                                              -Wno-error=maybe-uninitialized)
   target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(SC_BUILD_FUZZ)
@@ -27,10 +37,19 @@ if(SC_SANITIZE_THREAD)
   target_link_options(sc_options INTERFACE -fsanitize=thread)
 endif()
 
-# Most of a compile is spent in the standard library, nlohmann-json and GLM headers;
-# each target precompiles them once (the machines that build this may have two cores).
+# Most of a compile is spent in the standard library, nlohmann-json and GLM headers; they
+# are precompiled once for the layers and once for the tests (the machines that build this
+# may have two cores), and every other target of the kind uses that one. The targets share
+# their compile options and definitions, so the compiler takes it.
 function(sc_precompile target header)
-  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
+  string(MAKE_C_IDENTIFIER ${header} _kind)
+  get_property(_first GLOBAL PROPERTY SC_PCH_${_kind})
+  if(_first)
+    target_precompile_headers(${target} REUSE_FROM ${_first})
+  else()
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
+    set_property(GLOBAL PROPERTY SC_PCH_${_kind} ${target})
+  endif()
 endfunction()
 
 include(LayerOrder)

@@ -110,12 +110,14 @@ std::vector<PlayerView::Seen> PlayerView::Tagged(float range, bool mines) const 
     for (const char* tag : {"Enemy", "Head"}) {
         for (engine::SceneObject* candidate : engine_.FindAllByTag(tag)) {
             if (IsMine(*candidate) != mines) continue;
-            const std::optional<glm::vec3> at =
-                mines ? SeenPoint({candidate->transform().position() + glm::vec3(0, 0.1f, 0)}, *candidate)
-                      : SeenPoint(PartsOf(*candidate), *candidate);
-            if (!at) continue;
+            const std::vector<glm::vec3> parts =
+                mines ? std::vector<glm::vec3>{candidate->transform().position() + glm::vec3(0, 0.1f, 0)} : PartsOf(*candidate);
+            // Out of range whichever part shows: no sight line needs casting to know it.
+            const auto beyond = [&](glm::vec3 part) { return glm::distance(feet, part) > range; };
+            if (std::all_of(parts.begin(), parts.end(), beyond)) continue;
+            const std::optional<glm::vec3> at = SeenPoint(parts, *candidate);
+            if (!at || beyond(*at)) continue;
             const float distance = glm::distance(feet, *at);
-            if (distance > range) continue;
             seen.push_back({candidate, *at, distance});
         }
     }

@@ -31,10 +31,4 @@ bool Behaviour::HasPendingCall(std::string_view name) const { return engine().sc
 
 void Behaviour::LeavePhase(FramePhase phase) { engine().LeavePhase(*this, phase); }
 
-Time& Behaviour::time() const { return engine().time(); }
-Log& Behaviour::log() const { return engine().log(); }
-Random& Behaviour::random() const { return engine().random(); }
-SettingsStore& Behaviour::settings() const { return engine().settings(); }
-Scenes& Behaviour::scenes() const { return engine().scenes(); }
-
 }  // namespace engine

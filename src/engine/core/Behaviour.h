@@ -73,3 +73,16 @@ private:
 };
 
 }  // namespace engine
+
+// The shorthands need the complete Engine, which knows Behaviour only by name.
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+inline Time& Behaviour::time() const { return engine().time(); }
+inline Log& Behaviour::log() const { return engine().log(); }
+inline Random& Behaviour::random() const { return engine().random(); }
+inline SettingsStore& Behaviour::settings() const { return engine().settings(); }
+inline Scenes& Behaviour::scenes() const { return engine().scenes(); }
+
+}  // namespace engine

@@ -15,12 +15,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
-const std::string& Component::name() const { return object_->name(); }
-const std::string& Component::tag() const { return object_->tag(); }
-bool Component::HasTag(std::string_view tag) const { return object_->HasTag(tag); }
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     if (!object_) {  // not added to an object yet: it starts so

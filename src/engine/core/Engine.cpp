@@ -3,6 +3,7 @@
 #include "engine/core/MediaCatalogs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -65,6 +66,11 @@ Engine::~Engine() {
     while (!roots_.empty()) DestroyNow(*roots_.back());
     scenes_.reset();
     ordered_.clear();
+    // Each in turn, so that one going can still find those that have not gone yet.
+    for (SystemEntry& entry : systems_) {
+        entry.system.reset();
+        byType_[entry.type] = nullptr;
+    }
     systems_.clear();
     LeaveThread();
     // The next engine on this thread takes the table; an object of ours left in it would
@@ -73,22 +79,38 @@ Engine::~Engine() {
     ObjectSlots::Return(slots_);
 }
 
+std::size_t Engine::NextSystemTypeNumber() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 // ---- the frame ----
 
 template <typename Fn>
 void Engine::ForEachBehaviour(std::size_t phase, Fn&& fn) {
     // Behaviours added during the pass wait for their Start in the next frame.
-    std::vector<Behaviour*>& list = phases_[phase];
+    std::vector<PhaseEntry>& list = phases_[phase];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        if (b && b->live_ && b->started_) fn(*b);
+        if (list[i].runs) fn(*list[i].behaviour);
+    }
+}
+
+// A behaviour's entries say whether it runs (live and begun), so a pass reads the lists
+// alone and never the behaviours that sit idle (a level's parts waiting switched off).
+void Engine::RefreshPhases(Component& component) {
+    Behaviour* b = component.AsBehaviour();
+    if (!b) return;
+    const bool runs = b->live_ && b->started_;
+    for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
+        const std::size_t index = b->phaseIndex_[phase];
+        if (index < phases_[phase].size() && phases_[phase][index].behaviour == b) phases_[phase][index].runs = runs;
     }
 }
 
 void Engine::LeavePhase(Behaviour& behaviour, std::size_t phase) {
     std::size_t& index = behaviour.phaseIndex_[phase];
-    if (index < phases_[phase].size() && phases_[phase][index] == &behaviour) phases_[phase][index] = nullptr;
+    if (index < phases_[phase].size() && phases_[phase][index].behaviour == &behaviour) phases_[phase][index] = {};
     index = SIZE_MAX;
     phasesHaveGaps_ = true;
 }
@@ -99,9 +121,9 @@ void Engine::CompactPhases() {
     if (!phasesHaveGaps_) return;
     phasesHaveGaps_ = false;
     for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
-        std::vector<Behaviour*>& list = phases_[phase];
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[phase] = i;
+        std::vector<PhaseEntry>& list = phases_[phase];
+        std::erase_if(list, [](const PhaseEntry& e) { return e.behaviour == nullptr; });
+        for (std::size_t i = 0; i < list.size(); ++i) list[i].behaviour->phaseIndex_[phase] = i;
     }
 }
 
@@ -157,6 +179,7 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (c->live_ && !c->started_) {
             c->started_ = true;
+            RefreshPhases(*c);
             c->OnBegin();
         }
     }
@@ -173,8 +196,10 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     MakeCurrent();
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& object = *owned;
+    TreeChanged(object);
     if (parent) {
         object.parent_ = parent;
+        object.transform_.ParentChanged();
         object.live_ = parent->live_;
         parent->children_.push_back(std::move(owned));
     } else {
@@ -205,7 +230,7 @@ void Engine::OnComponentAttached(Component& component) {
     if (Behaviour* b = component.AsBehaviour()) {
         for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
             b->phaseIndex_[phase] = phases_[phase].size();
-            phases_[phase].push_back(b);
+            phases_[phase].push_back({b, b->live_ && b->started_});
         }
     }
     if (constructionDepth_ > 0) {
@@ -286,6 +311,7 @@ void Engine::Sync(Component& c) {
     const bool want = !c.destroying_ && c.awoken_ && c.enabled_ && c.object_->live_;
     if (want && !c.live_) {
         c.live_ = true;
+        RefreshPhases(c);
         c.OnActivate();
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
@@ -293,6 +319,7 @@ void Engine::Sync(Component& c) {
         }
     } else if (!want && c.live_) {
         c.live_ = false;
+        RefreshPhases(c);
         c.OnDeactivate();
         scheduler_.StopOwnedBy(&c);
     }
@@ -420,8 +447,13 @@ void Engine::DestroyNow(SceneObject& object) {
     if (!alive) return;
     ReleaseObject(object);
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    // Objects mostly go first or last (a scene unloading, the engine shutting down from the
+    // back): looking from the back as well keeps those constant time.
+    auto it = !siblings.empty() && siblings.back().get() == &object
+                  ? siblings.end() - 1
+                  : std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != siblings.end()) {
+        TreeChanged(object);
         std::unique_ptr<SceneObject> owned = std::move(*it);
         siblings.erase(it);
         owned.reset();  // handles to it and its components now test false
@@ -476,37 +508,58 @@ void Engine::NotifySceneLoaded() {
 // ---- queries ----
 
 namespace {
-template <typename Fn>
-bool VisitActive(const SceneObject& o, Fn& fn) {
-    if (!o.live()) return false;
-    if (fn(o)) return true;
-    for (const auto& child : o.children()) {
-        if (VisitActive(*child, fn)) return true;
-    }
-    return false;
+void CollectTagged(const SceneObject& o, std::string_view tag, std::vector<SceneObject*>& found) {
+    if (o.HasTag(tag)) found.push_back(const_cast<SceneObject*>(&o));
+    for (const auto& child : o.children()) CollectTagged(*child, tag, found);
 }
 }  // namespace
 
-SceneObject* Engine::FindByTag(std::string_view tag) const {
-    const SceneObject* found = nullptr;
-    auto match = [&](const SceneObject& o) {
-        if (o.HasTag(tag)) found = &o;
-        return found != nullptr;
-    };
-    for (const auto& root : roots_) {
-        if (VisitActive(*root, match)) break;
+void Engine::TagChanged(std::string_view tag) {
+    for (TaggedObjects& t : tagged_) {
+        if (t.tag == tag) t.stale = true;
     }
-    return const_cast<SceneObject*>(found);
+}
+
+void Engine::TreeChanged(const SceneObject& subtree) {
+    if (tagged_.empty()) return;
+    TagChanged(subtree.tag());
+    for (const auto& child : subtree.children()) TreeChanged(*child);
+}
+
+const std::vector<SceneObject*>& Engine::Tagged(std::string_view tag) const {
+    auto it = std::find_if(tagged_.begin(), tagged_.end(), [&](const TaggedObjects& t) { return t.tag == tag; });
+    if (it == tagged_.end()) {
+        tagged_.push_back({std::string(tag), true, {}});
+        it = tagged_.end() - 1;
+    }
+    if (it->stale) {
+        it->stale = false;
+        it->objects.clear();
+        for (const auto& root : roots_) CollectTagged(*root, tag, it->objects);
+    }
+    return it->objects;
+}
+
+// An object is live only when its parents are, so filtering the list gives what a walk of
+// the active tree would find, in the same order.
+SceneObject* Engine::FindByTag(std::string_view tag) const {
+    for (SceneObject* o : Tagged(tag)) {
+        if (o->live()) return o;
+    }
+    return nullptr;
 }
 
 std::vector<SceneObject*> Engine::FindAllByTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
-    auto match = [&](const SceneObject& o) {
-        if (o.HasTag(tag)) found.push_back(const_cast<SceneObject*>(&o));
-        return false;
-    };
-    for (const auto& root : roots_) VisitActive(*root, match);
+    FindAllByTag(tag, found);
     return found;
+}
+
+void Engine::FindAllByTag(std::string_view tag, std::vector<SceneObject*>& found) const {
+    found.clear();
+    for (SceneObject* o : Tagged(tag)) {
+        if (o->live()) found.push_back(o);
+    }
 }
 
 SceneObject* Engine::FindByPath(std::string_view path, bool includeInactive) const {

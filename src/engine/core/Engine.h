@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -98,9 +97,13 @@ public:
     // Keeps a root object (and so its children) across scene loads.
     void KeepAcrossScenes(SceneObject& object);
 
-    // Active objects only, in scene order.
+    // Active objects only, in scene order. Each tag asked for keeps its list of objects until
+    // one with that tag comes, goes, moves in the tree or is retagged, so asking every frame
+    // costs a look at each tagged object.
     SceneObject* FindByTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
+    // The same into `found` (emptied first), which a caller asking every frame keeps.
+    void FindAllByTag(std::string_view tag, std::vector<SceneObject*>& found) const;
     // An active object by path from a root, "Canvas/Panel/Button"; with `includeInactive`,
     // one that is not active too (a closed panel to open later).
     SceneObject* FindByPath(std::string_view path, bool includeInactive = false) const;
@@ -137,17 +140,20 @@ public:
         if (S* s = FindSystem<S>()) return *s;
         auto owned = std::make_unique<S>(*this);
         S& s = *owned;
-        systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
+        const std::size_t id = SystemTypeNumber<S>();
+        if (byType_.size() <= id) byType_.resize(id + 1, nullptr);
+        byType_[id] = &s;
+        systems_.push_back({id, std::move(owned)});
         ordered_.push_back(&s);
         orderStale_ = true;
         return s;
     }
+    // Asked for by components every frame: a look-up by the type's number, not a search
+    // comparing type names.
     template <typename S>
     S* FindSystem() const {
-        for (const auto& entry : systems_) {
-            if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(entry.system.get());
-        }
-        return nullptr;
+        const std::size_t id = SystemTypeNumber<S>();
+        return id < byType_.size() ? static_cast<S*>(byType_[id]) : nullptr;
     }
 
     // Scene changes, for the Scenes.
@@ -164,9 +170,28 @@ private:
     friend class Behaviour;
 
     struct SystemEntry {
-        std::type_index type;
+        std::size_t type;  // SystemTypeNumber
         std::unique_ptr<EngineSystem> system;
     };
+    // A number per system type, the same for every engine, handed out on its first use.
+    static std::size_t NextSystemTypeNumber();
+    template <typename S>
+    static std::size_t SystemTypeNumber() {
+        static const std::size_t number = NextSystemTypeNumber();
+        return number;
+    }
+
+    struct TaggedObjects {
+        std::string tag;
+        bool stale = true;                  // an object with the tag came, went, moved or was retagged
+        std::vector<SceneObject*> objects;  // active or not, in scene order
+    };
+
+    // The subtree came, goes or moved in the tree: the lists of the tags in it are stale.
+    // Only those: a bullet leaving a pool leaves the enemies' list as it was.
+    void TreeChanged(const SceneObject& subtree);
+    void TagChanged(std::string_view tag);
+    const std::vector<SceneObject*>& Tagged(std::string_view tag) const;
 
     // Lifecycle.
     void OnComponentAttached(Component& component);
@@ -186,6 +211,7 @@ private:
     template <typename Fn>
     void ForEachBehaviour(std::size_t phase, Fn&& fn);
     void LeavePhase(Behaviour& behaviour, std::size_t phase);
+    void RefreshPhases(Component& component);
     void CompactPhases();
     void SortSystems();
     void LeaveThread();
@@ -222,7 +248,8 @@ private:
     std::filesystem::path cacheFolder_;
     std::shared_ptr<MediaCatalogs> media_;
     std::unique_ptr<Scenes> scenes_;
-    std::vector<SystemEntry> systems_;  // in the order they were created
+    std::vector<SystemEntry> systems_;   // in the order they were created
+    std::vector<EngineSystem*> byType_;  // by SystemTypeNumber; null for types not made
     // The systems in their frame order (SystemOrder); one created mid-frame runs last
     // until the next frame sorts it in.
     std::vector<EngineSystem*> ordered_;
@@ -231,7 +258,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     // Per phase of the frame (physics step, frame, late frame, UI drawing), the behaviours
     // that take part, in the order they were attached; null where one has gone or left.
-    std::array<std::vector<Behaviour*>, 4> phases_;
+    struct PhaseEntry {
+        Behaviour* behaviour = nullptr;  // null where one has gone or left
+        bool runs = false;               // live and begun: called in the pass
+    };
+    std::array<std::vector<PhaseEntry>, 4> phases_;
     bool phasesHaveGaps_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> pendingSync_;  // attached inside a construction scope
@@ -250,6 +281,7 @@ private:
     std::vector<const SceneObject*> removing_;
     int constructionDepth_ = 0;
     bool shuttingDown_ = false;
+    mutable std::vector<TaggedObjects> tagged_;
     std::thread::id thread_ = std::this_thread::get_id();
     // This thread's engines, the current one on top (Current).
     Engine* above_ = nullptr;

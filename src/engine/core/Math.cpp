@@ -35,7 +35,9 @@ glm::vec3 ToEulerDegrees(const glm::quat& q) {
 glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
     if (glm::dot(direction, direction) < 1e-12f) return glm::quat(1, 0, 0, 0);
     direction = glm::normalize(direction);
-    if (std::abs(glm::dot(direction, glm::normalize(up))) > 0.9999f) {
+    // Most callers pass the world's up, which is unit length already.
+    const glm::vec3 unitUp = glm::dot(up, up) == 1.0f ? up : glm::normalize(up);
+    if (std::abs(glm::dot(direction, unitUp)) > 0.9999f) {
         // Looking straight along `up`: any perpendicular will do as the up vector.
         up = std::abs(direction.z) < 0.9f ? axis::forward : axis::right;
     }

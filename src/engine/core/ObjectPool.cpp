@@ -28,7 +28,8 @@ SceneObject* ObjectPool::Place(const std::string& templateName, glm::vec3 positi
         if (!object) continue;  // destroyed by someone else meanwhile
         object->Get<Member>()->released = false;
         object->transform().SetPositionAndRotation(position, rotation ? *rotation : kind.builtRotation);
-        object->Activate(true);
+        ++kind.placed;
+        object->Activate(true);  // may spawn others, and so move the list `kind` is in
         return object;
     }
     std::string error;
@@ -42,6 +43,7 @@ SceneObject* ObjectPool::Place(const std::string& templateName, glm::vec3 positi
     kind.builtRotation = object.transform().rotation();
     object.transform().SetPositionAndRotation(position, rotation ? *rotation : kind.builtRotation);
     object.Add<Member>().kind = index;
+    ++kindList_[index].placed;  // building may have spawned others and moved the list
     return &object;
 }
 
@@ -59,6 +61,11 @@ void ObjectPool::Release(SceneObject& object) {
 std::size_t ObjectPool::idleCount(const std::string& templateName) const {
     const auto it = kinds_.find(templateName);
     return it == kinds_.end() ? 0 : kindList_[it->second].idle.size();
+}
+
+std::uint64_t ObjectPool::placedCount(const std::string& templateName) const {
+    const auto it = kinds_.find(templateName);
+    return it == kinds_.end() ? 0 : kindList_[it->second].placed;
 }
 
 void ObjectPool::OnEndOfFrame() {

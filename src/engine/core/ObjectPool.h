@@ -37,6 +37,8 @@ public:
     void Release(SceneObject& object);
     // Instances waiting for reuse.
     std::size_t idleCount(const std::string& templateName) const;
+    // Instances put in play so far, new or reused (a benchmark's shots fired).
+    std::uint64_t placedCount(const std::string& templateName) const;
 
     void OnEndOfFrame() override;
     void OnSceneUnloading() override;
@@ -52,6 +54,7 @@ private:
     struct Kind {
         std::vector<Ref<SceneObject>> idle;
         glm::quat builtRotation{1, 0, 0, 0};  // the template root's own
+        std::uint64_t placed = 0;
     };
 
     std::uint32_t KindOf(const std::string& templateName);

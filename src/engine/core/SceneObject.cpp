@@ -18,6 +18,13 @@ SceneObject::~SceneObject() {
     children_.clear();
 }
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    engine_.TagChanged(tag_);
+    tag_ = std::move(tag);
+    engine_.TagChanged(tag_);
+}
+
 void SceneObject::Activate(bool active) {
     if (!engine_.CheckChange(this, "Activate")) return;
     if (active_ == active) return;
@@ -79,6 +86,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
         engine_.roots_.push_back(std::move(owned));
     }
     parent_ = newParent;
+    transform_.ParentChanged();
+    engine_.TreeChanged(*this);
     if (keepWorldPose) transform_.SetPositionAndRotation(worldPosition, worldRotation);
     engine_.RefreshHierarchy(*this);
 }
@@ -99,6 +108,7 @@ void SceneObject::MoveToSiblingIndex(std::size_t index) {
     std::unique_ptr<SceneObject> owned = std::move(siblings[current]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    engine_.TreeChanged(*this);
 }
 
 std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -26,7 +27,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool HasTag(std::string_view tag) const { return tag_ == tag; }
 
     bool active() const { return active_; }
@@ -62,7 +63,7 @@ public:
     T* Get() const {
         for (const auto& c : components_) {
             if (c->destroying_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -71,7 +72,7 @@ public:
         std::vector<T*> found;
         for (const auto& c : components_) {
             if (c->destroying_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
         }
         return found;
     }
@@ -106,12 +107,17 @@ public:
         for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
             Component* c = components_[i].get();
             if (c->destroying_) continue;
-            if (auto* target = dynamic_cast<Interface*>(c)) fn(*target);
+            if (auto* target = ComponentCast<Interface>(c)) fn(*target);
         }
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    // Room for this many children and components, for a builder that knows what is coming.
+    void Reserve(std::size_t children, std::size_t components) {
+        children_.reserve(children);
+        components_.reserve(components);
+    }
 
 private:
     friend class Engine;
@@ -141,5 +147,12 @@ template <typename T>
 T* Component::Get() const {
     return object_->Get<T>();
 }
+
+// Asked for many times a frame by every behaviour: kept inline.
+inline Transform& Component::transform() const { return object_->transform(); }
+inline Engine& Component::engine() const { return object_->engine(); }
+inline const std::string& Component::name() const { return object_->name(); }
+inline const std::string& Component::tag() const { return object_->tag(); }
+inline bool Component::HasTag(std::string_view tag) const { return object_->HasTag(tag); }
 
 }  // namespace engine

@@ -6,35 +6,46 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    SceneObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 std::size_t Transform::childCount() const { return owner_.childCount(); }
 
 Transform& Transform::child(std::size_t index) const { return owner_.child(index).transform(); }
 
-glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+void Transform::ParentChanged() {
+    SceneObject* p = owner_.parent();
+    parent_ = p ? &p->transform() : nullptr;
+    Moved();
 }
 
-glm::vec3 Transform::worldScale() const {
-    const Transform* p = parent();
-    return p ? p->worldScale() * localScale_ : localScale_;
+// Reading a parent's values unmarks it (and its parents) before this one is unmarked, so a
+// marked transform never has an unmarked child.
+void Transform::RefreshPose() const {
+    const glm::mat4& above = parent_->worldMatrix();
+    pose_.rotation = parent_->rotation() * localRotation_;
+    pose_.scale = parent_->worldScale() * localScale_;
+    pose_.position = glm::vec3(above * glm::vec4(localPosition_, 1.0f));
+    poseStale_ = false;
+    marked_ = false;
 }
 
-glm::mat4 Transform::worldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    const Transform* p = parent();
-    return p ? p->worldMatrix() * local : local;
+void Transform::RefreshMatrix() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    matrix_ = parent_ ? parent_->worldMatrix() * local : local;
+    matrixStale_ = false;
+    marked_ = false;
 }
 
-glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->ToWorldPoint(localPosition_) : localPosition_;
+void Transform::Mark() {
+    poseStale_ = matrixStale_ = marked_ = true;
+    ++moves_;
+    for (const auto& child : owner_.children()) {
+        Transform& t = child->transform();
+        if (!t.marked_) t.Mark();
+    }
+}
+
+void Transform::Unmark() const {
+    for (const Transform* t = this; t && t->marked_; t = t->parent_) t->marked_ = false;
 }
 
 glm::vec3 Transform::ToWorldPoint(glm::vec3 local) const { return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f)); }
@@ -44,13 +55,13 @@ glm::vec3 Transform::ToLocalPoint(glm::vec3 world) const {
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-    const Transform* p = parent();
-    localPosition_ = p ? p->ToLocalPoint(world) : world;
+    localPosition_ = parent_ ? parent_->ToLocalPoint(world) : world;
+    Moved();
 }
 
 void Transform::SetRotation(glm::quat world) {
-    const Transform* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 world, glm::quat rot) {
@@ -67,7 +78,7 @@ void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 worldUp) {
 void Transform::Rotate(glm::vec3 eulerDegrees, Space relativeTo) {
     const glm::quat delta = EulerDegrees(eulerDegrees);
     if (relativeTo == Space::Self) {
-        localRotation_ = glm::normalize(localRotation_ * delta);
+        SetLocalRotation(localRotation_ * delta);
     } else {
         SetRotation(delta * rotation());
     }
@@ -77,7 +88,7 @@ void Transform::Rotate(glm::vec3 axisOfRotation, float degrees, Space relativeTo
     if (glm::dot(axisOfRotation, axisOfRotation) < 1e-12f) return;
     const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axisOfRotation));
     if (relativeTo == Space::Self) {
-        localRotation_ = glm::normalize(localRotation_ * delta);
+        SetLocalRotation(localRotation_ * delta);
     } else {
         SetRotation(delta * rotation());
     }

@@ -146,6 +146,7 @@ NavMeshGeometry NavMeshWorld::CollectGeometry() {
 }
 
 bool NavMeshWorld::Build(const NavMeshBuildSettings& settings) {
+    ++meshVersion_;
     built_ = settings;
     fromCache_ = false;
     for (auto& e : agents_) Unplace(*e);
@@ -293,6 +294,7 @@ void NavMeshWorld::BuildIfChanged(const NavMeshBuildSettings& settings, bool for
 }
 
 void NavMeshWorld::RebuildTiles(const NavMeshBuildSettings& settings) {
+    ++meshVersion_;
     const NavMeshGeometry geometry = CollectGeometry();
     std::vector<Baked> dirty;
     dirty.swap(dirty_);
@@ -411,6 +413,26 @@ std::vector<std::vector<glm::vec3>> NavMeshWorld::WalkablePolygons() const {
 }
 
 bool NavMeshWorld::FindPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vector<glm::vec3>& corners) const {
+    // A walker asks for the same way several times a frame; the answer stands until the
+    // mesh changes.
+    const PathQuery asked{from, to, maxOffMesh};
+    for (const KnownPath& known : knownPaths_) {
+        if (known.meshVersion == meshVersion_ && std::memcmp(&known.query, &asked, sizeof(asked)) == 0) {
+            corners.assign(known.corners.begin(), known.corners.end());
+            return known.found;
+        }
+    }
+    const bool found = SearchPath(from, to, maxOffMesh, corners);
+    KnownPath& kept = knownPaths_[nextKnownPath_];
+    nextKnownPath_ = (nextKnownPath_ + 1) % knownPaths_.size();
+    kept.query = asked;
+    kept.meshVersion = meshVersion_;
+    kept.found = found;
+    kept.corners.assign(corners.begin(), corners.end());
+    return found;
+}
+
+bool NavMeshWorld::SearchPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vector<glm::vec3>& corners) const {
     corners.clear();
     if (!query_ || !(maxOffMesh > 0)) return false;
     unsigned int startRef = 0, endRef = 0;
@@ -418,23 +440,25 @@ bool NavMeshWorld::FindPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std:
     if (!Nearest(from, glm::vec3(maxOffMesh), startRef, start) || glm::length(start - from) > maxOffMesh) return false;
     if (!Nearest(to, glm::vec3(maxOffMesh), endRef, end) || glm::length(end - to) > maxOffMesh) return false;
     constexpr int kMaxPolys = 1024;
-    std::vector<dtPolyRef> polys(kMaxPolys);
+    // Room for the longest path, made once: Detour fills what it returns.
+    pathPolys_.resize(kMaxPolys);
+    pathPoints_.resize(static_cast<std::size_t>(kMaxPolys) * 3);
     int count = 0;
-    if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys.data(), &count, kMaxPolys)) ||
+    if (dtStatusFailed(
+            query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), pathPolys_.data(), &count, kMaxPolys)) ||
         count == 0) {
         return false;
     }
     // A path that cannot reach the end polygon stops at the nearest one it can: not a way there.
-    const bool reaches = polys[static_cast<std::size_t>(count - 1)] == endRef;
-    std::vector<float> points(static_cast<std::size_t>(kMaxPolys) * 3);
+    const bool reaches = pathPolys_[static_cast<std::size_t>(count - 1)] == endRef;
     int pointCount = 0;
-    if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polys.data(), count, points.data(), nullptr, nullptr,
+    if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, pathPolys_.data(), count, pathPoints_.data(), nullptr, nullptr,
                                                 &pointCount, kMaxPolys))) {
         return false;
     }
     for (int i = 0; i < pointCount; ++i) {
         const std::size_t at = static_cast<std::size_t>(i) * 3;
-        corners.emplace_back(points[at], points[at + 1], points[at + 2]);
+        corners.emplace_back(pathPoints_[at], pathPoints_[at + 1], pathPoints_[at + 2]);
     }
     return reaches;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -110,6 +112,7 @@ private:
     void ApplyParameters(AgentEntry& e);
     bool Nearest(glm::vec3 point, glm::vec3 halfExtents, unsigned int& ref, glm::vec3& onMesh) const;
     float CornerDistance(const AgentEntry& e, bool& reachesEnd) const;
+    bool SearchPath(glm::vec3 from, glm::vec3 to, float maxOffMesh, std::vector<glm::vec3>& corners) const;
     void WriteBack(AgentEntry& e, float dt);
 
     Engine& engine_;
@@ -133,6 +136,24 @@ private:
     std::vector<Baked> dirty_;          // places whose tiles need rebuilding
     bool changed_ = true;               // static colliders came or went since the last build
     unsigned frame_ = 0;                // crowd updates so far
+
+    // The last ways asked for (FindPath), good while the mesh is the one they were found on.
+    struct PathQuery {
+        glm::vec3 from;
+        glm::vec3 to;
+        float maxOffMesh;
+    };
+    struct KnownPath {
+        PathQuery query{};
+        std::uint64_t meshVersion = 0;  // none yet
+        bool found = false;
+        std::vector<glm::vec3> corners;
+    };
+    std::uint64_t meshVersion_ = 1;  // changes whenever tiles are built, read or removed
+    mutable std::array<KnownPath, 8> knownPaths_;
+    mutable std::size_t nextKnownPath_ = 0;
+    mutable std::vector<unsigned int> pathPolys_;  // scratch space of a path search
+    mutable std::vector<float> pathPoints_;
 };
 
 }  // namespace engine

@@ -46,12 +46,20 @@ public:
     std::vector<Hit>& hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // Every box the ray meets is tested, even one entered past the nearest hit so far:
+        // Bullet's convex casts can report a hit a little before a shape's box, so skipping
+        // those would change which is nearest.
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() == bullet::kColliderTag) {
             const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
             return filter_.Accepts(e->collider.get(), e->trigger);
         }
-        return o->getUserIndex() == bullet::kBodyTag;
+        if (o->getUserIndex() != bullet::kBodyTag) return false;
+        // A body none of whose parts could be reported (the asker's own, mostly: rays start
+        // inside it) is not tested either.
+        const auto& body = *static_cast<const BodyEntry*>(o->getUserPointer());
+        return std::any_of(body.parts.begin(), body.parts.end(),
+                           [&](const ColliderEntry* part) { return filter_.Accepts(part->collider.get(), false); });
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {

@@ -386,6 +386,7 @@ void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
     entry.builtScale = entry.collider->transform().worldScale();
     entry.syncedPosition = s.position;
     entry.syncedRotation = s.rotation;
+    entry.syncedMoves = entry.collider->transform().moves();
     entry.movedAt = stepCount_;
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(entry.shape.get());
@@ -827,6 +828,9 @@ void PhysicsWorld::Step(float dt, glm::vec3 gravity) {
 void PhysicsWorld::SyncOwnObject(ColliderEntry& entry, bool force) {
     Collider& c = *entry.collider;
     const Transform& t = c.transform();
+    // Most colliders stand still: nothing to compare until their object moves.
+    if (!force && t.moves() == entry.syncedMoves) return;
+    entry.syncedMoves = t.moves();
     const glm::vec3 scale = t.worldScale();
     if (glm::any(glm::greaterThan(glm::abs(scale - entry.builtScale), glm::vec3(1e-6f)))) {
         // A new size needs a new shape; pairs and registration stay as they are.

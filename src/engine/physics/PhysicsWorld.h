@@ -61,7 +61,8 @@ struct ColliderEntry {
     glm::vec3 builtScale{1};  // the scale its shape was made for
     glm::vec3 syncedPosition{0};
     glm::quat syncedRotation{1, 0, 0, 0};
-    glm::vec3 localPosition{0};  // as a part: pose relative to the body's object
+    std::uint32_t syncedMoves = 0;  // its transform's move count when last compared
+    glm::vec3 localPosition{0};     // as a part: pose relative to the body's object
     glm::quat localRotation{1, 0, 0, 0};
     btDbvtNode* sweepLeaf = nullptr;  // as a static solid: its place among the sweep targets
     std::uint64_t movedAt = 0;        // the step its own object was last placed or moved

@@ -23,11 +23,19 @@ float Flicker::Noise(double seconds, float rate, std::uint64_t seed) {
     return at(step) + (at(step + 1) - at(step)) * f * f * (3 - 2 * f);
 }
 
-std::uint64_t Flicker::SeedOf(const SceneObject& object) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a of the path
-    for (const char c : object.path()) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+namespace {
+// FNV-1a over the object's path ("Root/Child/Name") fed name by name, so that an effect
+// switched on mid-fight builds no string.
+std::uint64_t HashPath(const SceneObject& object) {
+    std::uint64_t h = object.parent() ? HashPath(*object.parent()) : 1469598103934665603ull;
+    const auto feed = [&h](char c) { h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull; };
+    if (object.parent()) feed('/');
+    for (const char c : object.name()) feed(c);
     return h;
 }
+}  // namespace
+
+std::uint64_t Flicker::SeedOf(const SceneObject& object) { return HashPath(object); }
 
 void Flicker::OnActivate() {
     shape_ = Get<ShapeRenderer>();

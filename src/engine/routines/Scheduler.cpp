@@ -38,6 +38,7 @@ RoutineId Scheduler::Start(Routine routine, const void* owner) {
     slot.inUse = true;
     slot.running = false;
     slot.stopRequested = false;
+    if (owner) Link(slots_, &OwnerLists::routines, index);  // none: never stopped by owner
     const RoutineId id{index, slot.generation};
     root.promise().scheduler = this;
     root.promise().id = id;
@@ -79,6 +80,7 @@ void Scheduler::Resume(RoutineId id) {
 }
 
 void Scheduler::Finish(std::uint32_t index) {
+    if (slots_[index].owner) Unlink(slots_, &OwnerLists::routines, index);
     Slot& slot = slots_[index];
     Routine::Handle root = slot.root;
     slot.root = {};
@@ -102,10 +104,56 @@ void Scheduler::Stop(RoutineId id) {
     Finish(id.index);
 }
 
+template <typename Item>
+void Scheduler::Link(std::vector<Item>& items, std::uint32_t OwnerLists::*list, std::uint32_t index) {
+    std::uint32_t& first = owners_[items[index].owner].*list;
+    items[index].links = {kNone, first};
+    if (first != kNone) items[first].links.previous = index;
+    first = index;
+}
+
+template <typename Item>
+void Scheduler::Unlink(std::vector<Item>& items, std::uint32_t OwnerLists::*list, std::uint32_t index) {
+    const auto found = owners_.find(items[index].owner);
+    if (found == owners_.end()) return;
+    const OwnerLinks links = items[index].links;
+    (links.previous == kNone ? found->second.*list : items[links.previous].links.next) = links.next;
+    if (links.next != kNone) items[links.next].links.previous = links.previous;
+    items[index].links = {};
+    if (found->second.routines == kNone && found->second.calls == kNone) owners_.erase(found);
+}
+
+const Scheduler::OwnerLists* Scheduler::ListsOf(const void* owner) const {
+    const auto found = owners_.find(owner);
+    return found == owners_.end() ? nullptr : &found->second;
+}
+
 void Scheduler::StopOwnedBy(const void* owner) {
     if (!owner) return;
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].inUse && slots_[i].owner == owner) Stop({i, slots_[i].generation});
+    const OwnerLists* lists = ListsOf(owner);
+    if (!lists) return;
+    // Ending a routine destroys its frame, which may start or stop others: the list is read
+    // first, and ended in the order they hold their slots. An owner rarely has more than a few.
+    std::array<RoutineId, 8> few;
+    std::vector<RoutineId> many;
+    std::size_t count = 0;
+    for (std::uint32_t i = lists->routines; i != kNone; i = slots_[i].links.next, ++count) {
+        const RoutineId id{i, slots_[i].generation};
+        if (count < few.size()) {
+            few[count] = id;
+            continue;
+        }
+        if (many.empty()) many.assign(few.begin(), few.end());
+        many.push_back(id);
+    }
+    const auto stop = [this](RoutineId* first, RoutineId* last) {
+        std::sort(first, last, [](RoutineId a, RoutineId b) { return a.index < b.index; });
+        for (; first != last; ++first) Stop(*first);
+    };
+    if (many.empty()) {
+        stop(few.data(), few.data() + count);
+    } else {
+        stop(many.data(), many.data() + many.size());
     }
 }
 
@@ -170,6 +218,7 @@ CallId Scheduler::CallAfter(float scaledSeconds, std::function<void()> call, con
     timer.name = std::move(name);
     timer.owner = owner;
     timer.inUse = true;
+    Link(timers_, &OwnerLists::calls, index);
     const CallId id{index, timer.generation};
     // Like a zero wait, a zero delay fires at the next frame's routine step at the earliest.
     const double wake = time_.scaledClock() + std::max(0.0f, scaledSeconds);
@@ -182,6 +231,7 @@ void Scheduler::CancelCalls(CallId id) {
     if (id.index >= timers_.size()) return;
     Timer& timer = timers_[id.index];
     if (!timer.inUse || timer.generation != id.generation) return;
+    Unlink(timers_, &OwnerLists::calls, id.index);
     timer.call = nullptr;
     timer.name.clear();
     timer.owner = nullptr;
@@ -191,15 +241,23 @@ void Scheduler::CancelCalls(CallId id) {
 }
 
 void Scheduler::CancelCallsOwnedBy(const void* owner, std::string_view name, bool anyName) {
-    for (std::uint32_t i = 0; i < timers_.size(); ++i) {
+    const OwnerLists* lists = ListsOf(owner);
+    if (!lists) return;
+    // Cancelling unlinks the call and may drop the owner's lists: the next one is read first.
+    for (std::uint32_t i = lists->calls; i != kNone;) {
         const Timer& t = timers_[i];
-        if (t.inUse && t.owner == owner && (anyName || t.name == name)) CancelCalls({i, t.generation});
+        const std::uint32_t next = t.links.next;
+        if (anyName || t.name == name) CancelCalls({i, t.generation});
+        i = next;
     }
 }
 
 bool Scheduler::HasPendingCall(const void* owner, std::string_view name, bool anyName) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const Timer& t) { return t.inUse && t.owner == owner && (anyName || t.name == name); });
+    const OwnerLists* lists = ListsOf(owner);
+    for (std::uint32_t i = lists ? lists->calls : kNone; i != kNone; i = timers_[i].links.next) {
+        if (anyName || timers_[i].name == name) return true;
+    }
+    return false;
 }
 
 void Scheduler::RunTimers(double now) {

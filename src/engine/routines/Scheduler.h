@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/routines/Routine.h"
@@ -22,7 +25,9 @@ struct CallId {
 };
 
 // Runs routines and timed calls. Sleepers wait in time-ordered heaps, so a frame costs
-// only the wake-ups that are due, however many routines are waiting.
+// only the wake-ups that are due, however many routines are waiting. Each owner's routines
+// and calls are linked together, so ending an owner's work costs what it had, not what
+// everyone has.
 class Scheduler {
 public:
     Scheduler(const Time& time, Log& log) : time_(time), log_(log) {}
@@ -54,10 +59,21 @@ public:
     void SetLeaf(RoutineId id, std::coroutine_handle<> leaf);
 
 private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    // Links of a slot or timer in its owner's list (in index order).
+    struct OwnerLinks {
+        std::uint32_t previous = kNone;
+        std::uint32_t next = kNone;
+    };
+    struct OwnerLists {
+        std::uint32_t routines = kNone;  // the first slot
+        std::uint32_t calls = kNone;     // the first timer
+    };
     struct Slot {
         Routine::Handle root;
         std::coroutine_handle<> leaf;
         const void* owner = nullptr;
+        OwnerLinks links;
         std::uint32_t generation = 0;
         bool inUse = false;
         bool running = false;
@@ -72,6 +88,7 @@ private:
         std::function<void()> call;
         std::string name;
         const void* owner = nullptr;
+        OwnerLinks links;
         std::uint32_t generation = 0;
         bool inUse = false;
     };
@@ -93,6 +110,11 @@ private:
     void Finish(std::uint32_t index);
     void WakeHeap(std::vector<Sleeper>& heap, double now);
     void RunTimers(double now);
+    template <typename Item>
+    void Link(std::vector<Item>& items, std::uint32_t OwnerLists::*list, std::uint32_t index);
+    template <typename Item>
+    void Unlink(std::vector<Item>& items, std::uint32_t OwnerLists::*list, std::uint32_t index);
+    const OwnerLists* ListsOf(const void* owner) const;
 
     const Time& time_;
     Log& log_;
@@ -106,6 +128,10 @@ private:
     std::vector<std::uint32_t> freeTimers_;
     std::vector<TimerEntry> timerHeap_;
     std::uint64_t sequence_ = 0;
+    // Owners with routines or calls; the nodes of owners that come and go (pooled bullets,
+    // effects) are recycled, so a steady game allocates nothing for them.
+    std::pmr::unsynchronized_pool_resource ownerNodes_;
+    std::pmr::unordered_map<const void*, OwnerLists> owners_{&ownerNodes_};
 };
 
 }  // namespace engine

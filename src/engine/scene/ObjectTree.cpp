@@ -35,10 +35,16 @@ std::optional<std::uint32_t> ObjectTree::Find(std::string_view id) const { retur
 
 std::vector<SceneObject*> ObjectTree::Build(Engine& engine, SceneObject* parent) const {
     Engine::ConstructionScope scope(engine);
+    // Each object gets room for its children and components at once.
+    std::vector<std::uint32_t> children(nodes_.size(), 0);
+    for (const ObjectNode& node : nodes_) {
+        if (node.parent >= 0) ++children[static_cast<std::size_t>(node.parent)];
+    }
     std::vector<SceneObject*> built(nodes_.size(), nullptr);
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const ObjectNode& node = nodes_[i];
         SceneObject& object = engine.CreateObject(node.name, node.parent < 0 ? parent : built[node.parent]);
+        object.Reserve(children[i], node.componentCount);
         object.SetTag(node.tag);
         object.transform().SetLocalPosition(node.position);
         object.transform().SetLocalRotation(node.rotation);

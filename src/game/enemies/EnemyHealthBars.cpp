@@ -26,7 +26,7 @@ kit::ThirdPersonCamera* EnemyHealthBars::View() const {
 }
 
 void EnemyHealthBars::OnLateFrame() {
-    std::vector<std::pair<float, const HealthBarAnchor*>> hurt;
+    hurt_.clear();
     const kit::ThirdPersonCamera* view = View();
     if (view) {
         if (const auto* anchors = engine().FindSystem<kit::LiveSet<HealthBarAnchor>>()) {
@@ -34,17 +34,17 @@ void EnemyHealthBars::OnLateFrame() {
                 if (!enemy.damaged() || !enemy.alive()) return;
                 const float distance = glm::distance(enemy.point(), view->viewPosition());
                 if (distance > range || !view->WorldToCanvas(enemy.point(), engine::kReferenceCanvasSize).inFront) return;
-                hurt.emplace_back(distance, &enemy);
+                hurt_.emplace_back(distance, &enemy);
             });
         }
     }
-    std::sort(hurt.begin(), hurt.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(hurt_.begin(), hurt_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < bars.size(); ++i) {
         engine::SceneObject* bar = bars[i].get();
         if (!bar) continue;
-        const bool shown = i < hurt.size();
+        const bool shown = i < hurt_.size();
         if (bar->active() != shown) bar->Activate(shown);
-        if (shown) Show(*bar, *hurt[i].second, *view);
+        if (shown) Show(*bar, *hurt_[i].second, *view);
     }
 }
 

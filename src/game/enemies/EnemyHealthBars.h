@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -37,6 +38,8 @@ protected:
 private:
     kit::ThirdPersonCamera* View() const;
     void Show(engine::SceneObject& bar, const HealthBarAnchor& enemy, const kit::ThirdPersonCamera& view);
+
+    std::vector<std::pair<float, const HealthBarAnchor*>> hurt_;  // this frame's, by distance
 };
 
 }  // namespace game

@@ -118,7 +118,8 @@ bool FirstTimeHints::Wanted(Hint hint, const GameManager& level) const {
 void FirstTimeHints::ScanEnemies() {
     scannedAt_ = engine().time().gameTime();
     enemies_.clear();
-    for (const engine::SceneObject* enemy : engine().FindAllByTag("Enemy")) enemies_.push_back(enemy->transform().position());
+    engine().FindAllByTag("Enemy", tagged_);
+    for (const engine::SceneObject* enemy : tagged_) enemies_.push_back(enemy->transform().position());
 }
 
 bool FirstTimeHints::EnemyInReach(const GameManager& level) const {

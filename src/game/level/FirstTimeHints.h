@@ -71,7 +71,8 @@ private:
     float fightSince_ = -1;
     int quota_ = 0;
     float scannedAt_ = -1000;
-    std::vector<glm::vec3> enemies_;  // where the live enemies stood at the last look
+    std::vector<glm::vec3> enemies_;            // where the live enemies stood at the last look
+    std::vector<engine::SceneObject*> tagged_;  // the enemies found at it
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "kit/camera/ThirdPersonCamera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -59,37 +60,49 @@ void ThirdPersonCamera::ApplyLook() {
 void ThirdPersonCamera::Follow() {
     const glm::vec3 pivot = target->transform().position() + pivotOffset;
     const glm::vec3 arm = target->isAiming() ? aimOffset : offset;
-    const float side = ChooseShoulder(pivot, arm);
+    std::optional<float> reachThere;
+    const float side = ChooseShoulder(pivot, arm, reachThere);
     const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * side, arm.y, arm.z);
-    viewPosition_ = PullInFromWalls(pivot, wanted);
+    viewPosition_ = PullInFromWalls(pivot, wanted, reachThere);
     transform().SetPositionAndRotation(viewPosition_ + ShakeOffset(), viewRotation_);
     lastWritten_ = transform().rotation();
 }
 
 // Beside a wall on the shoulder's side the camera would have to come right up to the
 // character: it moves toward the middle behind it instead, when that leaves it clearly
-// farther back, and eases over.
-float ThirdPersonCamera::ChooseShoulder(glm::vec3 pivot, glm::vec3 arm) {
-    constexpr float kSides[] = {1.0f, 0.5f, 0.0f};
+// farther back, and eases over. Settled on one of the sides it weighed, it already knows how
+// far out it may go there (`reachThere`): the walls need not be asked again.
+float ThirdPersonCamera::ChooseShoulder(glm::vec3 pivot, glm::vec3 arm, std::optional<float>& reachThere) {
+    constexpr std::array<float, 3> kSides = {1.0f, 0.5f, 0.0f};
     constexpr float kWorthMoving = 1.25f;  // the middle must be this much farther back to be taken
+    std::array<std::optional<float>, kSides.size()> reaches;
     float bestSide = 1.0f, bestBack = -1.0f;
-    for (const float side : kSides) {
-        const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * side, arm.y, arm.z);
-        const float back = ClearReach(pivot, wanted) * glm::length(wanted - pivot);
+    for (std::size_t i = 0; i < kSides.size(); ++i) {
+        const glm::vec3 wanted = pivot + viewRotation_ * glm::vec3(arm.x * kSides[i], arm.y, arm.z);
+        const float length = glm::length(wanted - pivot);
+        // Even with nothing in the way a side no longer than that could not be taken (the
+        // open shoulder, mostly): its walls need not be asked.
+        if (length <= bestBack * kWorthMoving) continue;
+        reaches[i] = ClearReach(pivot, wanted);
+        const float back = *reaches[i] * length;
         if (back > bestBack * kWorthMoving) {
             bestBack = back;
-            bestSide = side;
+            bestSide = kSides[i];
         }
     }
     if (side_ < 0) side_ = bestSide;
     side_ += (bestSide - side_) * std::min(easeOut * 1.5f * time().delta(), 1.0f);
+    reachThere.reset();
+    for (std::size_t i = 0; i < kSides.size(); ++i) {
+        if (side_ == kSides[i]) reachThere = reaches[i];
+    }
     return side_;
 }
 
 // Keeps a wall from coming between the character and the camera: in at once, out again
 // smoothly, so passing a corner does not make the view jump.
-glm::vec3 ThirdPersonCamera::PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted) {
-    const float clear = ClearReach(pivot, wanted);
+glm::vec3 ThirdPersonCamera::PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted, std::optional<float> clearReach) {
+    const float clear = clearReach ? *clearReach : ClearReach(pivot, wanted);
     if (reach_ < 0 || clear < reach_) {
         reach_ = clear;
     } else {

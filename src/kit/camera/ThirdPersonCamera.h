@@ -73,8 +73,8 @@ private:
     void TakeBaseRotation();
     void ApplyLook();
     void Follow();
-    float ChooseShoulder(glm::vec3 pivot, glm::vec3 arm);
-    glm::vec3 PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted);
+    float ChooseShoulder(glm::vec3 pivot, glm::vec3 arm, std::optional<float>& reachThere);
+    glm::vec3 PullInFromWalls(glm::vec3 pivot, glm::vec3 wanted, std::optional<float> clearReach);
     float ClearReach(glm::vec3 pivot, glm::vec3 wanted) const;
     void CastAimRay();
     glm::vec3 AimPoint() const;

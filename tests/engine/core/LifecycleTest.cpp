@@ -212,6 +212,72 @@ TEST_F(LifecycleTest, FindByTagSeesOnlyActiveObjects) {
     EXPECT_EQ(engine.FindByTag("Player"), nullptr);
 }
 
+// The tag lists are kept between questions: whatever changes the tree or a tag shows in the
+// next answer, in scene order.
+TEST_F(LifecycleTest, TagQueriesFollowEveryChangeToTheTree) {
+    SceneObject& a = engine.CreateObject("a");
+    SceneObject& b = engine.CreateObject("b");
+    SceneObject& c = engine.CreateObject("c", &a);
+    for (SceneObject* o : {&a, &b, &c}) o->SetTag("Enemy");
+    auto names = [&] {
+        std::string out;
+        for (const SceneObject* o : engine.FindAllByTag("Enemy")) out += o->name();
+        return out;
+    };
+    EXPECT_EQ(names(), "acb");
+    SceneObject& d = engine.CreateObject("d", &a);
+    d.SetTag("Enemy");
+    EXPECT_EQ(names(), "acdb");
+    d.MoveToSiblingIndex(0);
+    EXPECT_EQ(names(), "adcb");
+    c.SetParent(&b);
+    EXPECT_EQ(names(), "adbc");
+    a.Activate(false);
+    EXPECT_EQ(names(), "bc");
+    EXPECT_EQ(engine.FindByTag("Enemy"), &b);
+    a.Activate(true);
+    b.SetTag("Untagged");
+    EXPECT_EQ(names(), "adc");
+    engine.DestroyAtOnce(a);
+    EXPECT_EQ(names(), "c");
+    engine.DestroyAtOnce(b);
+    EXPECT_EQ(names(), "");
+    EXPECT_EQ(engine.FindByTag("Enemy"), nullptr);
+    // Each tag's list follows the objects that carry it, however deep they sit.
+    SceneObject& holder = engine.CreateObject("holder");
+    SceneObject& e = engine.CreateObject("e", &engine.CreateObject("inner", &holder));
+    e.SetTag("Enemy");
+    SceneObject& p = engine.CreateObject("p");
+    p.SetTag("Player");
+    EXPECT_EQ(names(), "e");
+    EXPECT_EQ(engine.FindByTag("Player"), &p);
+    engine.DestroyAtOnce(holder);
+    EXPECT_EQ(names(), "");
+    EXPECT_EQ(engine.FindByTag("Player"), &p);
+    p.SetTag("Enemy");
+    EXPECT_EQ(names(), "p");
+    EXPECT_EQ(engine.FindByTag("Player"), nullptr);
+}
+
+// Looking components up by type remembers, per concrete type, whether it is one: asked
+// again and again, from objects with other mixes, the answers stay those of a dynamic_cast.
+TEST_F(LifecycleTest, ComponentsAreFoundByTheirTypeAndTheirBasesEveryTime) {
+    struct Plain : engine::Component {};
+    SceneObject& first = engine.CreateObject("first");
+    first.Add<Plain>();
+    auto& built = first.Add<BuildRecorder>(journal);
+    SceneObject& second = engine.CreateObject("second");
+    auto& plain = second.Add<Recorder>(journal);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(first.Get<BuildRecorder>(), &built);
+        EXPECT_EQ(first.Get<Recorder>(), &built);
+        EXPECT_EQ(first.GetAll<engine::Behaviour>().size(), 1u);
+        EXPECT_EQ(first.GetAll<engine::Component>().size(), 2u);
+        EXPECT_EQ(second.Get<BuildRecorder>(), nullptr);
+        EXPECT_EQ(second.Get<Recorder>(), &plain);
+    }
+}
+
 TEST_F(LifecycleTest, ChildrenKeepTheirOrderAndFollowTheirParent) {
     SceneObject& parent = engine.CreateObject("parent");
     for (const char* n : {"x", "y", "z"}) engine.CreateObject(n, &parent);

@@ -59,6 +59,9 @@ TEST_F(ObjectPoolTest, AReleasedInstanceLeavesAtTheEndOfTheFrameAndComesBackAtTh
     EXPECT_EQ(lives->activations, 2);
     EXPECT_EQ(lives->creations, 1);
     EXPECT_EQ(pool.idleCount("Spark"), 0u);
+    EXPECT_EQ(pool.placedCount("Spark"), 2u) << "new or reused, each spawn counts";
+    EXPECT_EQ(pool.Spawn("NoSuchThing", {0, 0, 0}, glm::quat(1, 0, 0, 0)), nullptr);
+    EXPECT_EQ(pool.placedCount("NoSuchThing"), 0u);
 }
 
 TEST_F(ObjectPoolTest, WhatThePoolDidNotMakeIsDestroyedAndWhatWasDestroyedIsNotHandedOut) {

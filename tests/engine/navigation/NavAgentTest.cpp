@@ -14,6 +14,7 @@ namespace {
 using engine::NavAgent;
 using engine::SceneObject;
 using navigation_test::BuildYard;
+using navigation_test::StaticBox;
 
 class NavMeshAgentTest : public ::testing::Test {
 protected:
@@ -211,6 +212,30 @@ TEST_F(NavMeshAgentTest, MeshFollowsStaticCollidersComingAndGoing) {
     }
     Frames(1);
     EXPECT_TRUE(navigation.NearestPoint({-10, 0, -10}, 0.3f, onMesh));
+}
+
+// The same way asked again is answered from what was found, but only while the mesh
+// stands: a wall gone, a crate come or a rebuild each make it a new search.
+TEST_F(NavMeshAgentTest, AWayAskedAgainFollowsTheMeshAsItChanges) {
+    const glm::vec3 west{-6, 0, 0}, east{6, 0, 0};
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(navigation.FindPath(west, east, 1, corners));
+    const std::size_t roundTheWall = corners.size();
+    ASSERT_GT(roundTheWall, 2u) << "the wall stands between them";
+    ASSERT_TRUE(navigation.FindPath(west, east, 1, corners));
+    EXPECT_EQ(corners.size(), roundTheWall);
+
+    engine.FindByPath("Wall")->Activate(false);
+    ASSERT_TRUE(navigation.FindPath(west, east, 1, corners));
+    EXPECT_EQ(corners.size(), 2u) << "straight across once the wall is gone";
+
+    StaticBox(engine, "Block", {0, 1, 0}, {1, 2, 30});
+    EXPECT_TRUE(navigation.FindPath(west, east, 1, corners));
+    EXPECT_GT(corners.size(), 2u) << "round the new block";
+    engine.FindByPath("Block")->Activate(false);
+    ASSERT_TRUE(navigation.Build());
+    ASSERT_TRUE(navigation.FindPath(west, east, 1, corners));
+    EXPECT_EQ(corners.size(), 2u) << "a whole rebuild";
 }
 
 TEST(NavigationSceneTest, MeshIsBuiltWhenASceneLoads) {

@@ -96,6 +96,30 @@ TEST_F(QueryTest, StaticColliderFollowsItsTransformAndScale) {
     EXPECT_NEAR(hit.distance, 3, 1e-3f);
 }
 
+// A static collider moves with what it hangs on, however often that moved between steps.
+TEST_F(QueryTest, StaticColliderFollowsItsParent) {
+    SceneObject& frame = Object("Frame", {5, 0, 0});
+    SceneObject& door = Object("Door", {5, 0, 0}, &frame);
+    Box(door, glm::vec3(1));
+    StepPhysics();
+    engine::RayHit hit;
+    const auto hitAt = [&](float z) {
+        return physics().Raycast({0, 0, z}, {1, 0, 0}, 100, hit) && &hit.collider->object() == &door;
+    };
+    EXPECT_TRUE(hitAt(0));
+    frame.transform().SetPosition({5, 0, 10});
+    StepPhysics();
+    EXPECT_FALSE(hitAt(0));
+    EXPECT_TRUE(hitAt(10));
+    frame.transform().SetPosition({5, 0, 20});
+    frame.transform().SetPosition({5, 0, 30});
+    StepPhysics();
+    EXPECT_FALSE(hitAt(10));
+    EXPECT_TRUE(hitAt(30));
+    StepPhysics();
+    EXPECT_TRUE(hitAt(30)) << "standing still keeps it where it is";
+}
+
 // Bodies placed around a blast; what each receives from one impulse.
 TEST_F(QueryTest, ExplosionPushesAwayWeakerWithDistanceAndNotBeyondItsRadius) {
     struct Case {

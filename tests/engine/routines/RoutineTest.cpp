@@ -185,6 +185,57 @@ TEST_F(RoutineTest, CallAfterFiresOnceAfterScaledDelayAndCanBeCancelled) {
     EXPECT_EQ(fired, 11);
 }
 
+// Owners' routines and calls interleave in the scheduler's slots, which are reused as
+// routines end: ending one owner's work leaves everyone else's, whatever the slots hold.
+TEST_F(RoutineTest, EndingOneOwnersWorkLeavesTheOthers) {
+    Runner& other = engine.CreateObject("other").Add<Runner>();
+    engine.Step(kFrame);
+    int mine = 0, theirs = 0;
+    for (int i = 0; i < 3; ++i) {
+        runner.StartRoutine(runner.Scaled(0.5f));
+        other.StartRoutine(other.Scaled(0.5f));
+        runner.CallAfter(
+            0.5f, [&] { ++mine; }, "boom");
+        other.CallAfter(
+            0.5f, [&] { ++theirs; }, "boom");
+    }
+    runner.StartRoutine(runner.OneFrame());  // ends next frame: its slot is free for the next one
+    Frames(2);
+    other.StartRoutine(other.Scaled(0.5f));
+    runner.StartRoutine(runner.Scaled(0.5f));
+
+    EXPECT_TRUE(runner.HasPendingCall("boom"));
+    runner.StopAllRoutines();
+    runner.CancelCalls("boom");
+    EXPECT_FALSE(runner.HasPendingCall());
+    EXPECT_TRUE(other.HasPendingCall("boom"));
+    runner.marks.clear();
+    Frames(30);
+    EXPECT_TRUE(runner.marks.empty());
+    EXPECT_EQ(mine, 0);
+    EXPECT_EQ(other.marks.size(), 4u);
+    EXPECT_EQ(theirs, 3);
+    EXPECT_FALSE(other.HasPendingCall());
+}
+
+// A destroyed behaviour's calls go with it, and the calls of those created after it in the
+// same place (as a pool reuses objects) are theirs alone.
+TEST_F(RoutineTest, ADestroyedOwnersCallsGoWithIt) {
+    int fired = 0;
+    for (int round = 0; round < 3; ++round) {
+        engine::SceneObject& o = engine.CreateObject("shot");
+        Runner& shot = o.Add<Runner>();
+        shot.CallAfter(0.1f, [&] { ++fired; });
+        shot.StartRoutine(shot.Scaled(0.1f));
+        engine.Destroy(o);
+        Frames(1);
+    }
+    engine::SceneObject& kept = engine.CreateObject("kept");
+    kept.Add<Runner>().CallAfter(0.1f, [&] { fired += 10; });
+    Frames(10);
+    EXPECT_EQ(fired, 10);
+}
+
 TEST_F(RoutineTest, ZeroDelayCallWaitsForTheNextFrame) {
     int fired = 0;
     runner.CallAfter(0.0f, [&] { ++fired; });
