@@ -12,8 +12,6 @@ std::size_t PhaseList::Add(Behaviour* behaviour, bool runs) {
     return index;
 }
 
-void PhaseList::SetRuns(std::size_t index, bool runs) { SetBit(index, runs); }
-
 void PhaseList::Clear(std::size_t index) {
     entries_[index] = nullptr;
     SetBit(index, false);
@@ -30,15 +28,6 @@ std::size_t PhaseList::NextRunning(std::size_t from, std::size_t end) const {
     }
     const std::size_t found = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
     return found < end ? found : end;
-}
-
-void PhaseList::SetBit(std::size_t index, bool runs) {
-    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
-    if (runs) {
-        bits_[index / 64] |= bit;
-    } else {
-        bits_[index / 64] &= ~bit;
-    }
 }
 
 void PhaseList::Truncate(std::size_t count) {

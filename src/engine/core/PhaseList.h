@@ -22,7 +22,7 @@ public:
 
     // Its place in the list.
     std::size_t Add(Behaviour* behaviour, bool runs);
-    void SetRuns(std::size_t index, bool runs);
+    void SetRuns(std::size_t index, bool runs) { SetBit(index, runs); }
     // The entry's behaviour went or left the phase: a gap until Compact.
     void Clear(std::size_t index);
 
@@ -32,8 +32,10 @@ public:
     // Closes the gaps; `renumber(behaviour, index)` hears each entry's new place.
     template <typename Renumber>
     void Compact(Renumber&& renumber) {
+        // Nothing before the first gap moves.
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
+        while (kept < entries_.size() && entries_[kept]) ++kept;
+        for (std::size_t i = kept; i < entries_.size(); ++i) {
             if (!entries_[i]) continue;
             // In place: bit `kept` <= `i` has been read already when it is written.
             const bool runs = Runs(i);
@@ -47,7 +49,10 @@ public:
 
 private:
     bool Runs(std::size_t index) const { return (bits_[index / 64] >> (index % 64)) & 1u; }
-    void SetBit(std::size_t index, bool runs);
+    void SetBit(std::size_t index, bool runs) {
+        const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+        bits_[index / 64] = runs ? bits_[index / 64] | bit : bits_[index / 64] & ~bit;
+    }
     void Truncate(std::size_t count);
 
     std::vector<Behaviour*> entries_;  // null where one has gone or left
