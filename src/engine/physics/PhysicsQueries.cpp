@@ -16,9 +16,6 @@ namespace {
 
 // Rays longer than this are cut: a level is far smaller, and Bullet's ray tree works in floats.
 constexpr float kMaxRayLength = 1e5f;
-// How far outside a shape's box a nearest-hit ray still tests the shape: five times the
-// distance at which Bullet's convex cast counts a ray as touching a shape.
-constexpr btScalar kCastSlack = 0.05f;
 
 bool InHierarchy(const SceneObject& object, const SceneObject* root) {
     for (const SceneObject* o = &object; o; o = o->parent()) {
@@ -42,16 +39,17 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
     using Hit = PhysicsQueries::CastReport;
 
-    RayCollector(QueryFilter filter, bool all, std::vector<Hit>& reports, const btVector3& from, const btVector3& to)
-        : hits(reports), filter_(filter), all_(all), from_(from), to_(to) {
+    RayCollector(QueryFilter filter, bool all, std::vector<Hit>& reports) : hits(reports), filter_(filter), all_(all) {
         hits.clear();
     }
 
     std::vector<Hit>& hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // Every box the ray meets is tested, even one entered past the nearest hit so far:
+        // Bullet's convex casts can report a hit a little before a shape's box, so skipping
+        // those would change which is nearest.
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!all_ && !MayBeNearer(*o)) return false;
         if (o->getUserIndex() == bullet::kColliderTag) {
             const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
             return filter_.Accepts(e->collider.get(), e->trigger);
@@ -85,22 +83,8 @@ public:
     }
 
 private:
-    // Whether the shape could hold a hit nearer than the nearest so far. The broadphase's
-    // boxes lag behind a moved object, so the box is taken from where the shape is now, and
-    // widened: Bullet's convex casts stop within a centimetre of a shape, a little before it.
-    bool MayBeNearer(const btCollisionObject& o) const {
-        btVector3 min, max;
-        o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
-        const btVector3 slack(kCastSlack, kCastSlack, kCastSlack);
-        btScalar enter = m_closestHitFraction;
-        btVector3 normal;
-        return btRayAabb(from_, to_, min - slack, max + slack, enter, normal);
-    }
-
     QueryFilter filter_;
     bool all_;
-    btVector3 from_;
-    btVector3 to_;
 };
 
 }  // namespace
@@ -112,9 +96,9 @@ void PhysicsQueries::Cast(glm::vec3 origin, glm::vec3 direction, float maxDistan
     if (!(len > 1e-12f) || !(maxDistance > 0)) return;
     const glm::vec3 dir = direction / len;
     const float range = std::min(maxDistance, kMaxRayLength);
+    RayCollector collector(QueryFilter{hitTriggers, ignore}, all, reports_);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * range);
-    RayCollector collector(QueryFilter{hitTriggers, ignore}, all, reports_, from, to);
     world_.rayTest(from, to, collector);
     if (hitTriggers) {
         const btTransform start(btQuaternion::getIdentity(), from);
