@@ -377,6 +377,25 @@ std::string SyntaxError(std::string_view text, simdjson::error_code code, int ma
     return NotJsonAt(text, fault->at, fault->what);
 }
 
+// The parser's buffers are about fourteen times the file, written anew by every parse:
+// fresh ones for each file cost more in page faults and cold memory than the parse
+// itself. A thread keeps one parser for files up to this size (many times the largest
+// scene the game ships); a larger file gets buffers of its own, freed after it.
+constexpr std::size_t kKeptParserBytes = 4u * 1024u * 1024u;
+
+simdjson::dom::parser* ParserFor(std::size_t size, std::optional<simdjson::dom::parser>& own) {
+    if (size > kKeptParserBytes) return &own.emplace();
+    thread_local simdjson::dom::parser kept;
+    return &kept;
+}
+
+// Grows the buffers only: a kept parser reallocates them when asked for any other size.
+bool Prepare(simdjson::dom::parser& parser, std::size_t size, std::size_t maxDepth) {
+    const std::size_t capacity = std::max<std::size_t>(size, 64);
+    if (parser.capacity() >= capacity && parser.max_depth() == maxDepth) return true;
+    return !parser.allocate(std::max(capacity, parser.capacity()), maxDepth);
+}
+
 }  // namespace
 
 // Copies the parsed tree into the document's flat form, checking what the parser leaves
@@ -614,15 +633,13 @@ std::optional<LoadError> ContentReader::ParsePadded(char* data, std::size_t size
     if (const auto open = BlankComments(data, size))
         return LoadError{file, "", NotJsonAt({data, size}, *open, "a comment opened with /* is never closed")};
 
-    // A parser per file: keeping one per thread keeps its buffers (several times the file)
-    // for good, and measured slower too, as the allocator then maps fresh pages for the
-    // document every time.
-    simdjson::dom::parser parser;
+    std::optional<simdjson::dom::parser> ownParser;
+    simdjson::dom::parser* parser = ParserFor(size, ownParser);
     // Deeper than the limit, so that the walk below finds the place and says so itself.
-    if (parser.allocate(std::max<std::size_t>(size, 64), static_cast<std::size_t>(limits_.maxDepth) + 2))
+    if (!Prepare(*parser, size, static_cast<std::size_t>(limits_.maxDepth) + 2))
         return LoadError{file, "", "not enough memory to read the file"};
     element root;
-    const simdjson::error_code code = parser.parse(data, size, false).get(root);
+    const simdjson::error_code code = parser->parse(data, size, false).get(root);
     const std::string_view text(data, size);
     if (code == simdjson::DEPTH_ERROR) return LoadError{file, "", TooDeep(text, limits_.maxDepth)};
     if (code != simdjson::SUCCESS) return LoadError{file, "", SyntaxError(text, code, limits_.maxDepth)};

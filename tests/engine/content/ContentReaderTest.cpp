@@ -144,4 +144,30 @@ TEST(ContentReader, FilesAreReadWithinTheSizeLimit) {
     EXPECT_EQ(doc.root().find("a")->size(), 1u);
 }
 
+// One parser is kept per thread between files: each file must still read as if alone,
+// whatever was read before it, its size or its reader's limits.
+TEST(ContentReader, EachFileReadsAsIfItWereTheFirst) {
+    ContentLimits shallow;
+    shallow.maxDepth = 3;
+    const std::string deep = "[[[[1]]]]";
+    const std::string tooDeep = "f.json: values nested deeper than 3 levels at line 1, column 4";
+    EXPECT_EQ(Refusal(deep, shallow), tooDeep);
+    EXPECT_EQ(Refusal(deep), "accepted");
+    EXPECT_EQ(Refusal(deep, shallow), tooDeep);
+
+    // Past the size a thread keeps buffers for, and back below it.
+    std::string large = "[";
+    while (large.size() <= 5u * 1024u * 1024u) large += "12345678,";
+    large += "0]";
+    ContentDocument doc;
+    const ContentReader reader;
+    for (const std::string& text : {large, std::string(R"({"a": [true]})"), large}) {
+        ASSERT_FALSE(reader.Parse(text, "f.json", doc));
+        EXPECT_EQ(doc.root().size(), text == large ? (large.size() - 3) / 9 + 1 : 1u);
+    }
+    EXPECT_EQ(Refusal(R"({"a": [1, }])"), "f.json: not valid JSON at line 1, column 11: unexpected '}'");
+    ASSERT_FALSE(reader.Parse(R"({"b": "after a refusal"})", "f.json", doc));
+    EXPECT_EQ(doc.root().find("b")->str(), "after a refusal");
+}
+
 }  // namespace
