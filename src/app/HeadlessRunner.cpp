@@ -6,6 +6,7 @@
 
 #include "app/JournalKinds.h"
 #include "engine/core/Engine.h"
+#include "engine/rendering/ParticleWorld.h"
 #include "app/RunSignals.h"
 #include "engine/core/Journal.h"
 
@@ -19,6 +20,11 @@ constexpr std::int64_t kMaxPlayerFrames = std::int64_t{60} * 3600 * 4;
 
 HeadlessRunner::HeadlessRunner(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
     engine_.scenes().SetSteadyLoads(true);  // the same inputs at the same frames, the same run
+    // Nothing draws a headless run: particles would be made and moved for no one. They draw
+    // their own random numbers and touch nothing, so the run plays the same without them.
+    auto& particles = engine_.System<engine::ParticleWorld>();
+    particlesWere_ = particles.enabled();
+    particles.SetEnabled(false);
     engine::Log& log = engine_.log();
     log.SetKeepLines(false);  // a long run streams its transcript instead of holding it
     log.SetSink([this](const engine::LogLine& line) {
@@ -33,6 +39,7 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, std::ostream& out) : engi
 HeadlessRunner::~HeadlessRunner() {
     engine_.log().SetSink(nullptr);
     engine_.scenes().SetSteadyLoads(false);
+    engine_.System<engine::ParticleWorld>().SetEnabled(particlesWere_);
 }
 
 int HeadlessRunner::Run(const HeadlessOptions& options) {

@@ -60,6 +60,7 @@ private:
     std::ostream& out_;
     HeadlessOptions options_;
     std::int64_t framesRun_ = 0;
+    bool particlesWere_ = true;  // the effects setting before the run, back after it
     std::chrono::steady_clock::time_point started_;
 };
 

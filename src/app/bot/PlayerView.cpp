@@ -64,6 +64,7 @@ void NearestFirst(std::vector<PlayerView::Seen>& seen) {
 bool PlayerView::Look(kit::CharacterMotor& motor) {
     motor_ = &motor;
     camera_ = nullptr;
+    sightLines_.clear();
     if (auto* cameras = engine_.FindSystem<kit::LiveSet<kit::ThirdPersonCamera>>()) {
         cameras->ForEach([&](kit::ThirdPersonCamera& camera) {
             if (camera.target.get() == &motor) camera_ = &camera;
@@ -94,11 +95,21 @@ bool PlayerView::InSight(glm::vec3 point, const engine::SceneObject* thing) cons
     const glm::vec3 toward = point - eye_;
     const float distance = glm::length(toward);
     if (distance < 1e-3f) return true;
+    const SightLine& line = LineTo(point);
+    if (!line.blocked) return true;
+    if (line.distance >= distance - 0.3f) return true;
+    return thing && SameThing(line.object, thing);
+}
+
+const PlayerView::SightLine& PlayerView::LineTo(glm::vec3 point) const {
+    const auto known = std::find_if(sightLines_.begin(), sightLines_.end(), [&](const SightLine& l) { return l.point == point; });
+    if (known != sightLines_.end()) return *known;
+    const glm::vec3 toward = point - eye_;
+    const float distance = glm::length(toward);
     engine::RayHit hit;
     const engine::SceneObject* ignore = motor_ ? &motor_->object() : nullptr;
-    if (!engine_.System<engine::Physics>().Raycast(eye_, toward / distance, distance, hit, false, ignore)) return true;
-    if (hit.distance >= distance - 0.3f) return true;
-    return thing && SameThing(hit.object(), thing);
+    const bool blocked = engine_.System<engine::Physics>().Raycast(eye_, toward / distance, distance, hit, false, ignore);
+    return sightLines_.emplace_back(SightLine{point, blocked, hit.distance, blocked ? hit.object() : nullptr});
 }
 
 // Enemies and mines are both tagged "Enemy"; a mine lies flat, so it is looked at just
@@ -177,9 +188,11 @@ std::vector<PlayerView::Seen> PlayerView::Hazards(float range) const {
             if (!collider || !collider->live()) continue;  // a beam switched off shows nothing
             const glm::vec3 at = collider->WorldShape().position;
             const float distance = glm::distance(feet, at);
-            if (distance > range || !InSight(at, candidate)) continue;
+            if (distance > range) continue;
+            // One beam of a grid in sight is enough: the others need no sight line.
             engine::SceneObject& owner = HazardOwner(*candidate);
             if (std::any_of(seen.begin(), seen.end(), [&](const Seen& s) { return s.object == &owner; })) continue;
+            if (!InSight(at, candidate)) continue;
             seen.push_back({&owner, at, distance});
         }
     }

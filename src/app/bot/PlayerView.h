@@ -41,6 +41,7 @@ public:
     explicit PlayerView(engine::Engine& engine) : engine_(engine) {}
 
     // Takes this frame's view of the character `motor`; false while no camera follows it.
+    // The sight lines of the frame before are forgotten: things have moved since.
     bool Look(kit::CharacterMotor& motor);
 
     glm::vec3 eye() const { return eye_; }
@@ -77,7 +78,17 @@ public:
     static glm::vec3 MiddleOf(const engine::SceneObject& object);
 
 private:
+    // What the ray from the eye toward `point` met first, if anything: the same point asked
+    // about twice in a frame (a mine is looked for at two ranges) casts one ray.
+    struct SightLine {
+        glm::vec3 point;
+        bool blocked;
+        float distance;
+        const engine::SceneObject* object;
+    };
+
     bool OnScreen(glm::vec3 point) const;
+    const SightLine& LineTo(glm::vec3 point) const;
     std::vector<Seen> Tagged(float range, bool mines) const;
     static std::vector<glm::vec3> PartsOf(const engine::SceneObject& object);
     std::optional<glm::vec3> SeenPoint(const std::vector<glm::vec3>& points, const engine::SceneObject& thing) const;
@@ -89,6 +100,7 @@ private:
     kit::ThirdPersonCamera* camera_ = nullptr;
     glm::vec3 eye_{0};
     glm::vec3 forward_{0, 0, 1};
+    mutable std::vector<SightLine> sightLines_;  // this frame's
 };
 
 }  // namespace app

@@ -89,11 +89,11 @@ std::size_t Engine::NextSystemTypeNumber() {
 template <typename Fn>
 void Engine::ForEachBehaviour(std::size_t phase, Fn&& fn) {
     // Behaviours added during the pass wait for their Start in the next frame.
-    std::vector<PhaseEntry>& list = phases_[phase];
+    // Whether an entry runs is read as the pass reaches it: one switched off earlier in the
+    // pass is not called.
+    const PhaseList& list = phases_[phase];
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (list[i].runs) fn(*list[i].behaviour);
-    }
+    for (std::size_t i = list.NextRunning(0, count); i < count; i = list.NextRunning(i + 1, count)) fn(*list.at(i));
 }
 
 // A behaviour's entries say whether it runs (live and begun), so a pass reads the lists
@@ -104,13 +104,13 @@ void Engine::RefreshPhases(Component& component) {
     const bool runs = b->live_ && b->started_;
     for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
         const std::size_t index = b->phaseIndex_[phase];
-        if (index < phases_[phase].size() && phases_[phase][index].behaviour == b) phases_[phase][index].runs = runs;
+        if (phases_[phase].Holds(index, b)) phases_[phase].SetRuns(index, runs);
     }
 }
 
 void Engine::LeavePhase(Behaviour& behaviour, std::size_t phase) {
     std::size_t& index = behaviour.phaseIndex_[phase];
-    if (index < phases_[phase].size() && phases_[phase][index].behaviour == &behaviour) phases_[phase][index] = {};
+    if (phases_[phase].Holds(index, &behaviour)) phases_[phase].Clear(index);
     index = SIZE_MAX;
     phasesHaveGaps_ = true;
 }
@@ -121,9 +121,7 @@ void Engine::CompactPhases() {
     if (!phasesHaveGaps_) return;
     phasesHaveGaps_ = false;
     for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
-        std::vector<PhaseEntry>& list = phases_[phase];
-        std::erase_if(list, [](const PhaseEntry& e) { return e.behaviour == nullptr; });
-        for (std::size_t i = 0; i < list.size(); ++i) list[i].behaviour->phaseIndex_[phase] = i;
+        phases_[phase].Compact([phase](Behaviour& b, std::size_t index) { b.phaseIndex_[phase] = index; });
     }
 }
 
@@ -229,8 +227,7 @@ SceneObject* Engine::Spawn(const std::string& templateName, glm::vec3 position, 
 void Engine::OnComponentAttached(Component& component) {
     if (Behaviour* b = component.AsBehaviour()) {
         for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
-            b->phaseIndex_[phase] = phases_[phase].size();
-            phases_[phase].push_back({b, b->live_ && b->started_});
+            b->phaseIndex_[phase] = phases_[phase].Add(b, b->live_ && b->started_);
         }
     }
     if (constructionDepth_ > 0) {

@@ -17,6 +17,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/PhaseList.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Scheduler.h"
 #include "engine/core/Scenes.h"
@@ -257,12 +258,8 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     // Per phase of the frame (physics step, frame, late frame, UI drawing), the behaviours
-    // that take part, in the order they were attached; null where one has gone or left.
-    struct PhaseEntry {
-        Behaviour* behaviour = nullptr;  // null where one has gone or left
-        bool runs = false;               // live and begun: called in the pass
-    };
-    std::array<std::vector<PhaseEntry>, 4> phases_;
+    // that take part, in the order they were attached.
+    std::array<PhaseList, 4> phases_;
     bool phasesHaveGaps_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> pendingSync_;  // attached inside a construction scope

@@ -47,6 +47,11 @@ void ParticleBurst::EmitScattered(int particles) {
 
 void ParticleBurst::OnFrame() {
     const glm::vec3 position = transform().position();
+    if (!engine().System<ParticleWorld>().enabled()) {
+        // Effects off: nothing to make, but a trail picks up from here when they come back.
+        lastPosition_ = position;
+        return;
+    }
     if (rate > 0) {
         owed_ += rate * time().delta();
         const int due = static_cast<int>(owed_);
