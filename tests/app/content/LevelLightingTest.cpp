@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/rendering/GlowLight.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/rendering/SceneLighting.h"
-#include "game/profile/PlayerProfile.h"
+#include "ShippedLevel.h"
 
 namespace {
-
-const std::filesystem::path kContent = std::filesystem::path(SC_SOURCE_DIR) / "content";
 
 // What a player would call the light a level is drawn in, from the lighting's fields.
 std::string HourOf(const engine::SceneLighting* light) {
@@ -38,18 +34,7 @@ class OpenedLevel : public ::testing::Test {
 protected:
     engine::Engine engine;
 
-    void Open(const LevelLight& l) {
-        app::GameSetupOptions options;
-        options.contentDir = kContent;
-        options.headless = true;
-        ASSERT_EQ(app::SetUpGame(engine, options), "");
-        game::PlayerProfile profile(engine.settings());
-        profile.SetChapter(l.chapter);
-        profile.SetLevelNo(l.level);
-        engine.scenes().Load(l.scene);
-        engine.Step(1.0f / 60);
-        engine.Step(1.0f / 60);
-    }
+    void Open(const LevelLight& l) { ASSERT_NE(content_test::OpenShippedLevel(engine, l.scene, l.chapter, l.level), nullptr); }
     engine::Rendering& rendering() { return engine.System<engine::Rendering>(); }
 };
 

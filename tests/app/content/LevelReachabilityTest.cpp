@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,7 +19,7 @@
 #include "game/enemies/InvisibleEnemyAI.h"
 #include "game/level/CheckpointActionsController.h"
 #include "game/level/GameManager.h"
-#include "game/profile/PlayerProfile.h"
+#include "ShippedLevel.h"
 
 namespace {
 
@@ -70,26 +69,6 @@ std::vector<std::string> GameplayScenes() {
     return scenes;
 }
 
-// Opens one level as the menu hands it over; null (and a failure) without a level controller.
-game::GameManager* OpenLevel(engine::Engine& engine, const std::string& scene, int chapter, int level) {
-    app::GameSetupOptions options;
-    options.contentDir = kContent;
-    options.headless = true;
-    EXPECT_EQ(app::SetUpGame(engine, options), "");
-    game::PlayerProfile profile(engine.settings());
-    profile.SetChapter(chapter);
-    profile.SetLevelNo(level);
-    engine.scenes().Load(scene);
-    engine.Step(1.0f / 60);  // the controller's first frame switches the level on
-    engine.Step(1.0f / 60);
-    game::GameManager* manager = game::GameManager::instance.get();
-    if (!manager || !manager->Levels || !manager->PlayerPosition) {
-        ADD_FAILURE() << scene << ": no level controller with its levels";
-        return nullptr;
-    }
-    return manager;
-}
-
 // Calls `check(scene, level, manager)` for every level of every chapter, each opened fresh.
 template <typename Check>
 void ForEveryLevel(Check check) {
@@ -100,7 +79,7 @@ void ForEveryLevel(Check check) {
         std::size_t levels = 1;
         for (std::size_t level = 0; level < levels; ++level) {
             engine::Engine engine;
-            game::GameManager* manager = OpenLevel(engine, scene, chapter, static_cast<int>(level));
+            game::GameManager* manager = content_test::OpenShippedLevel(engine, scene, chapter, static_cast<int>(level));
             if (!manager) return;
             levels = manager->Levels->childCount();
             for (const std::string& problem : check(engine, scene, static_cast<int>(level), *manager)) ADD_FAILURE() << problem;

@@ -115,14 +115,7 @@ protected:
         e.Spawn("Mine", {4, 0, -5}, facing);
     }
 
-    Picture Shot(const std::string& name) {
-        fs::create_directories(SC_SHOTS_DIR);
-        const fs::path file = fs::path(SC_SHOTS_DIR) / name;
-        window->RequestScreenshot(file);
-        EXPECT_TRUE(window->RunFrame());
-        EXPECT_EQ(window->lastScreenshotError(), "");
-        return Picture::Load(file);
-    }
+    Picture Shot(const std::string& name) { return window_test::Shot(*window, name); }
 };
 
 struct ScreenBox {
@@ -243,13 +236,7 @@ protected:
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->RunFrame());
         window->clock().SetHeld(true);
     }
-    Picture Shot(const std::string& name) {
-        fs::create_directories(SC_SHOTS_DIR);
-        const fs::path file = fs::path(SC_SHOTS_DIR) / name;
-        window->RequestScreenshot(file);
-        EXPECT_TRUE(window->RunFrame());
-        return Picture::Load(file);
-    }
+    Picture Shot(const std::string& name) { return window_test::Shot(*window, name); }
 };
 
 // The sun casts the character's shadow on the ground from its feet away from the sun;

@@ -79,14 +79,7 @@ protected:
         camera = game::GameManager::instance->PlayerCamera.get();
         ASSERT_TRUE(motor && camera);
     }
-    Picture Shot(const std::string& name) {
-        fs::create_directories(SC_SHOTS_DIR);
-        const fs::path file = fs::path(SC_SHOTS_DIR) / name;
-        window->RequestScreenshot(file);
-        EXPECT_TRUE(window->RunFrame());
-        EXPECT_EQ(window->lastScreenshotError(), "");
-        return Picture::Load(file);
-    }
+    Picture Shot(const std::string& name) { return window_test::Shot(*window, name); }
     // The character's own figure and gun, shown or not (the same moment, held).
     void ShowCharacter(bool shown) {
         engine::SceneObject& player = *engine.FindByTag("Player");

@@ -6,8 +6,10 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "app/window/GameWindow.h"
 #include "app/window/ViewFinder.h"
 #include "engine/core/Engine.h"
 #include "engine/rendering/ShapeRenderer.h"
@@ -18,6 +20,15 @@
 #include "engine/ui/UiDrawList.h"
 
 namespace window_test {
+
+Picture Shot(desktop::GameWindow& window, const std::string& name) {
+    std::filesystem::create_directories(SC_SHOTS_DIR);
+    const std::filesystem::path file = std::filesystem::path(SC_SHOTS_DIR) / name;
+    window.RequestScreenshot(file);
+    EXPECT_TRUE(window.RunFrame());
+    EXPECT_EQ(window.lastScreenshotError(), "");
+    return Picture::Load(file);
+}
 
 namespace {
 

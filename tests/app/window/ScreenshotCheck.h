@@ -14,6 +14,9 @@
 namespace engine {
 class Engine;
 }
+namespace desktop {
+class GameWindow;
+}
 
 namespace window_test {
 
@@ -26,6 +29,9 @@ struct Picture {
     static Picture Load(const std::filesystem::path& file);
     glm::vec3 At(int x, int y) const;
 };
+
+// The window's next frame saved as NAME in the tests' screenshot folder and read back.
+Picture Shot(desktop::GameWindow& window, const std::string& name);
 
 // An enemy in the view: where its body stands on the picture and whether its colour shows there.
 struct EnemyInView {

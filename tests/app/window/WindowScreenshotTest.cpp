@@ -81,14 +81,7 @@ protected:
         const double end = engine.time().realTime() + seconds;
         while (engine.time().realTime() < end) ASSERT_TRUE(window->RunFrame());
     }
-    Picture Shot(const std::string& name) {
-        fs::create_directories(SC_SHOTS_DIR);
-        const fs::path file = fs::path(SC_SHOTS_DIR) / name;
-        window->RequestScreenshot(file);
-        EXPECT_TRUE(window->RunFrame());
-        EXPECT_EQ(window->lastScreenshotError(), "");
-        return Picture::Load(file);
-    }
+    Picture Shot(const std::string& name) { return window_test::Shot(*window, name); }
     void Click(glm::vec2 canvasPoint) {
         const glm::vec2 p = window->letterbox().ToWindow(canvasPoint);
         for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
