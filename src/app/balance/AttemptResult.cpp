@@ -4,22 +4,11 @@
 
 namespace app {
 
-std::string AttemptResult::ToJson() const {
-    nlohmann::ordered_json json;
-    json["chapter"] = chapter;
-    json["level"] = level;
-    json["skill"] = skill;
-    json["seed"] = seed;
-    json["won"] = won;
-    json["finished"] = finished;
-    json["seconds"] = seconds;
-    json["starLimit"] = starLimit;
-    json["damage"] = damage;
-    json["deaths"] = deaths;
-    json["revives"] = revives;
-    json["stars"] = stars;
-    return json.dump();
-}
+// The one list of the fields, both ways.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(AttemptResult, chapter, level, skill, seed, won, finished, seconds, starLimit, damage, deaths,
+                                   revives, stars)
+
+std::string AttemptResult::ToJson() const { return nlohmann::json(*this).dump(); }
 
 std::optional<AttemptResult> AttemptResult::Parse(const std::string& line, std::string& problem) {
     const nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
@@ -27,25 +16,12 @@ std::optional<AttemptResult> AttemptResult::Parse(const std::string& line, std::
         problem = "not a JSON object";
         return std::nullopt;
     }
-    AttemptResult r;
     try {
-        r.chapter = json.at("chapter").get<int>();
-        r.level = json.at("level").get<int>();
-        r.skill = json.at("skill").get<std::string>();
-        r.seed = json.at("seed").get<int>();
-        r.won = json.at("won").get<bool>();
-        r.finished = json.at("finished").get<bool>();
-        r.seconds = json.at("seconds").get<double>();
-        r.starLimit = json.at("starLimit").get<int>();
-        r.damage = json.at("damage").get<double>();
-        r.deaths = json.at("deaths").get<int>();
-        r.revives = json.at("revives").get<int>();
-        r.stars = json.at("stars").get<int>();
+        return json.get<AttemptResult>();
     } catch (const nlohmann::json::exception& e) {
         problem = e.what();
         return std::nullopt;
     }
-    return r;
 }
 
 }  // namespace app
